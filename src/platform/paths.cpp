@@ -1,0 +1,75 @@
+// Paths on disk: the native counterparts of the member-path helpers, and case-blind look-ups.
+#include "platform/paths.h"
+
+#include "platform/text.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace paths {
+
+std::string nativeFilePath(const std::string& path)
+{
+    auto at = path.rfind('/');
+    return at == std::string::npos ? path : path.substr(0, at);
+}
+
+std::string nativeFileName(const std::string& path)
+{
+    auto at = path.rfind('/');
+    return at == std::string::npos ? path : path.substr(at + 1);
+}
+
+std::string baseName(const std::string& path)
+{
+    std::string name = nativeFileName(path);
+    auto dot = name.rfind('.');
+    return (dot == std::string::npos || dot == 0) ? name : name.substr(0, dot);
+}
+
+std::string replaceExtension(const std::string& path, const std::string& extension)
+{
+    auto slash = path.rfind('/');
+    auto dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+std::string withTrailingSlash(const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder;
+    return folder + "/";
+}
+
+std::optional<std::string> findFileIgnoringCase(const std::string& folder, const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
+    if (fs::exists(dir / name, ec))
+        return name;
+    std::optional<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (text::equalsIgnoreCase(entry, name)) {
+            // Of several case variants take the first in byte order, so the choice is stable.
+            if (!found || entry < *found)
+                found = entry;
+        }
+    }
+    return found;
+}
+
+std::optional<std::string> findSiblingIgnoringCase(const std::string& path, const std::string& name)
+{
+    auto slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    auto found = findFileIgnoringCase(folder.empty() ? "." : folder, name);
+    if (!found)
+        return std::nullopt;
+    return folder + *found;
+}
+
+} // namespace paths

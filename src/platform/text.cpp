@@ -1,0 +1,126 @@
+// Small shared helpers: VB-style rounding, Windows-1252 text, ASCII case-blind comparison.
+#include "platform/text.h"
+
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace text {
+
+int64_t roundHalfEven(double value)
+{
+    double r = std::nearbyint(value);
+    // nearbyint follows the current rounding mode; enforce ties-to-even whatever it is.
+    double diff = value - std::floor(value);
+    if (diff == 0.5) {
+        double lo = std::floor(value);
+        r = std::fmod(lo, 2.0) == 0.0 ? lo : lo + 1.0;
+    }
+    return int64_t(r);
+}
+
+int64_t vbInt(double value) { return int64_t(std::floor(value)); }
+
+namespace {
+
+// Code points of the bytes 0x80..0x9F in Windows-1252; the undefined ones keep their number.
+constexpr std::array<char16_t, 32> HighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+const std::unordered_map<char16_t, uint8_t>& reverseTable()
+{
+    static const std::unordered_map<char16_t, uint8_t> table = [] {
+        std::unordered_map<char16_t, uint8_t> t;
+        for (size_t i = 0; i < HighControls.size(); ++i)
+            t[HighControls[i]] = uint8_t(0x80 + i);
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString fromCp1252(std::string_view bytes)
+{
+    QString out;
+    out.reserve(qsizetype(bytes.size()));
+    for (char ch : bytes) {
+        auto b = uint8_t(ch);
+        if (b >= 0x80 && b < 0xA0)
+            out.append(QChar(HighControls[b - 0x80]));
+        else
+            out.append(QChar(char16_t(b)));
+    }
+    return out;
+}
+
+std::string toCp1252(const QString& s)
+{
+    std::string out;
+    out.reserve(size_t(s.size()));
+    const auto& rev = reverseTable();
+    for (QChar qc : s) {
+        char16_t c = qc.unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out.push_back(char(c));
+            continue;
+        }
+        auto it = rev.find(c);
+        out.push_back(it != rev.end() ? char(it->second) : '?');
+    }
+    return out;
+}
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string toLowerAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = asciiLower(c);
+    return out;
+}
+
+std::string toUpperAscii(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = asciiUpper(c);
+    return out;
+}
+
+int compareIgnoreCase(std::string_view a, std::string_view b)
+{
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto ca = uint8_t(asciiLower(a[i]));
+        auto cb = uint8_t(asciiLower(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && compareIgnoreCase(a, b) == 0;
+}
+
+bool startsWithIgnoreCase(std::string_view s, std::string_view prefix)
+{
+    return s.size() >= prefix.size() && equalsIgnoreCase(s.substr(0, prefix.size()), prefix);
+}
+
+bool endsWithIgnoreCase(std::string_view s, std::string_view suffix)
+{
+    return s.size() >= suffix.size()
+        && equalsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+} // namespace text

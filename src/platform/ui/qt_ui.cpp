@@ -1,0 +1,125 @@
+// The Qt backend of the seams to the user: real message boxes, file dialogs and pointer.
+#include "platform/ui/qt_ui.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+QMessageBox::Icon iconOf(int style)
+{
+    switch (style & IconMask) {
+    case vbCritical:
+        return QMessageBox::Critical;
+    case vbQuestion:
+        return QMessageBox::Question;
+    case vbExclamation:
+        return QMessageBox::Warning;
+    case vbInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+struct ButtonSet
+{
+    QMessageBox::StandardButton buttons[3];
+    int results[3];
+    int count;
+};
+
+ButtonSet buttonsOf(int style)
+{
+    switch (style & ButtonsMask) {
+    case vbOKCancel:
+        return { { QMessageBox::Ok, QMessageBox::Cancel }, { vbOK, vbCancel }, 2 };
+    case vbAbortRetryIgnore:
+        return { { QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore },
+                 { vbAbort, vbRetry, vbIgnore }, 3 };
+    case vbYesNoCancel:
+        return { { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel },
+                 { vbYes, vbNo, vbCancel }, 3 };
+    case vbYesNo:
+        return { { QMessageBox::Yes, QMessageBox::No }, { vbYes, vbNo }, 2 };
+    case vbRetryCancel:
+        return { { QMessageBox::Retry, QMessageBox::Cancel }, { vbRetry, vbCancel }, 2 };
+    default:
+        return { { QMessageBox::Ok }, { vbOK }, 1 };
+    }
+}
+
+} // namespace
+
+int QtBackend::msgBox(const QString& prompt, int style, const QString& title)
+{
+    QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, mParent);
+    ButtonSet set = buttonsOf(style);
+    for (int i = 0; i < set.count; ++i)
+        box.addButton(set.buttons[i]);
+    int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defaultIndex < set.count)
+        box.setDefaultButton(set.buttons[defaultIndex]);
+    auto answer = QMessageBox::StandardButton(box.exec());
+    for (int i = 0; i < set.count; ++i) {
+        if (set.buttons[i] == answer)
+            return set.results[i];
+    }
+    // Closed with Escape or the close box: the box's cancelling answer.
+    return set.count > 1 ? set.results[set.count - 1] : vbOK;
+}
+
+QString QtBackend::inputBox(const QString& prompt, const QString& title, const QString& value)
+{
+    bool ok = false;
+    QString answer = QInputDialog::getText(mParent, title, prompt, QLineEdit::Normal, value, &ok);
+    return ok ? answer : QString();
+}
+
+FileDialogResult QtBackend::showOpen(const FileDialogRequest& request)
+{
+    QString selected = qtFilterEntry(request.Filter, request.FilterIndex);
+    QString start = request.FileName.isEmpty() ? request.InitDir
+                                               : QDir(request.InitDir).filePath(request.FileName);
+    QString name = QFileDialog::getOpenFileName(mParent, request.DialogTitle, start,
+                                                qtFilter(request.Filter), &selected);
+    if (name.isEmpty())
+        return {};
+    return { true, name, vbFilterIndex(request.Filter, selected) };
+}
+
+FileDialogResult QtBackend::showSave(const FileDialogRequest& request)
+{
+    QString selected = qtFilterEntry(request.Filter, request.FilterIndex);
+    QString start = request.FileName.isEmpty() ? request.InitDir
+                                               : QDir(request.InitDir).filePath(request.FileName);
+    QFileDialog::Options options;
+    if (!request.OverwritePrompt)
+        options |= QFileDialog::DontConfirmOverwrite;
+    QString name = QFileDialog::getSaveFileName(mParent, request.DialogTitle, start,
+                                                qtFilter(request.Filter), &selected, options);
+    if (name.isEmpty())
+        return {};
+    return { true, name, vbFilterIndex(request.Filter, selected) };
+}
+
+void QtBackend::setBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtBackend::doEvents() { QCoreApplication::processEvents(); }
+
+bool QtBackend::openUrl(const QString& url) { return QDesktopServices::openUrl(QUrl(url)); }
+
+} // namespace ui

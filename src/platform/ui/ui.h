@@ -1,0 +1,113 @@
+// The seams to the user: message and input boxes, file dialogs, the busy pointer, the pending-event
+// pump and opening links. Core code calls these; the editor installs the Qt backend, tests a
+// scripted one.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace ui {
+
+// Message box styles and answers, numbered as the classic MsgBox numbers them.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+enum MsgBoxResult : int {
+    vbOK = 1,
+    vbCancel = 2,
+    vbAbort = 3,
+    vbRetry = 4,
+    vbIgnore = 5,
+    vbYes = 6,
+    vbNo = 7,
+};
+
+constexpr int ButtonsMask = 0x0F;
+constexpr int IconMask = 0xF0;
+
+// The program's name, the title of a message box that has none of its own.
+inline const char* const ProgramName = "Quorvane";
+
+// A common open or save dialog. Filter is "Description|pattern|Description|pattern..." with
+// several patterns of one entry separated by ";"; FilterIndex counts from 1.
+struct FileDialogRequest
+{
+    QString DialogTitle;
+    QString Filter;
+    int FilterIndex = 1;
+    QString InitDir;
+    QString FileName;
+    bool OverwritePrompt = true; // save dialogs ask before replacing a file
+};
+
+struct FileDialogResult
+{
+    bool Accepted = false;
+    QString FileName;
+    int FilterIndex = 1;
+};
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    virtual int msgBox(const QString& prompt, int style, const QString& title) = 0;
+    // Nothing (a null string) when cancelled.
+    virtual QString inputBox(const QString& prompt, const QString& title, const QString& value) = 0;
+    virtual FileDialogResult showOpen(const FileDialogRequest& request) = 0;
+    virtual FileDialogResult showSave(const FileDialogRequest& request) = 0;
+    virtual void setBusy(bool busy) = 0;
+    virtual void doEvents() = 0;
+    virtual bool openUrl(const QString& url) = 0;
+};
+
+// Installs the backend every call below goes to; returns the previous one. Passing nullptr
+// restores the default, which shows nothing and answers every box with its first button.
+Backend* setBackend(Backend* backend);
+Backend& backend();
+
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& value = QString());
+FileDialogResult ShowOpen(const FileDialogRequest& request);
+FileDialogResult ShowSave(const FileDialogRequest& request);
+void DoEvents();
+bool OpenUrl(const QString& url);
+
+// The busy pointer is one flag: setting it twice needs one reset, never two.
+void SetBusy(bool busy);
+bool IsBusy();
+
+// While alive, the busy pointer is shown; the previous state returns at the end.
+class BusyPointer
+{
+public:
+    BusyPointer();
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    bool mWasBusy;
+};
+
+// Splits a VB-style filter into Qt's form ("TA map (*.ufo);;All files (*.*)").
+QString qtFilter(const QString& vbFilter);
+// The Qt filter entry for index (1-based) of a VB-style filter; empty when out of range.
+QString qtFilterEntry(const QString& vbFilter, int index);
+// The 1-based index of a Qt filter entry within the VB-style filter; 1 when not found.
+int vbFilterIndex(const QString& vbFilter, const QString& qtEntry);
+
+} // namespace ui

@@ -1,0 +1,57 @@
+// The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched.
+#include "platform/pixels/game_palette.h"
+#include "view/view_globals.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(PaletteFile, ReadsPaletteThenMarker)
+{
+    QTemporaryDir dir;
+    auto bytes = pixels::paletteFileBytes();
+    QByteArray content(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+    content.append("trailing bytes are ignored");
+    writeFile(dir.filePath("quorvane.bin"), content);
+    EXPECT_EQ(readPaletteFile(dir.filePath("quorvane.bin").toStdString()), 2048u);
+    EXPECT_TRUE(std::equal(Palette.begin(), Palette.end(), bytes.begin()));
+    EXPECT_TRUE(std::equal(StartMarker.begin(), StartMarker.end(), bytes.begin() + 1024));
+}
+
+TEST(PaletteFile, MissingOrShortFilesLeaveZerosAndAreNotChanged)
+{
+    QTemporaryDir dir;
+    QString missing = dir.filePath("quorvane.bin");
+    Palette.fill(7);
+    StartMarker.fill(7);
+    EXPECT_EQ(readPaletteFile(missing.toStdString()), 0u);
+    EXPECT_TRUE(std::all_of(Palette.begin(), Palette.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_FALSE(QFile::exists(missing));
+
+    writeFile(missing, QByteArray(1500, '\x05'));
+    EXPECT_EQ(readPaletteFile(missing.toStdString()), 1500u);
+    EXPECT_EQ(Palette[1023], 5);
+    EXPECT_EQ(StartMarker[475], 5);
+    EXPECT_EQ(StartMarker[476], 0);
+    EXPECT_EQ(QFile(missing).size(), 1500);
+}
+
+TEST(PaletteFile, MarkerHasTransparentCornersAndADrawnCentre)
+{
+    auto marker = pixels::startMarkerImage();
+    EXPECT_EQ(marker[0], 255);
+    EXPECT_EQ(marker[31 * 32 + 31], 255);
+    EXPECT_NE(marker[16 * 32 + 16], 255);
+}

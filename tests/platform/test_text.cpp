@@ -1,0 +1,107 @@
+// Rounding, Windows-1252 text and case-blind comparison.
+#include "platform/byte_reader.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    struct Case
+    {
+        double in;
+        int64_t even, floor;
+    } cases[] = {
+        { 0.5, 0, 0 }, { 1.5, 2, 1 }, { 2.5, 2, 2 }, { -0.5, 0, -1 }, { -1.5, -2, -2 },
+        { 2.4999, 2, 2 }, { 2.5001, 3, 2 }, { -2.7, -3, -3 }, { 7.0, 7, 7 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(text::roundHalfEven(c.in), c.even) << c.in;
+        EXPECT_EQ(text::vbInt(c.in), c.floor) << c.in;
+    }
+}
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(char(b));
+    QString decoded = text::fromCp1252(all);
+    ASSERT_EQ(decoded.size(), 256);
+    EXPECT_EQ(decoded[0x80], QChar(0x20AC)); // euro sign
+    EXPECT_EQ(decoded[0xE9], QChar(0xE9));   // e acute
+    EXPECT_EQ(text::toCp1252(decoded), all);
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    EXPECT_EQ(text::toCp1252(QString::fromUtf8("a\xe2\x98\x83" "b")), "a?b");
+}
+
+TEST(CaseBlind, ComparesAsciiOnly)
+{
+    EXPECT_TRUE(text::equalsIgnoreCase("Features\\Trees", "FEATURES\\trees"));
+    EXPECT_FALSE(text::equalsIgnoreCase("abc", "abcd"));
+    EXPECT_FALSE(text::equalsIgnoreCase("\xC9", "\xE9")); // accented letters keep their case
+    EXPECT_LT(text::compareIgnoreCase("Apple", "banana"), 0);
+    EXPECT_EQ(text::compareIgnoreCase("MAPS", "maps"), 0);
+    EXPECT_TRUE(text::endsWithIgnoreCase("island.TNT", ".tnt"));
+    EXPECT_TRUE(text::startsWithIgnoreCase("Sections\\x", "sections\\"));
+}
+
+TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
+{
+    const uint8_t bytes[] = { 0x01, 0x02, 0x03, 0x04, 0xFF, 'a', 'b', 0 };
+    ByteReader r(bytes, sizeof bytes);
+    EXPECT_EQ(r.u16(), 0x0201);
+    EXPECT_EQ(r.u16(), 0x0403);
+    EXPECT_EQ(int8_t(r.u8()), -1);
+    EXPECT_EQ(r.cString(), "ab");
+    EXPECT_EQ(r.remaining(), 0u);
+    EXPECT_THROW(r.u8(), FormatError);
+    r.seek(5);
+    EXPECT_THROW(r.u32(), FormatError);
+    EXPECT_EQ(r.pos(), 5u); // a failed read moves nothing
+    EXPECT_THROW(r.seek(9), FormatError);
+    EXPECT_FALSE(r.fits(4, SIZE_MAX));
+    EXPECT_TRUE(r.fits(8, 0));
+}
+
+TEST(ByteReader, TextWithoutItsNulIsRefused)
+{
+    const uint8_t bytes[] = { 'a', 'b' };
+    ByteReader r(bytes, sizeof bytes);
+    EXPECT_THROW(r.cString(), FormatError);
+    ByteReader f(bytes, sizeof bytes);
+    EXPECT_EQ(f.fixedString(2), "ab");
+}
+
+TEST(NativePaths, SplitsOnSlashOnly)
+{
+    EXPECT_EQ(paths::nativeFilePath("/maps/island.tnt"), "/maps");
+    EXPECT_EQ(paths::nativeFileName("/maps/island.tnt"), "island.tnt");
+    EXPECT_EQ(paths::nativeFileName("maps\\island.tnt"), "maps\\island.tnt");
+    EXPECT_EQ(paths::baseName("/a.b/island.tnt"), "island");
+    EXPECT_EQ(paths::replaceExtension("/a.b/island.tnt", ".ota"), "/a.b/island.ota");
+    EXPECT_EQ(paths::replaceExtension("/a.b/island", ".ota"), "/a.b/island.ota");
+    EXPECT_EQ(paths::withTrailingSlash("/games/ta"), "/games/ta/");
+    EXPECT_EQ(paths::withTrailingSlash(""), "");
+}
+
+TEST(NativePaths, FindsFilesFromWindowsIgnoringCase)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("ISLAND.OTA"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    std::string folder = dir.path().toStdString();
+    EXPECT_EQ(paths::findFileIgnoringCase(folder, "island.ota"), "ISLAND.OTA");
+    EXPECT_EQ(paths::findSiblingIgnoringCase(folder + "/island.tnt", "island.ota"),
+              folder + "/ISLAND.OTA");
+    EXPECT_FALSE(paths::findFileIgnoringCase(folder, "lake.ota"));
+    EXPECT_FALSE(paths::findFileIgnoringCase(folder + "/missing", "island.ota"));
+}

@@ -1,0 +1,73 @@
+// The seams to the user: filters, the busy pointer, default titles and the settings store.
+#include "platform/ui/settings.h"
+#include "platform/ui/ui.h"
+#include "support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+TEST(FileFilters, VbFiltersBecomeQtFilters)
+{
+    QString vb = "TA:CC map (*.ufo)|*.ufo|TA map|*.ufo|Maps|*.tnt;*.ufo";
+    EXPECT_EQ(ui::qtFilter(vb), "TA:CC map (*.ufo);;TA map (*.ufo);;Maps (*.tnt *.ufo)");
+    EXPECT_EQ(ui::qtFilterEntry(vb, 2), "TA map (*.ufo)");
+    EXPECT_EQ(ui::qtFilterEntry(vb, 4), "");
+    EXPECT_EQ(ui::vbFilterIndex(vb, "Maps (*.tnt *.ufo)"), 3);
+    EXPECT_EQ(ui::vbFilterIndex(vb, "nothing"), 1);
+}
+
+TEST(MessageBoxes, UntitledBoxesShowTheProgramName)
+{
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    EXPECT_EQ(ui::MsgBox("Save?", ui::vbYesNo | ui::vbQuestion), ui::vbNo);
+    EXPECT_EQ(ui::MsgBox("Done", ui::vbOKOnly, "Save Map"), ui::vbOK);
+    ASSERT_EQ(user.shown().size(), 2u);
+    EXPECT_EQ(user.shown()[0].title, "Quorvane");
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(user.shown()[1].title, "Save Map");
+    EXPECT_EQ(user.messages(), QStringList({ "Save?", "Done" }));
+}
+
+TEST(FileDialogs, AnswersComeInOrderAndAnEmptyPathCancels)
+{
+    ScriptedUi user;
+    user.answerFile("/tmp/a.tnt", 2);
+    user.answerFile("");
+    ui::FileDialogRequest r;
+    r.DialogTitle = "Open Map";
+    r.Filter = "A|*.a|B|*.b";
+    auto first = ui::ShowOpen(r);
+    EXPECT_TRUE(first.Accepted);
+    EXPECT_EQ(first.FileName, "/tmp/a.tnt");
+    EXPECT_EQ(first.FilterIndex, 2);
+    EXPECT_FALSE(ui::ShowSave(r).Accepted);
+    EXPECT_FALSE(ui::ShowSave(r).Accepted); // nothing queued: cancelled
+    EXPECT_EQ(user.shown()[1].kind, "save");
+}
+
+TEST(BusyPointer, DoesNotStack)
+{
+    ScriptedUi user;
+    ui::SetBusy(true);
+    ui::SetBusy(true);
+    EXPECT_EQ(user.busyChanges(), 1);
+    {
+        ui::BusyPointer nested;
+        EXPECT_TRUE(ui::IsBusy());
+    }
+    EXPECT_TRUE(ui::IsBusy()); // the outer state returns
+    ui::SetBusy(false);
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(user.busyChanges(), 2);
+}
+
+TEST(Settings, ValuesAreTextByGroupWithDefaults)
+{
+    EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures", "0"), "0");
+    ui::SaveSetting("Options", "RetainFeatures", "True");
+    ui::SaveSetting("Locations", "RetainFeatures", "other");
+    EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures"), "True");
+    EXPECT_EQ(ui::GetSetting("Locations", "RetainFeatures"), "other");
+    ui::DeleteSetting("Options", "RetainFeatures");
+    EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures", "x"), "x");
+}
