@@ -85,7 +85,7 @@ int main(int argc, char** argv)
     auto blit = reporter.times.find("BM_TilesInRegionOut");
     auto copy = reporter.times.find("BM_MemcpyInAndOut");
     if (blit != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
-        std::printf("tiles and region / memcpy: %.2f (should stay under 2)\n",
-            blit->second / copy->second);
+        std::printf(
+            "tiles and region / memcpy: %.2f (should stay under 2)\n", blit->second / copy->second);
     return 0;
 }

@@ -41,10 +41,7 @@ void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, i
 }
 
 // Floor of p / q for q > 0.
-__int128 floorDiv(__int128 p, __int128 q)
-{
-    return p >= 0 ? p / q : -((-p + q - 1) / q);
-}
+__int128 floorDiv(__int128 p, __int128 q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
 
 } // namespace
 
@@ -61,8 +58,8 @@ void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
         });
 }
 
-void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color,
-    int32_t SurfaceWidth, int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
 {
     if (SurfaceWidth <= 0 || SurfaceHeight <= 0)
         return;
