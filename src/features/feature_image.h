@@ -23,6 +23,10 @@ constexpr uint8_t TransparentIndex = 9;
 
 enum class FeatureImageKind { None, Gaf, Model3do };
 
+// Puts the hot spot at the image's centre, halves going to the even neighbour (how a model's
+// picture is placed).
+void centreHotSpot(FeatureImage& image);
+
 // Which reader a member's bytes go to: a ".gaf" member is a sprite; any other member whose first
 // word is the sprite version word is one too; a ".3do" member that is not is a model; anything
 // else has no reader.

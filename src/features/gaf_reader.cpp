@@ -20,15 +20,15 @@ GAFFrameHeader readFrameHeader(ByteReader& in, int32_t offset)
     GAFFrameHeader h;
     h.Width = in.i16();
     h.Height = in.i16();
-    h.XPos = in.i16();
-    h.YPos = in.i16();
-    h.Unknown1 = in.u8();
-    h.Compressed = in.u8();
-    h.FramePointers = in.u8();
-    h.Unknown2 = in.u8();
-    h.Unknown3 = in.i32();
-    h.PtrFrameData = in.i32();
-    h.Unknown4 = in.i32();
+    h.HotX = in.i16();
+    h.HotY = in.i16();
+    h.Unused1 = in.u8();
+    h.Compression = in.u8();
+    h.Subframes = in.u8();
+    h.Unused2 = in.u8();
+    h.Unused3 = in.i32();
+    h.DataOffset = in.i32();
+    h.Unused4 = in.i32();
     return h;
 }
 
@@ -85,11 +85,11 @@ void decodeRunLength(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_
 // The pixels of one frame whose data is its own (no subframes).
 void decodePlain(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_t>& image)
 {
-    if (h.Compressed == GafRaw) {
-        seekData(in, h.PtrFrameData);
+    if (h.Compression == GafRaw) {
+        seekData(in, h.DataOffset);
         in.read(image.data(), image.size());
-    } else if (h.Compressed == GafRunLength) {
-        seekData(in, h.PtrFrameData);
+    } else if (h.Compression == GafRunLength) {
+        seekData(in, h.DataOffset);
         decodeRunLength(in, h, image);
     }
 }
@@ -98,8 +98,8 @@ void decodePlain(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_t>& 
 void placeSubframe(const GAFFrameHeader& frame, std::vector<uint8_t>& image,
     const GAFFrameHeader& sub, const std::vector<uint8_t>& pixels)
 {
-    const int32_t left = int32_t(frame.XPos) - sub.XPos;
-    const int32_t top = int32_t(frame.YPos) - sub.YPos;
+    const int32_t left = int32_t(frame.HotX) - sub.HotX;
+    const int32_t top = int32_t(frame.HotY) - sub.HotY;
     for (int32_t y = 0; y < sub.Height; ++y) {
         const int32_t ty = top + y;
         if (ty < 0 || ty >= frame.Height)
@@ -116,14 +116,14 @@ void placeSubframe(const GAFFrameHeader& frame, std::vector<uint8_t>& image,
 // A composed frame: its data is a list of subframe header offsets, drawn in order.
 void decodeComposed(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_t>& image)
 {
-    seekData(in, h.PtrFrameData);
-    std::vector<int32_t> offsets(h.FramePointers);
+    seekData(in, h.DataOffset);
+    std::vector<int32_t> offsets(h.Subframes);
     for (auto& o : offsets)
         o = in.i32();
     for (int32_t offset : offsets) {
         const GAFFrameHeader sub = readFrameHeader(in, offset);
         checkSize(sub, size_t(offset));
-        if (sub.FramePointers != 0)
+        if (sub.Subframes != 0)
             throw FormatError("subframe made of further subframes", size_t(offset));
         std::vector<uint8_t> pixels(size_t(sub.Width) * size_t(sub.Height), TransparentIndex);
         decodePlain(in, sub, pixels);
@@ -149,7 +149,7 @@ std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::s
     GAFHeader header;
     header.Version = in.u32();
     header.Entries = in.i32();
-    header.Unknown1 = in.i32();
+    header.Unused = in.i32();
     if (header.Version != GafVersion || header.Entries <= 0)
         return std::nullopt;
     // A short table is read as far as it goes; an entry that cannot be read is passed over.
@@ -163,8 +163,8 @@ std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::s
         GAFEntry entry;
         entry.Position = size_t(offset);
         entry.Frames = in.i16();
-        entry.Unknown1 = in.i16();
-        entry.Unknown2 = in.i32();
+        entry.Unused1 = in.i16();
+        entry.Unused2 = in.i32();
         auto name = in.bytes(GafNameSize);
         entry.Name.assign(name.begin(), name.end());
         if (entry.Frames > 0 && nameMatches(entry.Name, seqName))
@@ -181,22 +181,22 @@ FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry)
     withFrames.FrameEntries.resize(size_t(std::max<int16_t>(entry.Frames, 0)));
     in.need(withFrames.FrameEntries.size() * GafFrameEntrySize);
     for (auto& f : withFrames.FrameEntries) {
-        f.PtrFrameTable = in.i32();
-        f.Unknown1 = in.i32();
+        f.FrameHeaderOffset = in.i32();
+        f.Unused = in.i32();
     }
     if (withFrames.FrameEntries.empty())
         throw FormatError("sequence without frames", entry.Position);
 
-    const int32_t at = withFrames.FrameEntries.front().PtrFrameTable;
+    const int32_t at = withFrames.FrameEntries.front().FrameHeaderOffset;
     const GAFFrameHeader frame = readFrameHeader(in, at);
     checkSize(frame, size_t(at));
     FeatureImage image;
     image.Width = frame.Width;
     image.Height = frame.Height;
-    image.PositionX = frame.XPos;
-    image.PositionY = frame.YPos;
+    image.PositionX = frame.HotX;
+    image.PositionY = frame.HotY;
     image.Pixels.assign(size_t(frame.Width) * size_t(frame.Height), TransparentIndex);
-    if (frame.FramePointers != 0)
+    if (frame.Subframes != 0)
         decodeComposed(in, frame, image.Pixels);
     else
         decodePlain(in, frame, image.Pixels);

@@ -33,21 +33,21 @@ struct GAFHeader
 {
     uint32_t Version = 0;
     int32_t Entries = 0;
-    int32_t Unknown1 = 0;
+    int32_t Unused = 0;
 };
 
 struct GAFFrameEntry
 {
-    int32_t PtrFrameTable = 0;
-    int32_t Unknown1 = 0;
+    int32_t FrameHeaderOffset = 0;
+    int32_t Unused = 0;
 };
 
 // One sequence of the file: its name and its frames.
 struct GAFEntry
 {
     int16_t Frames = 0;
-    int16_t Unknown1 = 0;
-    int32_t Unknown2 = 0;
+    int16_t Unused1 = 0;
+    int32_t Unused2 = 0;
     std::string Name; // the 32-byte field as stored, NULs included
     std::vector<GAFFrameEntry> FrameEntries;
     size_t Position = 0; // where the entry starts in the file
@@ -58,15 +58,15 @@ struct GAFFrameHeader
 {
     int16_t Width = 0;
     int16_t Height = 0;
-    int16_t XPos = 0;
-    int16_t YPos = 0;
-    uint8_t Unknown1 = 0;
-    uint8_t Compressed = 0;
-    uint8_t FramePointers = 0;
-    uint8_t Unknown2 = 0;
-    int32_t Unknown3 = 0;
-    int32_t PtrFrameData = 0;
-    int32_t Unknown4 = 0;
+    int16_t HotX = 0;
+    int16_t HotY = 0;
+    uint8_t Unused1 = 0;
+    uint8_t Compression = 0;
+    uint8_t Subframes = 0;
+    uint8_t Unused2 = 0;
+    int32_t Unused3 = 0;
+    int32_t DataOffset = 0;
+    int32_t Unused4 = 0;
 };
 
 // True when the 32-byte name field holds exactly seqName, letter case aside.
