@@ -225,3 +225,154 @@ TEST(Model3doOutline, RealModelsGiveStablePictures)
         EXPECT_EQ(fnv1a(image->Pixels), c.hash) << c.file;
     }
 }
+
+namespace {
+
+void put32(std::vector<uint8_t>& f, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        f[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+// A root square with a child triangle that has a child of its own and a sibling.
+Object3do smallTree()
+{
+    Object3do root = flat({ { -2, -1 }, { 2, -1 }, { 2, 2 }, { -2, 2 } }, { { 0, 1, 2, 3 } });
+    Object3do child = flat({ { 4, 2 }, { 6, 2 }, { 6, 4 } }, { { 0, 1, 2 } });
+    child.children.push_back(flat({ { 1, 1 }, { 2, 2 } }, { { 1, 0 } }));
+    root.children = { child, flat({ { -5, 0 } }, { { 0 } }) };
+    return root;
+}
+
+// The small tree with one header field of one object (0 root, 1 child, 2 grandchild, 3 sibling)
+// set to value.
+std::vector<uint8_t> damaged(size_t object, size_t field, int32_t value)
+{
+    auto written = fixture::write3do(smallTree());
+    put32(written.bytes, written.headers.at(object) + field, value);
+    return written.bytes;
+}
+
+} // namespace
+
+TEST(Model3doOutline, DamagedModelsGiveNoPictureAndReportTheObject)
+{
+    using namespace fixture;
+    const auto tree = write3do(smallTree());
+    const size_t childPrimitives = [&] {
+        ByteReader in(tree.bytes);
+        in.seek(tree.headers[1] + HeaderPrimitiveArray);
+        return size_t(in.i32());
+    }();
+    auto withPrimitiveField = [&](size_t field, int32_t value) {
+        auto f = tree.bytes;
+        put32(f, childPrimitives + field, value);
+        return f;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool message; // a reading failure is reported; a drawing failure is not
+    } cases[] = {
+        { "empty file", {}, true },
+        { "huge vertex count", damaged(1, HeaderVertexCount, 0x7fffffff), true },
+        { "vertex count past the data", damaged(0, HeaderVertexCount, 2000), true },
+        { "more vertex slots than numbers hold", damaged(2, HeaderVertexCount, 32767), true },
+        { "huge primitive count", damaged(1, HeaderPrimitiveCount, 40000), true },
+        { "negative vertex array", damaged(0, HeaderVertexArray, -8), true },
+        { "primitive array past the end", damaged(3, HeaderPrimitiveArray, 1 << 28), true },
+        { "sibling past the end", damaged(1, HeaderSibling, 1 << 20), true },
+        { "child inside the last bytes", damaged(1, HeaderChild, int32_t(tree.bytes.size()) - 10),
+            true },
+        { "huge index count", withPrimitiveField(4, 1 << 30), true },
+        { "negative index count", withPrimitiveField(4, -3), true },
+        { "index array past the end", withPrimitiveField(12, int32_t(tree.bytes.size())), true },
+        { "vertex number past the model",
+            write3do(flat({ { 0, 0 }, { 1, 1 } }, { { 0, 1, 7 } })).bytes, false },
+        { "negative vertex number", write3do(flat({ { 0, 0 }, { 1, 1 } }, { { 0, -1 } })).bytes,
+            false },
+        { "vertex beyond the 16-bit range",
+            [] {
+                Object3do far = flat({ { 0, 0 }, { 30000, 1 } }, { { 0, 1 } });
+                far.offset = { 3000, 0, 0 };
+                return fixture::write3do(far).bytes;
+            }(),
+            false },
+    };
+    for (const auto& c : cases) {
+        ScriptedUi user;
+        classFastWin s = surface();
+        EXPECT_FALSE(model3DOImageFromBytes(c.file, s)) << c.what;
+        EXPECT_EQ(user.messages().size(), c.message ? 1 : 0) << c.what;
+        if (c.message && !user.messages().isEmpty()) {
+            EXPECT_EQ(user.lastMessage()->title, ui::ProgramName) << c.what;
+            EXPECT_EQ(user.lastMessage()->style, ui::vbOKOnly) << c.what;
+        }
+    }
+}
+
+TEST(Model3doOutline, AFailingObjectEndsItsChainWhileItsParentsGoOn)
+{
+    // The sibling fails: its own chain stops, but the child before it still has its own child
+    // read. The grandchild failing as well makes two reports.
+    auto file = damaged(3, fixture::HeaderVertexArray, -1);
+    Model3DO model = read3DOModel(file);
+    ASSERT_EQ(model.Errors.size(), 1u);
+    EXPECT_EQ(model.Vertices3D.size(), 4u + 3u + 2u) << "root, child and grandchild";
+
+    const auto written = fixture::write3do(smallTree());
+    file = written.bytes;
+    put32(file, written.headers[3] + fixture::HeaderVertexArray, -1);
+    put32(file, written.headers[2] + fixture::HeaderPrimitiveArray, -1);
+    ScriptedUi user;
+    classFastWin s = surface();
+    EXPECT_FALSE(model3DOImageFromBytes(file, s));
+    EXPECT_EQ(user.messages().size(), 2);
+}
+
+TEST(Model3doOutline, LoopingAndEndlesslyNestedModelsStop)
+{
+    const auto tree = fixture::write3do(smallTree());
+    struct Case
+    {
+        const char* what;
+        size_t object, field, target;
+    } cases[] = {
+        { "sibling is itself", 3, fixture::HeaderSibling, 3 },
+        { "sibling leads back to the first child", 3, fixture::HeaderSibling, 1 },
+        { "child is its own parent", 1, fixture::HeaderChild, 1 },
+        { "grandchild's child is the sibling", 2, fixture::HeaderChild, 3 },
+    };
+    for (const auto& c : cases) {
+        auto file = tree.bytes;
+        put32(file, tree.headers[c.object] + c.field, int32_t(tree.headers[c.target]));
+        const Model3DO model = read3DOModel(file);
+        EXPECT_EQ(model.Errors.size(), 1u) << c.what;
+    }
+
+    // A chain of 64 nested pieces is read; one more is too deep.
+    auto nested = [](int levels) {
+        Object3do root = flat({ { 0, 0 } });
+        for (int i = 1; i < levels; ++i) {
+            Object3do parent = flat({ { double(i), 0 } });
+            parent.children.push_back(root);
+            root = parent;
+        }
+        return read3DOModel(fixture::write3do(root).bytes);
+    };
+    EXPECT_TRUE(nested(64).Errors.empty());
+    EXPECT_EQ(nested(65).Errors.size(), 1u);
+}
+
+TEST(Model3doOutline, EveryTruncationOfAModelFailsCleanly)
+{
+    const auto file = fixture::write3do(smallTree()).bytes;
+    classFastWin s = surface();
+    ASSERT_TRUE(model3DOImageFromBytes(file, s));
+    ScriptedUi user;
+    for (size_t n = 0; n < file.size(); ++n) {
+        const std::vector<uint8_t> cut(file.begin(), file.begin() + ptrdiff_t(n));
+        EXPECT_FALSE(model3DOImageFromBytes(cut, s)) << n;
+    }
+}
