@@ -2,7 +2,6 @@
 #include "features/gaf_reader.h"
 
 #include "platform/byte_reader.h"
-#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 
@@ -32,14 +31,28 @@ GAFFrameHeader readFrameHeader(ByteReader& in, int32_t offset)
     return h;
 }
 
-void checkSize(const GAFFrameHeader& h, size_t at)
+// Checks the frame's size, and that the file holds at least the data the frame needs, before
+// its image is made.
+void checkFrame(const ByteReader& in, const GAFFrameHeader& h, size_t at)
 {
     if (h.Width < 1 || h.Height < 1)
         throw FormatError(
             "frame of " + std::to_string(h.Width) + " x " + std::to_string(h.Height) + " pixels",
             at);
-    if (int32_t(h.Width) * int32_t(h.Height) > MaxFramePixels)
+    const size_t pixels = size_t(h.Width) * size_t(h.Height);
+    if (pixels > size_t(MaxFramePixels))
         throw FormatError("frame too large", at);
+    size_t need = 0;
+    if (h.Subframes != 0)
+        need = 4 * size_t(h.Subframes);
+    else if (h.Compression == GafRaw)
+        need = pixels;
+    else if (h.Compression == GafRunLength)
+        need = 2 * size_t(h.Height);
+    else
+        return;
+    if (h.DataOffset < 0 || !in.fits(size_t(h.DataOffset), need))
+        throw FormatError("frame data beyond the end of the file", at);
 }
 
 void seekData(ByteReader& in, int32_t offset)
@@ -120,11 +133,15 @@ void decodeComposed(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_t
     std::vector<int32_t> offsets(h.Subframes);
     for (auto& o : offsets)
         o = in.i32();
+    size_t drawn = 0;
     for (int32_t offset : offsets) {
         const GAFFrameHeader sub = readFrameHeader(in, offset);
-        checkSize(sub, size_t(offset));
         if (sub.Subframes != 0)
             throw FormatError("subframe made of further subframes", size_t(offset));
+        checkFrame(in, sub, size_t(offset));
+        drawn += size_t(sub.Width) * size_t(sub.Height);
+        if (drawn > size_t(MaxFramePixels))
+            throw FormatError("composed frame too large", size_t(offset));
         std::vector<uint8_t> pixels(size_t(sub.Width) * size_t(sub.Height), TransparentIndex);
         decodePlain(in, sub, pixels);
         placeSubframe(h, image, sub, pixels);
@@ -189,7 +206,7 @@ FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry)
 
     const int32_t at = withFrames.FrameEntries.front().FrameHeaderOffset;
     const GAFFrameHeader frame = readFrameHeader(in, at);
-    checkSize(frame, size_t(at));
+    checkFrame(in, frame, size_t(at));
     FeatureImage image;
     image.Width = frame.Width;
     image.Height = frame.Height;

@@ -25,8 +25,8 @@ constexpr int32_t MaxObjectPrimitives = 32768;
 // No real model nests its pieces this deep; a deeper tree is taken as damage.
 constexpr int32_t MaxObjectDepth = 64;
 // Caps on what a damaged file can make the reader hold, far above any real model.
-constexpr size_t MaxFaceSlots = 1 << 20;
-constexpr size_t MaxVertexNumbers = 1 << 23;
+constexpr size_t MaxFaceSlots = 1 << 18;
+constexpr size_t MaxVertexNumbers = 1 << 20;
 
 // The 52-byte header of one object (one piece) of the model.
 struct Object3DHeader

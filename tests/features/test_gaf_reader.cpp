@@ -225,6 +225,8 @@ TEST(GafReader, DamagedFramesFailWithADescription)
     const auto raw = fixture::gafRawFrame(3, 2, { 1, 2, 3, 4, 5, 6 });
     const auto rle = rowFrame(4, { 8, 1, 2, 3 });
     GafFrame composed { 2, 2, 0, 0, 0, {}, { fixture::gafRawFrame(1, 1, { 1 }) } };
+    const GafFrame empty4096 { 4096, 4096, 0, 0, 1, std::vector<uint8_t>(2 * 4096, 0), {} };
+    const GafFrame tooMuch { 2, 2, 0, 0, 0, {}, { empty4096, empty4096 } };
     GafFrame nested = composed;
     nested.subframes[0].subframes.push_back(fixture::gafRawFrame(1, 1, { 1 }));
     struct Case
@@ -261,6 +263,7 @@ TEST(GafReader, DamagedFramesFailWithADescription)
         { "subframe offset past the end",
             damagedFrame(composed, [](auto& f, size_t h) { put32(f, h + 24, 1 << 20); }) },
         { "subframes of subframes", oneFrameFile(nested) },
+        { "subframes of too many pixels", oneFrameFile(tooMuch) },
         { "frame list cut short",
             [] {
                 auto f = oneFrameFile(fixture::gafRawFrame(1, 1, { 1 }));
