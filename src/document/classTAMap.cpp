@@ -6,6 +6,7 @@
 #include "platform/format_error.h"
 #include "platform/pixels/pixels.h"
 #include "platform/text.h"
+#include "sections/classSection.h"
 
 classTAMap::classTAMap()
 {
@@ -29,7 +30,11 @@ void classTAMap::Initialize()
     SelectedFeatureCells.assign(1, 0);
     for (auto& setting : OTASettings)
         setting.clear();
-    OverlaySection.reset();
+    // The floating selection is let go: its holder count drops and the document gets a fresh,
+    // empty one.
+    if (OverlaySection)
+        OverlaySection->Holds = int16_t(OverlaySection->Holds - 1);
+    OverlaySection = std::make_shared<classSection>();
     OverlayArea = classRubberband {};
     MapLoaded = false;
     MapFilename.clear();

@@ -68,7 +68,7 @@ public:
     // The map's feature table, entries 1..n; entry 0 is never a feature. The table of record
     // once a map is loaded.
     std::vector<std::shared_ptr<classFeature>> MapFeatures;
-    // The floating selection's tiles and heights; made on first use.
+    // The floating selection's tiles and heights; a fresh empty section after every reset.
     std::shared_ptr<classSection> OverlaySection;
     // The floating selection's place and size in tiles; usable exactly while one exists.
     classRubberband OverlayArea;
