@@ -8,10 +8,7 @@
 #include "platform/text.h"
 #include "sections/classSection.h"
 
-classTAMap::classTAMap()
-{
-    Initialize();
-}
+classTAMap::classTAMap() { Initialize(); }
 
 classTAMap::~classTAMap() = default;
 
@@ -99,22 +96,13 @@ int32_t sizeUnits(int32_t cells)
 
 float classTAMap::MapFileSize() const
 {
-    int64_t total = 4 * int64_t(TileMap.size()) + int64_t(TileData.size())
-        + 4 * int64_t(Heights.size());
+    int64_t total
+        = 4 * int64_t(TileMap.size()) + int64_t(TileData.size()) + 4 * int64_t(Heights.size());
     return megabytes(total);
 }
 
-float classTAMap::MapTextureSize() const
-{
-    return megabytes(int64_t(TileData.size()));
-}
+float classTAMap::MapTextureSize() const { return megabytes(int64_t(TileData.size())); }
 
-int32_t classTAMap::WidthUnit() const
-{
-    return sizeUnits(Width());
-}
+int32_t classTAMap::WidthUnit() const { return sizeUnits(Width()); }
 
-int32_t classTAMap::HeightUnit() const
-{
-    return sizeUnits(Height());
-}
+int32_t classTAMap::HeightUnit() const { return sizeUnits(Height()); }

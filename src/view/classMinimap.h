@@ -12,7 +12,7 @@ class classMinimap
 public:
     static constexpr int32_t Side = 252;
     static constexpr size_t DataSize = size_t(Side) * Side; // 63504 picture bytes
-    static constexpr size_t BlockSize = DataSize + 8;      // the two sizes, then the picture
+    static constexpr size_t BlockSize = DataSize + 8; // the two sizes, then the picture
 
     classMinimap();
 
@@ -34,7 +34,8 @@ public:
     void MiniMapCalculateDimensions();
 
     // Takes the 63504 picture bytes at the start of pixels (the block after its two sizes, which
-    // are never read). Throws FormatError when fewer bytes are there; the picture is then unchanged.
+    // are never read). Throws FormatError when fewer bytes are there; the picture is then
+    // unchanged.
     void MiniMapLoad(std::span<const uint8_t> pixels);
 
     // Writes the block (252, 252, then the picture) into MapBuffer at position. A part that would

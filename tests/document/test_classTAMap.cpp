@@ -32,8 +32,8 @@ TEST(MapDocument, SizeFiguresRoundWholeKilobytesHalfToEven)
         float fileSize, textureSize;
     } cases[] = {
         { 64, 64, 100, 120.0f / 1024, 100.0f / 1024 }, // 122880 bytes, exactly 120 KB
-        { 32, 16, 1, 4.0f / 1024, 1.0f / 1024 },       // 3.5 KB goes up to 4
-        { 32, 16, 2, 4.0f / 1024, 2.0f / 1024 },       // 4.5 KB goes down to 4
+        { 32, 16, 1, 4.0f / 1024, 1.0f / 1024 }, // 3.5 KB goes up to 4
+        { 32, 16, 2, 4.0f / 1024, 2.0f / 1024 }, // 4.5 KB goes down to 4
     };
     for (const auto& c : cases) {
         classTAMap map;

@@ -66,8 +66,9 @@ TEST_F(FeatureTable, NamesAreTrimmedCutAndBoundToTheLibrary)
 
     EXPECT_TRUE(script.messages().isEmpty());
     EXPECT_EQ(map.FeatureNameList,
-              std::vector<std::string>({ "", "tree01", std::string(121, 'x'), "ROCK02" }));
-    EXPECT_EQ(tableNames(), std::vector<std::string>({ "Tree01", longName.substr(0, 121), "Rock02" }));
+        std::vector<std::string>({ "", "tree01", std::string(121, 'x'), "ROCK02" }));
+    EXPECT_EQ(
+        tableNames(), std::vector<std::string>({ "Tree01", longName.substr(0, 121), "Rock02" }));
     EXPECT_EQ(map.MapFeatures[1], library("Tree01"));
     EXPECT_EQ(map.MapFeatures[3], library("Rock02"));
     EXPECT_EQ(map.MapFeatures[0], nullptr);
@@ -160,7 +161,7 @@ TEST_F(FeatureTable, SettingsFileFeaturesArePlacedByCellIndex)
     map.FeatureAdd(library("Rock02"));
     // W = 4, H = 2: x = W + 2 on row 0 lands on cell (2, 1); z = H lies outside.
     map.OTAConvertFeatures({ "", "rock02", "Tree01", "NoSuchThing", "wreck03", "Tree01" },
-                           { 0, 1, 6, 0, 0, -1 }, { 0, 0, 0, 1, 2, 0 });
+        { 0, 1, 6, 0, 0, -1 }, { 0, 0, 0, 1, 2, 0 });
 
     EXPECT_EQ(tableNames(), std::vector<std::string>({ "Rock02", "Tree01", "Wreck03" }));
     EXPECT_EQ(map.FeatureMap, std::vector<int16_t>({ -1, 0, -1, -1, -1, -1, 1, -1 }));
@@ -176,9 +177,9 @@ TEST_F(FeatureTable, SettingsFileFeaturesArePlacedOnlyWhenTheUserAgrees)
     map.OTALoadText(text);
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages()[0],
-              "There were 2 features found in your map's OTA settings file.  This occurs if your "
-              "map was saved in Cavedog's map editor.  Do you want to add these features into "
-              "your map?");
+        "There were 2 features found in your map's OTA settings file.  This occurs if your "
+        "map was saved in Cavedog's map editor.  Do you want to add these features into "
+        "your map?");
     EXPECT_EQ(script.lastMessage()->title, "Load Map");
     EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNo);
     EXPECT_EQ(map.MapFeatures.size(), 1u);
