@@ -5,6 +5,7 @@
 
 std::array<uint8_t, 1024> Palette {};
 std::array<uint8_t, 1024> StartMarker {};
+bool StartupFinished = false;
 
 size_t readPaletteFile(const std::string& path)
 {
@@ -25,4 +26,5 @@ void resetViewGlobals()
 {
     Palette.fill(0);
     StartMarker.fill(0);
+    StartupFinished = false;
 }

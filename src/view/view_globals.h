@@ -15,5 +15,8 @@ extern std::array<uint8_t, 1024> StartMarker;
 // the file is only read. Returns the number of bytes read (2048 for a whole file).
 size_t readPaletteFile(const std::string& path);
 
+// On once the start-up window is done with: the library loaders then stop reporting to it.
+extern bool StartupFinished;
+
 // Starts the drawing state afresh (tests).
 void resetViewGlobals();
