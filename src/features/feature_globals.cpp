@@ -4,6 +4,7 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
+QImage* FeaturePalettePicture = nullptr;
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -12,4 +13,5 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
+    FeaturePalettePicture = nullptr;
 }
