@@ -214,8 +214,11 @@ void storeSection(const classFeatureLoad& record)
     FeatureLoads[slot] = record;
     FeatureLoads[slot].Used = true;
     FeatureLibrary.AddFeature(FeatureLoads[slot]);
-    if (appended)
-        ui::DoEvents();
+    if (!appended)
+        return;
+    FeatureLibrary.freeze(true);
+    ui::DoEvents();
+    FeatureLibrary.freeze(false);
 }
 
 } // namespace

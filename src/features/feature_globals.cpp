@@ -10,6 +10,7 @@ void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
 void resetFeatureGlobals()
 {
+    FeatureLibrary.freeze(false);
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
