@@ -1,45 +1,62 @@
-// One map's minimap: dimensions, the draft image and the map file block.
+// One map's minimap: picture size, the draft picture and the map-file block.
 #include "view/classMinimap.h"
 
-#include "document/tnt_format.h"
+#include "platform/format_error.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+namespace {
+
+// floor(a / b) in 64 bits; a playable side of 0 or less (the smallest maps) gives 0 instead of
+// a fault or a negative picture.
+int32_t scaledSide(int64_t shorter, int64_t longer)
+{
+    if (longer <= 0 || shorter <= 0)
+        return 0;
+    int64_t a = shorter * classMinimap::Side;
+    int64_t q = a / longer;
+    if ((a % longer != 0) && ((a < 0) != (longer < 0)))
+        --q;
+    return int32_t(q);
+}
+
+} // namespace
+
+classMinimap::classMinimap() : MiniMapData(DataSize, 0) { }
 
 void classMinimap::MiniMapCalculateDimensions()
 {
-    TNTMapWidth = HeaderWidth * 16 - 32;
-    TNTMapHeight = HeaderHeight * 16 - 128;
-    if (TNTMapWidth <= 0 || TNTMapHeight <= 0) {
-        // A map too small to have a playable area has no image.
-        MiniMapWidth = 0;
-        MiniMapHeight = 0;
-        return;
+    TNTMapWidth = int32_t(int64_t(HeaderWidth) * 16 - 32);
+    TNTMapHeight = int32_t(int64_t(HeaderHeight) * 16 - 128);
+    if (TNTMapHeight < TNTMapWidth) {
+        MiniMapWidth = Side;
+        MiniMapHeight = scaledSide(TNTMapHeight, TNTMapWidth);
+    } else if (TNTMapWidth < TNTMapHeight) {
+        MiniMapHeight = Side;
+        MiniMapWidth = scaledSide(TNTMapWidth, TNTMapHeight);
+    } else {
+        MiniMapWidth = TNTMapWidth > 0 ? Side : 0;
+        MiniMapHeight = MiniMapWidth;
     }
-    MiniMapWidth = Side;
-    MiniMapHeight = Side;
-    if (TNTMapHeight < TNTMapWidth)
-        MiniMapHeight = std::max(1, int32_t(std::floor(double(TNTMapHeight) * Side / TNTMapWidth)));
-    else if (TNTMapWidth < TNTMapHeight)
-        MiniMapWidth = std::max(1, int32_t(std::floor(double(TNTMapWidth) * Side / TNTMapHeight)));
 }
 
 void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
                                         std::span<const uint8_t> TileData)
 {
     MiniMapCalculateDimensions();
-    MiniMapData.fill(Background);
+    std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
     if (MiniMapWidth <= 0 || MiniMapHeight <= 0)
         return;
+    // The running positions are single precision, as the game's own minimaps were sampled.
     const double stepX = double(TNTMapWidth) / MiniMapWidth;
     const double stepY = double(TNTMapHeight) / MiniMapHeight;
     const size_t tilesPerRow = size_t(HeaderWidth / 2);
     float y = 0;
     for (int32_t i = 0; i < MiniMapHeight; ++i) {
-        float x = 0;
         const size_t tileRow = size_t(std::floor(y / 32));
         const size_t ty = size_t(std::floor(y)) - tileRow * 32;
+        float x = 0;
         for (int32_t j = 0; j < MiniMapWidth; ++j) {
             const size_t tileColumn = size_t(std::floor(x / 32));
             const size_t tx = size_t(std::floor(x)) - tileColumn * 32;
@@ -60,22 +77,21 @@ void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
     }
 }
 
-bool classMinimap::MiniMapLoad(tnt::BlockSource& File, uint64_t Pointer)
+void classMinimap::MiniMapLoad(std::span<const uint8_t> pixels)
 {
-    MiniMapData.fill(Background);
-    return File.readAt(Pointer + tnt::MinimapSizeFields, MiniMapData.data(), DataSize)
-        == DataSize;
+    std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
+    std::copy_n(pixels.begin(), std::min(pixels.size(), DataSize), MiniMapData.begin());
+    if (pixels.size() < DataSize)
+        throw FormatError("the minimap ends early", pixels.size());
 }
 
 bool classMinimap::WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) const
 {
-    if (position > MapBuffer.size() || BlockSize > MapBuffer.size() - position)
+    if (position > MapBuffer.size() || MapBuffer.size() - position < BlockSize)
         return false;
-    uint8_t* out = MapBuffer.data() + position;
-    for (int field = 0; field < 2; ++field) {
-        for (int b = 0; b < 4; ++b)
-            out[field * 4 + b] = uint8_t(uint32_t(Side) >> (8 * b));
-    }
-    std::memcpy(out + 8, MiniMapData.data(), DataSize);
+    const uint8_t sizes[8] = { Side, 0, 0, 0, Side, 0, 0, 0 };
+    auto out = MapBuffer.begin() + std::ptrdiff_t(position);
+    std::copy_n(sizes, sizeof sizes, out);
+    std::copy_n(MiniMapData.begin(), DataSize, out + sizeof sizes);
     return true;
 }

@@ -1,51 +1,56 @@
-// One map's 252 x 252 minimap: where the image sits in its buffer, the draft image, and the
-// minimap block of a map file.
+// One map's 252 x 252 minimap: its picture bytes, where the picture sits in them, the draft
+// picture, and its block of the map file.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
-namespace tnt {
-class BlockSource;
-}
-
-// Holds the minimap buffer of one map document; the document sets the two header sizes before
-// anything else runs.
 class classMinimap
 {
 public:
     static constexpr int32_t Side = 252;
-    static constexpr size_t DataSize = 252 * 252;
-    static constexpr size_t BlockSize = 8 + DataSize;
-    static constexpr uint8_t Background = 100;
+    static constexpr size_t DataSize = size_t(Side) * Side; // 63504 picture bytes
+    static constexpr size_t BlockSize = DataSize + 8;      // the two sizes, then the picture
+    static constexpr uint8_t Background = 100;             // what the picture holds where no map is
 
+    classMinimap();
+
+    // The map's size in 16-pixel cells; set by the document before anything else runs.
     int32_t HeaderWidth = 0;
     int32_t HeaderHeight = 0;
+    // The playable area in map pixels.
     int32_t TNTMapWidth = 0;
     int32_t TNTMapHeight = 0;
+    // The picture's size inside the 252 x 252 buffer.
     int32_t MiniMapWidth = 0;
     int32_t MiniMapHeight = 0;
+    // The size the picture is shown at in the minimap window.
     int32_t MiniMapScaleWidth = 0;
     int32_t MiniMapScaleHeight = 0;
 
-    // The playable area and the part of the buffer the image takes (the long side 252 pixels).
+    // Playable area and picture size from HeaderWidth and HeaderHeight: the longer side 252,
+    // the other in proportion, rounded down.
     void MiniMapCalculateDimensions();
-    // Point samples of the tiles over the playable area; the rest of the buffer becomes
-    // index 100. Stops at the first tile number that lies outside the tile graphics.
+
+    // Point samples of the tiles over the playable area, one per picture pixel; the rest of the
+    // buffer holds index 100. Stops at a tile number that lies outside the tile graphics.
     void MiniMapGenerateDraft(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
-    // The 63504 pixels at Pointer + 8 of a map file; the two size fields are not read. The
-    // buffer is filled with index 100 first, so a short read leaves nothing of an earlier map;
-    // false when fewer bytes were there.
-    bool MiniMapLoad(tnt::BlockSource& File, uint64_t Pointer);
-    // The block (252, 252, then the pixels) at position; false, writing nothing, when the
-    // buffer has no room for all 63512 bytes there.
+
+    // Takes the 63504 picture bytes at the start of pixels (the block after its two sizes, which
+    // are never read). The buffer is filled with index 100 first, so that a short block leaves
+    // nothing of an earlier map; then FormatError reports the short block.
+    void MiniMapLoad(std::span<const uint8_t> pixels);
+
+    // Writes the block (252, 252, then the picture) into MapBuffer at position. False, writing
+    // nothing, when MapBuffer has no room for all 63512 bytes there.
     bool WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) const;
 
-    std::span<const uint8_t, DataSize> data() const { return MiniMapData; }
-    std::span<uint8_t, DataSize> data() { return MiniMapData; }
+    // The picture: 252 rows of 252 palette indexes, top row first; always 63504 bytes.
+    std::vector<uint8_t>& data() { return MiniMapData; }
+    const std::vector<uint8_t>& data() const { return MiniMapData; }
 
 private:
-    std::array<uint8_t, DataSize> MiniMapData {};
+    std::vector<uint8_t> MiniMapData;
 };
