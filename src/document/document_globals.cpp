@@ -20,7 +20,15 @@ void resetIndexGlobals()
 // --- Map documents ---
 MapViewHooks ViewHooks;
 
+// --- BMP files ---
+std::vector<uint8_t> BmpData;
+pixels::BitmapInfoHeader BmpHeader;
+std::array<uint8_t, 1024> BmpPalette {};
+
 void resetDocumentGlobals()
 {
     ViewHooks = MapViewHooks {};
+    BmpData.clear();
+    BmpHeader = pixels::BitmapInfoHeader();
+    BmpPalette.fill(0);
 }

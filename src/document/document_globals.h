@@ -2,9 +2,12 @@
 #pragma once
 
 #include "document/classHPI.h"
+#include "platform/pixels/pixels.h"
 
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +45,13 @@ struct MapViewHooks
         MiniMapUpdateView;
 };
 extern MapViewHooks ViewHooks;
+
+// --- BMP files ---
+// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
+// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
+extern std::vector<uint8_t> BmpData;
+extern pixels::BitmapInfoHeader BmpHeader;
+extern std::array<uint8_t, 1024> BmpPalette;
 
 // Starts the map documents' program-wide state afresh (tests).
 void resetDocumentGlobals();

@@ -6,7 +6,9 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -34,17 +36,23 @@ struct BmpLayout
 
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::error_code failed;
+    if (!std::filesystem::is_regular_file(path, failed))
+        return std::nullopt;
+    uintmax_t length = std::filesystem::file_size(path, failed);
+    if (failed || length > uintmax_t(SIZE_MAX / 2))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
-    std::streamoff length = in.tellg();
-    if (length < 0)
+    try {
+        std::vector<uint8_t> bytes(static_cast<size_t>(length));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+            return std::nullopt;
+        return bytes;
+    } catch (const std::bad_alloc&) {
         return std::nullopt;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return std::nullopt;
-    return bytes;
+    }
 }
 
 BitmapInfoHeader readInfoHeader(ByteReader& r)
