@@ -2,7 +2,9 @@
 #include "document/classTAMap.h"
 
 #include "document/document_globals.h"
+#include "features/classFeature.h"
 #include "platform/format_error.h"
+#include "platform/pixels/pixels.h"
 #include "platform/text.h"
 
 classTAMap::classTAMap()
@@ -44,6 +46,7 @@ void classTAMap::MapInitialize()
     if (tiles == 0)
         throw FormatError("the map's tile graphics hold no whole tile");
     TileChecksums.assign(tiles, 0);
+    pixels::CreateTileChecksumList(TileData, TileChecksums, int32_t(TileChecksums.size() - 1));
     SelectedTile = 0;
     if (ViewHooks.DrawSeaLevel)
         ViewHooks.DrawSeaLevel(*this);
@@ -53,7 +56,16 @@ void classTAMap::MapInitialize()
 
 void classTAMap::MapClose()
 {
+    releaseFeatures();
     Initialize();
+}
+
+void classTAMap::releaseFeatures()
+{
+    for (size_t i = 1; i < MapFeatures.size(); ++i) {
+        if (MapFeatures[i])
+            MapFeatures[i]->Holds = int16_t(MapFeatures[i]->Holds - 1);
+    }
 }
 
 namespace {

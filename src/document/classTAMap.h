@@ -101,4 +101,49 @@ public:
     // Width and height in 512-pixel size units, rounded up.
     int32_t WidthUnit() const;
     int32_t HeightUnit() const;
+
+    // --- Settings file ---
+
+    // Reads the settings file at that path (matched ignoring case beside its folder); without a
+    // file, says so and takes the defaults. Throws when the file is there but cannot be read.
+    void OTALoad(const std::string& OTAFileName);
+    // Reads settings from the bytes of a settings file, then offers to place the features it
+    // lists.
+    void OTALoadText(std::string_view text);
+    // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
+    void OTASave(const std::string& OTAFileName);
+    // The bytes of the settings file (the size entry brought up to date first).
+    std::string OTAText();
+    // Stores the settings of a new map; entries without a default keep what they hold.
+    void OTADefaults();
+    // A copy of entries 0..38, with the size entry brought up to date first.
+    void OTAGetSettings(std::vector<std::string>& otaCopy);
+    // Takes otaSet's entries 0..38 (entries past 38 are ignored).
+    void OTASetSettings(const std::vector<std::string>& otaSet);
+    // "<WidthUnit> x <HeightUnit>".
+    std::string sizeText() const;
+
+    // --- Feature table ---
+
+    // Builds the feature table from the raw feature block of a map file (132 bytes an entry, or
+    // one byte for none) and clears the feature selection. A bad block is reported and leaves
+    // the table as it was.
+    void AnimationsCreateList(const std::vector<uint8_t>& AnimData);
+    // Binds each name of FeatureNameList to the library's feature of that name, or to a
+    // placeholder that keeps the name but has no picture.
+    void MapLoadFeatures();
+    // The cell value for the feature, adding it to the table first when no entry has its name.
+    int16_t FeatureAdd(const std::shared_ptr<classFeature>& feature);
+    // Places each listed feature (lists from index 1) on cell (x, z); names the library does not
+    // know and cells outside the map are skipped.
+    void OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
+                            const std::vector<int32_t>& FeatureXPos,
+                            const std::vector<int32_t>& FeatureZPos);
+    // The feature placed on a cell; nothing for no feature, a void cell, any other code, and a
+    // number past the table (such cells are kept as they are).
+    std::shared_ptr<classFeature> featureAtCell(size_t cell) const;
+
+private:
+    // Lowers Holds of table entries 1..n; a failing entry is skipped.
+    void releaseFeatures();
 };
