@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace {
 
 void put32(std::vector<uint8_t>& out, int32_t v)
@@ -25,9 +27,17 @@ TntFixture TntFixture::make(int32_t width, int32_t height, int32_t tileCount)
     for (size_t i = 0; i < cells; ++i)
         f.heights.push_back(uint8_t(i));
     f.featureMap.assign(cells, -1);
+    // Every tile is one pattern with its own number in its first four bytes.
+    std::vector<uint8_t> pattern(1024);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t(i % 251);
     f.tiles.resize(size_t(tileCount) * 1024);
-    for (size_t i = 0; i < f.tiles.size(); ++i)
-        f.tiles[i] = uint8_t(i / 1024 * 7 + i % 251);
+    for (size_t t = 0; t < size_t(tileCount); ++t) {
+        uint8_t* tile = f.tiles.data() + t * 1024;
+        std::memcpy(tile, pattern.data(), pattern.size());
+        for (size_t b = 0; b < 4; ++b)
+            tile[b] = uint8_t(t >> (8 * b));
+    }
     f.minimap.resize(252 * 252);
     for (size_t i = 0; i < f.minimap.size(); ++i)
         f.minimap[i] = uint8_t(i % 13 + 1);
