@@ -19,7 +19,11 @@ public:
     // Canceled() turns true once this many Update calls have been made (never when negative).
     int cancelAfterUpdates = -1;
 
-    void setShowCancel(bool show) override { showCancel = show; }
+    void setShowCancel(bool show) override
+    {
+        showCancel = show;
+        askedForCancel = askedForCancel || show;
+    }
     void Captions(const QString& status, const QString& caption) override
     {
         if (!status.isEmpty())
@@ -42,6 +46,7 @@ public:
     }
 
     bool showCancel = false;
+    bool askedForCancel = false; // stays set after the window unloads
     bool loaded = false;
     bool shown = false;
     int unloads = 0;
