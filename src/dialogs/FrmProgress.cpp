@@ -69,7 +69,7 @@ void FrmProgress::Load()
         OldParent = previous;
         setParent(MainWindow, ProgressFlags);
     }
-    Canceled = false;
+    mCanceled = false;
     CmdCancel->setVisible(ShowCancel);
     setFixedSize(px(FormWidth), px(FormHeight + (ShowCancel ? CancelExtra : 0)));
 }
@@ -97,7 +97,7 @@ void FrmProgress::show()
 
 void FrmProgress::Update(int32_t Value, int32_t Max)
 {
-    Progress->setValue(ui::progressPercent(Value, Max));
+    Progress->setValue(progressPercent(Value, Max));
     ui::DoEvents();
 }
 
@@ -114,4 +114,4 @@ void FrmProgress::Unload()
     ShowCancel = false;
 }
 
-void FrmProgress::CmdCancel_Click() { Canceled = true; }
+void FrmProgress::CmdCancel_Click() { mCanceled = true; }

@@ -1,7 +1,7 @@
 // The one shared progress window: a status line, a percentage bar and an optional Cancel button.
 #pragma once
 
-#include "platform/ui/progress.h"
+#include "document/progress.h"
 
 #include <QDialog>
 
@@ -9,7 +9,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class FrmProgress : public QDialog, public ui::ProgressBackend
+class FrmProgress : public QDialog, public ProgressSink
 {
     Q_OBJECT
 
@@ -18,22 +18,16 @@ public:
     static FrmProgress& instance();
 
     bool ShowCancel = false;
-    bool Canceled = false;
 
-    void Captions(const QString& LblStatus, const QString& FormCaption);
-    void Update(int32_t Value, int32_t Max);
+    void Captions(const QString& LblStatus, const QString& FormCaption) override;
+    void Update(int32_t Value, int32_t Max) override;
     void Unload();
     bool isLoaded() const { return mLoaded; }
 
     // The seam to core operations.
     void setShowCancel(bool show) override { ShowCancel = show; }
-    void captions(const QString& status, const QString& caption) override
-    {
-        Captions(status, caption);
-    }
     void show() override;
-    void update(int32_t value, int32_t max) override { Update(value, max); }
-    bool canceled() const override { return Canceled; }
+    bool Canceled() const override { return mCanceled; }
     void unload() override { Unload(); }
 
 private:
@@ -46,4 +40,5 @@ private:
     QPushButton* CmdCancel;
     QWidget* OldParent = nullptr;
     bool mLoaded = false;
+    bool mCanceled = false;
 };

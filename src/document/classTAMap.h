@@ -142,6 +142,34 @@ public:
     // number past the table (such cells are kept as they are).
     std::shared_ptr<classFeature> featureAtCell(size_t cell) const;
 
+    // --- Map files, new maps, height maps and map bitmaps ---
+
+    // Reads the map file at Filename and the settings file beside it. Success is MapLoaded;
+    // on failure the document is reset and the caller tells the user.
+    void LoadMap(const std::string& Filename);
+    // Reads the map member Filename of the open archive HPI and its settings member (defaults
+    // when there is none). A member that cannot be opened fails silently; a bad one is reported.
+    void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);
+    // Exports the map file and its settings file; both replace the old ones only when both are
+    // complete. Failures are reported.
+    void SaveTNT(const std::string& Filename);
+
+    // A blank map of NewMapWidth x NewMapHeight tiles (1 to 2048 each; throws outside).
+    void CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight);
+    // Ten random start positions, each at least 100 pixels inside the map's edges.
+    void CreateStartingPositions();
+    // A map cut from the bitmap just read into BmpData and BmpHeader. A bitmap smaller than one
+    // tile, or one that makes more tiles than a map file holds, is refused with a message: the
+    // result is then false and the document stays free.
+    bool CreateNewMapFromBMP();
+
+    // Heights from an 8-bit bitmap at least as large as the map, one pixel per cell.
+    void HeightMapImport(const std::string& Filename);
+    // The heights as a grey 8-bit bitmap, one pixel per cell.
+    void HeightMapExport(const std::string& Filename);
+    // The whole map picture as an 8-bit bitmap, under the progress window; can be cancelled.
+    void ExportMapAsBMP(const std::string& Filename);
+
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();

@@ -50,6 +50,8 @@ struct MapViewHooks
     // Sizes the minimap's view frame and, with use set, moves the main view to (x, y).
     std::function<void(classTAMap& map, float x, float y, bool canvasCoord, bool use)>
         MiniMapUpdateView;
+    // Commits the map's floating selection into the map.
+    std::function<void(classTAMap& map)> OverlayPaste;
 };
 extern MapViewHooks ViewHooks;
 

@@ -1,5 +1,5 @@
-// One map's 252 x 252 minimap: its picture bytes, where the picture sits in them, and its block
-// of the map file.
+// One map's 252 x 252 minimap: its picture bytes, where the picture sits in them, the draft
+// picture, and its block of the map file.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,8 @@ class classMinimap
 public:
     static constexpr int32_t Side = 252;
     static constexpr size_t DataSize = size_t(Side) * Side; // 63504 picture bytes
-    static constexpr size_t BlockSize = DataSize + 8; // the two sizes, then the picture
+    static constexpr size_t BlockSize = DataSize + 8;      // the two sizes, then the picture
+    static constexpr uint8_t Background = 100;             // what the picture holds where no map is
 
     classMinimap();
 
@@ -33,14 +34,18 @@ public:
     // the other in proportion, rounded down.
     void MiniMapCalculateDimensions();
 
+    // Point samples of the tiles over the playable area, one per picture pixel; the rest of the
+    // buffer holds index 100. Stops at a tile number that lies outside the tile graphics.
+    void MiniMapGenerateDraft(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
+
     // Takes the 63504 picture bytes at the start of pixels (the block after its two sizes, which
-    // are never read). Throws FormatError when fewer bytes are there; the picture is then
-    // unchanged.
+    // are never read). The buffer is filled with index 100 first, so that a short block leaves
+    // nothing of an earlier map; then FormatError reports the short block.
     void MiniMapLoad(std::span<const uint8_t> pixels);
 
-    // Writes the block (252, 252, then the picture) into MapBuffer at position. A part that would
-    // fall outside MapBuffer is skipped.
-    void WriteMinimap(std::vector<uint8_t>& MapBuffer, size_t position) const;
+    // Writes the block (252, 252, then the picture) into MapBuffer at position. False, writing
+    // nothing, when MapBuffer has no room for all 63512 bytes there.
+    bool WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) const;
 
     // The picture: 252 rows of 252 palette indexes, top row first; always 63504 bytes.
     std::vector<uint8_t>& data() { return MiniMapData; }

@@ -19,7 +19,7 @@ TEST(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
         { 50, 200, 25 }, { 1, 3, 33 }, { 2, 3, 67 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ui::progressPercent(c.value, c.max), c.shown) << c.value << "/" << c.max;
+        EXPECT_EQ(progressPercent(c.value, c.max), c.shown) << c.value << "/" << c.max;
 }
 
 class ProgressWindow : public ::testing::Test
@@ -59,30 +59,29 @@ TEST_F(ProgressWindow, CancelIsShownOnlyWhenAskedAndClearedOnUnload)
     EXPECT_EQ(window.height(), (930 + 475) / 15);
     EXPECT_TRUE(cancel()->isDefault());
     cancel()->click();
-    EXPECT_TRUE(window.Canceled);
+    EXPECT_TRUE(window.Canceled());
     EXPECT_TRUE(window.isVisible()); // stays until the operation unloads it
     window.Unload();
     EXPECT_FALSE(window.ShowCancel);
 
     window.Captions("Loading...", "");
     window.show();
-    EXPECT_FALSE(window.Canceled);
+    EXPECT_FALSE(window.Canceled());
     EXPECT_FALSE(cancel()->isVisible());
     EXPECT_EQ(window.height(), 930 / 15);
 }
 
 TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
 {
-    ui::ProgressBackend* previous = ui::setProgressBackend(&window);
+    ProgressSink* previous = setProgressSink(&window);
     {
-        ui::ProgressScope scope(true);
-        ui::ProgressCaptions("Step", "Title");
-        ui::ProgressShow();
-        ui::ProgressUpdate(1, 2);
+        ProgressSession session("Step", "Title", true);
+        EXPECT_TRUE(window.isVisible());
+        progressWindow().Update(1, 2);
         EXPECT_EQ(bar()->value(), 50);
         cancel()->click();
-        EXPECT_TRUE(ui::ProgressCanceled());
+        EXPECT_TRUE(progressWindow().Canceled());
     }
     EXPECT_FALSE(window.isLoaded());
-    ui::setProgressBackend(previous);
+    setProgressSink(previous);
 }

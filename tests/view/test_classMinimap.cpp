@@ -44,19 +44,21 @@ TEST(Minimap, BlockIsTheTwoSizesThenThePicture)
     EXPECT_TRUE(std::equal(block.begin() + 10, block.end(), pixels.begin()));
 }
 
-TEST(Minimap, ShortInputAndShortBuffersLeaveThingsAsTheyWere)
+TEST(Minimap, ShortInputLeavesNothingOfTheOldPictureAndShortBuffersAreRefused)
 {
     classMinimap m;
-    m.data()[0] = 9;
-    EXPECT_THROW(m.MiniMapLoad(std::vector<uint8_t>(classMinimap::DataSize - 1, 1)), FormatError);
-    EXPECT_EQ(m.data()[0], 9);
+    std::fill(m.data().begin(), m.data().end(), 9);
+    EXPECT_THROW(m.MiniMapLoad(std::vector<uint8_t>(classMinimap::DataSize - 500, 1)), FormatError);
+    EXPECT_EQ(m.data()[classMinimap::DataSize - 501], 1);
+    EXPECT_EQ(m.data()[classMinimap::DataSize - 500], 100);
+    EXPECT_EQ(m.data().back(), 100);
 
-    // Room for the sizes only: the picture part is skipped.
+    // Room for the sizes only, or a position past the end: nothing is written.
     std::vector<uint8_t> small(12, 0xEE);
-    m.WriteMinimap(small, 4);
-    EXPECT_EQ(small, std::vector<uint8_t>({ 0xEE, 0xEE, 0xEE, 0xEE, 252, 0, 0, 0, 252, 0, 0, 0 }));
-    // A position past the end writes nothing.
-    std::vector<uint8_t> none(4, 0xEE);
-    m.WriteMinimap(none, 100);
-    EXPECT_EQ(none, std::vector<uint8_t>(4, 0xEE));
+    EXPECT_FALSE(m.WriteMinimap(small, 4));
+    EXPECT_EQ(small, std::vector<uint8_t>(12, 0xEE));
+    std::vector<uint8_t> oneShort(classMinimap::BlockSize + 3, 0xEE);
+    EXPECT_FALSE(m.WriteMinimap(oneShort, 4));
+    EXPECT_FALSE(m.WriteMinimap(oneShort, size_t(-1)));
+    EXPECT_EQ(oneShort, std::vector<uint8_t>(classMinimap::BlockSize + 3, 0xEE));
 }

@@ -1,0 +1,112 @@
+// The map document's bitmap imports and exports: height maps in and out, the whole map picture.
+#include "document/classTAMap.h"
+
+#include "document/document_globals.h"
+#include "document/modBmp.h"
+#include "document/progress.h"
+#include "platform/ui/ui.h"
+#include "view/view_globals.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+
+void classTAMap::HeightMapImport(const std::string& Filename)
+{
+    if (Filename.empty())
+        return;
+    const QString path = QString::fromStdString(Filename);
+    try {
+        if (!LoadBitmapFile(path, false)) {
+            ui::MsgBox(QStringLiteral("There was an error loading the height map bitmap %1.")
+                           .arg(path),
+                       ui::vbExclamation, QStringLiteral("Error"));
+            return;
+        }
+        const int32_t w = Width();
+        const int32_t h = Height();
+        const int64_t bmpWidth = BmpHeader.biWidth;
+        const int64_t bmpHeight = std::abs(int64_t(BmpHeader.biHeight));
+        if (bmpWidth < w || bmpHeight < h) {
+            ui::MsgBox(QStringLiteral("The height map specified was too small, and could not be "
+                                      "loaded."));
+            return;
+        }
+        if (BmpData.size() < uint64_t(bmpWidth) * uint64_t(h) || Heights.size() < size_t(w) * h)
+            throw std::runtime_error("the height map holds fewer pixels than its size says");
+        for (int32_t r = 0; r < h; ++r)
+            std::memcpy(Heights.data() + size_t(r) * size_t(w),
+                        BmpData.data() + size_t(r) * size_t(bmpWidth), size_t(w));
+    } catch (const std::exception&) {
+        ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
+                   ui::vbExclamation, QStringLiteral("Import Heightmap"));
+    }
+}
+
+void classTAMap::HeightMapExport(const std::string& Filename)
+{
+    std::array<uint8_t, 1024> grey {};
+    for (int i = 0; i < 256; ++i) {
+        grey[size_t(i) * 4] = uint8_t(i);
+        grey[size_t(i) * 4 + 1] = uint8_t(i);
+        grey[size_t(i) * 4 + 2] = uint8_t(i);
+    }
+    const bool written = size_t(Width()) * size_t(Height()) <= Heights.size()
+        && SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true);
+    if (!written)
+        ui::MsgBox(QStringLiteral("There was an error exporting the heightmap for this map."),
+                   ui::vbExclamation, QStringLiteral("Export Heightmap"));
+}
+
+namespace {
+
+// Copies tile row j of the map into the picture, which holds its bottom pixel row first.
+void copyTileRow(const classTAMap& map, int32_t j, std::vector<uint8_t>& picture)
+{
+    const size_t pictureWidth = size_t(map.Width()) * 16;
+    const size_t pictureHeight = size_t(map.Height()) * 16;
+    const size_t tilesPerRow = size_t(map.Width() / 2);
+    for (size_t k = 0; k < tilesPerRow; ++k) {
+        const int32_t t = map.TileMap.at(size_t(j) * tilesPerRow + k);
+        if (t < 0 || (size_t(t) + 1) * classTAMap::TileBytes > map.TileData.size())
+            throw std::runtime_error("tile " + std::to_string(t) + " is not in the map");
+        const uint8_t* tile = map.TileData.data() + size_t(t) * classTAMap::TileBytes;
+        for (size_t l = 0; l < 32; ++l) {
+            const size_t row = pictureHeight - 1 - (size_t(j) * 32 + l);
+            std::memcpy(picture.data() + row * pictureWidth + k * 32, tile + l * 32, 32);
+        }
+    }
+}
+
+} // namespace
+
+void classTAMap::ExportMapAsBMP(const std::string& Filename)
+{
+    ui::BusyPointer busy;
+    std::optional<ProgressSession> progress;
+    try {
+        progress.emplace(QStringLiteral("Creating BMP file..."), QStringLiteral("Exporting map"),
+                         true);
+        ui::DoEvents();
+        const int32_t tileRows = Height() / 2;
+        std::vector<uint8_t> picture(size_t(Width()) * 16 * size_t(Height()) * 16, 0);
+        for (int32_t j = 0; j < tileRows; ++j) {
+            progress->window().Update(j, tileRows - 1);
+            copyTileRow(*this, j, picture);
+            ui::DoEvents();
+            if (progress->window().Canceled())
+                return;
+        }
+        QString error;
+        if (!SaveBitmapFile(QString::fromStdString(Filename), picture, Palette, Width() * 16,
+                            Height() * 16, false, &error))
+            throw std::runtime_error(error.toStdString());
+    } catch (const std::exception& error) {
+        progress.reset();
+        ui::MsgBox(QStringLiteral("There was an error exporting this map: ")
+                       + QString::fromStdString(error.what()),
+                   ui::vbExclamation, QStringLiteral("Export Map as BMP"));
+    }
+}

@@ -1,0 +1,251 @@
+// The map document's map files: reading a map from disk or from an archive member, and exporting
+// it as a map file with its settings file beside it.
+#include "document/classTAMap.h"
+
+#include "document/document_globals.h"
+#include "document/progress.h"
+#include "document/tnt_format.h"
+#include "features/classFeature.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace {
+
+// A map file on disk, read where the reader asks.
+class FileSource : public tnt::BlockSource
+{
+public:
+    explicit FileSource(QFile& file) : mFile(file) { }
+    uint64_t size() const override { return uint64_t(mFile.size()); }
+    size_t readAt(uint64_t offset, void* destination, size_t count) override
+    {
+        if (!mFile.seek(qint64(offset)))
+            return 0;
+        const qint64 got = mFile.read(static_cast<char*>(destination), qint64(count));
+        return got < 0 ? 0 : size_t(got);
+    }
+
+private:
+    QFile& mFile;
+};
+
+// The path with its last three characters replaced by "ota" (the settings of a ".tnt").
+std::string settingsPathOf(const std::string& mapPath)
+{
+    return mapPath.substr(0, mapPath.size() < 3 ? 0 : mapPath.size() - 3) + "ota";
+}
+
+std::string withoutExtension(const std::string& path)
+{
+    return path.substr(0, path.size() < 4 ? 0 : path.size() - 4);
+}
+
+QString describe(const std::exception& error)
+{
+    return QString::fromLocal8Bit(error.what());
+}
+
+// Fills the document from a map file's blocks, minimap included.
+void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
+                   const std::function<void()>& betweenPieces)
+{
+    tnt::MapBlocks blocks = tnt::readMap(source, betweenPieces);
+    std::vector<uint8_t> minimap(classMinimap::DataSize);
+    const uint64_t minimapAt = uint64_t(blocks.header[tnt::MiniMapOffset]) + tnt::MinimapSizeFields;
+    minimap.resize(source.readAt(minimapAt, minimap.data(), minimap.size()));
+
+    map.TNTHeader = blocks.header;
+    map.TileMap = std::move(blocks.tileMap);
+    map.Heights = std::move(blocks.heights);
+    map.FeatureMap = std::move(blocks.featureMap);
+    map.TileData = std::move(blocks.tileData);
+    map.AnimationsCreateList(blocks.featureBlock);
+    map.Minimap.HeaderWidth = map.TNTHeader[tnt::Width];
+    map.Minimap.HeaderHeight = map.TNTHeader[tnt::Height];
+    map.Minimap.MiniMapLoad(minimap);
+}
+
+// The map and settings members of an archive, the map member already in memory.
+void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
+                    const std::vector<uint8_t>& bytes)
+{
+    ProgressSink& window = progressWindow();
+    window.Captions(QStringLiteral("Loading map information..."), QString());
+    tnt::BufferSource source(bytes);
+    readMapBlocks(map, source, {});
+    window.Update(1, 4);
+    window.Captions(QStringLiteral("Loading textures..."), QString());
+    window.Update(1, 1);
+
+    const auto settings = hpi::HPIReadFile(HPI, settingsPathOf(Filename));
+    if (settings)
+        map.OTALoadText(std::string_view(reinterpret_cast<const char*>(settings->data()),
+                                         settings->size()));
+    else
+        map.OTADefaults();
+}
+
+} // namespace
+
+void classTAMap::LoadMap(const std::string& Filename)
+{
+    MapLoaded = false;
+    ui::BusyPointer busy;
+    QFile file(QString::fromStdString(Filename));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Initialize();
+        return;
+    }
+    ui::DoEvents();
+    try {
+        FileSource source(file);
+        readMapBlocks(*this, source, [] { ui::DoEvents(); });
+        OTALoad(settingsPathOf(Filename));
+        file.close();
+        MapLoaded = true;
+        MapFilename = withoutExtension(Filename);
+        MapInitialize();
+    } catch (const std::exception&) {
+        // The caller tells the user that the map could not be loaded.
+        Initialize();
+    }
+}
+
+void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
+                            const std::string& Filename)
+{
+    MapLoaded = false;
+    ui::BusyPointer busy;
+    std::optional<ProgressSession> progress;
+    progress.emplace(QStringLiteral("Initializing..."), QStringLiteral("Loading map"));
+    ui::DoEvents();
+    const int32_t member = hpi::HPIOpenFile(HPI, Filename);
+    if (member == 0) {
+        progress.reset();
+        Initialize();
+        return;
+    }
+    try {
+        // The member is read whole into memory once, then read like a file.
+        const auto bytes = hpi::HPIReadFile(HPI, Filename);
+        hpi::HPICloseFile(member);
+        if (!bytes)
+            throw FormatError("the map could not be read from the archive");
+        readArchiveMap(*this, HPI, Filename, *bytes);
+        progress.reset();
+        MapLoaded = true;
+        MapFilename = withoutExtension(HPIFilename);
+        MapInitialize();
+    } catch (const tnt::VersionError&) {
+        progress.reset();
+        ui::MsgBox(QStringLiteral("There was an error loading your map: "), ui::vbExclamation);
+        Initialize();
+    } catch (const std::exception& error) {
+        progress.reset();
+        ui::MsgBox(QStringLiteral("There was an error loading your map: ") + describe(error),
+                   ui::vbExclamation);
+        Initialize();
+    }
+}
+
+namespace {
+
+// Writes a map file's bytes into a file that replaces the old one only on commit.
+class SaveFileSink : public tnt::ByteSink
+{
+public:
+    explicit SaveFileSink(QSaveFile& file) : mFile(file) { }
+    void write(const void* data, size_t count) override
+    {
+        if (mFile.write(static_cast<const char*>(data), qint64(count)) != qint64(count))
+            throw FormatError(mFile.errorString().toStdString());
+    }
+
+private:
+    QSaveFile& mFile;
+};
+
+void openForSaving(QSaveFile& file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        throw FormatError(QStringLiteral("%1: %2")
+                              .arg(file.fileName(), file.errorString())
+                              .toStdString());
+}
+
+// The settings file beside a map file: an existing one of any case, else "<map>.ota".
+std::string settingsFileFor(const std::string& mapPath)
+{
+    const std::string wanted = settingsPathOf(mapPath);
+    const auto existing = paths::findSiblingIgnoringCase(mapPath, paths::nativeFileName(wanted));
+    return existing ? *existing : wanted;
+}
+
+const QString TooManyTilesMessage = QStringLiteral(
+    "This map uses tile numbers above 65535, which a map file cannot hold, so it was not "
+    "exported. Compress the map (Map > Compress Map) to remove its unused tiles, then export "
+    "it again.");
+
+// What the map file is written from; the minimap block is made in minimapBlock.
+tnt::MapContent mapContent(const classTAMap& map, std::vector<uint8_t>& minimapBlock)
+{
+    tnt::MapContent content;
+    content.width = map.TNTHeader[tnt::Width];
+    content.height = map.TNTHeader[tnt::Height];
+    content.seaLevel = map.TNTHeader[tnt::SeaLevel];
+    content.tileMap = map.TileMap;
+    content.heights = map.Heights;
+    content.featureMap = map.FeatureMap;
+    content.tileData = map.TileData;
+    for (size_t i = 1; i < map.MapFeatures.size(); ++i) {
+        const auto& feature = map.MapFeatures[i];
+        content.featureNames.push_back(feature ? feature->Name : std::string());
+    }
+    minimapBlock.assign(classMinimap::BlockSize, 0);
+    map.Minimap.WriteMinimap(minimapBlock, 0);
+    content.minimapBlock = minimapBlock;
+    return content;
+}
+
+} // namespace
+
+void classTAMap::SaveTNT(const std::string& Filename)
+{
+    if (OverlayArea.Usable
+        && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
+                                     "paste them now?"),
+                      ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
+            == ui::vbYes
+        && ViewHooks.OverlayPaste)
+        ViewHooks.OverlayPaste(*this);
+    try {
+        std::vector<uint8_t> minimapBlock;
+        const tnt::MapContent content = mapContent(*this, minimapBlock);
+        // Both files are complete before either replaces what was there.
+        QSaveFile mapFile(QString::fromStdString(Filename));
+        openForSaving(mapFile);
+        SaveFileSink sink(mapFile);
+        TNTHeader = tnt::writeMap(content, sink);
+        const std::string settings = OTAText();
+        QSaveFile settingsFile(QString::fromStdString(settingsFileFor(Filename)));
+        openForSaving(settingsFile);
+        if (settingsFile.write(settings.data(), qint64(settings.size())) != qint64(settings.size()))
+            throw FormatError(settingsFile.errorString().toStdString());
+        if (!mapFile.commit())
+            throw FormatError(mapFile.errorString().toStdString());
+        if (!settingsFile.commit())
+            throw FormatError(settingsFile.errorString().toStdString());
+    } catch (const tnt::TooManyTilesError&) {
+        ui::MsgBox(TooManyTilesMessage, ui::vbExclamation, QStringLiteral("Export Map"));
+    } catch (const std::exception& error) {
+        ui::MsgBox(QStringLiteral("There was an error exporting this map: ") + describe(error),
+                   ui::vbExclamation, QStringLiteral("Export Map"));
+    }
+}

@@ -1,0 +1,49 @@
+// The shared progress window seam and its silent default.
+#include "document/progress.h"
+
+#include "platform/text.h"
+
+namespace {
+
+class SilentProgress : public ProgressSink
+{
+public:
+    void setShowCancel(bool) override { }
+    void Captions(const QString&, const QString&) override { }
+    void show() override { }
+    void Update(int32_t, int32_t) override { }
+    bool Canceled() const override { return false; }
+    void unload() override { }
+};
+
+SilentProgress silentProgress;
+ProgressSink* currentSink = &silentProgress;
+
+} // namespace
+
+ProgressSink* setProgressSink(ProgressSink* sink)
+{
+    ProgressSink* previous = currentSink;
+    currentSink = sink ? sink : &silentProgress;
+    return previous == &silentProgress ? nullptr : previous;
+}
+
+ProgressSink& progressWindow() { return *currentSink; }
+
+ProgressSession::ProgressSession(const QString& status, const QString& caption, bool showCancel)
+    : mWindow(progressWindow())
+{
+    if (showCancel)
+        mWindow.setShowCancel(true);
+    mWindow.Captions(status, caption);
+    mWindow.show();
+}
+
+ProgressSession::~ProgressSession() { mWindow.unload(); }
+
+int progressPercent(int32_t value, int32_t max)
+{
+    const double m = max == 0 ? 1.0 : double(max);
+    const float f = float(double(value) / m * 100.0);
+    return int(text::roundHalfEven(double(f)));
+}

@@ -1,0 +1,249 @@
+// The map file layout: the exact bytes written, the blocks read back, and refusal of bad files.
+#include "document/tnt_format.h"
+
+#include "support/tnt_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<uint8_t> minimapBlockOf(const TntFixture& f)
+{
+    std::vector<uint8_t> block = { 252, 0, 0, 0, 252, 0, 0, 0 };
+    block.insert(block.end(), f.minimap.begin(), f.minimap.end());
+    return block;
+}
+
+// Content for the writer that mirrors a fixture; the vectors it points at live in holder.
+struct ContentHolder
+{
+    std::vector<int32_t> tileMap;
+    std::vector<uint8_t> minimapBlock;
+    tnt::MapContent content;
+};
+
+ContentHolder contentOf(const TntFixture& f)
+{
+    ContentHolder h;
+    h.tileMap.assign(f.tileMap.begin(), f.tileMap.end());
+    h.minimapBlock = minimapBlockOf(f);
+    h.content.width = f.width;
+    h.content.height = f.height;
+    h.content.seaLevel = f.seaLevel;
+    h.content.heights = f.heights;
+    h.content.featureMap = f.featureMap;
+    h.content.tileData = f.tiles;
+    h.content.featureNames = f.featureNames;
+    return h;
+}
+
+tnt::MapBlocks readBytesAsMap(const std::vector<uint8_t>& bytes)
+{
+    tnt::BufferSource source(bytes);
+    return tnt::readMap(source);
+}
+
+} // namespace
+
+TEST(TntWriter, SmallestMapIsWrittenByteForByte)
+{
+    TntFixture f = TntFixture::make(2, 2, 1);
+    ContentHolder h = contentOf(f);
+    h.content.tileMap = h.tileMap;
+    h.content.minimapBlock = h.minimapBlock;
+
+    const std::vector<uint8_t> bytes = tnt::encodeMap(h.content);
+
+    ASSERT_EQ(bytes.size(), 64619u);
+    const int32_t expected[16] = { 8192, 2, 2, 64, 66, 82, 1, 0, 1106, 42, 1107, 1, 0, 0, 0, 0 };
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(tntField(bytes, i), expected[i]) << "header field " << i;
+    EXPECT_EQ(bytes[1106], 0) << "a map without features has a single zero byte there";
+    EXPECT_EQ(bytes, f.bytes());
+}
+
+TEST(TntWriter, FeatureNamesAndCellValuesAreLaidOutInTheirEntries)
+{
+    TntFixture f = TntFixture::make(4, 2, 2);
+    f.featureNames = { "Tree01", std::string(140, 'x') };
+    f.featureMap = { -1, -4, 0, 1, 5, -2, -1, -1 };
+    ContentHolder h = contentOf(f);
+    h.content.tileMap = h.tileMap;
+    h.content.minimapBlock = h.minimapBlock;
+
+    const auto bytes = tnt::encodeMap(h.content);
+
+    const size_t features = size_t(tntField(bytes, tnt::FeatureOffset));
+    EXPECT_EQ(tntField(bytes, tnt::FeatureCount), 2);
+    EXPECT_EQ(std::string(bytes.begin() + long(features) + 4, bytes.begin() + long(features) + 11),
+              std::string("Tree01\0", 7));
+    // A name longer than its entry is cut at the entry's end, never spilling into the next one.
+    EXPECT_EQ(bytes[features + 132 + 4 + 127], 'x');
+    EXPECT_EQ(tntField(bytes, tnt::MiniMapOffset), int32_t(features + 264));
+    const size_t cell1 = size_t(tntField(bytes, tnt::AttributesOffset)) + 4;
+    EXPECT_EQ(bytes[cell1 + 1], 0xFC);
+    EXPECT_EQ(bytes[cell1 + 2], 0xFF);
+    f.featureNames[1].resize(128);
+    EXPECT_EQ(bytes, f.bytes());
+}
+
+TEST(TntWriter, RefusesTileNumbersAboveSixteenBitsAndMismatchedGrids)
+{
+    TntFixture f = TntFixture::make(2, 2, 1);
+    ContentHolder h = contentOf(f);
+    h.content.minimapBlock = h.minimapBlock;
+    tnt::VectorSink sink;
+
+    std::vector<int32_t> tooBig = { 65536 };
+    h.content.tileMap = tooBig;
+    EXPECT_THROW(tnt::writeMap(h.content, sink), tnt::TooManyTilesError);
+
+    std::vector<int32_t> twoTiles = { 0, 0 };
+    h.content.tileMap = twoTiles;
+    EXPECT_THROW(tnt::writeMap(h.content, sink), FormatError);
+
+    h.content.tileMap = h.tileMap;
+    h.content.minimapBlock = std::span(h.minimapBlock).first(100);
+    EXPECT_THROW(tnt::writeMap(h.content, sink), FormatError);
+    EXPECT_TRUE(sink.bytes.empty()) << "nothing is written before the content is checked";
+}
+
+TEST(TntReader, ReadsEveryBlockOfAFile)
+{
+    TntFixture f = TntFixture::make(6, 4, 3);
+    f.featureNames = { "rock", "tree" };
+    f.featureMap = { -1, -4, 0, 1, 5, -2, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1, -4, -4, -4, -4, 0, 1, 0,
+                     1 };
+    f.tileMap = { 2, 1, 0, 2, 1, 0 };
+    const auto bytes = f.bytes();
+
+    tnt::MapBlocks map = readBytesAsMap(bytes);
+
+    EXPECT_EQ(map.header[tnt::Width], 6);
+    EXPECT_EQ(map.header[tnt::Height], 4);
+    EXPECT_EQ(map.header[tnt::SeaLevel], 42);
+    EXPECT_EQ(map.tileMap, std::vector<int32_t>({ 2, 1, 0, 2, 1, 0 }));
+    EXPECT_EQ(map.heights, f.heights);
+    EXPECT_EQ(map.featureMap, f.featureMap);
+    EXPECT_EQ(map.tileData, f.tiles);
+    ASSERT_EQ(map.featureBlock.size(), 264u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.featureBlock.data()) + 136), "tree");
+}
+
+TEST(TntReader, DecodesUnsignedTilesAndSignedFeatureNumbers)
+{
+    const std::vector<uint8_t> tiles = { 0xFF, 0xFF, 0x00, 0x80, 0x05, 0x00 };
+    EXPECT_EQ(tnt::decodeTileMap(tiles), std::vector<int32_t>({ 65535, 32768, 5 }));
+
+    const std::vector<uint8_t> cells = { 7, 0xFF, 0xFF, 9, 8, 0xFC, 0xFF, 0, 255, 0x05, 0x00, 0 };
+    std::vector<uint8_t> heights;
+    std::vector<int16_t> features;
+    tnt::decodeAttributes(cells, heights, features);
+    EXPECT_EQ(heights, std::vector<uint8_t>({ 7, 8, 255 }));
+    EXPECT_EQ(features, std::vector<int16_t>({ -1, -4, 5 }));
+}
+
+TEST(TntReader, IgnoresWhatTheFormatLeavesUnused)
+{
+    TntFixture f = TntFixture::make(2, 2, 1);
+    auto bytes = f.bytes();
+    setTntField(bytes, tnt::FeatureOffset, -77); // not looked at with no features
+    for (int i = 11; i < 16; ++i)
+        setTntField(bytes, i, 1000 + i);
+    tnt::MapBlocks map = readBytesAsMap(bytes);
+    EXPECT_EQ(map.featureBlock, std::vector<uint8_t>({ 0 }));
+    EXPECT_EQ(map.header[15], 1015) << "the header is kept as read";
+}
+
+TEST(TntReader, RefusesAnotherVersion)
+{
+    auto bytes = TntFixture::make(2, 2, 1).bytes();
+    setTntField(bytes, tnt::Version, 8193);
+    EXPECT_THROW(readBytesAsMap(bytes), tnt::VersionError);
+}
+
+TEST(TntReader, RefusesTruncatedAndInconsistentFiles)
+{
+    TntFixture f = TntFixture::make(4, 4, 2);
+    f.featureNames = { "rock" };
+    const auto good = f.bytes();
+    const int32_t size = int32_t(good.size());
+    ASSERT_NO_THROW(readBytesAsMap(good));
+
+    struct Case
+    {
+        const char* name;
+        int field; // -1: truncate to value instead
+        int32_t value;
+    } cases[] = {
+        { "header cut short", -1, 63 },
+        { "tile map cut short", -1, 64 + 3 },
+        { "attributes cut short", -1, 64 + 8 + 10 },
+        { "tile graphics cut short", -1, 64 + 8 + 64 + 1500 },
+        { "feature block cut short", -1, 64 + 8 + 64 + 2048 + 100 },
+        { "minimap cut short", -1, size - 1 },
+        { "odd width", tnt::Width, 3 },
+        { "zero width", tnt::Width, 0 },
+        { "negative height", tnt::Height, -4 },
+        { "huge width", tnt::Width, 4098 },
+        { "huge height", tnt::Height, 1 << 30 },
+        { "negative tile map offset", tnt::TileMapOffset, -8 },
+        { "tile map past the end", tnt::TileMapOffset, size - 4 },
+        { "attributes past the end", tnt::AttributesOffset, size - 20 },
+        { "attributes offset beyond the file", tnt::AttributesOffset, INT32_MAX },
+        { "no tiles", tnt::TileCount, 0 },
+        { "negative tile count", tnt::TileCount, -1 },
+        { "more tiles than the file holds", tnt::TileCount, 70 },
+        { "tile count that overflows 32 bits of bytes", tnt::TileCount, 4194305 },
+        { "tile graphics past the end", tnt::TileGraphicsOffset, size - 2000 },
+        { "negative feature count", tnt::FeatureCount, -1 },
+        { "more features than the file holds", tnt::FeatureCount, 1000 },
+        { "feature block beyond the file", tnt::FeatureOffset, size },
+        { "minimap past the end", tnt::MiniMapOffset, size - 63511 },
+        { "negative minimap offset", tnt::MiniMapOffset, -1 },
+    };
+    for (const auto& c : cases) {
+        auto bad = good;
+        if (c.field < 0)
+            bad.resize(size_t(c.value));
+        else
+            setTntField(bad, c.field, c.value);
+        EXPECT_THROW(readBytesAsMap(bad), FormatError) << c.name;
+    }
+}
+
+TEST(TntReader, RefusesATileNumberBeyondTheTileGraphics)
+{
+    TntFixture f = TntFixture::make(4, 4, 2);
+    f.tileMap[3] = 2;
+    EXPECT_THROW(readBytesAsMap(f.bytes()), FormatError);
+    f.tileMap[3] = 1;
+    EXPECT_NO_THROW(readBytesAsMap(f.bytes()));
+}
+
+TEST(TntReader, TileGraphicsPieces)
+{
+    const auto many = tnt::tileGraphicsPieces(20000);
+    ASSERT_EQ(many.size(), 156u);
+    EXPECT_EQ(std::count(many.begin(), many.end(), size_t(132000)), 155);
+    EXPECT_EQ(many.back(), 20000u);
+
+    EXPECT_EQ(tnt::tileGraphicsPieces(19999), std::vector<size_t>({ 19999u * 1024 }));
+    EXPECT_EQ(tnt::tileGraphicsPieces(1), std::vector<size_t>({ 1024u }));
+    EXPECT_TRUE(tnt::tileGraphicsPieces(0).empty());
+    const auto exact = tnt::tileGraphicsPieces(33000); // 33792000 bytes, 256 whole pieces
+    EXPECT_EQ(exact.size(), 256u);
+    EXPECT_EQ(exact.back(), 132000u);
+}
+
+TEST(TntReader, LargeTileGraphicsArriveWholeAcrossPieces)
+{
+    TntFixture f = TntFixture::make(2, 2, 20000);
+    f.tileMap = { 19999 };
+    int pieces = 0;
+    const auto bytes = f.bytes();
+    tnt::BufferSource source(bytes);
+    tnt::MapBlocks map = tnt::readMap(source, [&] { ++pieces; });
+    EXPECT_EQ(pieces, 156);
+    EXPECT_TRUE(map.tileData == f.tiles);
+}

@@ -1,0 +1,335 @@
+// Maps read from files and archive members into a document, and exported again.
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/tnt_format.h"
+#include "features/classFeature.h"
+#include "platform/hpi/hpiutil.h"
+
+#include "support/scripted_progress.h"
+#include "support/scripted_ui.h"
+#include "support/tnt_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+const char* const IslandOta = "[GlobalHeader]\r\n\t{\r\n\tmissionname=Island;\r\n\tplanet=Moon;\r\n"
+                              "\t}\r\n";
+
+std::vector<uint8_t> bytesOf(const char* text)
+{
+    return std::vector<uint8_t>(text, text + strlen(text));
+}
+
+// A map with every kind of cell, two named features and a tile map that is not the identity.
+TntFixture richMap()
+{
+    TntFixture f = TntFixture::make(6, 4, 3);
+    f.featureNames = { "rock01", "tree02" };
+    f.featureMap = { -1, -4, 0, 1, -2, -1, 0, 0, 1, 1, -4, -4,
+                     1, 0, -1, -2, -4, 0, 0, 1, 1, 1, -1, -1 };
+    f.tileMap = { 2, 1, 0, 0, 1, 2 };
+    f.seaLevel = 17;
+    return f;
+}
+
+std::vector<std::string> featureNamesOf(const classTAMap& map)
+{
+    std::vector<std::string> names;
+    for (size_t i = 1; i < map.MapFeatures.size(); ++i)
+        names.push_back(map.MapFeatures[i] ? map.MapFeatures[i]->Name : "(none)");
+    return names;
+}
+
+void expectMapMatches(const classTAMap& map, const TntFixture& f)
+{
+    EXPECT_TRUE(map.MapLoaded);
+    EXPECT_EQ(map.Width(), f.width);
+    EXPECT_EQ(map.Height(), f.height);
+    EXPECT_EQ(map.TNTHeader[tnt::SeaLevel], f.seaLevel);
+    EXPECT_EQ(map.TileMap, std::vector<int32_t>(f.tileMap.begin(), f.tileMap.end()));
+    EXPECT_EQ(map.Heights, f.heights);
+    EXPECT_EQ(map.FeatureMap, f.featureMap);
+    EXPECT_TRUE(map.TileData == f.tiles);
+    EXPECT_EQ(featureNamesOf(map), f.featureNames);
+    EXPECT_TRUE(std::equal(f.minimap.begin(), f.minimap.end(), map.Minimap.data().begin()));
+    EXPECT_EQ(map.Minimap.HeaderWidth, f.width);
+    EXPECT_EQ(map.TileChecksums.size(), f.tiles.size() / 1024);
+}
+
+class TntMap : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetDocumentGlobals(); }
+    std::string path(const QString& name) const
+    {
+        return QDir(dir.path()).filePath(name).toStdString();
+    }
+    QString qpath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    ScriptedUi script;
+};
+
+} // namespace
+
+TEST_F(TntMap, LoadsAFileAndTheSettingsBesideItWhateverTheirCase)
+{
+    const TntFixture f = richMap();
+    ASSERT_TRUE(f.writeFile(qpath("ISLAND.TNT")));
+    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+
+    classTAMap map;
+    map.LoadMap(path("ISLAND.TNT"));
+
+    expectMapMatches(map, f);
+    EXPECT_EQ(map.MapFilename, path("ISLAND"));
+    EXPECT_EQ(map.OTASettings[1], "Island");
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+}
+
+TEST_F(TntMap, ExportGivesTheSameBytesAndReadsBackTheSameMap)
+{
+    const TntFixture f = richMap();
+    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+    classTAMap map;
+    map.LoadMap(path("island.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+
+    map.SaveTNT(path("copy.tnt"));
+
+    ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(readBytes(qpath("copy.tnt")), f.bytes());
+    EXPECT_TRUE(QFile::exists(qpath("copy.ota")));
+    EXPECT_EQ(map.MapFilename, path("island")) << "exporting does not rename the map";
+    classTAMap again;
+    again.LoadMap(path("copy.tnt"));
+    expectMapMatches(again, f);
+    EXPECT_EQ(again.OTASettings[3], "Moon");
+}
+
+TEST_F(TntMap, HighestTileNumberSurvivesExportAndReading)
+{
+    TntFixture f = TntFixture::make(4, 2, 65536);
+    f.tileMap = { 65535, 0 };
+    ASSERT_TRUE(f.writeFile(qpath("big.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("big.ota"), bytesOf(IslandOta)));
+    classTAMap map;
+    map.LoadMap(path("big.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+    EXPECT_EQ(map.TileMap[0], 65535);
+
+    map.SaveTNT(path("again.tnt"));
+    const auto saved = readBytes(qpath("again.tnt"));
+    EXPECT_EQ(saved[64], 0xFF);
+    EXPECT_EQ(saved[65], 0xFF);
+    EXPECT_TRUE(saved == f.bytes());
+}
+
+TEST_F(TntMap, RefusedFilesResetTheDocumentWithoutAMessage)
+{
+    ASSERT_TRUE(writeBytes(qpath("x.ota"), bytesOf(IslandOta)));
+    auto good = TntFixture::make(4, 4, 2).bytes();
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto version = good;
+    setTntField(version, tnt::Version, 8193);
+    cases.push_back({ "version 8193", version });
+    cases.push_back({ "cut in the tile graphics", std::vector<uint8_t>(good.begin(), good.begin() + 1500) });
+    cases.push_back({ "cut in the minimap", std::vector<uint8_t>(good.begin(), good.end() - 10) });
+    auto tile = good;
+    tile[64] = 9;
+    cases.push_back({ "tile beyond the tile count", tile });
+    auto odd = good;
+    setTntField(odd, tnt::Width, 5);
+    cases.push_back({ "odd width", odd });
+    cases.push_back({ "empty file", {} });
+
+    for (const auto& c : cases) {
+        ASSERT_TRUE(writeBytes(qpath("x.tnt"), c.bytes));
+        classTAMap map;
+        map.TNTHeader[tnt::Width] = 99;
+        map.LoadMap(path("x.tnt"));
+        EXPECT_FALSE(map.MapLoaded) << c.name;
+        EXPECT_EQ(map.TNTHeader[tnt::Width], 0) << c.name;
+        EXPECT_EQ(map.TileData.size(), 1u) << c.name;
+    }
+    classTAMap missing;
+    missing.LoadMap(path("none.tnt"));
+    EXPECT_FALSE(missing.MapLoaded);
+    EXPECT_FALSE(QFile::exists(qpath("none.tnt")));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+}
+
+namespace {
+
+// An archive holding the given members, packed by the archive library.
+bool packArchive(const std::string& path,
+                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members)
+{
+    const int32_t pack = hpi::HPICreate(path, nullptr);
+    if (!pack)
+        return false;
+    for (const auto& [name, bytes] : members)
+        hpi::HPIAddFileFromMemory(pack, name, bytes.data(), int32_t(bytes.size()));
+    return hpi::HPIPackArchive(pack, 2) != 0;
+}
+
+} // namespace
+
+TEST_F(TntMap, LoadsAnArchiveMemberWithItsSettingsMember)
+{
+    const TntFixture f = richMap();
+    ASSERT_TRUE(packArchive(path("island.ufo"),
+                            { { "maps\\island.tnt", f.bytes() },
+                              { "maps\\island.ota", bytesOf(IslandOta) } }));
+    const int32_t archive = hpi::HPIOpen(path("island.ufo"));
+    ASSERT_NE(archive, 0);
+    ScriptedProgress progress;
+
+    classTAMap map;
+    map.LoadMapHPI(path("island.ufo"), archive, "MAPS\\Island.tnt");
+
+    expectMapMatches(map, f);
+    EXPECT_EQ(map.MapFilename, path("island"));
+    EXPECT_EQ(map.OTASettings[1], "Island");
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(progress.captions.value(0), "Loading map");
+    EXPECT_TRUE(progress.statuses.contains("Loading textures..."));
+    EXPECT_FALSE(progress.loaded) << "the progress window is closed at the end";
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_FALSE(QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath("temp.ota")));
+    hpi::HPIClose(archive);
+}
+
+TEST_F(TntMap, ArchiveMemberWithoutSettingsTakesTheDefaults)
+{
+    const TntFixture f = richMap();
+    ASSERT_TRUE(packArchive(path("bare.ufo"), { { "maps\\bare.tnt", f.bytes() } }));
+    const int32_t archive = hpi::HPIOpen(path("bare.ufo"));
+    classTAMap map;
+    map.LoadMapHPI(path("bare.ufo"), archive, "maps\\bare.tnt");
+    expectMapMatches(map, f);
+    EXPECT_EQ(map.OTASettings[1], "Untitled Map");
+    EXPECT_EQ(map.OTASettings[2], "1 x 1 Map") << "the size of the map just read";
+    EXPECT_TRUE(script.messages().isEmpty());
+    hpi::HPIClose(archive);
+}
+
+TEST_F(TntMap, BadArchiveMembersAreReportedAndMissingOnesFailSilently)
+{
+    auto version = TntFixture::make(4, 4, 1).bytes();
+    setTntField(version, tnt::Version, 8193);
+    auto shortMap = TntFixture::make(4, 4, 1).bytes();
+    shortMap.resize(3000);
+    ASSERT_TRUE(packArchive(path("bad.ufo"),
+                            { { "maps\\version.tnt", version }, { "maps\\short.tnt", shortMap } }));
+    const int32_t archive = hpi::HPIOpen(path("bad.ufo"));
+    ScriptedProgress progress;
+
+    classTAMap map;
+    map.LoadMapHPI(path("bad.ufo"), archive, "maps\\version.tnt");
+    EXPECT_FALSE(map.MapLoaded);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0], "There was an error loading your map: ");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbExclamation);
+
+    map.LoadMapHPI(path("bad.ufo"), archive, "maps\\short.tnt");
+    EXPECT_FALSE(map.MapLoaded);
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[1].startsWith("There was an error loading your map: the "));
+
+    map.LoadMapHPI(path("bad.ufo"), archive, "maps\\absent.tnt");
+    EXPECT_FALSE(map.MapLoaded);
+    EXPECT_EQ(script.messages().size(), 2) << "a member that is not there fails without a message";
+    EXPECT_EQ(progress.unloads, 3);
+    EXPECT_FALSE(ui::IsBusy());
+    hpi::HPIClose(archive);
+}
+
+TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
+{
+    const TntFixture f = richMap();
+    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+    classTAMap map;
+    map.LoadMap(path("island.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+
+    // The settings file cannot be replaced: neither file changes.
+    const std::vector<uint8_t> oldMap = { 1, 2, 3 };
+    ASSERT_TRUE(writeBytes(qpath("other.tnt"), oldMap));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("OTHER.OTA"));
+    map.SaveTNT(path("other.tnt"));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith("There was an error exporting this map: "));
+    EXPECT_EQ(script.lastMessage()->title, "Export Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbExclamation);
+    EXPECT_EQ(readBytes(qpath("other.tnt")), oldMap);
+
+    map.SaveTNT(path("no such folder/x.tnt"));
+    EXPECT_EQ(script.messages().size(), 2);
+}
+
+TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)
+{
+    classTAMap map;
+    map.CreateNewMap(2, 1);
+    map.TileData.resize(65537 * 1024);
+    map.TileMap[1] = 65536;
+    const std::vector<uint8_t> oldMap = { 7, 7 };
+    ASSERT_TRUE(writeBytes(qpath("huge.tnt"), oldMap));
+
+    map.SaveTNT(path("huge.tnt"));
+
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains("65535")) << script.messages()[0].toStdString();
+    EXPECT_TRUE(script.messages()[0].contains("Compress"));
+    EXPECT_EQ(script.lastMessage()->title, "Export Map");
+    EXPECT_EQ(readBytes(qpath("huge.tnt")), oldMap);
+    EXPECT_FALSE(QFile::exists(qpath("huge.ota")));
+}
+
+TEST_F(TntMap, UnpastedSelectionIsPastedOnlyWhenTheUserSaysYes)
+{
+    classTAMap map;
+    map.CreateNewMap(2, 2);
+    map.OverlayArea.Usable = true;
+    int pastes = 0;
+    ViewHooks.OverlayPaste = [&](classTAMap& m) {
+        ++pastes;
+        m.Heights[0] = 200;
+        m.OverlayArea.Usable = false;
+    };
+
+    script.answerMsgBox(ui::vbNo);
+    map.SaveTNT(path("no.tnt"));
+    EXPECT_EQ(pastes, 0);
+    EXPECT_TRUE(map.OverlayArea.Usable) << "the selection stays floating";
+    EXPECT_EQ(script.lastMessage()->text,
+              "You have unpasted sections on your map.  Do you want to paste them now?");
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNo);
+    classTAMap savedNo;
+    savedNo.LoadMap(path("no.tnt"));
+    EXPECT_EQ(savedNo.Heights[0], 0);
+
+    script.answerMsgBox(ui::vbYes);
+    map.SaveTNT(path("yes.tnt"));
+    EXPECT_EQ(pastes, 1);
+    classTAMap savedYes;
+    savedYes.LoadMap(path("yes.tnt"));
+    EXPECT_EQ(savedYes.Heights[0], 200);
+}

@@ -1,0 +1,59 @@
+// A stand-in for the progress window: records what an operation reported and can cancel it.
+// Installed for the lifetime of the object.
+#pragma once
+
+#include "document/progress.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+#include <vector>
+
+class ScriptedProgress : public ProgressSink
+{
+public:
+    ScriptedProgress() : mPrevious(setProgressSink(this)) { }
+    ~ScriptedProgress() override { setProgressSink(mPrevious); }
+
+    // Canceled() turns true once this many Update calls have been made (never when negative).
+    int cancelAfterUpdates = -1;
+
+    void setShowCancel(bool show) override
+    {
+        showCancel = show;
+        askedForCancel = askedForCancel || show;
+    }
+    void Captions(const QString& status, const QString& caption) override
+    {
+        if (!status.isEmpty())
+            statuses << status;
+        if (!caption.isEmpty())
+            captions << caption;
+        loaded = true;
+    }
+    void show() override { shown = true; }
+    void Update(int32_t value, int32_t max) override { updates.emplace_back(value, max); }
+    bool Canceled() const override
+    {
+        return cancelAfterUpdates >= 0 && int(updates.size()) >= cancelAfterUpdates;
+    }
+    void unload() override
+    {
+        loaded = false;
+        showCancel = false;
+        ++unloads;
+    }
+
+    bool showCancel = false;
+    bool askedForCancel = false; // stays set after the window unloads
+    bool loaded = false;
+    bool shown = false;
+    int unloads = 0;
+    QStringList statuses;
+    QStringList captions;
+    std::vector<std::pair<int32_t, int32_t>> updates;
+
+private:
+    ProgressSink* mPrevious;
+};
