@@ -14,7 +14,7 @@ constexpr size_t MaxMatch = 17;
 // How far back the encoder may reach: the window less the slot being written.
 constexpr size_t MaxDistance = 4095;
 // Candidates tried per position; enough for tile graphics, cheap on long runs.
-constexpr int MaxChain = 48;
+constexpr int MaxChain = 16;
 
 // Distance back from output index op to the byte the window slot pos holds (1..4096).
 inline size_t matchDistance(size_t op, size_t pos) { return 1 + ((op - pos) & WindowMask); }
@@ -159,22 +159,27 @@ struct Match
     size_t start = 0;
 };
 
-// Hash chains keyed on the next two bytes: exact, so every candidate already matches two.
+// Hash chains keyed on the next three bytes find matches of three and more; a table of the last
+// place of every two-byte pair finds the short matches the chains cannot.
 class MatchFinder
 {
 public:
     MatchFinder(const uint8_t* in, size_t size) : mIn(in), mSize(size), mPrev(size, -1)
     {
         std::memset(mHead, 0xFF, sizeof mHead);
+        std::memset(mLastPair, 0xFF, sizeof mLastPair);
     }
 
     void insert(size_t i)
     {
         if (i + 1 >= mSize)
             return;
-        unsigned key = mIn[i] | (unsigned(mIn[i + 1]) << 8);
-        mPrev[i] = mHead[key];
-        mHead[key] = int32_t(i);
+        mLastPair[pair(i)] = int32_t(i);
+        if (i + 2 >= mSize)
+            return;
+        unsigned h = hash3(i);
+        mPrev[i] = mHead[h];
+        mHead[h] = int32_t(i);
     }
 
     Match longest(size_t i) const
@@ -183,31 +188,49 @@ public:
         if (i + MinMatch > mSize)
             return best;
         size_t limit = mSize - i < MaxMatch ? mSize - i : MaxMatch;
-        unsigned key = mIn[i] | (unsigned(mIn[i + 1]) << 8);
-        int chain = 0;
-        for (int32_t j = mHead[key]; j >= 0 && chain < MaxChain; j = mPrev[j], ++chain) {
-            size_t start = size_t(j);
-            if (i - start > MaxDistance)
-                break;
-            // Slot 0x1000 does not exist: such a start would be written as the end marker.
-            if ((start & WindowMask) == WindowMask)
-                continue;
-            size_t len = MinMatch;
-            while (len < limit && mIn[start + len] == mIn[i + len])
-                ++len;
-            if (len > best.length) {
-                best = {len, start};
-                if (len == limit)
+        if (limit >= 3) {
+            int chain = 0;
+            for (int32_t j = mHead[hash3(i)]; j >= 0 && chain < MaxChain; j = mPrev[j], ++chain) {
+                if (!consider(size_t(j), i, limit, best))
                     break;
+                if (best.length == limit)
+                    return best;
             }
         }
+        if (best.length < 3 && mLastPair[pair(i)] >= 0)
+            consider(size_t(mLastPair[pair(i)]), i, limit, best);
         return best;
     }
 
 private:
+    unsigned pair(size_t i) const { return mIn[i] | (unsigned(mIn[i + 1]) << 8); }
+    unsigned hash3(size_t i) const
+    {
+        uint32_t v = mIn[i] | (uint32_t(mIn[i + 1]) << 8) | (uint32_t(mIn[i + 2]) << 16);
+        return (v * 2654435761u) >> (32 - HashBits);
+    }
+
+    // Measures the candidate starting at start; false once it is out of reach (older ones too).
+    bool consider(size_t start, size_t i, size_t limit, Match& best) const
+    {
+        if (i - start > MaxDistance)
+            return false;
+        // Slot 0x1000 does not exist: such a start would be written as the end marker.
+        if ((start & WindowMask) == WindowMask)
+            return true;
+        size_t len = 0;
+        while (len < limit && mIn[start + len] == mIn[i + len])
+            ++len;
+        if (len >= MinMatch && len > best.length)
+            best = {len, start};
+        return true;
+    }
+
+    static constexpr int HashBits = 15;
     const uint8_t* mIn;
     size_t mSize;
-    int32_t mHead[65536];
+    int32_t mHead[1 << HashBits];
+    int32_t mLastPair[65536];
     std::vector<int32_t> mPrev;
 };
 
