@@ -160,26 +160,38 @@ struct Match
 };
 
 // Hash chains keyed on the next three bytes find matches of three and more; a table of the last
-// place of every two-byte pair finds the short matches the chains cannot.
+// place of every two-byte pair finds the short matches the chains cannot. One finder serves every
+// chunk a thread encodes: positions are counted on from chunk to chunk with a gap wider than the
+// window, so entries of earlier chunks are out of reach and the tables need no clearing.
 class MatchFinder
 {
 public:
-    MatchFinder(const uint8_t* in, size_t size) : mIn(in), mSize(size), mPrev(size, -1)
+    MatchFinder() { clear(); }
+
+    void start(const uint8_t* in, size_t size)
     {
-        std::memset(mHead, 0xFF, sizeof mHead);
-        std::memset(mLastPair, 0xFF, sizeof mLastPair);
+        mIn = in;
+        mSize = size;
+        if (mPrev.size() < size)
+            mPrev.resize(size);
+        uint64_t span = uint64_t(size) + MaxDistance + 1;
+        if (uint64_t(mBase) + mSpan + span > UINT32_MAX)
+            clear();
+        mBase += mSpan;
+        mSpan = uint32_t(span);
     }
 
     void insert(size_t i)
     {
         if (i + 1 >= mSize)
             return;
-        mLastPair[pair(i)] = int32_t(i);
+        uint32_t at = mBase + uint32_t(i);
+        mLastPair[pair(i)] = at;
         if (i + 2 >= mSize)
             return;
         unsigned h = hash3(i);
         mPrev[i] = mHead[h];
-        mHead[h] = int32_t(i);
+        mHead[h] = at;
     }
 
     Match longest(size_t i) const
@@ -189,20 +201,28 @@ public:
             return best;
         size_t limit = mSize - i < MaxMatch ? mSize - i : MaxMatch;
         if (limit >= 3) {
-            int chain = 0;
-            for (int32_t j = mHead[hash3(i)]; j >= 0 && chain < MaxChain; j = mPrev[j], ++chain) {
-                if (!consider(size_t(j), i, limit, best))
+            uint32_t j = mHead[hash3(i)];
+            for (int chain = 0; chain < MaxChain; ++chain, j = mPrev[j - mBase]) {
+                if (!consider(j, i, limit, best))
                     break;
                 if (best.length == limit)
                     return best;
             }
         }
-        if (best.length < 3 && mLastPair[pair(i)] >= 0)
-            consider(size_t(mLastPair[pair(i)]), i, limit, best);
+        if (best.length < 3)
+            consider(mLastPair[pair(i)], i, limit, best);
         return best;
     }
 
 private:
+    void clear()
+    {
+        std::memset(mHead, 0, sizeof mHead);
+        std::memset(mLastPair, 0, sizeof mLastPair);
+        mBase = 0;
+        mSpan = MaxDistance + 1;
+    }
+
     unsigned pair(size_t i) const { return mIn[i] | (unsigned(mIn[i + 1]) << 8); }
     unsigned hash3(size_t i) const
     {
@@ -210,11 +230,13 @@ private:
         return (v * 2654435761u) >> (32 - HashBits);
     }
 
-    // Measures the candidate starting at start; false once it is out of reach (older ones too).
-    bool consider(size_t start, size_t i, size_t limit, Match& best) const
+    // Measures the candidate at position at; false once it is out of reach (older ones too).
+    bool consider(uint32_t at, size_t i, size_t limit, Match& best) const
     {
-        if (i - start > MaxDistance)
+        uint32_t here = mBase + uint32_t(i);
+        if (at < mBase || here - at > MaxDistance)
             return false;
+        size_t start = at - mBase;
         // Slot 0x1000 does not exist: such a start would be written as the end marker.
         if ((start & WindowMask) == WindowMask)
             return true;
@@ -227,11 +249,13 @@ private:
     }
 
     static constexpr int HashBits = 15;
-    const uint8_t* mIn;
-    size_t mSize;
-    int32_t mHead[1 << HashBits];
-    int32_t mLastPair[65536];
-    std::vector<int32_t> mPrev;
+    const uint8_t* mIn = nullptr;
+    size_t mSize = 0;
+    uint32_t mBase = 0;
+    uint32_t mSpan = 0;
+    uint32_t mHead[1 << HashBits];
+    uint32_t mLastPair[65536];
+    std::vector<uint32_t> mPrev;
 };
 
 } // namespace
@@ -241,7 +265,11 @@ std::vector<uint8_t> lz77Encode(const uint8_t* in, size_t size)
     std::vector<uint8_t> out;
     out.reserve(size + size / 8 + 4);
     ItemWriter items(out);
-    auto finder = std::make_unique<MatchFinder>(in, size);
+    thread_local std::unique_ptr<MatchFinder> threadFinder;
+    if (!threadFinder)
+        threadFinder = std::make_unique<MatchFinder>();
+    MatchFinder* finder = threadFinder.get();
+    finder->start(in, size);
     size_t i = 0;
     while (i < size) {
         Match m = finder->longest(i);
