@@ -35,8 +35,9 @@ inline void copyMatchFast(uint8_t* dst, size_t d, size_t len)
         std::memcpy(dst, dst - d, MaxMatch);
         return;
     }
+    const uint8_t* src = dst - d;
     for (size_t k = 0; k < len; ++k)
-        dst[k] = dst[k - d];
+        dst[k] = src[k];
 }
 
 // Eight items with every bound known to hold: enough input and output room for the worst case.
