@@ -216,6 +216,14 @@ tnt::MapContent mapContent(const classTAMap& map, std::vector<uint8_t>& minimapB
 
 } // namespace
 
+std::vector<uint8_t> classTAMap::tntFileBytes()
+{
+    std::vector<uint8_t> minimapBlock;
+    tnt::VectorSink sink;
+    TNTHeader = tnt::writeMap(mapContent(*this, minimapBlock), sink);
+    return std::move(sink.bytes);
+}
+
 void classTAMap::SaveTNT(const std::string& Filename)
 {
     if (OverlayArea.Usable

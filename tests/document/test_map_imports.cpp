@@ -31,15 +31,15 @@ protected:
     // A bitmap of w x h pixels, pixel (x, y) = (x * 7 + y) mod 256, with a palette unlike grey.
     void writeBitmap(const QString& name, int32_t w, int32_t h)
     {
-        fixture::BmpSpec spec;
-        spec.width = w;
-        spec.height = h;
+        fixture::BmpSpec bmp;
+        bmp.width = w;
+        bmp.height = h;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x)
-                spec.pixels.push_back(uint8_t(x * 7 + y));
+                bmp.pixels.push_back(uint8_t(x * 7 + y));
         }
-        spec.palette = fixture::distinctPalette();
-        fixture::writeFile(qpath(name), fixture::bmpBytes(spec));
+        bmp.palette = fixture::distinctPalette();
+        fixture::writeFile(qpath(name), fixture::bmpBytes(bmp));
     }
 
     QTemporaryDir dir;

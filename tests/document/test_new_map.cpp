@@ -31,16 +31,16 @@ protected:
     // Reads a bitmap of w x h pixels whose pixel (x, y) is (x + 3 * y) mod 256.
     void readBitmap(int32_t w, int32_t h)
     {
-        fixture::BmpSpec spec;
-        spec.width = w;
-        spec.height = h;
+        fixture::BmpSpec bmp;
+        bmp.width = w;
+        bmp.height = h;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x)
-                spec.pixels.push_back(uint8_t(x + 3 * y));
+                bmp.pixels.push_back(uint8_t(x + 3 * y));
         }
-        spec.palette = fixture::distinctPalette();
+        bmp.palette = fixture::distinctPalette();
         const QString path = QDir(dir.path()).filePath("picture.bmp");
-        fixture::writeFile(path, fixture::bmpBytes(spec));
+        fixture::writeFile(path, fixture::bmpBytes(bmp));
         ASSERT_TRUE(LoadBitmapFile(path, false));
     }
 
@@ -130,13 +130,13 @@ TEST_F(NewMap, BitmapIsCutIntoWholeTilesOnly)
 
 TEST_F(NewMap, IdenticalBlocksStayTwoTiles)
 {
-    fixture::BmpSpec spec;
-    spec.width = 64;
-    spec.height = 32;
-    spec.pixels.assign(64 * 32, 7);
-    spec.palette = fixture::distinctPalette();
+    fixture::BmpSpec bmp;
+    bmp.width = 64;
+    bmp.height = 32;
+    bmp.pixels.assign(64 * 32, 7);
+    bmp.palette = fixture::distinctPalette();
     const QString path = QDir(dir.path()).filePath("same.bmp");
-    fixture::writeFile(path, fixture::bmpBytes(spec));
+    fixture::writeFile(path, fixture::bmpBytes(bmp));
     ASSERT_TRUE(LoadBitmapFile(path, false));
     classTAMap map;
     ASSERT_TRUE(map.CreateNewMapFromBMP());
