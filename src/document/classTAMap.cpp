@@ -6,11 +6,9 @@
 #include "platform/format_error.h"
 #include "platform/pixels/pixels.h"
 #include "platform/text.h"
+#include "sections/classSection.h"
 
-classTAMap::classTAMap()
-{
-    Initialize();
-}
+classTAMap::classTAMap() { Initialize(); }
 
 classTAMap::~classTAMap() = default;
 
@@ -29,7 +27,11 @@ void classTAMap::Initialize()
     SelectedFeatureCells.assign(1, 0);
     for (auto& setting : OTASettings)
         setting.clear();
-    OverlaySection.reset();
+    // The floating selection is let go: its holder count drops and the document gets a fresh,
+    // empty one.
+    if (OverlaySection)
+        OverlaySection->Holds = int16_t(OverlaySection->Holds - 1);
+    OverlaySection = std::make_shared<classSection>();
     OverlayArea = classRubberband {};
     MapLoaded = false;
     MapFilename.clear();
@@ -94,22 +96,13 @@ int32_t sizeUnits(int32_t cells)
 
 float classTAMap::MapFileSize() const
 {
-    int64_t total = 4 * int64_t(TileMap.size()) + int64_t(TileData.size())
-        + 4 * int64_t(Heights.size());
+    int64_t total
+        = 4 * int64_t(TileMap.size()) + int64_t(TileData.size()) + 4 * int64_t(Heights.size());
     return megabytes(total);
 }
 
-float classTAMap::MapTextureSize() const
-{
-    return megabytes(int64_t(TileData.size()));
-}
+float classTAMap::MapTextureSize() const { return megabytes(int64_t(TileData.size())); }
 
-int32_t classTAMap::WidthUnit() const
-{
-    return sizeUnits(Width());
-}
+int32_t classTAMap::WidthUnit() const { return sizeUnits(Width()); }
 
-int32_t classTAMap::HeightUnit() const
-{
-    return sizeUnits(Height());
-}
+int32_t classTAMap::HeightUnit() const { return sizeUnits(Height()); }

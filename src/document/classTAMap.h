@@ -68,7 +68,7 @@ public:
     // The map's feature table, entries 1..n; entry 0 is never a feature. The table of record
     // once a map is loaded.
     std::vector<std::shared_ptr<classFeature>> MapFeatures;
-    // The floating selection's tiles and heights; made on first use.
+    // The floating selection's tiles and heights; a fresh empty section after every reset.
     std::shared_ptr<classSection> OverlaySection;
     // The floating selection's place and size in tiles; usable exactly while one exists.
     classRubberband OverlayArea;
@@ -137,8 +137,7 @@ public:
     // Places each listed feature (lists from index 1) on cell (x, z); names the library does not
     // know and cells outside the map are skipped.
     void OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
-                            const std::vector<int32_t>& FeatureXPos,
-                            const std::vector<int32_t>& FeatureZPos);
+        const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos);
     // The feature placed on a cell; nothing for no feature, a void cell, any other code, and a
     // number past the table (such cells are kept as they are).
     std::shared_ptr<classFeature> featureAtCell(size_t cell) const;

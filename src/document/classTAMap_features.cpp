@@ -40,10 +40,7 @@ std::string entryName(const std::vector<uint8_t>& block, size_t o)
     return name;
 }
 
-void hold(classFeature& feature)
-{
-    feature.Holds = int16_t(feature.Holds + 1);
-}
+void hold(classFeature& feature) { feature.Holds = int16_t(feature.Holds + 1); }
 
 } // namespace
 
@@ -75,7 +72,7 @@ void classTAMap::AnimationsCreateList(const std::vector<uint8_t>& AnimData)
         }
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("There was an error loading this map's features."),
-                   ui::vbInformation, QStringLiteral("Load Map"));
+            ui::vbInformation, QStringLiteral("Load Map"));
     }
 }
 
@@ -125,8 +122,7 @@ int16_t classTAMap::FeatureAdd(const std::shared_ptr<classFeature>& feature)
 }
 
 void classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
-                                    const std::vector<int32_t>& FeatureXPos,
-                                    const std::vector<int32_t>& FeatureZPos)
+    const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos)
 {
     const int64_t cells = std::min(int64_t(Width()) * Height(), int64_t(FeatureMap.size()));
     for (size_t i = 1; i < FeatureNames.size(); ++i) {

@@ -36,7 +36,7 @@ void classTAMap::OTALoad(const std::string& OTAFileName)
     std::optional<std::string> path = existingFile(OTAFileName);
     if (!path) {
         ui::MsgBox(QStringLiteral("There was no OTA file with map, one will be generated..."),
-                   ui::vbInformation);
+            ui::vbInformation);
         OTADefaults();
         return;
     }
@@ -72,10 +72,7 @@ void classTAMap::OTASave(const std::string& OTAFileName)
         throw std::runtime_error(error);
 }
 
-void classTAMap::OTADefaults()
-{
-    ota::applyDefaults(OTASettings, sizeText());
-}
+void classTAMap::OTADefaults() { ota::applyDefaults(OTASettings, sizeText()); }
 
 void classTAMap::OTAGetSettings(std::vector<std::string>& otaCopy)
 {

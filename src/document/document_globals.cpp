@@ -17,18 +17,18 @@ void resetIndexGlobals()
     FeatureExcludes.assign(1, std::string());
 }
 
-// --- Map documents ---
-MapViewHooks ViewHooks;
-
 // --- BMP files ---
 std::vector<uint8_t> BmpData;
 pixels::BitmapInfoHeader BmpHeader;
 std::array<uint8_t, 1024> BmpPalette {};
 
+// --- Map documents ---
+MapViewHooks ViewHooks;
+
 void resetDocumentGlobals()
 {
-    ViewHooks = MapViewHooks {};
     BmpData.clear();
     BmpHeader = pixels::BitmapInfoHeader();
     BmpPalette.fill(0);
+    ViewHooks = MapViewHooks {};
 }

@@ -31,6 +31,13 @@ extern std::vector<std::string> FeatureExcludes;
 // Starts the archive index and its lists afresh (tests).
 void resetIndexGlobals();
 
+// --- BMP files ---
+// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
+// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
+extern std::vector<uint8_t> BmpData;
+extern pixels::BitmapInfoHeader BmpHeader;
+extern std::array<uint8_t, 1024> BmpPalette;
+
 // --- Map documents: what a document asks of the main window and the view ---
 
 // The main window fills these in when it starts; left empty (tests, tools) they do nothing.
@@ -48,12 +55,5 @@ struct MapViewHooks
 };
 extern MapViewHooks ViewHooks;
 
-// --- BMP files ---
-// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
-// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
-extern std::vector<uint8_t> BmpData;
-extern pixels::BitmapInfoHeader BmpHeader;
-extern std::array<uint8_t, 1024> BmpPalette;
-
-// Starts the map documents' program-wide state afresh (tests).
+// Starts the document state afresh (tests): the bitmap buffers and the view hooks.
 void resetDocumentGlobals();

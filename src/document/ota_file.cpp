@@ -13,12 +13,44 @@
 namespace ota {
 
 const std::array<const char*, SettingCount + 1> Keys = {
-    "", "missionname", "missiondescription", "planet", "missionhint", "brief", "narration",
-    "glamour", "lineofsight", "mapping", "tidalstrength", "solarstrength", "lavaworld", "killmul",
-    "timemul", "minwindspeed", "maxwindspeed", "gravity", "waterdoesdamage", "waterdamage",
-    "numplayers", "size", "memory", "useonlyunits", "DestroyAllUnits", "AllUnitsKilled", "Type",
-    "aiprofile", "SurfaceMetal", "MohoMetal", "HumanMetal", "ComputerMetal", "HumanEnergy",
-    "ComputerEnergy", "MeteorWeapon", "MeteorRadius", "MeteorDensity", "MeteorDuration",
+    "",
+    "missionname",
+    "missiondescription",
+    "planet",
+    "missionhint",
+    "brief",
+    "narration",
+    "glamour",
+    "lineofsight",
+    "mapping",
+    "tidalstrength",
+    "solarstrength",
+    "lavaworld",
+    "killmul",
+    "timemul",
+    "minwindspeed",
+    "maxwindspeed",
+    "gravity",
+    "waterdoesdamage",
+    "waterdamage",
+    "numplayers",
+    "size",
+    "memory",
+    "useonlyunits",
+    "DestroyAllUnits",
+    "AllUnitsKilled",
+    "Type",
+    "aiprofile",
+    "SurfaceMetal",
+    "MohoMetal",
+    "HumanMetal",
+    "ComputerMetal",
+    "HumanEnergy",
+    "ComputerEnergy",
+    "MeteorWeapon",
+    "MeteorRadius",
+    "MeteorDensity",
+    "MeteorDuration",
     "MeteorInterval",
 };
 
@@ -54,7 +86,8 @@ std::optional<int32_t> toInt32(double value)
     if (!std::isfinite(value) || value < -2147483648.5 || value > 2147483647.5)
         return std::nullopt;
     int64_t rounded = text::roundHalfEven(value);
-    if (rounded < std::numeric_limits<int32_t>::min() || rounded > std::numeric_limits<int32_t>::max())
+    if (rounded < std::numeric_limits<int32_t>::min()
+        || rounded > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return int32_t(rounded);
 }
@@ -101,7 +134,7 @@ int startNumberOf(std::string_view value)
 }
 
 void readPosition(bool isX, std::string_view value, ReaderState& state, StartPositions& startX,
-                  StartPositions& startZ, FoundFeatures& found)
+    StartPositions& startZ, FoundFeatures& found)
 {
     std::optional<int32_t> number = toInt32(leadingNumber(value));
     if (state.startMode) {
@@ -129,8 +162,8 @@ void readPosition(bool isX, std::string_view value, ReaderState& state, StartPos
     state.featureMode = false;
 }
 
-void readLine(std::string_view line, ReaderState& state, Settings& settings,
-              StartPositions& startX, StartPositions& startZ, FoundFeatures& found)
+void readLine(std::string_view line, ReaderState& state, Settings& settings, StartPositions& startX,
+    StartPositions& startZ, FoundFeatures& found)
 {
     size_t equals = line.find('=');
     if (equals == std::string_view::npos)
@@ -189,8 +222,8 @@ double leadingNumber(std::string_view text)
     return sign * value;
 }
 
-FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
-                       StartPositions& startZ)
+FoundFeatures readText(
+    std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ)
 {
     FoundFeatures found;
     ReaderState state;
@@ -199,8 +232,8 @@ FoundFeatures readText(std::string_view text, Settings& settings, StartPositions
     return found;
 }
 
-std::string writeText(const Settings& settings, const StartPositions& startX,
-                      const StartPositions& startZ)
+std::string writeText(
+    const Settings& settings, const StartPositions& startX, const StartPositions& startZ)
 {
     std::string out;
     auto line = [&out](const std::string& indent, const std::string& content) {
@@ -241,11 +274,30 @@ std::string writeText(const Settings& settings, const StartPositions& startX,
 void applyDefaults(Settings& settings, const std::string& sizeText)
 {
     static const std::pair<int, const char*> fixed[] = {
-        { 1, "Untitled Map" }, { 3, "" }, { 8, "0" }, { 9, "0" }, { 10, "10" }, { 11, "20" },
-        { 12, "0" }, { 13, "50" }, { 14, "0" }, { 15, "0" }, { 16, "3000" }, { 17, "112" },
-        { 20, "2" }, { 22, "16 mb" }, { 24, "1" }, { 25, "1" }, { 26, "Network 1" },
-        { 27, "DEFAULT" }, { 28, "3" }, { 29, "30" }, { 30, "1000" }, { 31, "1000" },
-        { 32, "1000" }, { 33, "1000" },
+        { 1, "Untitled Map" },
+        { 3, "" },
+        { 8, "0" },
+        { 9, "0" },
+        { 10, "10" },
+        { 11, "20" },
+        { 12, "0" },
+        { 13, "50" },
+        { 14, "0" },
+        { 15, "0" },
+        { 16, "3000" },
+        { 17, "112" },
+        { 20, "2" },
+        { 22, "16 mb" },
+        { 24, "1" },
+        { 25, "1" },
+        { 26, "Network 1" },
+        { 27, "DEFAULT" },
+        { 28, "3" },
+        { 29, "30" },
+        { 30, "1000" },
+        { 31, "1000" },
+        { 32, "1000" },
+        { 33, "1000" },
     };
     for (const auto& [index, value] : fixed)
         settings[size_t(index)] = value;

@@ -35,13 +35,13 @@ struct FoundFeatures
 
 // Reads the lines of a settings file into settings and start positions. Only keys found with
 // a non-empty value change their entry; everything else keeps what it held.
-FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
-                       StartPositions& startZ);
+FoundFeatures readText(
+    std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ);
 
 // The file's text: TAB indents, CR LF line ends. A line break or ";" inside a value is written as
 // a blank, so no value can add keys of its own.
-std::string writeText(const Settings& settings, const StartPositions& startX,
-                      const StartPositions& startZ);
+std::string writeText(
+    const Settings& settings, const StartPositions& startX, const StartPositions& startZ);
 
 // Stores the defaults of a new map; sizeText is "<w> x <h>" in 512-pixel units.
 void applyDefaults(Settings& settings, const std::string& sizeText);

@@ -23,7 +23,9 @@ int32_t scaledSide(int64_t shorter, int64_t longer)
 
 } // namespace
 
-classMinimap::classMinimap() : MiniMapData(DataSize, 0) { }
+classMinimap::classMinimap()
+    : MiniMapData(DataSize, 0)
+{ }
 
 void classMinimap::MiniMapCalculateDimensions()
 {

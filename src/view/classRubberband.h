@@ -15,6 +15,4 @@ public:
     int32_t Height = 0;
     // The rectangle is there to be used; a new rubber band is not usable.
     bool Usable = false;
-    bool Moving = false;
-    bool Dragging = false;
 };

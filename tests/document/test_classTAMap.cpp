@@ -2,6 +2,7 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "platform/format_error.h"
+#include "sections/classSection.h"
 
 #include <QStringList>
 
@@ -31,8 +32,8 @@ TEST(MapDocument, SizeFiguresRoundWholeKilobytesHalfToEven)
         float fileSize, textureSize;
     } cases[] = {
         { 64, 64, 100, 120.0f / 1024, 100.0f / 1024 }, // 122880 bytes, exactly 120 KB
-        { 32, 16, 1, 4.0f / 1024, 1.0f / 1024 },       // 3.5 KB goes up to 4
-        { 32, 16, 2, 4.0f / 1024, 2.0f / 1024 },       // 4.5 KB goes down to 4
+        { 32, 16, 1, 4.0f / 1024, 1.0f / 1024 }, // 3.5 KB goes up to 4
+        { 32, 16, 2, 4.0f / 1024, 2.0f / 1024 }, // 4.5 KB goes down to 4
     };
     for (const auto& c : cases) {
         classTAMap map;
@@ -112,6 +113,26 @@ TEST(MapDocument, InitializeLeavesOneElementArraysAndClearsSettings)
     EXPECT_EQ(map.Minimap.data()[0], 7);
 }
 
+TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
+{
+    classTAMap map;
+    ASSERT_NE(map.OverlaySection, nullptr);
+    auto floating = std::make_shared<classSection>();
+    floating->Name = "cliff.sct";
+    floating->Holds = 2;
+    map.OverlaySection = floating;
+    map.OverlayArea = classRubberband { 1, 2, 3, 4, true };
+
+    map.Initialize();
+    EXPECT_EQ(floating->Holds, 1);
+    ASSERT_NE(map.OverlaySection, nullptr);
+    EXPECT_NE(map.OverlaySection, floating);
+    EXPECT_EQ(map.OverlaySection->Name, "");
+    EXPECT_EQ(map.OverlaySection->Holds, 0);
+    EXPECT_FALSE(map.OverlayArea.Usable);
+    EXPECT_EQ(map.OverlayArea.Width, 0);
+}
+
 TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
 {
     resetDocumentGlobals();
@@ -142,6 +163,21 @@ TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
     map.MapInitialize();
     EXPECT_EQ(map.TileChecksums.size(), 3u);
     resetDocumentGlobals();
+}
+
+TEST(MapDocument, MapInitializeFillsTheChecksums)
+{
+    // Equal tiles give equal checksums: the set-up fills the list, it does not just size it.
+    classTAMap map;
+    shape(map, 2, 2, 2);
+    map.TileData[5] = 1;
+    map.TileData[classTAMap::TileBytes + 5] = 1;
+    map.MapInitialize();
+    ASSERT_EQ(map.TileChecksums.size(), 2u);
+    EXPECT_EQ(map.TileChecksums[0], map.TileChecksums[1]);
+    map.TileData[5] = 2;
+    map.MapInitialize();
+    EXPECT_NE(map.TileChecksums[0], map.TileChecksums[1]);
 }
 
 TEST(MapDocument, MapInitializeFailsWithoutAWholeTile)

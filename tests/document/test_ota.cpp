@@ -83,14 +83,16 @@ TEST(OtaReader, StartPositionsAndFeatureEntries)
         { "player 10", "specialwhat=StartPos10;\nXPos=100;\nZPos=200;", 10, 100, 200, 0 },
         { "player 11 stores nothing", "specialwhat=StartPos11;\nXPos=100;\nZPos=200;", 0, 0, 0, 0 },
         { "coordinates before any mode", "XPos=100;\nZPos=200;", 0, 0, 0, 0 },
-        { "halves round to even", "specialwhat=StartPos1;\nXPos=100.5;\nZPos=101.5;", 1, 100, 102, 0 },
-        { "leading blanks, then no number", "specialwhat=StartPos2;\nXPos= 7;\nZPos=abc;", 2, 7, 0, 0 },
-        { "the number stays in force",
-          "specialwhat=StartPos3;\nXPos=1;\nZPos=2;\nXPos=5;\nZPos=6;", 3, 5, 6, 0 },
+        { "halves round to even", "specialwhat=StartPos1;\nXPos=100.5;\nZPos=101.5;", 1, 100, 102,
+            0 },
+        { "leading blanks, then no number", "specialwhat=StartPos2;\nXPos= 7;\nZPos=abc;", 2, 7, 0,
+            0 },
+        { "the number stays in force", "specialwhat=StartPos3;\nXPos=1;\nZPos=2;\nXPos=5;\nZPos=6;",
+            3, 5, 6, 0 },
         { "an empty feature name keeps start mode",
-          "specialwhat=StartPos4;\nfeaturename=;\nXPos=8;\nZPos=9;", 4, 8, 9, 0 },
+            "specialwhat=StartPos4;\nfeaturename=;\nXPos=8;\nZPos=9;", 4, 8, 9, 0 },
         { "a feature ends start mode",
-          "specialwhat=StartPos5;\nfeaturename=tree;\nXPos=8;\nZPos=9;", 0, 0, 0, 1 },
+            "specialwhat=StartPos5;\nfeaturename=tree;\nXPos=8;\nZPos=9;", 0, 0, 0, 1 },
     };
     for (const auto& c : cases) {
         ota::Settings settings;
@@ -145,7 +147,8 @@ TEST(OtaFile, MissingFileGivesTheNoticeAndTheDefaults)
 TEST(OtaFile, FileOfOtherCaseBesideIsRead)
 {
     QTemporaryDir dir;
-    writeAll(QDir(dir.path()).filePath("ISLAND.OTA"), "[GlobalHeader]\r\n\t{\r\n\tplanet=Moon;\r\n\t}\r\n");
+    writeAll(QDir(dir.path()).filePath("ISLAND.OTA"),
+        "[GlobalHeader]\r\n\t{\r\n\tplanet=Moon;\r\n\t}\r\n");
     ScriptedUi script;
     classTAMap map;
     map.OTALoad(QDir(dir.path()).filePath("island.ota").toStdString());
@@ -247,7 +250,8 @@ TEST(OtaWriter, NoStartPositionsGiveAnEmptySpecialsBlock)
 {
     classTAMap map;
     std::string text = map.OTAText();
-    EXPECT_NE(text.find("\t\t[specials]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n"), std::string::npos);
+    EXPECT_NE(
+        text.find("\t\t[specials]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n"), std::string::npos);
 }
 
 TEST(OtaWriter, ValuesCannotAddKeysOfTheirOwn)

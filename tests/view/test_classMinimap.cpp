@@ -10,11 +10,10 @@ TEST(Minimap, PictureSizeFollowsThePlayableArea)
     {
         int32_t w, h, playW, playH, picW, picH;
     } cases[] = {
-        { 64, 64, 992, 896, 252, 227 },    // 227.6 rounds down
-        { 128, 128, 2016, 1920, 252, 240 },
-        { 64, 128, 992, 1920, 130, 252 },  // 130.2 rounds down
-        { 16, 22, 224, 224, 252, 252 },    // square
-        { 2, 2, 0, -96, 252, 0 },          // the smallest map: no fault on a zero side
+        { 64, 64, 992, 896, 252, 227 }, // 227.6 rounds down
+        { 128, 128, 2016, 1920, 252, 240 }, { 64, 128, 992, 1920, 130, 252 }, // 130.2 rounds down
+        { 16, 22, 224, 224, 252, 252 }, // square
+        { 2, 2, 0, -96, 252, 0 }, // the smallest map: no fault on a zero side
     };
     for (const auto& c : cases) {
         classMinimap m;
@@ -41,7 +40,7 @@ TEST(Minimap, BlockIsTheTwoSizesThenThePicture)
     m.WriteMinimap(block, 2);
     EXPECT_EQ(block[0], 0xEE);
     EXPECT_EQ(std::vector<uint8_t>(block.begin() + 2, block.begin() + 10),
-              std::vector<uint8_t>({ 252, 0, 0, 0, 252, 0, 0, 0 }));
+        std::vector<uint8_t>({ 252, 0, 0, 0, 252, 0, 0, 0 }));
     EXPECT_TRUE(std::equal(block.begin() + 10, block.end(), pixels.begin()));
 }
 
