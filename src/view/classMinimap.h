@@ -12,8 +12,8 @@ class classMinimap
 public:
     static constexpr int32_t Side = 252;
     static constexpr size_t DataSize = size_t(Side) * Side; // 63504 picture bytes
-    static constexpr size_t BlockSize = DataSize + 8;      // the two sizes, then the picture
-    static constexpr uint8_t Background = 100;             // what the picture holds where no map is
+    static constexpr size_t BlockSize = DataSize + 8; // the two sizes, then the picture
+    static constexpr uint8_t Background = 100; // what the picture holds where no map is
 
     classMinimap();
 

@@ -1,6 +1,8 @@
 // The archive cipher (every byte after the header), the chunk obfuscation and the chunk checksum.
 #pragma once
 
+#include "platform/hpi/hpi_format.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +23,7 @@ inline void applyCipher(uint8_t* data, size_t n, uint64_t pos, uint8_t key)
 {
     if (key == 0)
         return;
-    size_t first = pos < 20 ? size_t(20 - pos) : 0;
+    size_t first = pos < HpiHeaderSize ? size_t(HpiHeaderSize - pos) : 0;
     uint8_t low = uint8_t(pos);
     for (size_t i = first; i < n; ++i)
         data[i] = uint8_t(uint8_t(low + i) ^ key ^ uint8_t(~data[i]));

@@ -14,7 +14,7 @@ constexpr size_t MaxMatch = 17;
 // How far back the encoder may reach: the window less the slot being written.
 constexpr size_t MaxDistance = 4095;
 // Candidates tried per position; enough for tile graphics, cheap on long runs.
-constexpr int MaxChain = 48;
+constexpr int MaxChain = 16;
 
 // Distance back from output index op to the byte the window slot pos holds (1..4096).
 inline size_t matchDistance(size_t op, size_t pos) { return 1 + ((op - pos) & WindowMask); }
@@ -35,8 +35,9 @@ inline void copyMatchFast(uint8_t* dst, size_t d, size_t len)
         std::memcpy(dst, dst - d, MaxMatch);
         return;
     }
+    const uint8_t* src = dst - d;
     for (size_t k = 0; k < len; ++k)
-        dst[k] = dst[k - d];
+        dst[k] = src[k];
 }
 
 // Eight items with every bound known to hold: enough input and output room for the worst case.
@@ -159,22 +160,39 @@ struct Match
     size_t start = 0;
 };
 
-// Hash chains keyed on the next two bytes: exact, so every candidate already matches two.
+// Hash chains keyed on the next three bytes find matches of three and more; a table of the last
+// place of every two-byte pair finds the short matches the chains cannot. One finder serves every
+// chunk a thread encodes: positions are counted on from chunk to chunk with a gap wider than the
+// window, so entries of earlier chunks are out of reach and the tables need no clearing.
 class MatchFinder
 {
 public:
-    MatchFinder(const uint8_t* in, size_t size) : mIn(in), mSize(size), mPrev(size, -1)
+    MatchFinder() { clear(); }
+
+    void start(const uint8_t* in, size_t size)
     {
-        std::memset(mHead, 0xFF, sizeof mHead);
+        mIn = in;
+        mSize = size;
+        if (mPrev.size() < size)
+            mPrev.resize(size);
+        uint64_t span = uint64_t(size) + MaxDistance + 1;
+        if (uint64_t(mBase) + mSpan + span > UINT32_MAX)
+            clear();
+        mBase += mSpan;
+        mSpan = uint32_t(span);
     }
 
     void insert(size_t i)
     {
         if (i + 1 >= mSize)
             return;
-        unsigned key = mIn[i] | (unsigned(mIn[i + 1]) << 8);
-        mPrev[i] = mHead[key];
-        mHead[key] = int32_t(i);
+        uint32_t at = mBase + uint32_t(i);
+        mLastPair[pair(i)] = at;
+        if (i + 2 >= mSize)
+            return;
+        unsigned h = hash3(i);
+        mPrev[i] = mHead[h];
+        mHead[h] = at;
     }
 
     Match longest(size_t i) const
@@ -183,32 +201,62 @@ public:
         if (i + MinMatch > mSize)
             return best;
         size_t limit = mSize - i < MaxMatch ? mSize - i : MaxMatch;
-        unsigned key = mIn[i] | (unsigned(mIn[i + 1]) << 8);
-        int chain = 0;
-        for (int32_t j = mHead[key]; j >= 0 && chain < MaxChain; j = mPrev[j], ++chain) {
-            size_t start = size_t(j);
-            if (i - start > MaxDistance)
-                break;
-            // Slot 0x1000 does not exist: such a start would be written as the end marker.
-            if ((start & WindowMask) == WindowMask)
-                continue;
-            size_t len = MinMatch;
-            while (len < limit && mIn[start + len] == mIn[i + len])
-                ++len;
-            if (len > best.length) {
-                best = {len, start};
-                if (len == limit)
+        if (limit >= 3) {
+            uint32_t j = mHead[hash3(i)];
+            for (int chain = 0; chain < MaxChain; ++chain, j = mPrev[j - mBase]) {
+                if (!consider(j, i, limit, best))
                     break;
+                if (best.length == limit)
+                    return best;
             }
         }
+        if (best.length < 3)
+            consider(mLastPair[pair(i)], i, limit, best);
         return best;
     }
 
 private:
-    const uint8_t* mIn;
-    size_t mSize;
-    int32_t mHead[65536];
-    std::vector<int32_t> mPrev;
+    void clear()
+    {
+        std::memset(mHead, 0, sizeof mHead);
+        std::memset(mLastPair, 0, sizeof mLastPair);
+        mBase = 0;
+        mSpan = MaxDistance + 1;
+    }
+
+    unsigned pair(size_t i) const { return mIn[i] | (unsigned(mIn[i + 1]) << 8); }
+    unsigned hash3(size_t i) const
+    {
+        uint32_t v = mIn[i] | (uint32_t(mIn[i + 1]) << 8) | (uint32_t(mIn[i + 2]) << 16);
+        return (v * 2654435761u) >> (32 - HashBits);
+    }
+
+    // Measures the candidate at position at; false once it is out of reach (older ones too).
+    bool consider(uint32_t at, size_t i, size_t limit, Match& best) const
+    {
+        uint32_t here = mBase + uint32_t(i);
+        if (at < mBase || here - at > MaxDistance)
+            return false;
+        size_t start = at - mBase;
+        // Slot 0x1000 does not exist: such a start would be written as the end marker.
+        if ((start & WindowMask) == WindowMask)
+            return true;
+        size_t len = 0;
+        while (len < limit && mIn[start + len] == mIn[i + len])
+            ++len;
+        if (len >= MinMatch && len > best.length)
+            best = {len, start};
+        return true;
+    }
+
+    static constexpr int HashBits = 15;
+    const uint8_t* mIn = nullptr;
+    size_t mSize = 0;
+    uint32_t mBase = 0;
+    uint32_t mSpan = 0;
+    uint32_t mHead[1 << HashBits];
+    uint32_t mLastPair[65536];
+    std::vector<uint32_t> mPrev;
 };
 
 } // namespace
@@ -218,7 +266,11 @@ std::vector<uint8_t> lz77Encode(const uint8_t* in, size_t size)
     std::vector<uint8_t> out;
     out.reserve(size + size / 8 + 4);
     ItemWriter items(out);
-    auto finder = std::make_unique<MatchFinder>(in, size);
+    thread_local std::unique_ptr<MatchFinder> threadFinder;
+    if (!threadFinder)
+        threadFinder = std::make_unique<MatchFinder>();
+    MatchFinder* finder = threadFinder.get();
+    finder->start(in, size);
     size_t i = 0;
     while (i < size) {
         Match m = finder->longest(i);

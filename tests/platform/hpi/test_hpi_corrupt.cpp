@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace hpitest;
 
@@ -114,6 +115,8 @@ const std::vector<Fault>& faults()
     };
     return table;
 }
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class CorruptArchive : public ::testing::TestWithParam<Fault>
 {

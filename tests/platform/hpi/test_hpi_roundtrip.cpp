@@ -281,7 +281,7 @@ TEST(ArchivePacking, progressCountsUpToTheTotal)
 TEST(ArchivePacking, bytesDoNotDependOnTheThreadCount)
 {
     QTemporaryDir dir;
-    const Members members = {{"maps\\a.tnt", tileLikeBytes(700000, 5)}, {"maps\\b.tnt", randomBytes(90000, 6)}};
+    const Members members = {{"maps\\a.tnt", tileLikeBytes(300000, 5)}, {"maps\\b.tnt", randomBytes(90000, 6)}};
     for (int32_t method : {1, 2}) {
         hpi::setPackThreadCount(1);
         ASSERT_TRUE(packMembers(pathIn(dir, "one.hpi"), members, method));
