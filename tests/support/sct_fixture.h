@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sctfixture {
@@ -40,5 +41,9 @@ std::vector<uint8_t> sctBytes(const SctFile& file);
 // Little-endian 32-bit value at offset.
 int32_t readI32(const std::vector<uint8_t>& bytes, size_t offset);
 void writeI32(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
+
+// Packs members (member path, bytes) into a new game archive at path; true when it was written.
+using Members = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+bool writeArchive(const std::string& path, const Members& members);
 
 } // namespace sctfixture
