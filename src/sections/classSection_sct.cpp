@@ -7,7 +7,6 @@
 #include "sections/sct_format.h"
 #include "sections/section_globals.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <limits>
@@ -57,8 +56,6 @@ std::optional<Mini> readMini(int32_t member)
         return std::nullopt;
     }
 }
-
-QString diskName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 } // namespace
 
@@ -121,9 +118,9 @@ bool classSection::LoadSection()
     return true;
 }
 
-bool classSection::ExportSCT(const std::string& Filename)
+bool classSection::ExportSCT(const QString& Filename)
 {
-    const QString file = diskName(Filename);
+    const QString& file = Filename;
     bool failed = true;
     QString reason;
     try {

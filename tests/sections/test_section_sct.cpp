@@ -49,7 +49,7 @@ protected:
 TEST_F(SectionFiles, ExportedSectionReadsBackWhole)
 {
     classSection original = sectionFrom(sctfixture::distinctTiles(3, 2), "a.sct");
-    ASSERT_TRUE(original.ExportSCT(path("a.sct")));
+    ASSERT_TRUE(original.ExportSCT(QString::fromStdString(path("a.sct"))));
     const std::vector<uint8_t> file = readDiskFile(path("a.sct"));
     EXPECT_EQ(file.size(), 28u + 6 * 1024 + 6 * 18 + 16384);
 
@@ -82,7 +82,7 @@ TEST_F(SectionFiles, LooseFilesHoldSectionsPastEightThousandCells)
     for (int i = 0; i < 4 * 8281; ++i)
         f.heights.push_back(uint8_t(i * 13));
     classSection original = sectionFrom(f, "a.sct");
-    ASSERT_TRUE(original.ExportSCT(path("big.sct")));
+    ASSERT_TRUE(original.ExportSCT(QString::fromStdString(path("big.sct"))));
     classSection s = libraryEntry(readDiskFile(path("big.sct")));
     ASSERT_TRUE(s.LoadSection());
     EXPECT_EQ(s.heightData(), f.heights);
@@ -206,18 +206,18 @@ TEST_F(SectionFiles, SavingOverAFileReplacesItWholeOrKeepsIt)
         old << std::string(100000, 'x');
     }
     classSection small = sectionFrom(sctfixture::distinctTiles(1, 1), "a.sct");
-    ASSERT_TRUE(small.ExportSCT(target));
+    ASSERT_TRUE(small.ExportSCT(QString::fromStdString(target)));
     EXPECT_EQ(readDiskFile(target).size(), 17454u);
 
     classSection unloaded;
     unloaded.Width = 2; // a size without data cannot be written
     unloaded.Height = 2;
-    EXPECT_FALSE(unloaded.ExportSCT(target));
+    EXPECT_FALSE(unloaded.ExportSCT(QString::fromStdString(target)));
     EXPECT_EQ(readDiskFile(target).size(), 17454u);
     ASSERT_NE(user.lastMessage(), nullptr);
     EXPECT_TRUE(user.lastMessage()->text.startsWith(QString("There was an error saving %1: ").arg(QString::fromStdString(target))));
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
 
-    EXPECT_FALSE(small.ExportSCT(path("no/such/folder/a.sct")));
+    EXPECT_FALSE(small.ExportSCT(QString::fromStdString(path("no/such/folder/a.sct"))));
     EXPECT_EQ(user.messages().size(), 2);
 }
