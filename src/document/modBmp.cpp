@@ -47,8 +47,8 @@ void writeHeader(ByteWriter& out, int32_t width, int32_t height, size_t pixelByt
 }
 
 // Rows from the bottom of the picture up, each padded with zeros to a multiple of 4 bytes.
-void writeFlipped(ByteWriter& out, std::span<const uint8_t> pixels, size_t width, size_t height,
-    size_t stride)
+void writeFlipped(
+    ByteWriter& out, std::span<const uint8_t> pixels, size_t width, size_t height, size_t stride)
 {
     for (size_t i = 0; i < height; ++i) {
         out.bytes(pixels.data() + (height - 1 - i) * width, width);

@@ -24,10 +24,7 @@ QList<QRgb> colourTableFromPalette()
 
 } // namespace
 
-classFastWin::classFastWin(classFastWin&& other) noexcept
-{
-    *this = std::move(other);
-}
+classFastWin::classFastWin(classFastWin&& other) noexcept { *this = std::move(other); }
 
 classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
 {
@@ -63,10 +60,7 @@ bool classFastWin::Initialize(int32_t Width, int32_t Height, QObject* ActiveWind
     return true;
 }
 
-QImage classFastWin::image() const
-{
-    return subImage(QRect(0, 0, BmpWidth, BmpHeight));
-}
+QImage classFastWin::image() const { return subImage(QRect(0, 0, BmpWidth, BmpHeight)); }
 
 QImage classFastWin::subImage(const QRect& part) const
 {
@@ -78,9 +72,9 @@ QImage classFastWin::subImage(const QRect& part) const
     return view;
 }
 
-void classFastWin::Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop,
-    int32_t DestWidth, int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop, int32_t SrcWidth,
-    int32_t SrcHeight, bool StretchFlag) const
+void classFastWin::Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
+    int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop, int32_t SrcWidth, int32_t SrcHeight,
+    bool StretchFlag) const
 {
     if (!ScreenDC || !hWindow || !addrBits || DestWidth <= 0 || DestHeight <= 0)
         return;
@@ -122,19 +116,19 @@ void classFastWin::LineDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 void classFastWin::ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag)
 {
-    pixels::ClearTile(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor,
-        BackColor, ClearFlag);
+    pixels::ClearTile(
+        x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, BackColor, ClearFlag);
 }
 
 void classFastWin::MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor)
 {
-    pixels::MaskTile(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor,
-        ReplaceColor);
+    pixels::MaskTile(
+        x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, ReplaceColor);
 }
 
-void classFastWin::GrabRegion(int32_t x, int32_t y, int32_t Width, int32_t Height,
-    std::span<uint8_t> Buffer) const
+void classFastWin::GrabRegion(
+    int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const
 {
     pixels::GetRegion(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer);
 }

@@ -54,7 +54,8 @@ public:
     void MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor);
     // Copies the Width x Height block at (x, y) into Buffer; bytes outside the surface stay.
-    void GrabRegion(int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
+    void GrabRegion(
+        int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
 
     // Gives the pixel memory back; the surface is then as if never initialised.
     void release();

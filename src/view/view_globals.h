@@ -28,8 +28,8 @@ struct FastWinSize
     int32_t Height;
 };
 // The size of each surface of FastWins, in index order.
-constexpr std::array<FastWinSize, 6> FastWinSizes { {
-    { 2000, 2000 }, { 252, 252 }, { 320, 320 }, { 640, 640 }, { 320, 320 }, { 320, 320 } } };
+constexpr std::array<FastWinSize, 6> FastWinSizes { { { 2000, 2000 }, { 252, 252 }, { 320, 320 },
+    { 640, 640 }, { 320, 320 }, { 320, 320 } } };
 
 // Releases every surface and cuts FastWins down to one empty entry (at shut-down).
 void FreeFastWins();

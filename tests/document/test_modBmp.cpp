@@ -49,9 +49,9 @@ TEST_F(ModBmp, FlippedSixByTwoIsPaddedAndReversed)
     ASSERT_EQ(file.size(), 1094u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
-    const std::pair<size_t, uint32_t> fields[] = { { 2, 1094 }, { 6, 0 }, { 10, 1078 },
-        { 14, 40 }, { 18, 6 }, { 22, 2 }, { 26, 0x00080001 }, { 30, 0 }, { 34, 0 }, { 38, 0 },
-        { 42, 0 }, { 46, 256 }, { 50, 256 } };
+    const std::pair<size_t, uint32_t> fields[] = { { 2, 1094 }, { 6, 0 }, { 10, 1078 }, { 14, 40 },
+        { 18, 6 }, { 22, 2 }, { 26, 0x00080001 }, { 30, 0 }, { 34, 0 }, { 38, 0 }, { 42, 0 },
+        { 46, 256 }, { 50, 256 } };
     for (auto [at, value] : fields)
         EXPECT_EQ(u32At(file, at), value) << "offset " << at;
     // The reserved byte of each entry is written as given.
@@ -98,8 +98,8 @@ TEST_F(ModBmp, FailuresAreReportedAndKeepTheOldFile)
     EXPECT_EQ(fixture::readFile(path("e.bmp")), old);
 
     error.clear();
-    EXPECT_FALSE(SaveBitmapFile(path("no/such/folder/f.bmp"), pattern(12), mPalette, 6, 2, true,
-        &error));
+    EXPECT_FALSE(
+        SaveBitmapFile(path("no/such/folder/f.bmp"), pattern(12), mPalette, 6, 2, true, &error));
     EXPECT_FALSE(error.isEmpty());
     ASSERT_TRUE(QDir(mDir.path()).mkdir("g.bmp"));
     EXPECT_FALSE(SaveBitmapFile(path("g.bmp"), pattern(12), mPalette, 6, 2, true));
@@ -149,7 +149,7 @@ TEST_F(ModBmp, FailedLoadsKeepTheBuffers)
     auto truncated = fixture::readFile(path("j.bmp"));
     truncated.resize(truncated.size() - 1);
     fixture::writeFile(path("k.bmp"), truncated);
-    fixture::BmpSpec deep;
+    fixture::BmpFields deep;
     deep.width = 2;
     deep.height = 2;
     deep.bitCount = 24;

@@ -5,10 +5,14 @@
 
 TEST(ModMisc, ProperCase)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        { "ARM", "Arm" }, { "green planet", "Green planet" }, { "x", "X" }, { "", "" },
+    const std::pair<std::string, std::string> cases[] = { { "ARM", "Arm" },
+        { "green planet", "Green planet" }, { "x", "X" }, { "", "" },
         // Windows-1252 letters: e acute, A ring; micro sign and sharp s have no partner there.
-        { "\xe9T\xc9", "\xc9t\xe9" }, { "\xb5M", "\xb5m" }, { "\xdf" "A", "\xdf" "a" } };
+        { "\xe9T\xc9", "\xc9t\xe9" }, { "\xb5M", "\xb5m" },
+        { "\xdf"
+          "A",
+            "\xdf"
+            "a" } };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ProperCase(in), out) << in;
 }

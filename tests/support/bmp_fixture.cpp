@@ -28,35 +28,35 @@ uint8_t byteOr0(const std::vector<uint8_t>& bytes, size_t i)
 
 } // namespace
 
-std::vector<uint8_t> bmpBytes(const BmpSpec& spec)
+std::vector<uint8_t> bmpBytes(const BmpFields& fields)
 {
-    size_t entries = spec.bitCount <= 8 ? spec.paletteEntries : 0;
-    size_t stride = (size_t(spec.width) * spec.bitCount + 31) / 32 * 4;
+    size_t entries = fields.bitCount <= 8 ? fields.paletteEntries : 0;
+    size_t stride = (size_t(fields.width) * fields.bitCount + 31) / 32 * 4;
     size_t offBits = 54 + entries * 4;
     std::vector<uint8_t> out;
     out.push_back('B');
     out.push_back('M');
-    putU32(out, uint32_t(offBits + stride * size_t(spec.height)));
+    putU32(out, uint32_t(offBits + stride * size_t(fields.height)));
     putU32(out, 0);
     putU32(out, uint32_t(offBits));
     putU32(out, 40);
-    putU32(out, uint32_t(spec.width));
-    putU32(out, uint32_t(spec.topDown ? -spec.height : spec.height));
+    putU32(out, uint32_t(fields.width));
+    putU32(out, uint32_t(fields.topDown ? -fields.height : fields.height));
     putU16(out, 1);
-    putU16(out, spec.bitCount);
-    putU32(out, spec.compression);
+    putU16(out, fields.bitCount);
+    putU32(out, fields.compression);
     putU32(out, 0);
     putU32(out, 2835);
     putU32(out, 2835);
-    putU32(out, spec.clrUsed);
+    putU32(out, fields.clrUsed);
     putU32(out, 0);
     for (size_t i = 0; i < entries * 4; ++i)
-        out.push_back(byteOr0(spec.palette, i));
-    for (int32_t fileRow = 0; fileRow < spec.height; ++fileRow) {
-        int32_t row = spec.topDown ? fileRow : spec.height - 1 - fileRow;
+        out.push_back(byteOr0(fields.palette, i));
+    for (int32_t fileRow = 0; fileRow < fields.height; ++fileRow) {
+        int32_t row = fields.topDown ? fileRow : fields.height - 1 - fileRow;
         for (size_t c = 0; c < stride; ++c) {
-            bool pixel = spec.bitCount == 8 && c < size_t(spec.width);
-            out.push_back(pixel ? byteOr0(spec.pixels, size_t(row) * spec.width + c) : 0);
+            bool pixel = fields.bitCount == 8 && c < size_t(fields.width);
+            out.push_back(pixel ? byteOr0(fields.pixels, size_t(row) * fields.width + c) : 0);
         }
     }
     return out;

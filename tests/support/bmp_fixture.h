@@ -12,7 +12,7 @@ namespace fixture {
 
 // What bmpBytes writes. The file is laid out honestly from these fields; a test that wants a
 // lying file patches or cuts the bytes afterwards.
-struct BmpSpec
+struct BmpFields
 {
     int32_t width = 0;
     // Rows of the picture; written as a negative biHeight when topDown is set.
@@ -39,7 +39,7 @@ constexpr size_t BiBitCount = 28;
 constexpr size_t BiCompression = 30;
 constexpr size_t BiClrUsed = 46;
 
-std::vector<uint8_t> bmpBytes(const BmpSpec& spec);
+std::vector<uint8_t> bmpBytes(const BmpFields& fields);
 // A 256-entry palette of distinct colours: entry i is (blue i, green 255 - i, red i / 2, i).
 std::vector<uint8_t> distinctPalette();
 

@@ -47,8 +47,8 @@ TEST_F(FastWin, EverySurfaceOfTheProgramGetsZeroedMemory)
         EXPECT_EQ(surface.addrBits, surface.bits().data());
         EXPECT_EQ(surface.bits().size(), size_t(surface.BmpWidth) * size_t(surface.BmpHeight));
         EXPECT_EQ(surface.hWindow, &mWindow);
-        EXPECT_TRUE(std::all_of(surface.bits().begin(), surface.bits().end(),
-            [](uint8_t b) { return b == 0; }));
+        EXPECT_TRUE(std::all_of(
+            surface.bits().begin(), surface.bits().end(), [](uint8_t b) { return b == 0; }));
     }
     EXPECT_EQ(FastWins[0].BmpWidth, 2000);
     EXPECT_EQ(FastWins[1].BmpHeight, 252);
@@ -168,7 +168,8 @@ TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)
 TEST_F(FastWin, FreeFastWinsReleasesEverySurface)
 {
     for (size_t i = 0; i < FastWins.size(); ++i)
-        ASSERT_TRUE(FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, &mWindow));
+        ASSERT_TRUE(
+            FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, &mWindow));
     FreeFastWins();
     ASSERT_EQ(FastWins.size(), 1u);
     EXPECT_EQ(FastWins[0].hBitmap, 0);

@@ -22,22 +22,26 @@ void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, i
     int64_t c1 = std::min<int64_t>(w, sw - x);
     int64_t r0 = std::max<int64_t>(0, -y);
     int64_t r1 = std::min<int64_t>(h, sh - y);
-    if (c0 >= c1)
+    if (c0 >= c1 || r0 >= r1)
         return;
-    for (int64_t r = r0; r < r1; ++r) {
-        int64_t rowStart = r * w;
-        if (rowStart + c0 >= int64_t(imageBytes))
-            return;
-        int64_t end = std::min<int64_t>(c1, int64_t(imageBytes) - rowStart);
-        fn(size_t((y + r) * sw + x + c0), size_t(rowStart + c0), size_t(end - c0));
+    // Rows whose visible part the image holds whole, then at most one row it holds in part.
+    int64_t image = int64_t(imageBytes);
+    int64_t wholeEnd = image < c1 ? 0 : std::min<int64_t>(r1, (image - c1) / w + 1);
+    size_t surfaceAt = size_t((y + r0) * sw + x + c0);
+    size_t imageAt = size_t(r0 * w + c0);
+    size_t count = size_t(c1 - c0);
+    int64_t r = r0;
+    for (; r < wholeEnd; ++r) {
+        fn(surfaceAt, imageAt, count);
+        surfaceAt += size_t(sw);
+        imageAt += size_t(w);
     }
+    if (r < r1 && int64_t(imageAt) < image)
+        fn(surfaceAt, imageAt, size_t(image - int64_t(imageAt)));
 }
 
 // Floor of p / q for q > 0.
-__int128 floorDiv(__int128 p, __int128 q)
-{
-    return p >= 0 ? p / q : -((-p + q - 1) / q);
-}
+__int128 floorDiv(__int128 p, __int128 q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
 
 } // namespace
 
@@ -46,12 +50,16 @@ void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
 {
     forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
         Source.size(), [&](size_t to, size_t from, size_t n) {
-            std::memcpy(SurfaceBits.data() + to, Source.data() + from, n);
+            // Whole tile rows are the common case; a fixed length lets the copy be inlined.
+            if (n == size_t(TileSide))
+                std::memcpy(SurfaceBits.data() + to, Source.data() + from, size_t(TileSide));
+            else
+                std::memcpy(SurfaceBits.data() + to, Source.data() + from, n);
         });
 }
 
-void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color,
-    int32_t SurfaceWidth, int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
 {
     if (SurfaceWidth <= 0 || SurfaceHeight <= 0)
         return;

@@ -19,8 +19,8 @@ void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
 
 // Sets the pixels of the straight line from (x1, y1) to (x2, y2), both ends included, to the
 // low 8 bits of Color. The pixels set are the same whether or not the line leaves the surface.
-void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color,
-    int32_t SurfaceWidth, int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits);
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits);
 
 // Places the image like WriteTile; pixels equal to MaskColor leave the surface as it is when
 // ClearFlag is 1 and are written as BackColor when ClearFlag is 0.
@@ -45,14 +45,14 @@ constexpr size_t TileBytes = 1024;
 
 // Writes one checksum for each tile 0..LastIndex of Tiles (as far as both arrays reach).
 // Tiles with equal bytes get equal checksums; a match is a hint only.
-void CreateTileChecksumList(std::span<const uint8_t> Tiles, std::span<int32_t> Checksums,
-    int32_t LastIndex);
+void CreateTileChecksumList(
+    std::span<const uint8_t> Tiles, std::span<int32_t> Checksums, int32_t LastIndex);
 
 // Cuts the top-down Width x Height image into Int(Width/32) x Int(Height/32) tiles, tile rows
 // top to bottom, the tiles of a row left to right; pixels past the last whole tile are ignored.
 // Tiles that the tile buffer cannot hold are left out.
-void CreateTilesFromBmp(std::span<const uint8_t> Pixels, std::span<uint8_t> Tiles, int32_t Width,
-    int32_t Height);
+void CreateTilesFromBmp(
+    std::span<const uint8_t> Pixels, std::span<uint8_t> Tiles, int32_t Width, int32_t Height);
 
 // The BITMAPINFOHEADER of a BMP file, as the file holds it.
 struct BitmapInfoHeader

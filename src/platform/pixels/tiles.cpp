@@ -20,8 +20,8 @@ int32_t tileChecksum(const uint8_t* tile)
 
 } // namespace
 
-void CreateTileChecksumList(std::span<const uint8_t> Tiles, std::span<int32_t> Checksums,
-    int32_t LastIndex)
+void CreateTileChecksumList(
+    std::span<const uint8_t> Tiles, std::span<int32_t> Checksums, int32_t LastIndex)
 {
     for (int64_t k = 0; k <= LastIndex; ++k) {
         if (size_t(k) >= Checksums.size() || size_t(k) >= Tiles.size() / TileBytes)
@@ -30,8 +30,8 @@ void CreateTileChecksumList(std::span<const uint8_t> Tiles, std::span<int32_t> C
     }
 }
 
-void CreateTilesFromBmp(std::span<const uint8_t> Pixels, std::span<uint8_t> Tiles, int32_t Width,
-    int32_t Height)
+void CreateTilesFromBmp(
+    std::span<const uint8_t> Pixels, std::span<uint8_t> Tiles, int32_t Width, int32_t Height)
 {
     if (Width < TileSide || Height < TileSide)
         return;
@@ -43,8 +43,8 @@ void CreateTilesFromBmp(std::span<const uint8_t> Pixels, std::span<uint8_t> Tile
             size_t from = (top + line) * size_t(Width) + left;
             if (from + TileSide > Pixels.size())
                 return;
-            std::memcpy(Tiles.data() + k * TileBytes + line * TileSide, Pixels.data() + from,
-                TileSide);
+            std::memcpy(
+                Tiles.data() + k * TileBytes + line * TileSide, Pixels.data() + from, TileSide);
         }
     }
 }

@@ -60,65 +60,66 @@ TEST_F(BmpReader, ReadsBottomUpAndTopDownFilesTopRowFirst)
     for (bool topDown : { false, true }) {
         for (int32_t width : { 5, 100 }) {
             SCOPED_TRACE(testing::Message() << "width " << width << (topDown ? " top-down" : ""));
-            fixture::BmpSpec spec;
-            spec.width = width;
-            spec.height = 3;
-            spec.topDown = topDown;
-            spec.pixels = pattern(size_t(width) * 3);
-            spec.palette = fixture::distinctPalette();
-            Loaded got = load(file(fixture::bmpBytes(spec)));
+            fixture::BmpFields fields;
+            fields.width = width;
+            fields.height = 3;
+            fields.topDown = topDown;
+            fields.pixels = pattern(size_t(width) * 3);
+            fields.palette = fixture::distinctPalette();
+            Loaded got = load(file(fixture::bmpBytes(fields)));
             ASSERT_EQ(got.info, 1);
             EXPECT_EQ(got.size, width * 3);
             EXPECT_EQ(got.header.biWidth, width);
             EXPECT_EQ(got.header.biHeight, topDown ? -3 : 3);
             EXPECT_EQ(got.header.biBitCount, 8);
             ASSERT_EQ(got.load, 1);
-            EXPECT_EQ(got.pixels, spec.pixels);
-            EXPECT_EQ(got.palette, spec.palette);
+            EXPECT_EQ(got.pixels, fields.pixels);
+            EXPECT_EQ(got.palette, fields.palette);
         }
     }
 }
 
 TEST_F(BmpReader, ShortPaletteIsFilledWithZeros)
 {
-    fixture::BmpSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.clrUsed = 16;
-    spec.paletteEntries = 16;
-    spec.palette = fixture::distinctPalette();
-    spec.pixels = pattern(8);
-    Loaded got = load(file(fixture::bmpBytes(spec)));
+    fixture::BmpFields fields;
+    fields.width = 4;
+    fields.height = 2;
+    fields.clrUsed = 16;
+    fields.paletteEntries = 16;
+    fields.palette = fixture::distinctPalette();
+    fields.pixels = pattern(8);
+    Loaded got = load(file(fixture::bmpBytes(fields)));
     ASSERT_EQ(got.load, 1);
-    EXPECT_TRUE(std::equal(got.palette.begin(), got.palette.begin() + 64, spec.palette.begin()));
-    EXPECT_TRUE(std::all_of(got.palette.begin() + 64, got.palette.end(),
-        [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(got.pixels, spec.pixels);
+    EXPECT_TRUE(std::equal(got.palette.begin(), got.palette.begin() + 64, fields.palette.begin()));
+    EXPECT_TRUE(
+        std::all_of(got.palette.begin() + 64, got.palette.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_EQ(got.pixels, fields.pixels);
 }
 
 // BMPInfo describes files of other depths, so callers can tell the user what is wrong; only
 // LoadBMP refuses them.
 TEST_F(BmpReader, OtherDepthsAreDescribedButNotLoaded)
 {
-    fixture::BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bitCount = 24;
-    Loaded got = load(file(fixture::bmpBytes(spec)));
+    fixture::BmpFields fields;
+    fields.width = 3;
+    fields.height = 2;
+    fields.bitCount = 24;
+    Loaded got = load(file(fixture::bmpBytes(fields)));
     EXPECT_EQ(got.info, 1);
     EXPECT_EQ(got.header.biBitCount, 24);
     EXPECT_EQ(got.size, 6);
     EXPECT_EQ(got.load, 0);
-    EXPECT_TRUE(std::all_of(got.pixels.begin(), got.pixels.end(), [](uint8_t b) { return b == 0xCC; }));
+    EXPECT_TRUE(
+        std::all_of(got.pixels.begin(), got.pixels.end(), [](uint8_t b) { return b == 0xCC; }));
 }
 
 TEST_F(BmpReader, PixelBufferTooSmallIsRefused)
 {
-    fixture::BmpSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    spec.pixels = pattern(64);
-    QString path = file(fixture::bmpBytes(spec));
+    fixture::BmpFields fields;
+    fields.width = 8;
+    fields.height = 8;
+    fields.pixels = pattern(64);
+    QString path = file(fixture::bmpBytes(fields));
     std::vector<uint8_t> pixels(63, 0xCC), palette(1024, 0xCC);
     EXPECT_EQ(pixels::LoadBMP(path.toStdString(), pixels, palette), 0);
     EXPECT_EQ(pixels[0], 0xCC);
@@ -128,7 +129,7 @@ TEST_F(BmpReader, PixelBufferTooSmallIsRefused)
 // Every lying or truncated file fails cleanly in both calls and leaves the outputs alone.
 TEST_F(BmpReader, BadFilesAreRefused)
 {
-    fixture::BmpSpec good;
+    fixture::BmpFields good;
     good.width = 6;
     good.height = 4;
     good.pixels = pattern(24);

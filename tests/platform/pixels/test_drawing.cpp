@@ -22,11 +22,16 @@ struct GuardedSurface
     std::vector<uint8_t> buffer;
 
     GuardedSurface(int32_t w, int32_t h, uint8_t fill = 0)
-        : width(w), height(h), buffer(size_t(w) * size_t(h) + 2 * GuardBytes, Guard)
+        : width(w)
+        , height(h)
+        , buffer(size_t(w) * size_t(h) + 2 * GuardBytes, Guard)
     {
         std::fill(bits().begin(), bits().end(), fill);
     }
-    std::span<uint8_t> bits() { return std::span(buffer).subspan(GuardBytes, size_t(width) * height); }
+    std::span<uint8_t> bits()
+    {
+        return std::span(buffer).subspan(GuardBytes, size_t(width) * height);
+    }
     uint8_t at(int32_t x, int32_t y) { return bits()[size_t(y) * width + x]; }
     bool guardsIntact() const
     {
@@ -45,8 +50,8 @@ std::vector<uint8_t> patternImage(int32_t w, int32_t h)
     return image;
 }
 
-using Op = std::function<void(int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface&,
-    std::span<const uint8_t>)>;
+using Op = std::function<void(
+    int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface&, std::span<const uint8_t>)>;
 
 // What each operation leaves at one surface pixel, given the source pixel there and the old
 // surface byte: the rule the clipping must apply pixel by pixel.
@@ -94,14 +99,14 @@ struct Placement
 // exactly the pixels of its image that fall inside the surface, and nothing else.
 TEST(Drawing, BlocksClipToTheSurface)
 {
-    const Placement placements[] = {
-        { 3, 4, 5, 6 }, { -2, -3, 5, 6 }, { 17, 1, 5, 6 }, { 2, 13, 5, 6 }, { 18, 14, 5, 6 },
-        { -5, 2, 5, 6 }, { 20, 0, 5, 6 }, { 0, -6, 5, 6 }, { -30, -30, 80, 80 },
-        { 0, 0, 0, 6 }, { 0, 0, 5, -1 }, { INT32_MIN, INT32_MIN, 5, 6 }, { INT32_MAX, 3, 5, 6 } };
+    const Placement placements[] = { { 3, 4, 5, 6 }, { -2, -3, 5, 6 }, { 17, 1, 5, 6 },
+        { 2, 13, 5, 6 }, { 18, 14, 5, 6 }, { -5, 2, 5, 6 }, { 20, 0, 5, 6 }, { 0, -6, 5, 6 },
+        { -30, -30, 80, 80 }, { 0, 0, 0, 6 }, { 0, 0, 5, -1 }, { INT32_MIN, INT32_MIN, 5, 6 },
+        { INT32_MAX, 3, 5, 6 } };
     for (const OpCase& c : allOps()) {
         for (const Placement& p : placements) {
-            SCOPED_TRACE(testing::Message() << c.name << " at " << p.x << "," << p.y << " size "
-                                            << p.w << "x" << p.h);
+            SCOPED_TRACE(testing::Message()
+                << c.name << " at " << p.x << "," << p.y << " size " << p.w << "x" << p.h);
             GuardedSurface surface(20, 16, 42);
             auto image = patternImage(std::max(p.w, 0), std::max(p.h, 0));
             if (!image.empty())
@@ -126,8 +131,8 @@ TEST(Drawing, TileAtTheCanvasRightEdgeWritesOnlyItsFirstSixteenColumns)
     auto tile = patternImage(32, 32);
     pixels::WriteTile(1984, 100, 32, 32, 2000, 2000, canvas.bits(), tile);
     pixels::WriteTile(1984, 1984, 32, 32, 2000, 2000, canvas.bits(), tile);
-    size_t written = size_t(std::count_if(canvas.bits().begin(), canvas.bits().end(),
-        [](uint8_t b) { return b != 0; }));
+    size_t written = size_t(std::count_if(
+        canvas.bits().begin(), canvas.bits().end(), [](uint8_t b) { return b != 0; }));
     EXPECT_EQ(written, 16u * 32 + 16u * 16);
     for (int32_t row = 0; row < 32; ++row) {
         for (int32_t col = 0; col < 16; ++col)
@@ -284,8 +289,8 @@ TEST(Drawing, ClippedLinesKeepTheirPixels)
             continue;
         const int32_t offset = 1100;
         GuardedSurface big(2200, 2200);
-        pixels::DrawLine(l[0] + offset, l[1] + offset, l[2] + offset, l[3] + offset, 3, 2200,
-            2200, big.bits());
+        pixels::DrawLine(
+            l[0] + offset, l[1] + offset, l[2] + offset, l[3] + offset, 3, 2200, 2200, big.bits());
         for (int32_t y = 0; y < 16; ++y)
             for (int32_t x = 0; x < 16; ++x)
                 ASSERT_EQ(small.at(x, y), big.at(x + offset, y + offset)) << x << "," << y;

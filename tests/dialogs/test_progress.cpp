@@ -1,0 +1,88 @@
+// The shared progress window: the bar's rounding, the status texts, Cancel and its reset.
+#include "dialogs/FrmProgress.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "support/scripted_ui.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
+{
+    struct Case
+    {
+        int32_t value, max, shown;
+    } cases[] = {
+        { 0, 0, 0 }, { 1, 0, 100 }, { 1, 8, 12 }, { 27, 200, 14 }, { 5, 5, 100 },
+        { 50, 200, 25 }, { 1, 3, 33 }, { 2, 3, 67 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::progressPercent(c.value, c.max), c.shown) << c.value << "/" << c.max;
+}
+
+class ProgressWindow : public ::testing::Test
+{
+protected:
+    ScriptedUi user;
+    FrmQuorvane main;
+    FrmProgress& window = FrmProgress::instance();
+    QLabel* status() { return window.findChild<QLabel*>("Status"); }
+    QProgressBar* bar() { return window.findChild<QProgressBar*>("Progress"); }
+    QPushButton* cancel() { return window.findChild<QPushButton*>("CmdCancel"); }
+    void TearDown() override { window.Unload(); }
+};
+
+TEST_F(ProgressWindow, CaptionsSetNonEmptyTextsAndLoadTheWindow)
+{
+    window.Captions("Saving map...", "Save Map");
+    EXPECT_TRUE(window.isLoaded());
+    EXPECT_EQ(window.parentWidget(), &main);
+    EXPECT_EQ(status()->text(), "Saving map...");
+    EXPECT_EQ(window.windowTitle(), "Save Map");
+    int pumps = user.eventPumps();
+    window.Captions("", "");
+    EXPECT_EQ(status()->text(), "Saving map...");
+    EXPECT_EQ(window.windowTitle(), "Save Map");
+    EXPECT_GT(user.eventPumps(), pumps);
+    window.Update(27, 200);
+    EXPECT_EQ(bar()->value(), 14);
+}
+
+TEST_F(ProgressWindow, CancelIsShownOnlyWhenAskedAndClearedOnUnload)
+{
+    window.ShowCancel = true;
+    window.Captions("Exporting...", "Export");
+    window.show();
+    EXPECT_TRUE(cancel()->isVisible());
+    EXPECT_EQ(window.height(), (930 + 475) / 15);
+    EXPECT_TRUE(cancel()->isDefault());
+    cancel()->click();
+    EXPECT_TRUE(window.Canceled);
+    EXPECT_TRUE(window.isVisible()); // stays until the operation unloads it
+    window.Unload();
+    EXPECT_FALSE(window.ShowCancel);
+
+    window.Captions("Loading...", "");
+    window.show();
+    EXPECT_FALSE(window.Canceled);
+    EXPECT_FALSE(cancel()->isVisible());
+    EXPECT_EQ(window.height(), 930 / 15);
+}
+
+TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
+{
+    ui::ProgressBackend* previous = ui::setProgressBackend(&window);
+    {
+        ui::ProgressScope scope(true);
+        ui::ProgressCaptions("Step", "Title");
+        ui::ProgressShow();
+        ui::ProgressUpdate(1, 2);
+        EXPECT_EQ(bar()->value(), 50);
+        cancel()->click();
+        EXPECT_TRUE(ui::ProgressCanceled());
+    }
+    EXPECT_FALSE(window.isLoaded());
+    ui::setProgressBackend(previous);
+}

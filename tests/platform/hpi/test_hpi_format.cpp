@@ -1,0 +1,133 @@
+// The archive bytes themselves: key derivation, the directory layout and chunk headers of written
+// archives, and a hand-built archive of the game's layout read back.
+#include "game_archive_builder.h"
+#include "hpi_test_support.h"
+
+#include "platform/hpi/hpi_cipher.h"
+
+#include <gtest/gtest.h>
+
+using namespace hpitest;
+
+namespace {
+
+uint32_t u32At(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16
+        | uint32_t(b[at + 3]) << 24;
+}
+
+std::vector<uint8_t> deciphered(std::vector<uint8_t> bytes, size_t end)
+{
+    hpi::applyCipher(bytes.data(), end, 0, hpi::cipherKey(u32At(bytes, 12)));
+    return bytes;
+}
+
+TEST(HpiFormat, workingKeyFromHeaderKey)
+{
+    EXPECT_EQ(hpi::cipherKey(0x7D), 0x0A);
+    EXPECT_EQ(hpi::cipherKey(0xBF), 0x01);
+    EXPECT_EQ(hpi::cipherKey(0x00), 0x00);
+    EXPECT_EQ(hpi::cipherKey(0x1237D), 0x0A); // only the low byte counts
+}
+
+// Six members of 15-character names under "objects3d": the layout of a real zlib archive.
+TEST(HpiFormat, zlibArchiveHasTheReferenceLayout)
+{
+    QTemporaryDir dir;
+    Members members;
+    members.push_back({"objects3d\\ARMAP_DEAD1.3DO", tileLikeBytes(182749, 7)});
+    for (int i = 2; i <= 6; ++i)
+        members.push_back({"objects3d\\ARMAP_DEAD" + std::to_string(i) + ".3DO", {uint8_t(i)}});
+    const std::string path = pathIn(dir, "objects.ccx");
+    ASSERT_TRUE(packMembers(path, members, 2));
+    const std::vector<uint8_t> b = readBytes(path);
+
+    EXPECT_EQ(u32At(b, 0), 0x49504148u);
+    EXPECT_EQ(u32At(b, 4), 0x00010000u);
+    EXPECT_EQ(u32At(b, 8), 259u);
+    EXPECT_EQ(u32At(b, 12), 0u);
+    EXPECT_EQ(u32At(b, 16), 20u);
+    EXPECT_EQ(u32At(b, 20), 1u);
+    EXPECT_EQ(u32At(b, 24), 28u);
+    EXPECT_EQ(u32At(b, 28), 37u);
+    EXPECT_EQ(u32At(b, 32), 47u);
+    EXPECT_EQ(b[36], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[37])), "objects3d");
+    EXPECT_EQ(u32At(b, 47), 6u);
+    EXPECT_EQ(u32At(b, 51), 55u);
+    EXPECT_EQ(u32At(b, 55), 109u);
+    EXPECT_EQ(u32At(b, 59), 125u);
+    EXPECT_EQ(b[63], 0);
+    EXPECT_EQ(u32At(b, 125), 259u);
+    EXPECT_EQ(u32At(b, 129), 182749u);
+    EXPECT_EQ(b[133], 2);
+
+    // Three chunks; the table holds each chunk's 19-byte header plus payload.
+    const size_t first = 259 + 12;
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + first, b.begin() + first + 7),
+              (std::vector<uint8_t>{0x53, 0x51, 0x53, 0x48, 0x02, 0x02, 0x01}));
+    EXPECT_EQ(u32At(b, 259), 19 + u32At(b, first + 7));
+    EXPECT_EQ(u32At(b, first + 11), 0x10000u);
+    EXPECT_EQ(b[first + 19], 0x78);
+    EXPECT_EQ(b[first + 20], 0x9E); // 0x9C once the obfuscation is undone
+    const size_t third = first + u32At(b, 259) + u32At(b, 263);
+    EXPECT_EQ(u32At(b, third + 11), 182749u - 2 * 65536u);
+    uint32_t sum = 0;
+    for (size_t x = 0; x < u32At(b, first + 7); ++x)
+        sum += b[first + 19 + x];
+    EXPECT_EQ(u32At(b, first + 15), sum);
+    // The next member's data follows at once; the trailer closes the file.
+    EXPECT_EQ(u32At(b, 125 + 9 + 16), third + u32At(b, 267));
+    EXPECT_EQ(std::string(b.end() - 36, b.end()), "Copyright 2026 Cavedog Entertainment");
+}
+
+TEST(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "map.ufo");
+    ASSERT_TRUE(packMembers(path, {{"maps\\x.tnt", tileLikeBytes(2100, 5)}}, 1));
+    const std::vector<uint8_t> raw = readBytes(path);
+    EXPECT_EQ(u32At(raw, 0), 0x49504148u);
+    EXPECT_EQ(u32At(raw, 12), 0x7Du);
+    const std::string trailer(raw.end() - 36, raw.end());
+    EXPECT_EQ(trailer, "Copyright 2026 Cavedog Entertainment");
+    EXPECT_NE(u32At(raw, 20), 1u) << "the directory must be enciphered";
+
+    const std::vector<uint8_t> b = deciphered(raw, raw.size() - 36);
+    uint32_t directorySize = u32At(b, 8);
+    EXPECT_EQ(directorySize, 20u + 8 + 9 + 5 + 8 + 9 + 6 + 9);
+    EXPECT_EQ(u32At(b, 20), 1u);
+    EXPECT_EQ(u32At(b, 24), 28u);
+    const size_t record = directorySize - 9;
+    EXPECT_EQ(u32At(b, record), directorySize);
+    EXPECT_EQ(u32At(b, record + 4), 2100u);
+    EXPECT_EQ(b[record + 8], 1);
+    const size_t chunk = directorySize + 4;
+    EXPECT_EQ(b[chunk + 5], 1);
+    EXPECT_EQ(b[chunk + 6], 1);
+    EXPECT_EQ(u32At(b, directorySize), 19 + u32At(b, chunk + 7));
+    EXPECT_EQ(u32At(b, chunk + 11), 2100u);
+}
+
+TEST(HpiFormat, handBuiltGameArchiveReadsBack)
+{
+    const std::vector<uint8_t> tnt = tileLikeBytes(150000, 9);
+    const std::vector<uint8_t> ota = {'[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\r', '\n'};
+    HandEntry maps{"MAPS", true, {}, {}, 0};
+    maps.children.push_back({"Coast.OTA", false, {}, ota, 0});
+    maps.children.push_back({"Coast.TNT", false, {}, tnt, 2});
+    HandArchive a = GameArchiveBuilder::build({maps});
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "Coast.ufo");
+    writeBytes(path, GameArchiveBuilder::finish(a, 0xBF));
+
+    int32_t archive = hpi::HPIOpen(path);
+    ASSERT_GT(archive, 0);
+    EXPECT_EQ(listMembers(archive), (std::vector<std::string>{"MAPS\\Coast.OTA", "MAPS\\Coast.TNT"}));
+    EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\coast.ota"), ota);
+    EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\COAST.tnt"), tnt);
+    hpi::HPIClose(archive);
+}
+
+} // namespace
