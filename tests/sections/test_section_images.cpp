@@ -212,7 +212,7 @@ TEST_F(SectionImages, HeightMapExportImportsBack)
 
 TEST_F(SectionImages, HeightMapImportTakesTheTopLeftAndReportsEachFailure)
 {
-    fixture::BmpSpec big;
+    fixture::BmpFields big;
     big.width = 5;
     big.height = 3;
     big.topDown = false;
@@ -253,15 +253,15 @@ TEST_F(SectionImages, HeightMapImportTakesTheTopLeftAndReportsEachFailure)
 
 TEST_F(SectionImages, BitmapImportCutsWholeTilesAndNamesTheSectionAfterTheFile)
 {
-    fixture::BmpSpec spec;
-    spec.width = 100;
-    spec.height = 70;
+    fixture::BmpFields bmp;
+    bmp.width = 100;
+    bmp.height = 70;
     for (int i = 0; i < 7000; ++i)
-        spec.pixels.push_back(uint8_t(i % 7));
-    spec.palette.assign(Palette.begin(), Palette.end());
+        bmp.pixels.push_back(uint8_t(i % 7));
+    bmp.palette.assign(Palette.begin(), Palette.end());
     QDir(dir.path()).mkpath("sub.dir");
     const QString file = path("sub.dir/Cliffs.BMP");
-    fixture::writeFile(file, fixture::bmpBytes(spec));
+    fixture::writeFile(file, fixture::bmpBytes(bmp));
 
     classSection s;
     s.Initialize();
@@ -276,7 +276,7 @@ TEST_F(SectionImages, BitmapImportCutsWholeTilesAndNamesTheSectionAfterTheFile)
 
     for (const QString& bad : { path("none.bmp"), path("tiny.bmp") }) {
         if (bad.endsWith("tiny.bmp")) {
-            fixture::BmpSpec tiny;
+            fixture::BmpFields tiny;
             tiny.width = 31;
             tiny.height = 40;
             fixture::writeFile(bad, fixture::bmpBytes(tiny));
