@@ -1,5 +1,6 @@
 // Sections on maps: pasting with clipping, tile sharing and height offset; lifting; repeating;
 // the floating selection's heights.
+#include "document/classTAMap.h"
 #include "section_helpers.h"
 #include "support/scripted_ui.h"
 
@@ -311,4 +312,32 @@ TEST_F(Placement, FloatingSelectionHeightAccess)
     EXPECT_EQ(s.GetHeight(3), 0);
     s.HeightSet(42);
     EXPECT_EQ(s.heightData(), std::vector<uint8_t>(8, 42));
+}
+
+TEST_F(Placement, LiftFromAMapDocumentAndPutBackRestoresIt)
+{
+    classTAMap map;
+    map.Initialize();
+    map.TNTHeader[1] = 6; // 3 x 2 tiles
+    map.TNTHeader[2] = 4;
+    MapArrays arrays(3, 2, { 1, 2, 3, 4 });
+    arrays.tileMap = { 3, 1, 2, 0, 2, 1 };
+    for (size_t i = 0; i < arrays.heights.size(); ++i)
+        arrays.heights[i] = uint8_t(3 * i);
+    map.TileMap = arrays.tileMap;
+    map.Heights = arrays.heights;
+    map.TileData = arrays.tiles;
+    map.TileChecksums = arrays.checksums;
+
+    classSection& floating = *map.OverlaySection;
+    floating.RegionTiles = -1;
+    floating.RegionHeight = -1;
+    floating.CopySection(1, 0, 2, 2, map.Width() / 2, map.Height() / 2, map.TileMap, map.Heights, map.TileData);
+    EXPECT_EQ(map.TileMap, (std::vector<int32_t> { 3, 0, 0, 0, 0, 0 }));
+    floating.PasteSection(1, 0, map.Width() / 2, map.Height() / 2, map.TileMap, map.Heights, map.TileData,
+        map.TileChecksums);
+    EXPECT_EQ(map.TileMap, arrays.tileMap);
+    EXPECT_EQ(map.Heights, arrays.heights);
+    EXPECT_EQ(map.TileData, arrays.tiles); // every tile found again, none added
+    EXPECT_EQ(map.TileChecksums, arrays.checksums);
 }
