@@ -18,15 +18,15 @@ class QImage;
 class classSection
 {
 public:
-    std::string Name;     // display name; for a library section also its SCT file name
-    std::string HPIName;  // the game archive holding the SCT member; empty for memory-only
+    std::string Name; // display name; for a library section also its SCT file name
+    std::string HPIName; // the game archive holding the SCT member; empty for memory-only
     std::string Filename; // the SCT member path inside that archive
     int16_t RegionTiles = 0;
     int16_t RegionHeight = 0;
     int32_t Width = 0;
     int32_t Height = 0;
     int16_t Holds = 0;
-    int16_t Hold = 0;     // on (-1): memory-only, never loaded or released
+    int16_t Hold = 0; // on (-1): memory-only, never loaded or released
     int16_t Selected = 0; // on (-1) after LoadSection read the full data
 
     void Initialize();
@@ -98,10 +98,10 @@ public:
 private:
     void releaseData();
 
-    std::vector<uint8_t> TileData;    // 1024 bytes per tile, tile k at k x 1024
-    std::vector<int32_t> TileList;    // one checksum per tile
-    std::vector<int16_t> MapData;     // tile number of cell (c, r) at c + r x Width
-    std::vector<uint8_t> HeightData;  // height of cell (c, r) at c + r x 2 x Width
+    std::vector<uint8_t> TileData; // 1024 bytes per tile, tile k at k x 1024
+    std::vector<int32_t> TileList; // one checksum per tile
+    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width
+    std::vector<uint8_t> HeightData; // height of cell (c, r) at c + r x 2 x Width
     std::vector<uint8_t> MinimapData; // 128 x 128 palette indices
     std::vector<uint8_t> ExportBuffer;
 };

@@ -47,7 +47,8 @@ std::vector<uint8_t> greyPalette()
 
 void reportSaveError(const QString& file, const QString& reason)
 {
-    ui::MsgBox(QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
+    ui::MsgBox(
+        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
 }
 
 } // namespace
@@ -78,7 +79,8 @@ void classSection::CreateMinimap()
         for (int64_t col = 0; col < cols; ++col) {
             const int64_t px = int64_t(std::floor(sx)) % 32;
             const int64_t py = int64_t(std::floor(sy)) % 32;
-            const int64_t cell = int64_t(std::floor(double(sx) / 32)) + int64_t(std::floor(double(sy) / 32)) * Width;
+            const int64_t cell = int64_t(std::floor(double(sx) / 32))
+                + int64_t(std::floor(double(sy) / 32)) * Width;
             const size_t tile = size_t(MapData[size_t(cell)]);
             MinimapData[size_t(row * 128 + col)] = TileData[tile * 1024 + size_t(py * 32 + px)];
             sx = float(double(sx) + stepX);
@@ -91,7 +93,8 @@ void classSection::CreateMinimap()
     }
 }
 
-void classSection::CreatePalette(int16_t& xIndex, int16_t& yIndex, bool DrawBorder, QImage& PicSections)
+void classSection::CreatePalette(
+    int16_t& xIndex, int16_t& yIndex, bool DrawBorder, QImage& PicSections)
 {
     const int32_t x = xIndex, y = yIndex;
     yIndex = int16_t(yIndex + EntryHeight);
@@ -166,7 +169,8 @@ bool classSection::ExportBMP(const QString& Filename) const
         for (int64_t c = 0; c < w; ++c) {
             const uint8_t* tile = tiles.data() + size_t(grid[size_t(c + r * w)]) * 1024;
             for (int64_t line = 0; line < 32; ++line)
-                std::memcpy(image.data() + size_t((32 * r + line) * rowBytes + 32 * c), tile + line * 32, 32);
+                std::memcpy(image.data() + size_t((32 * r + line) * rowBytes + 32 * c),
+                    tile + line * 32, 32);
             ui::DoEvents();
         }
     QString reason;
@@ -192,7 +196,8 @@ bool classSection::ImportHeight(const QString& Filename)
     if (Filename.isEmpty())
         return false;
     if (!LoadBitmapFile(Filename, false)) {
-        ui::MsgBox(QStringLiteral("There was an error loading the height map bitmap %1.").arg(Filename),
+        ui::MsgBox(
+            QStringLiteral("There was an error loading the height map bitmap %1.").arg(Filename),
             ui::vbExclamation, QStringLiteral("Error"));
         return false;
     }
@@ -200,12 +205,14 @@ bool classSection::ImportHeight(const QString& Filename)
     const int64_t bh = std::llabs(int64_t(BmpHeader.biHeight));
     const int64_t w = 2 * int64_t(Width), h = 2 * int64_t(Height);
     if (bw < w || bh < h) {
-        ui::MsgBox(QStringLiteral("The height map specified was too small, and could not be loaded."), ui::vbOKOnly);
+        ui::MsgBox(
+            QStringLiteral("The height map specified was too small, and could not be loaded."),
+            ui::vbOKOnly);
         return false;
     }
     if (!heightsUsable() || BmpData.size() < uint64_t(bw) * uint64_t(h)) {
-        ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."), ui::vbExclamation,
-            QStringLiteral("Import Heightmap"));
+        ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
+            ui::vbExclamation, QStringLiteral("Import Heightmap"));
         return false;
     }
     for (int64_t r = 0; r < h; ++r)

@@ -27,8 +27,8 @@ uint64_t area(int32_t width, int32_t height) { return uint64_t(width) * uint64_t
 
 } // namespace
 
-void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth,
-    int32_t MapHeight, std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
+void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+    std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
     std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList)
 {
     try {
@@ -63,7 +63,8 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
                 auto same = byChecksum.find(TileList[i]);
                 if (same != byChecksum.end())
                     for (size_t j : same->second)
-                        if (std::memcmp(PasteTileData.data() + j * TileBytes, tile, TileBytes) == 0) {
+                        if (std::memcmp(PasteTileData.data() + j * TileBytes, tile, TileBytes)
+                            == 0) {
                             found = int64_t(j);
                             break;
                         }
@@ -89,7 +90,8 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
                 if (x < 0 || x >= MapWidth || y < 0 || y >= MapHeight)
                     continue;
                 if (tiles)
-                    PasteMapData[size_t(x + y * MapWidth)] = target[size_t(MapData[size_t(c + r * Width)])];
+                    PasteMapData[size_t(x + y * MapWidth)]
+                        = target[size_t(MapData[size_t(c + r * Width)])];
                 if (!heights)
                     continue;
                 for (int64_t dy = 0; dy < 2; ++dy)
@@ -101,7 +103,8 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("There was an error pasting this section: ") + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("There was an error pasting this section: ")
+                + QString::fromUtf8(e.what()),
             ui::vbExclamation);
     }
     refreshStatusBar();
@@ -118,10 +121,11 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     // so no cell is cleared without its content being held.
     bool ok = rWidth >= 0 && rHeight >= 0 && Left >= 0 && Top >= 0
         && int64_t(Left) + rWidth <= MapWidth && int64_t(Top) + rHeight <= MapHeight
-        && (!tiles || rMapData.size() >= mapCells) && (!heights || rHeightData.size() >= 4 * mapCells);
+        && (!tiles || rMapData.size() >= mapCells)
+        && (!heights || rHeightData.size() >= 4 * mapCells);
 
     std::unordered_map<int32_t, int16_t> numberOf; // map tile number -> section tile number
-    std::vector<int32_t> order;                    // map tile numbers in order of first use
+    std::vector<int32_t> order; // map tile numbers in order of first use
     const int64_t mapTiles = int64_t(rTileData.size() / TileBytes);
     for (int64_t r = 0; ok && tiles && r < rHeight; ++r)
         for (int64_t c = 0; ok && c < rWidth; ++c) {
@@ -143,8 +147,8 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     if (ok && tiles) {
         TileData.resize(order.size() * TileBytes);
         for (size_t k = 0; k < order.size(); ++k)
-            std::memcpy(TileData.data() + k * TileBytes, rTileData.data() + size_t(order[k]) * TileBytes,
-                TileBytes);
+            std::memcpy(TileData.data() + k * TileBytes,
+                rTileData.data() + size_t(order[k]) * TileBytes, TileBytes);
     }
     for (int64_t r = 0; ok && r < rHeight; ++r)
         for (int64_t c = 0; c < rWidth; ++c) {
@@ -230,4 +234,7 @@ void classSection::SetHeight(int32_t Index, uint8_t Height)
     HeightData[size_t(Index)] = uint8_t(value);
 }
 
-void classSection::HeightSet(uint8_t Value) { std::fill(HeightData.begin(), HeightData.end(), Value); }
+void classSection::HeightSet(uint8_t Value)
+{
+    std::fill(HeightData.begin(), HeightData.end(), Value);
+}

@@ -20,7 +20,8 @@ std::optional<std::vector<uint8_t>> readRange(int32_t member, uint64_t offset, s
     if (offset > uint64_t(std::numeric_limits<int32_t>::max()) || count > size_t(INT32_MAX))
         return std::nullopt;
     std::vector<uint8_t> bytes(count);
-    if (count && hpi::HPIGet(bytes.data(), member, int32_t(offset), int32_t(count)) != int32_t(count))
+    if (count
+        && hpi::HPIGet(bytes.data(), member, int32_t(offset), int32_t(count)) != int32_t(count))
         return std::nullopt;
     return bytes;
 }
@@ -142,7 +143,8 @@ bool classSection::ExportSCT(const QString& Filename)
     }
     if (!failed)
         return true;
-    ui::MsgBox(QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
+    ui::MsgBox(
+        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
     return false;
 }
 

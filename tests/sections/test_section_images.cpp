@@ -131,8 +131,8 @@ TEST_F(SectionImages, PaletteEntryShowsThumbnailFrameCaptionAndSeparator)
         EXPECT_EQ(pic.pixel(10, 4), paletteColour(s.minimapData()[0]));
         EXPECT_EQ(pic.pixel(137, 131), paletteColour(s.minimapData()[127 * 128 + 127]));
         const QRgb frame = border ? qRgb(128, 128, 255) : qRgb(255, 255, 255);
-        for (QPoint corner : { QPoint(8, 2), QPoint(140, 2), QPoint(8, 134), QPoint(140, 134), QPoint(70, 2),
-                 QPoint(8, 70), QPoint(140, 70), QPoint(70, 134) })
+        for (QPoint corner : { QPoint(8, 2), QPoint(140, 2), QPoint(8, 134), QPoint(140, 134),
+                 QPoint(70, 2), QPoint(8, 70), QPoint(140, 70), QPoint(70, 134) })
             EXPECT_EQ(pic.pixel(corner), frame) << corner.x() << "," << corner.y();
         EXPECT_EQ(pic.pixel(141, 2), qRgb(255, 255, 255)); // the frame stops at the square
         EXPECT_EQ(pic.pixel(141, 134), qRgb(255, 255, 255));
@@ -157,15 +157,15 @@ TEST_F(SectionImages, PreviewDrawsOnlyCellsInsideTheMapAndTheView)
     auto at = [](int x, int y) { return FastWins[0].bits()[size_t(y * 2000 + x)]; };
     // A map of 3 x 2 tiles (6 x 4 cells), a view of 2 tiles from its top-left.
     s.DrawTiles(1, 0, 0, 0, 6, 4, 64, 64);
-    EXPECT_EQ(at(32, 0), 1);   // cell (0, 0), tile 0, first byte = its seed
-    EXPECT_EQ(at(64, 32), 5);  // cell (1, 1), tile 4
-    EXPECT_EQ(at(96, 0), 0);   // column 3 lies outside the map
-    EXPECT_EQ(at(0, 0), 0);    // the section starts at column 1
+    EXPECT_EQ(at(32, 0), 1); // cell (0, 0), tile 0, first byte = its seed
+    EXPECT_EQ(at(64, 32), 5); // cell (1, 1), tile 4
+    EXPECT_EQ(at(96, 0), 0); // column 3 lies outside the map
+    EXPECT_EQ(at(0, 0), 0); // the section starts at column 1
 
     FastWins[0].bits()[0] = 0;
     s.DrawTiles(1, 0, 2, 0, 6, 4, 64, 64);
-    EXPECT_EQ(at(0, 0), 2);    // column 2 at the view's left edge; column 1 left of the view
-    EXPECT_EQ(at(32, 0), 1);   // from the first drawing: nothing was drawn there this time
+    EXPECT_EQ(at(0, 0), 2); // column 2 at the view's left edge; column 1 left of the view
+    EXPECT_EQ(at(32, 0), 1); // from the first drawing: nothing was drawn there this time
 }
 
 TEST_F(SectionImages, BitmapExportImportsBackAsTheSameTiles)
@@ -230,10 +230,11 @@ TEST_F(SectionImages, HeightMapImportTakesTheTopLeftAndReportsEachFailure)
         QString file, message, title;
         int style;
     } cases[] = {
-        { path("missing.bmp"), "There was an error loading the height map bitmap " + path("missing.bmp") + ".",
+        { path("missing.bmp"),
+            "There was an error loading the height map bitmap " + path("missing.bmp") + ".",
             "Error", ui::vbExclamation },
-        { path("big.bmp"), "The height map specified was too small, and could not be loaded.", ui::ProgramName,
-            ui::vbOKOnly },
+        { path("big.bmp"), "The height map specified was too small, and could not be loaded.",
+            ui::ProgramName, ui::vbOKOnly },
     };
     classSection wide = sectionFrom(sctfixture::distinctTiles(3, 1)); // needs 6 x 2
     for (const Case& k : cases) {
@@ -294,10 +295,12 @@ TEST_F(SectionImages, FailedBitmapSavesAreReported)
     classSection s = sectionFrom(sctfixture::distinctTiles(1, 1));
     EXPECT_FALSE(s.ExportBMP(path("no/folder/a.bmp")));
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_TRUE(user.lastMessage()->text.startsWith("There was an error saving " + path("no/folder/a.bmp") + ": "));
+    EXPECT_TRUE(user.lastMessage()->text.startsWith(
+        "There was an error saving " + path("no/folder/a.bmp") + ": "));
 
     EXPECT_FALSE(s.ExportHeight(path("no/folder/h.bmp")));
-    EXPECT_EQ(user.lastMessage()->text, "There was an error exporting the heightmap for this section.");
+    EXPECT_EQ(
+        user.lastMessage()->text, "There was an error exporting the heightmap for this section.");
     EXPECT_EQ(user.lastMessage()->title, "Export Heightmap");
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
 }

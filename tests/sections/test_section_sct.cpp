@@ -18,7 +18,8 @@ const std::string Member = "sections\\green\\rocks\\a.sct";
 std::vector<uint8_t> readDiskFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 } // namespace
@@ -26,7 +27,10 @@ std::vector<uint8_t> readDiskFile(const std::string& path)
 class SectionFiles : public SectionTest
 {
 protected:
-    std::string path(const std::string& name) const { return dir.path().toStdString() + "/" + name; }
+    std::string path(const std::string& name) const
+    {
+        return dir.path().toStdString() + "/" + name;
+    }
 
     // A library entry for member of the archive holding bytes.
     classSection libraryEntry(const std::vector<uint8_t>& bytes, const std::string& member = Member)
@@ -156,12 +160,18 @@ TEST_F(SectionFiles, DamagedMembersAreNeverUsedHalfRead)
         bool miniReads;
     } cases[] = {
         { "cut inside the header", [](std::vector<uint8_t>& b) { b.resize(20); }, false },
-        { "cut inside the heights", [](std::vector<uint8_t>& b) { b.resize(28 + 4096 + 8 + 40); }, false },
-        { "huge tile count", [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffNumTiles, 0x7FFFFFFF); }, false },
-        { "negative width", [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffWidth, -4); }, false },
-        { "tile number past the tiles", [](std::vector<uint8_t>& b) { b[28 + 4096 + 2] = 9; }, true },
+        { "cut inside the heights", [](std::vector<uint8_t>& b) { b.resize(28 + 4096 + 8 + 40); },
+            false },
+        { "huge tile count",
+            [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffNumTiles, 0x7FFFFFFF); },
+            false },
+        { "negative width",
+            [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffWidth, -4); }, false },
+        { "tile number past the tiles", [](std::vector<uint8_t>& b) { b[28 + 4096 + 2] = 9; },
+            true },
         { "grid pointer past the end",
-            [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffPtrData, 0x7FFF0000); }, false },
+            [](std::vector<uint8_t>& b) { sctfixture::writeI32(b, sct::OffPtrData, 0x7FFF0000); },
+            false },
     };
     for (const Case& k : cases) {
         std::vector<uint8_t> bytes = sctfixture::sctBytes(sctfixture::distinctTiles(2, 2));
@@ -173,7 +183,8 @@ TEST_F(SectionFiles, DamagedMembersAreNeverUsedHalfRead)
             EXPECT_EQ(s.Width, 7) << k.name;
         }
         EXPECT_FALSE(s.LoadSection()) << k.name;
-        EXPECT_TRUE(s.tileData().empty() && s.mapData().empty() && s.heightData().empty()) << k.name;
+        EXPECT_TRUE(s.tileData().empty() && s.mapData().empty() && s.heightData().empty())
+            << k.name;
         EXPECT_EQ(s.Selected, 0) << k.name;
     }
     // A thumbnail pointer past the end spoils only the thumbnail.
@@ -215,7 +226,8 @@ TEST_F(SectionFiles, SavingOverAFileReplacesItWholeOrKeepsIt)
     EXPECT_FALSE(unloaded.ExportSCT(QString::fromStdString(target)));
     EXPECT_EQ(readDiskFile(target).size(), 17454u);
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_TRUE(user.lastMessage()->text.startsWith(QString("There was an error saving %1: ").arg(QString::fromStdString(target))));
+    EXPECT_TRUE(user.lastMessage()->text.startsWith(
+        QString("There was an error saving %1: ").arg(QString::fromStdString(target))));
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
 
     EXPECT_FALSE(small.ExportSCT(QString::fromStdString(path("no/such/folder/a.sct"))));

@@ -15,9 +15,9 @@ struct SctFile
     int32_t version = 3;
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> tiles;     // 1024 bytes per tile
-    std::vector<int16_t> grid;      // width x height
-    std::vector<uint8_t> heights;   // (2 x width) x (2 x height)
+    std::vector<uint8_t> tiles; // 1024 bytes per tile
+    std::vector<int16_t> grid; // width x height
+    std::vector<uint8_t> heights; // (2 x width) x (2 x height)
     std::vector<uint8_t> thumbnail; // 16384 bytes (shorter is zero-padded)
     // Bytes per height entry: 4 for version 3, 8 for version 2; the height is byte 0 and the
     // rest is filled with fillByte.
