@@ -96,6 +96,5 @@ bool classSection::tilesUsable() const
 
 bool classSection::heightsUsable() const
 {
-    return Width >= 0 && Height >= 0
-        && HeightData.size() == 4 * uint64_t(Width) * uint64_t(Height);
+    return Width >= 0 && Height >= 0 && HeightData.size() == 4 * uint64_t(Width) * uint64_t(Height);
 }

@@ -1,6 +1,8 @@
 // One section: a block of terrain tiles with its tile grid, heights and thumbnail.
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,18 +13,20 @@
 // type is a library entry (backed by an SCT member of a game archive), the palette's choice, a
 // map's floating selection and the clipboard; those holders share one object and count
 // themselves in Holds. Empty arrays are empty vectors.
+class QImage;
+
 class classSection
 {
 public:
-    std::string Name;     // display name; for a library section also its SCT file name
-    std::string HPIName;  // the game archive holding the SCT member; empty for memory-only
+    std::string Name; // display name; for a library section also its SCT file name
+    std::string HPIName; // the game archive holding the SCT member; empty for memory-only
     std::string Filename; // the SCT member path inside that archive
     int16_t RegionTiles = 0;
     int16_t RegionHeight = 0;
     int32_t Width = 0;
     int32_t Height = 0;
     int16_t Holds = 0;
-    int16_t Hold = 0;     // on (-1): memory-only, never loaded or released
+    int16_t Hold = 0; // on (-1): memory-only, never loaded or released
     int16_t Selected = 0; // on (-1) after LoadSection read the full data
 
     void Initialize();
@@ -57,12 +61,26 @@ public:
     void HeightSet(uint8_t Value);
 
     // Writes a loose SCT file; a failure is reported to the user. True when written.
-    bool ExportSCT(const std::string& Filename);
+    bool ExportSCT(const QString& Filename);
     // Builds the SCT image in ExportBuffer and hands it to the archive being created under
     // FileHandle as member Path + Name. Returns the archive library's result (0 on failure).
     int32_t ExportHPI(int32_t FileHandle, const std::string& Path);
     void CreateMinimap();
     void ClearBuffer();
+
+    // Pictures. A palette entry is drawn into the section palette's picture at (xIndex, yIndex),
+    // which then moves down one entry; the preview draws the tiles into the map canvas surface,
+    // whose visible part is CanvasWidth x CanvasHeight pixels.
+    void CreatePalette(int16_t& xIndex, int16_t& yIndex, bool DrawBorder, QImage& PicSections);
+    void DrawTiles(int32_t Left, int32_t Top, int32_t ViewX, int32_t ViewY, int32_t MapWidth,
+        int32_t MapHeight, int32_t CanvasWidth, int32_t CanvasHeight) const;
+    // Bitmap files; failures are reported to the user. True when done.
+    bool ExportBMP(const QString& Filename) const;
+    bool ExportHeight(const QString& Filename) const;
+    bool ImportHeight(const QString& Filename);
+    // Builds a memory-only section from a bitmap; false, with nothing changed, when the file
+    // cannot be read as a bitmap of 1 to 32768 whole tiles.
+    bool ImportBMP(const QString& Filename);
 
     const std::vector<uint8_t>& tileData() const { return TileData; }
     const std::vector<int32_t>& tileList() const { return TileList; }
@@ -80,10 +98,10 @@ public:
 private:
     void releaseData();
 
-    std::vector<uint8_t> TileData;    // 1024 bytes per tile, tile k at k x 1024
-    std::vector<int32_t> TileList;    // one checksum per tile
-    std::vector<int16_t> MapData;     // tile number of cell (c, r) at c + r x Width
-    std::vector<uint8_t> HeightData;  // height of cell (c, r) at c + r x 2 x Width
+    std::vector<uint8_t> TileData; // 1024 bytes per tile, tile k at k x 1024
+    std::vector<int32_t> TileList; // one checksum per tile
+    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width
+    std::vector<uint8_t> HeightData; // height of cell (c, r) at c + r x 2 x Width
     std::vector<uint8_t> MinimapData; // 128 x 128 palette indices
     std::vector<uint8_t> ExportBuffer;
 };

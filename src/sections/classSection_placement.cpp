@@ -7,6 +7,8 @@
 #include "sections/section_globals.h"
 
 #include <cstring>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -25,10 +27,76 @@ uint8_t clampHeight(int32_t value) { return uint8_t(value < 0 ? 0 : (value > 255
 
 uint64_t area(int32_t width, int32_t height) { return uint64_t(width) * uint64_t(height); }
 
+const uint8_t* tile(std::span<const uint8_t> tiles, size_t n)
+{
+    return tiles.data() + n * TileBytes;
+}
+
+// Each section tile goes to the first map tile with the same bytes, the checksum being only the
+// quick test; tiles the map lacks are appended in order, whether or not a cell of theirs lands
+// inside the map, and are not matched with each other. Returns each section tile's map number.
+std::vector<int32_t> shareTiles(std::span<const uint8_t> tiles, std::span<const int32_t> list,
+    std::vector<uint8_t>& mapTiles, std::vector<int32_t>& mapList)
+{
+    const size_t before = mapList.size();
+    std::unordered_map<int32_t, std::vector<size_t>> byChecksum;
+    for (size_t j = 0; j < before; ++j)
+        byChecksum[mapList[j]].push_back(j);
+    std::vector<int32_t> target(tiles.size() / TileBytes, 0);
+    const std::vector<size_t> none;
+    std::vector<size_t> added;
+    for (size_t i = 0; i < target.size(); ++i) {
+        int64_t found = -1;
+        auto same = byChecksum.find(list[i]);
+        for (size_t j : same == byChecksum.end() ? none : same->second)
+            if (std::memcmp(mapTiles.data() + j * TileBytes, tile(tiles, i), TileBytes) == 0) {
+                found = int64_t(j);
+                break;
+            }
+        if (found < 0) {
+            found = int64_t(before + added.size());
+            added.push_back(i);
+        }
+        target[i] = int32_t(found);
+    }
+    mapTiles.resize((before + added.size()) * TileBytes);
+    for (size_t p = 0; p < added.size(); ++p) {
+        mapList.push_back(list[added[p]]);
+        std::memcpy(mapTiles.data() + (before + p) * TileBytes, tile(tiles, added[p]), TileBytes);
+    }
+    return target;
+}
+
+// The section tile number of each map tile number met in the rectangle, in order of first use,
+// as long as every number names a map tile and they fit in a section's tile numbers.
+struct LiftedTiles
+{
+    std::unordered_map<int32_t, int16_t> numberOf;
+    std::vector<int32_t> order;
+};
+std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t mapWidth,
+    int64_t left, int64_t top, int64_t width, int64_t height, int64_t mapTiles)
+{
+    LiftedTiles lifted;
+    for (int64_t r = 0; r < height; ++r)
+        for (int64_t c = 0; c < width; ++c) {
+            const int32_t m = grid[size_t((left + c) + (top + r) * mapWidth)];
+            if (m < 0 || m >= mapTiles)
+                return std::nullopt;
+            if (lifted.numberOf.count(m))
+                continue;
+            if (int32_t(lifted.order.size()) >= MaxSectionTiles)
+                return std::nullopt;
+            lifted.numberOf.emplace(m, int16_t(lifted.order.size()));
+            lifted.order.push_back(m);
+        }
+    return lifted;
+}
+
 } // namespace
 
-void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth,
-    int32_t MapHeight, std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
+void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+    std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
     std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList)
 {
     try {
@@ -48,38 +116,9 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
         if (tiles && PasteTileData.size() < PasteTileList.size() * TileBytes)
             throw std::runtime_error("the map has fewer tile images than checksums");
 
-        // Each section tile goes to the first map tile with the same bytes; the checksum is only
-        // the quick test. Tiles the map lacks are appended, in order.
-        std::vector<int32_t> target(size_t(tileCount()), 0);
-        if (tiles) {
-            const size_t mapTiles = PasteTileList.size();
-            std::unordered_map<int32_t, std::vector<size_t>> byChecksum;
-            for (size_t j = 0; j < mapTiles; ++j)
-                byChecksum[PasteTileList[j]].push_back(j);
-            std::vector<size_t> added;
-            for (size_t i = 0; i < target.size(); ++i) {
-                const uint8_t* tile = TileData.data() + i * TileBytes;
-                int64_t found = -1;
-                auto same = byChecksum.find(TileList[i]);
-                if (same != byChecksum.end())
-                    for (size_t j : same->second)
-                        if (std::memcmp(PasteTileData.data() + j * TileBytes, tile, TileBytes) == 0) {
-                            found = int64_t(j);
-                            break;
-                        }
-                if (found < 0) {
-                    found = int64_t(mapTiles + added.size());
-                    added.push_back(i);
-                }
-                target[i] = int32_t(found);
-            }
-            PasteTileData.resize((mapTiles + added.size()) * TileBytes);
-            for (size_t p = 0; p < added.size(); ++p) {
-                PasteTileList.push_back(TileList[added[p]]);
-                std::memcpy(PasteTileData.data() + (mapTiles + p) * TileBytes,
-                    TileData.data() + added[p] * TileBytes, TileBytes);
-            }
-        }
+        std::vector<int32_t> target;
+        if (tiles)
+            target = shareTiles(TileData, TileList, PasteTileData, PasteTileList);
 
         const int32_t offset = SectionHeightOffset;
         for (int64_t r = 0; r < Height; ++r) {
@@ -89,7 +128,8 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
                 if (x < 0 || x >= MapWidth || y < 0 || y >= MapHeight)
                     continue;
                 if (tiles)
-                    PasteMapData[size_t(x + y * MapWidth)] = target[size_t(MapData[size_t(c + r * Width)])];
+                    PasteMapData[size_t(x + y * MapWidth)]
+                        = target[size_t(MapData[size_t(c + r * Width)])];
                 if (!heights)
                     continue;
                 for (int64_t dy = 0; dy < 2; ++dy)
@@ -101,7 +141,8 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
             }
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("There was an error pasting this section: ") + QString::fromUtf8(e.what()),
+        ui::MsgBox(QStringLiteral("There was an error pasting this section: ")
+                + QString::fromUtf8(e.what()),
             ui::vbExclamation);
     }
     refreshStatusBar();
@@ -118,22 +159,15 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     // so no cell is cleared without its content being held.
     bool ok = rWidth >= 0 && rHeight >= 0 && Left >= 0 && Top >= 0
         && int64_t(Left) + rWidth <= MapWidth && int64_t(Top) + rHeight <= MapHeight
-        && (!tiles || rMapData.size() >= mapCells) && (!heights || rHeightData.size() >= 4 * mapCells);
+        && (!tiles || rMapData.size() >= mapCells)
+        && (!heights || rHeightData.size() >= 4 * mapCells);
 
-    std::unordered_map<int32_t, int16_t> numberOf; // map tile number -> section tile number
-    std::vector<int32_t> order;                    // map tile numbers in order of first use
-    const int64_t mapTiles = int64_t(rTileData.size() / TileBytes);
-    for (int64_t r = 0; ok && tiles && r < rHeight; ++r)
-        for (int64_t c = 0; ok && c < rWidth; ++c) {
-            int32_t m = rMapData[size_t((Left + c) + (Top + r) * int64_t(MapWidth))];
-            if (m < 0 || m >= mapTiles)
-                ok = false;
-            else if (!numberOf.count(m)) {
-                ok = int32_t(order.size()) < MaxSectionTiles;
-                numberOf.emplace(m, int16_t(order.size()));
-                order.push_back(m);
-            }
-        }
+    std::optional<LiftedTiles> lifted;
+    if (ok && tiles) {
+        lifted = numberTiles(
+            rMapData, MapWidth, Left, Top, rWidth, rHeight, int64_t(rTileData.size() / TileBytes));
+        ok = lifted.has_value();
+    }
 
     Width = ok ? rWidth : 0;
     Height = ok ? rHeight : 0;
@@ -141,9 +175,9 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     HeightData.assign(size_t(4 * area(Width, Height)), 0);
     TileData.clear();
     if (ok && tiles) {
-        TileData.resize(order.size() * TileBytes);
-        for (size_t k = 0; k < order.size(); ++k)
-            std::memcpy(TileData.data() + k * TileBytes, rTileData.data() + size_t(order[k]) * TileBytes,
+        TileData.resize(lifted->order.size() * TileBytes);
+        for (size_t k = 0; k < lifted->order.size(); ++k)
+            std::memcpy(TileData.data() + k * TileBytes, tile(rTileData, size_t(lifted->order[k])),
                 TileBytes);
     }
     for (int64_t r = 0; ok && r < rHeight; ++r)
@@ -152,7 +186,7 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
             const int64_t y = Top + r;
             if (tiles) {
                 int32_t& cell = rMapData[size_t(x + y * MapWidth)];
-                MapData[size_t(c + r * rWidth)] = numberOf[cell];
+                MapData[size_t(c + r * rWidth)] = lifted->numberOf.at(cell);
                 cell = 0;
             }
             if (!heights)
@@ -230,4 +264,7 @@ void classSection::SetHeight(int32_t Index, uint8_t Height)
     HeightData[size_t(Index)] = uint8_t(value);
 }
 
-void classSection::HeightSet(uint8_t Value) { std::fill(HeightData.begin(), HeightData.end(), Value); }
+void classSection::HeightSet(uint8_t Value)
+{
+    std::fill(HeightData.begin(), HeightData.end(), Value);
+}

@@ -7,7 +7,6 @@
 #include "sections/sct_format.h"
 #include "sections/section_globals.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <limits>
@@ -21,7 +20,8 @@ std::optional<std::vector<uint8_t>> readRange(int32_t member, uint64_t offset, s
     if (offset > uint64_t(std::numeric_limits<int32_t>::max()) || count > size_t(INT32_MAX))
         return std::nullopt;
     std::vector<uint8_t> bytes(count);
-    if (count && hpi::HPIGet(bytes.data(), member, int32_t(offset), int32_t(count)) != int32_t(count))
+    if (count
+        && hpi::HPIGet(bytes.data(), member, int32_t(offset), int32_t(count)) != int32_t(count))
         return std::nullopt;
     return bytes;
 }
@@ -57,8 +57,6 @@ std::optional<Mini> readMini(int32_t member)
         return std::nullopt;
     }
 }
-
-QString diskName(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 } // namespace
 
@@ -121,9 +119,9 @@ bool classSection::LoadSection()
     return true;
 }
 
-bool classSection::ExportSCT(const std::string& Filename)
+bool classSection::ExportSCT(const QString& Filename)
 {
-    const QString file = diskName(Filename);
+    const QString& file = Filename;
     bool failed = true;
     QString reason;
     try {
@@ -145,7 +143,8 @@ bool classSection::ExportSCT(const std::string& Filename)
     }
     if (!failed)
         return true;
-    ui::MsgBox(QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
+    ui::MsgBox(
+        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
     return false;
 }
 

@@ -29,8 +29,8 @@ void checkBlock(const ByteReader& in, int64_t offset, uint64_t length, const cha
     if (length == 0)
         return;
     if (offset < 0 || !in.fits(size_t(offset), size_t(length)))
-        throw FormatError(std::string(what) + " lie outside the file",
-            uint64_t(offset < 0 ? 0 : offset));
+        throw FormatError(
+            std::string(what) + " lie outside the file", uint64_t(offset < 0 ? 0 : offset));
 }
 
 } // namespace

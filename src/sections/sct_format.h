@@ -46,8 +46,8 @@ struct Header
 struct Contents
 {
     Header header;
-    std::vector<uint8_t> tiles;   // NumTiles x 1024 bytes
-    std::vector<int16_t> grid;    // Width x Height tile numbers, each below NumTiles
+    std::vector<uint8_t> tiles; // NumTiles x 1024 bytes
+    std::vector<int16_t> grid; // Width x Height tile numbers, each below NumTiles
     std::vector<uint8_t> heights; // (2 x Width) x (2 x Height), zero when the version has none
 };
 

@@ -40,7 +40,10 @@ struct MapArrays
 
     // Every cell tile 0, every height `fill`; the map's tiles are tilePattern(seeds...).
     MapArrays(int32_t w, int32_t h, std::vector<int> seeds, uint8_t fill = 0)
-        : width(w), height(h), tileMap(size_t(w * h), 0), heights(size_t(4 * w * h), fill)
+        : width(w)
+        , height(h)
+        , tileMap(size_t(w * h), 0)
+        , heights(size_t(4 * w * h), fill)
     {
         for (int seed : seeds) {
             auto t = sctfixture::tilePattern(seed);
@@ -48,7 +51,10 @@ struct MapArrays
         }
         checksums = checksumsOf(tiles);
     }
-    uint8_t heightAt(int32_t col, int32_t row) const { return heights[size_t(col + row * 2 * width)]; }
+    uint8_t heightAt(int32_t col, int32_t row) const
+    {
+        return heights[size_t(col + row * 2 * width)];
+    }
     const uint8_t* tile(int32_t n) const { return tiles.data() + size_t(n) * 1024; }
 };
 

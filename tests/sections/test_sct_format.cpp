@@ -46,8 +46,9 @@ TEST(SctWriter, OneTileSectionIsSeventeenThousandFourHundredFiftyFourBytes)
     EXPECT_EQ(bytes[1052], 0);
     EXPECT_EQ(bytes[1053], 0);
     const std::vector<uint8_t> entries(bytes.begin() + 1054, bytes.begin() + 1070);
-    EXPECT_EQ(entries, (std::vector<uint8_t> { 7, 0xFF, 0xFF, 0, 8, 0xFF, 0xFF, 0, 9, 0xFF, 0xFF, 0,
-                           250, 0xFF, 0xFF, 0 }));
+    EXPECT_EQ(entries,
+        (std::vector<uint8_t> {
+            7, 0xFF, 0xFF, 0, 8, 0xFF, 0xFF, 0, 9, 0xFF, 0xFF, 0, 250, 0xFF, 0xFF, 0 }));
     EXPECT_TRUE(std::equal(s.thumbnail.begin(), s.thumbnail.end(), bytes.begin() + 1070));
 }
 
@@ -146,7 +147,8 @@ TEST(SctReader, DamagedFilesAreRefused)
     } cases[] = {
         { "header cut short", [](auto&, auto& b) { b.resize(27); } },
         { "huge tile count", [](auto&, auto& b) { writeI32(b, sct::OffNumTiles, 0x7FFFFFFF); } },
-        { "more tiles than the file holds", [](auto&, auto& b) { writeI32(b, sct::OffNumTiles, 33); } },
+        { "more tiles than the file holds",
+            [](auto&, auto& b) { writeI32(b, sct::OffNumTiles, 33); } },
         { "negative tile count", [](auto&, auto& b) { writeI32(b, sct::OffNumTiles, -1); } },
         { "negative width", [](auto&, auto& b) { writeI32(b, sct::OffWidth, -2); } },
         { "negative height", [](auto&, auto& b) { writeI32(b, sct::OffHeight, -1); } },
@@ -155,10 +157,13 @@ TEST(SctReader, DamagedFilesAreRefused)
                 writeI32(b, sct::OffWidth, 0x10000);
                 writeI32(b, sct::OffHeight, 0x10000);
             } },
-        { "width larger than the file holds", [](auto&, auto& b) { writeI32(b, sct::OffWidth, 400); } },
-        { "tiles pointer past the end", [](auto&, auto& b) { writeI32(b, sct::OffPtrTiles, 0x7FFFFF00); } },
+        { "width larger than the file holds",
+            [](auto&, auto& b) { writeI32(b, sct::OffWidth, 400); } },
+        { "tiles pointer past the end",
+            [](auto&, auto& b) { writeI32(b, sct::OffPtrTiles, 0x7FFFFF00); } },
         { "negative tiles pointer", [](auto&, auto& b) { writeI32(b, sct::OffPtrTiles, -1024); } },
-        { "grid pointer past the end", [](auto&, auto& b) { writeI32(b, sct::OffPtrData, int32_t(b.size())); } },
+        { "grid pointer past the end",
+            [](auto&, auto& b) { writeI32(b, sct::OffPtrData, int32_t(b.size())); } },
         { "negative grid pointer", [](auto&, auto& b) { writeI32(b, sct::OffPtrData, -8); } },
         { "heights running past the end",
             [](auto&, auto& b) { writeI32(b, sct::OffPtrData, int32_t(b.size()) - 40); } },
@@ -169,7 +174,8 @@ TEST(SctReader, DamagedFilesAreRefused)
                 b[size_t(28 + f.tiles.size()) + 2] = 0xFF;
                 b[size_t(28 + f.tiles.size()) + 3] = 0xFF;
             } },
-        { "file ends inside the heights", [](auto& f, auto& b) { b.resize(28 + f.tiles.size() + 32 + 30); } },
+        { "file ends inside the heights",
+            [](auto& f, auto& b) { b.resize(28 + f.tiles.size() + 32 + 30); } },
     };
     for (const Case& k : cases) {
         sctfixture::SctFile f = sctfixture::distinctTiles(4, 4);

@@ -87,7 +87,8 @@ TEST_F(SectionObject, FreeSectionReleasesOnlyUnheldLibraryData)
 
 TEST_F(SectionObject, FreeSectionDropsThePaletteChoiceOfTheSameName)
 {
-    auto chosen = std::make_shared<classSection>(sectionFrom(sctfixture::distinctTiles(1, 1), "a.sct"));
+    auto chosen
+        = std::make_shared<classSection>(sectionFrom(sctfixture::distinctTiles(1, 1), "a.sct"));
     SelectedSection = chosen;
     classSection held = sectionFrom(sctfixture::distinctTiles(1, 1), "A.sct");
     held.Holds = 1;
@@ -103,7 +104,8 @@ TEST_F(SectionObject, FreeSectionDropsThePaletteChoiceOfTheSameName)
 
 TEST_F(SectionObject, PaletteChoiceCanReleaseItself)
 {
-    SelectedSection = std::make_shared<classSection>(sectionFrom(sctfixture::distinctTiles(1, 1), "a.sct"));
+    SelectedSection
+        = std::make_shared<classSection>(sectionFrom(sctfixture::distinctTiles(1, 1), "a.sct"));
     SelectedSection->Selected = -1;
     std::weak_ptr<classSection> old = SelectedSection;
     SelectedSection->FreeSection(); // the object runs on after it stops being the choice

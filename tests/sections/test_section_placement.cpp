@@ -1,5 +1,6 @@
 // Sections on maps: pasting with clipping, tile sharing and height offset; lifting; repeating;
 // the floating selection's heights.
+#include "document/classTAMap.h"
 #include "section_helpers.h"
 #include "support/scripted_ui.h"
 
@@ -22,7 +23,10 @@ sctfixture::SctFile twoNewTiles()
     return f;
 }
 
-bool sameTile(const uint8_t* a, const std::vector<uint8_t>& b) { return std::memcmp(a, b.data(), 1024) == 0; }
+bool sameTile(const uint8_t* a, const std::vector<uint8_t>& b)
+{
+    return std::memcmp(a, b.data(), 1024) == 0;
+}
 
 } // namespace
 
@@ -45,11 +49,10 @@ TEST_F(Placement, PasteClipsToTheMapAndAppendsUnmatchedTilesEvenWhenOutside)
         int32_t x, y;
         std::vector<int32_t> tileMap; // 3 x 2 map after the paste
     } cases[] = {
-        { 0, 0, { 1, 2, 0, 0, 0, 0 } },
-        { -1, 0, { 2, 0, 0, 0, 0, 0 } }, // left half outside
-        { 2, 1, { 0, 0, 0, 0, 0, 1 } },  // right half outside
+        { 0, 0, { 1, 2, 0, 0, 0, 0 } }, { -1, 0, { 2, 0, 0, 0, 0, 0 } }, // left half outside
+        { 2, 1, { 0, 0, 0, 0, 0, 1 } }, // right half outside
         { 0, -1, { 0, 0, 0, 0, 0, 0 } }, // wholly above
-        { 3, 0, { 0, 0, 0, 0, 0, 0 } },  // wholly to the right
+        { 3, 0, { 0, 0, 0, 0, 0, 0 } }, // wholly to the right
     };
     for (const Case& k : cases) {
         sctfixture::SctFile f = twoNewTiles();
@@ -67,7 +70,8 @@ TEST_F(Placement, PasteClipsToTheMapAndAppendsUnmatchedTilesEvenWhenOutside)
             for (int32_t col = 0; col < 3; ++col) {
                 const int32_t c = col - k.x, r = row - k.y;
                 const bool inside = c >= 0 && c < 2 && r >= 0 && r < 1;
-                EXPECT_EQ(map.heightAt(2 * col + 1, 2 * row + 1), inside ? f.heights[size_t(2 * c + 1 + 4)] : 77);
+                EXPECT_EQ(map.heightAt(2 * col + 1, 2 * row + 1),
+                    inside ? f.heights[size_t(2 * c + 1 + 4)] : 77);
             }
     }
     EXPECT_EQ(statusRefreshes, 5);
@@ -106,7 +110,8 @@ TEST_F(Placement, EqualChecksumsWithDifferentBytesAreKeptApart)
     const std::vector<uint8_t> mapTile0(map.tiles.begin(), map.tiles.end());
 
     s.PasteSection(0, 0, 2, 1, map.tileMap, map.heights, map.tiles, map.checksums);
-    EXPECT_EQ(map.tileMap, (std::vector<int32_t> { 1, 2 })); // new tiles are not matched to each other
+    EXPECT_EQ(
+        map.tileMap, (std::vector<int32_t> { 1, 2 })); // new tiles are not matched to each other
     ASSERT_EQ(map.tiles.size(), 3u * 1024);
     EXPECT_TRUE(sameTile(map.tile(0), mapTile0));
     EXPECT_TRUE(sameTile(map.tile(1), sctfixture::tilePattern(50)));
@@ -128,7 +133,8 @@ TEST_F(Placement, HeightOffsetIsAddedAndClamped)
         classSection s = sectionFrom(f);
         MapArrays map(2, 1, { 1 }, 9);
         s.PasteSection(0, 0, 2, 1, map.tileMap, map.heights, map.tiles, map.checksums);
-        EXPECT_EQ(map.heights, std::vector<uint8_t>(8, k.expected)) << k.offset << " " << int(k.height);
+        EXPECT_EQ(map.heights, std::vector<uint8_t>(8, k.expected))
+            << k.offset << " " << int(k.height);
     }
 }
 
@@ -141,7 +147,8 @@ TEST_F(Placement, PasteWritesOnlyTheLayersSwitchedOn)
             s.RegionHeight = heights ? -1 : 0;
             MapArrays map(2, 1, { 1 }, 99);
             s.PasteSection(0, 0, 2, 1, map.tileMap, map.heights, map.tiles, map.checksums);
-            const std::vector<int32_t> expected = tiles ? std::vector<int32_t> { 1, 2 } : std::vector<int32_t> { 0, 0 };
+            const std::vector<int32_t> expected
+                = tiles ? std::vector<int32_t> { 1, 2 } : std::vector<int32_t> { 0, 0 };
             EXPECT_EQ(map.tileMap, expected);
             EXPECT_EQ(map.tiles.size(), tiles ? 3u * 1024 : 1024u);
             EXPECT_EQ(map.heights[0], heights ? 10 : 99);
@@ -194,7 +201,8 @@ TEST_F(Placement, LiftStoresEachMapTileNumberOnceAndClearsTheLayersTaken)
                 EXPECT_TRUE(sameTile(s.tileData().data() + 1024, sctfixture::tilePattern(2)));
                 EXPECT_TRUE(sameTile(s.tileData().data() + 2048, sctfixture::tilePattern(2)));
                 EXPECT_EQ(s.tileList(), checksumsOf(s.tileData()));
-                EXPECT_EQ(map.tileMap, (std::vector<int32_t> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+                EXPECT_EQ(
+                    map.tileMap, (std::vector<int32_t> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
             } else {
                 EXPECT_TRUE(s.tileData().empty());
                 EXPECT_EQ(s.mapData(), std::vector<int16_t>(6, 0));
@@ -240,7 +248,8 @@ TEST_F(Placement, FillMapRepeatsThePatternAndReplacesTheTileSet)
     const std::vector<uint8_t> row0 { 10, 11, 12, 13, 10, 11, 12, 13, 10, 11 };
     const std::vector<uint8_t> row1 { 14, 15, 16, 17, 14, 15, 16, 17, 14, 15 };
     for (int32_t r = 0; r < 4; ++r)
-        EXPECT_EQ(std::vector<uint8_t>(map.heights.begin() + r * 10, map.heights.begin() + r * 10 + 10),
+        EXPECT_EQ(
+            std::vector<uint8_t>(map.heights.begin() + r * 10, map.heights.begin() + r * 10 + 10),
             r % 2 ? row1 : row0);
 }
 
@@ -280,7 +289,8 @@ TEST_F(Placement, FillOverlayTakesThePaletteSectionsPattern)
     EXPECT_EQ(floating.mapData(), (std::vector<int16_t> { 0, 1, 0 }));
     EXPECT_EQ(floating.tileData(), SelectedSection->tileData());
     EXPECT_EQ(floating.tileList(), SelectedSection->tileList());
-    EXPECT_EQ(floating.heightData(), (std::vector<uint8_t> { 10, 11, 12, 13, 10, 11, 14, 15, 16, 17, 14, 15 }));
+    EXPECT_EQ(floating.heightData(),
+        (std::vector<uint8_t> { 10, 11, 12, 13, 10, 11, 14, 15, 16, 17, 14, 15 }));
 
     // A palette section of no width fills nothing.
     classSection untouched = sectionFrom(sctfixture::distinctTiles(3, 1), "f");
@@ -311,4 +321,33 @@ TEST_F(Placement, FloatingSelectionHeightAccess)
     EXPECT_EQ(s.GetHeight(3), 0);
     s.HeightSet(42);
     EXPECT_EQ(s.heightData(), std::vector<uint8_t>(8, 42));
+}
+
+TEST_F(Placement, LiftFromAMapDocumentAndPutBackRestoresIt)
+{
+    classTAMap map;
+    map.Initialize();
+    map.TNTHeader[1] = 6; // 3 x 2 tiles
+    map.TNTHeader[2] = 4;
+    MapArrays arrays(3, 2, { 1, 2, 3, 4 });
+    arrays.tileMap = { 3, 1, 2, 0, 2, 1 };
+    for (size_t i = 0; i < arrays.heights.size(); ++i)
+        arrays.heights[i] = uint8_t(3 * i);
+    map.TileMap = arrays.tileMap;
+    map.Heights = arrays.heights;
+    map.TileData = arrays.tiles;
+    map.TileChecksums = arrays.checksums;
+
+    classSection& floating = *map.OverlaySection;
+    floating.RegionTiles = -1;
+    floating.RegionHeight = -1;
+    floating.CopySection(
+        1, 0, 2, 2, map.Width() / 2, map.Height() / 2, map.TileMap, map.Heights, map.TileData);
+    EXPECT_EQ(map.TileMap, (std::vector<int32_t> { 3, 0, 0, 0, 0, 0 }));
+    floating.PasteSection(1, 0, map.Width() / 2, map.Height() / 2, map.TileMap, map.Heights,
+        map.TileData, map.TileChecksums);
+    EXPECT_EQ(map.TileMap, arrays.tileMap);
+    EXPECT_EQ(map.Heights, arrays.heights);
+    EXPECT_EQ(map.TileData, arrays.tiles); // every tile found again, none added
+    EXPECT_EQ(map.TileChecksums, arrays.checksums);
 }

@@ -1,6 +1,8 @@
 // Section files made in code for tests.
 #include "support/sct_fixture.h"
 
+#include "platform/hpi/hpiutil.h"
+
 namespace sctfixture {
 
 namespace {
@@ -76,6 +78,17 @@ void writeI32(std::vector<uint8_t>& b, size_t at, int32_t v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+
+bool writeArchive(const std::string& path, const Members& members)
+{
+    int32_t pack = hpi::HPICreate(path, nullptr);
+    if (pack <= 0)
+        return false;
+    bool ok = true;
+    for (const auto& [name, bytes] : members)
+        ok = hpi::HPIAddFileFromMemory(pack, name, bytes.data(), int32_t(bytes.size())) > 0 && ok;
+    return hpi::HPIPackArchive(pack, 2) > 0 && ok;
 }
 
 } // namespace sctfixture

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sctfixture {
@@ -14,9 +15,9 @@ struct SctFile
     int32_t version = 3;
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> tiles;     // 1024 bytes per tile
-    std::vector<int16_t> grid;      // width x height
-    std::vector<uint8_t> heights;   // (2 x width) x (2 x height)
+    std::vector<uint8_t> tiles; // 1024 bytes per tile
+    std::vector<int16_t> grid; // width x height
+    std::vector<uint8_t> heights; // (2 x width) x (2 x height)
     std::vector<uint8_t> thumbnail; // 16384 bytes (shorter is zero-padded)
     // Bytes per height entry: 4 for version 3, 8 for version 2; the height is byte 0 and the
     // rest is filled with fillByte.
@@ -40,5 +41,9 @@ std::vector<uint8_t> sctBytes(const SctFile& file);
 // Little-endian 32-bit value at offset.
 int32_t readI32(const std::vector<uint8_t>& bytes, size_t offset);
 void writeI32(std::vector<uint8_t>& bytes, size_t offset, int32_t value);
+
+// Packs members (member path, bytes) into a new game archive at path; true when it was written.
+using Members = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+bool writeArchive(const std::string& path, const Members& members);
 
 } // namespace sctfixture
