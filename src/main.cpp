@@ -12,7 +12,11 @@ int main(int argc, char** argv)
     ui::setBackend(&backend);
     FrmQuorvane window;
     backend.setParentWindow(&window);
-    window.show();
+    // The start-up shows the window; it fails only when the program cannot run.
+    if (!window.Load()) {
+        ui::setBackend(nullptr);
+        return 1;
+    }
     int result = QApplication::exec();
     ui::setBackend(nullptr);
     return result;

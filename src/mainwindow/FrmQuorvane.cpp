@@ -1,12 +1,45 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmStartup.h"
+#include "dialogs/FrmStartupOption.h"
+#include "mainwindow/modInterface.h"
 #include "platform/ui/ui.h"
 #include "view/view_globals.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 
 FrmQuorvane* MainWindow = nullptr;
+
+namespace {
+
+// Steps of the start-up and shut-down whose work other parts of the editor provide; each
+// stays empty until that part is built.
+
+// Empties the list of parsed feature definitions (the feature library fills it).
+void resetFeatureLoads() { }
+// Makes the feature and the section library, empty, when they do not exist yet.
+void createLibraries() { }
+// Empties both libraries again and builds their empty palette tabs (quick load).
+void emptyLibrariesAndTabs() { }
+// Registers the map and archive file types with the desktop (file-type registration).
+void registerFileTypes() { }
+// Empties the open-maps list to one free slot, no current map.
+void initializeMaps() { }
+// Resets AIProfiles, TADirectories (game folder, program folder), SelectedFeatures and
+// FeatureExcludes (the archive index and the feature library own them).
+void resetToolLists() { }
+// Opens a ".tnt" file as a new map; false when it cannot be read (the open-maps list).
+bool openMapFile(const QString&) { return false; }
+// Shows the archive map picker on an archive, modeless.
+void showArchiveMapPicker(const QString&) { }
+// Closes the minimap window.
+void closeMinimapWindow() { }
+// Releases the section chosen in the section palette.
+void releaseSelectedSection() { }
+
+} // namespace
 
 FrmQuorvane::FrmQuorvane(QWidget* parent) : QMainWindow(parent)
 {
@@ -14,7 +47,9 @@ FrmQuorvane::FrmQuorvane(QWidget* parent) : QMainWindow(parent)
     setWindowTitle("Quorvane");
     resize(1024, 768);
     MainWindow = this;
-    InitializePalette();
+    mArguments = QCoreApplication::arguments();
+    createControls();
+    createMenus();
 }
 
 FrmQuorvane::~FrmQuorvane()
@@ -24,6 +59,70 @@ FrmQuorvane::~FrmQuorvane()
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
+
+bool FrmQuorvane::Load()
+{
+    if (!Initialize())
+        return false;
+    if (QuickLoad)
+        emptyLibrariesAndTabs();
+    else
+        FrmStartup::Run();
+    show();
+    DoCommands();
+    return true;
+}
+
+bool FrmQuorvane::Initialize()
+{
+    resetFeatureLoads();
+    createLibraries();
+    registerFileTypes();
+    InitializeCommands();
+    initializeMaps();
+    InitializePalette();
+    InitializeTools();
+    if (!InitializeGraphics())
+        return false;
+    InitializeHeightPalette();
+    InitializeInterface();
+    SettingsLoad();
+    return true;
+}
+
+QString FrmQuorvane::commandLineOf(const QStringList& arguments)
+{
+    return arguments.mid(1).join(' ');
+}
+
+QString FrmQuorvane::commandPathOf(const QString& commandLine)
+{
+    QString path = commandLine;
+    if (path.endsWith('"'))
+        path.chop(1);
+    if (path.startsWith('"'))
+        path.remove(0, 1);
+    return path;
+}
+
+FrmQuorvane::CommandKind FrmQuorvane::commandKindOf(const QString& path)
+{
+    const QString ending = path.right(3).toLower();
+    if (ending == "tnt")
+        return CommandKind::Map;
+    static const QStringList archives { "ufo", "hpi", "ccx", "gpf", "gp3" };
+    return archives.contains(ending) ? CommandKind::Archive : CommandKind::None;
+}
+
+void FrmQuorvane::InitializeCommands()
+{
+    const QString commandLine = commandLineOf(mArguments);
+    if (commandLine.isEmpty())
+        return;
+    const QString path = commandPathOf(commandLine);
+    QuickLoad = FrmStartupOption::Ask(this);
+    CommandFile = path;
+}
 
 void FrmQuorvane::InitializePalette()
 {
@@ -36,4 +135,105 @@ void FrmQuorvane::InitializePalette()
                        .arg(path),
                    ui::vbExclamation);
     }
+}
+
+void FrmQuorvane::InitializeTools()
+{
+    BlankTile.fill(255);
+    resetToolLists();
+    MiniSize = 128;
+    ShowMinimap = true;
+    ResizeMinimapWindow();
+    RegionTexturesFilter = true;
+    RegionHeightFilter = true;
+    Mode = 0;
+    ToolType = 10;
+    FeatureFill.MinHeight = 0;
+    FeatureFill.MaxHeight = 255;
+    GridWidth = 32;
+    GridHeight = 32;
+    ShowGrid = false;
+    ShowHeight = false;
+    ShowContour = false;
+    ShowFeatures = true;
+    ShowStartingPositions = true;
+    FeatureDensity = 2;
+    FeatureRadius = 2;
+    SelectedStartPosition = 1;
+    ContourInterval = 6;
+    HeightInterval = 4;
+    HeightCursorSize = 1;
+    for (size_t i = 1; i < StartColors.size(); ++i)
+        StartColors[i] = DefaultStartColors[i];
+}
+
+bool FrmQuorvane::InitializeGraphics()
+{
+    // The six drawing surfaces come with the drawing library.
+    return true;
+}
+
+// The height colour tables come with the heightfield view.
+void FrmQuorvane::InitializeHeightPalette() { }
+
+void FrmQuorvane::SettingsLoad()
+{
+    // The stored window place, options and folders are read here once settings are part of
+    // the editor; the pass ends by laying the window out.
+    Form_Resize();
+}
+
+// The window place, options and folders are stored here once settings are part of the editor.
+void FrmQuorvane::SettingsSave() { }
+
+void FrmQuorvane::DoCommands()
+{
+    const QString file = CommandFile;
+    CommandFile.clear();
+    switch (commandKindOf(file)) {
+    case CommandKind::Archive:
+        showArchiveMapPicker(file);
+        break;
+    case CommandKind::Map:
+        if (openMapFile(file))
+            RefreshInterface();
+        else
+            ui::MsgBox("There was an error loading the map file you selected.", ui::vbExclamation,
+                "Open");
+        break;
+    case CommandKind::None:
+        break;
+    }
+}
+
+void FrmQuorvane::mnuFileExit_Click() { close(); }
+
+void FrmQuorvane::closeEvent(QCloseEvent* event)
+{
+    if (mUnloaded || Unload()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool FrmQuorvane::Unload()
+{
+    // The save-changes prompt asks about every loaded map here once it is part of the editor;
+    // until then the shut-down goes on as if every map was answered "No".
+    Flag = -1;
+    if (Flag != -1)
+        return false;
+    closeMinimapWindow();
+    SettingsSave();
+    FreeResources();
+    mUnloaded = true;
+    // The program ends at once; the other windows are not asked.
+    QCoreApplication::quit();
+    return true;
+}
+
+void FrmQuorvane::FreeResources()
+{
+    releaseSelectedSection();
 }
