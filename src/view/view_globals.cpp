@@ -5,6 +5,7 @@
 
 std::array<uint8_t, 1024> Palette {};
 std::array<uint8_t, 1024> StartMarker {};
+std::vector<classFastWin> FastWins(FastWinSizes.size());
 
 size_t readPaletteFile(const std::string& path)
 {
@@ -21,8 +22,20 @@ size_t readPaletteFile(const std::string& path)
     return got + size_t(in.gcount());
 }
 
+void FreeFastWins()
+{
+    for (classFastWin& surface : FastWins) {
+        if (surface.hBitmap != 0)
+            surface.release();
+    }
+    FastWins.clear();
+    FastWins.emplace_back();
+}
+
 void resetViewGlobals()
 {
     Palette.fill(0);
     StartMarker.fill(0);
+    FastWins.clear();
+    FastWins.resize(FastWinSizes.size());
 }

@@ -1,0 +1,91 @@
+// The map view's hot path: a whole 2000x2000 canvas blitted from 32x32 tiles and copied out,
+// against a plain memcpy of the same bytes in and out. Prints the ratio of the two.
+#include "platform/pixels/pixels.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Side = 2000;
+constexpr size_t CanvasBytes = size_t(Side) * Side;
+constexpr int32_t TileCount = 256;
+
+std::vector<uint8_t> makeTiles()
+{
+    std::vector<uint8_t> tiles(size_t(TileCount) * pixels::TileBytes);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = uint8_t(i * 31 + i / 1024);
+    return tiles;
+}
+
+void BM_TilesInRegionOut(benchmark::State& state)
+{
+    auto tiles = makeTiles();
+    std::vector<uint8_t> canvas(CanvasBytes), out(CanvasBytes);
+    for (auto _ : state) {
+        int32_t t = 0;
+        // The last column and row of tiles reach past the canvas, as on the map view.
+        for (int32_t y = 0; y < Side; y += pixels::TileSide) {
+            for (int32_t x = 0; x < Side; x += pixels::TileSide) {
+                auto tile = std::span<const uint8_t>(tiles).subspan(
+                    size_t(t) * pixels::TileBytes, pixels::TileBytes);
+                pixels::WriteTile(x, y, 32, 32, Side, Side, canvas, tile);
+                t = (t + 1) % TileCount;
+            }
+        }
+        pixels::GetRegion(0, 0, Side, Side, Side, Side, canvas, out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CanvasBytes) * 2);
+}
+BENCHMARK(BM_TilesInRegionOut)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyInAndOut(benchmark::State& state)
+{
+    std::vector<uint8_t> source(CanvasBytes, 7), canvas(CanvasBytes), out(CanvasBytes);
+    for (auto _ : state) {
+        std::memcpy(canvas.data(), source.data(), CanvasBytes);
+        benchmark::ClobberMemory();
+        std::memcpy(out.data(), canvas.data(), CanvasBytes);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(CanvasBytes) * 2);
+}
+BENCHMARK(BM_MemcpyInAndOut)->Unit(benchmark::kMicrosecond);
+
+// Keeps the time of each run so the ratio can be printed after them.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    auto blit = reporter.times.find("BM_TilesInRegionOut");
+    auto copy = reporter.times.find("BM_MemcpyInAndOut");
+    if (blit != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
+        std::printf(
+            "tiles and region / memcpy: %.2f (should stay under 2)\n", blit->second / copy->second);
+    return 0;
+}

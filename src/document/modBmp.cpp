@@ -1,0 +1,123 @@
+// Reading and writing the program's 8-bit BMP files.
+#include "document/modBmp.h"
+
+#include "document/document_globals.h"
+#include "platform/byte_reader.h"
+#include "platform/pixels/pixels.h"
+#include "view/view_globals.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <new>
+
+namespace {
+
+constexpr uint32_t HeaderBytes = 1078; // file header, info header and 256 colour entries
+constexpr size_t PaletteBytes = 1024;
+
+bool fail(QString* error, const QString& reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+void writeHeader(ByteWriter& out, int32_t width, int32_t height, size_t pixelBytes,
+    std::span<const uint8_t> palette)
+{
+    out.u8('B');
+    out.u8('M');
+    out.u32(uint32_t(HeaderBytes + pixelBytes));
+    out.u16(0);
+    out.u16(0);
+    out.u32(HeaderBytes);
+    out.u32(40);
+    out.i32(width);
+    out.i32(height);
+    out.u16(1);
+    out.u16(8);
+    out.u32(0);
+    out.u32(0);
+    out.i32(0);
+    out.i32(0);
+    out.u32(256);
+    out.u32(256);
+    out.bytes(palette.data(), PaletteBytes);
+}
+
+// Rows from the bottom of the picture up, each padded with zeros to a multiple of 4 bytes.
+void writeFlipped(
+    ByteWriter& out, std::span<const uint8_t> pixels, size_t width, size_t height, size_t stride)
+{
+    for (size_t i = 0; i < height; ++i) {
+        out.bytes(pixels.data() + (height - 1 - i) * width, width);
+        out.zeros(stride - width);
+    }
+}
+
+} // namespace
+
+bool LoadBitmapFile(const QString& path, bool convert)
+{
+    std::string nativePath = QFile::encodeName(path).toStdString();
+    int32_t size = 0;
+    pixels::BitmapInfoHeader header;
+    if (pixels::BMPInfo(nativePath, size, header) == 0 || size <= 0)
+        return false;
+    std::vector<uint8_t> data;
+    std::array<uint8_t, 1024> palette {};
+    try {
+        data.assign(size_t(size), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (pixels::LoadBMP(nativePath, data, palette) == 0)
+        return false;
+    if (convert)
+        pixels::ConvertPalette(data, size - 1, palette, Palette);
+    BmpHeader = header;
+    BmpData = std::move(data);
+    BmpPalette = palette;
+    return true;
+}
+
+bool SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
+    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip, QString* error)
+{
+    if (width <= 0 || height <= 0)
+        return fail(error, QStringLiteral("the picture has no pixels"));
+    if (palette.size() < PaletteBytes)
+        return fail(error, QStringLiteral("the palette is shorter than 256 colours"));
+    size_t stride = (size_t(width) + 3) / 4 * 4;
+    size_t pixelBytes = Flip ? stride * size_t(height) : pixels.size();
+    if (Flip && pixels.size() / size_t(width) < size_t(height))
+        return fail(error, QStringLiteral("the picture holds fewer pixels than its size"));
+    if (pixelBytes > UINT32_MAX - HeaderBytes)
+        return fail(error, QStringLiteral("the picture is too large for a bitmap file"));
+
+    ByteWriter out;
+    try {
+        out.buffer().reserve(HeaderBytes + pixelBytes);
+        writeHeader(out, width, height, pixelBytes, palette);
+        if (Flip)
+            writeFlipped(out, pixels, size_t(width), size_t(height), stride);
+        else
+            out.bytes(pixels.data(), pixels.size());
+    } catch (const std::bad_alloc&) {
+        return fail(error, QStringLiteral("not enough memory"));
+    }
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, file.errorString());
+    const auto& bytes = out.buffer();
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))
+        != qint64(bytes.size())) {
+        file.cancelWriting();
+        return fail(error, file.errorString());
+    }
+    if (!file.commit())
+        return fail(error, file.errorString());
+    return true;
+}

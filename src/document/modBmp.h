@@ -1,0 +1,21 @@
+// Reading and writing the program's 8-bit BMP files.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <span>
+
+// Reads the bitmap at path into BmpData, BmpHeader and BmpPalette; with convert the pixels are
+// turned into game-palette indexes. False when the file is missing or not an 8-bit bitmap the
+// reader accepts; the three variables then keep what they held.
+bool LoadBitmapFile(const QString& path, bool convert);
+
+// Writes pixels and a 256-entry palette (blue, green, red, reserved) as an 8-bit BMP file.
+// With Flip the pixels are width x height bytes, top row first, and are written bottom-up with
+// each row padded to a multiple of 4; without it they are written as given. The file is written
+// beside the old one and renamed into place, so on failure (false, with the reason in error
+// when given) an existing file is kept.
+bool SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
+    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip,
+    QString* error = nullptr);

@@ -1,0 +1,36 @@
+// Small text helpers for names and archive member paths.
+#include "document/modMisc.h"
+
+#include "platform/text.h"
+
+namespace {
+
+// A letter's case counterpart when Windows-1252 has it (micro sign and sharp s stay as they are).
+QChar mappedWithin1252(QChar original, QChar mapped)
+{
+    return text::fromCp1252(text::toCp1252(QString(mapped))) == QString(mapped) ? mapped : original;
+}
+
+} // namespace
+
+std::string ProperCase(const std::string& Text)
+{
+    QString s = text::fromCp1252(Text);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        s[i] = mappedWithin1252(c, i == 0 ? c.toUpper() : c.toLower());
+    }
+    return text::toCp1252(s);
+}
+
+std::string GetFilePath(const std::string& Text)
+{
+    size_t last = Text.rfind('\\');
+    return last == std::string::npos ? Text : Text.substr(0, last);
+}
+
+std::string GetFileName(const std::string& Text)
+{
+    size_t last = Text.rfind('\\');
+    return last == std::string::npos ? Text : Text.substr(last + 1);
+}

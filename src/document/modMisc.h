@@ -1,0 +1,12 @@
+// Small text helpers for names and archive member paths ("\" separated).
+#pragma once
+
+#include <string>
+
+// The first character in upper case, the rest in lower case, by the Windows-1252 case rules of
+// the game's text; an empty text stays empty.
+std::string ProperCase(const std::string& Text);
+// Everything before the last "\", without it; the whole text when it holds none.
+std::string GetFilePath(const std::string& Text);
+// Everything after the last "\"; the whole text when it holds none.
+std::string GetFileName(const std::string& Text);

@@ -1,0 +1,137 @@
+// The clipped drawing operations on 8-bit surfaces.
+#include "platform/pixels/pixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pixels {
+
+namespace {
+
+// Calls fn(surfaceOffset, imageOffset, count) for each row piece of a Width x Height image
+// placed at (x, y) that lies inside both the surface and the image buffer. The surface is cut
+// to the rows its buffer really holds.
+template <typename RowFn>
+void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, int64_t sh,
+    size_t surfaceBytes, size_t imageBytes, RowFn fn)
+{
+    if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return;
+    sh = std::min<int64_t>(sh, int64_t(surfaceBytes / size_t(sw)));
+    int64_t c0 = std::max<int64_t>(0, -x);
+    int64_t c1 = std::min<int64_t>(w, sw - x);
+    int64_t r0 = std::max<int64_t>(0, -y);
+    int64_t r1 = std::min<int64_t>(h, sh - y);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    // Rows whose visible part the image holds whole, then at most one row it holds in part.
+    int64_t image = int64_t(imageBytes);
+    int64_t wholeEnd = image < c1 ? 0 : std::min<int64_t>(r1, (image - c1) / w + 1);
+    size_t surfaceAt = size_t((y + r0) * sw + x + c0);
+    size_t imageAt = size_t(r0 * w + c0);
+    size_t count = size_t(c1 - c0);
+    int64_t r = r0;
+    for (; r < wholeEnd; ++r) {
+        fn(surfaceAt, imageAt, count);
+        surfaceAt += size_t(sw);
+        imageAt += size_t(w);
+    }
+    if (r < r1 && int64_t(imageAt) < image)
+        fn(surfaceAt, imageAt, size_t(image - int64_t(imageAt)));
+}
+
+// Floor of p / q for q > 0.
+__int128 floorDiv(__int128 p, __int128 q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
+
+} // namespace
+
+void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source)
+{
+    forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
+        Source.size(), [&](size_t to, size_t from, size_t n) {
+            // Whole tile rows are the common case; a fixed length lets the copy be inlined.
+            if (n == size_t(TileSide))
+                std::memcpy(SurfaceBits.data() + to, Source.data() + from, size_t(TileSide));
+            else
+                std::memcpy(SurfaceBits.data() + to, Source.data() + from, n);
+        });
+}
+
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
+{
+    if (SurfaceWidth <= 0 || SurfaceHeight <= 0)
+        return;
+    int64_t sw = SurfaceWidth;
+    int64_t sh = std::min<int64_t>(SurfaceHeight, int64_t(SurfaceBits.size() / size_t(sw)));
+    int64_t dx = int64_t(x2) - x1;
+    int64_t dy = int64_t(y2) - y1;
+    // Step along the longer axis, always upwards, so a line and its reverse set the same pixels;
+    // the other coordinate is computed per step, so clipping never shifts the pixels.
+    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int64_t a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1;
+    int64_t a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+    if (a2 < a1) {
+        std::swap(a1, a2);
+        std::swap(b1, b2);
+    }
+    int64_t da = a2 - a1, db = b2 - b1;
+    int64_t aLimit = xMajor ? sw : sh, bLimit = xMajor ? sh : sw;
+    uint8_t colour = uint8_t(Color);
+    for (int64_t a = std::max<int64_t>(a1, 0); a <= std::min<int64_t>(a2, aLimit - 1); ++a) {
+        int64_t b = b1;
+        if (da != 0)
+            b += int64_t(floorDiv(__int128(a - a1) * db * 2 + da, __int128(da) * 2));
+        if (b < 0 || b >= bLimit)
+            continue;
+        int64_t px = xMajor ? a : b, py = xMajor ? b : a;
+        SurfaceBits[size_t(py * sw + px)] = colour;
+    }
+}
+
+void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
+    int32_t MaskColor, int32_t BackColor, int32_t ClearFlag)
+{
+    uint8_t mask = uint8_t(MaskColor), back = uint8_t(BackColor);
+    bool keepSurface = ClearFlag != 0;
+    forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
+        Source.size(), [&](size_t to, size_t from, size_t n) {
+            uint8_t* out = SurfaceBits.data() + to;
+            const uint8_t* in = Source.data() + from;
+            for (size_t i = 0; i < n; ++i) {
+                if (in[i] != mask)
+                    out[i] = in[i];
+                else if (!keepSurface)
+                    out[i] = back;
+            }
+        });
+}
+
+void MaskTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
+    int32_t MaskColor, int32_t ReplaceColor)
+{
+    uint8_t mask = uint8_t(MaskColor), replace = uint8_t(ReplaceColor);
+    forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
+        Source.size(), [&](size_t to, size_t from, size_t n) {
+            uint8_t* out = SurfaceBits.data() + to;
+            const uint8_t* in = Source.data() + from;
+            for (size_t i = 0; i < n; ++i) {
+                if (in[i] != mask)
+                    out[i] = replace;
+            }
+        });
+}
+
+void GetRegion(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
+    int32_t SurfaceHeight, std::span<const uint8_t> SurfaceBits, std::span<uint8_t> Destination)
+{
+    forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
+        Destination.size(), [&](size_t from, size_t to, size_t n) {
+            std::memcpy(Destination.data() + to, SurfaceBits.data() + from, n);
+        });
+}
+
+} // namespace pixels

@@ -1,0 +1,73 @@
+// One off-screen 8-bit drawing surface whose colour table is the game palette.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRgb>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class QObject;
+class QPainter;
+
+// A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
+// memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
+// clipped to itself and to the buffers it is given. Moving keeps the pixel memory in place.
+class classFastWin
+{
+public:
+    // A non-zero id once the surface has pixel memory.
+    int32_t hBitmap = 0;
+    // The first byte of the pixel memory; null when there is none.
+    uint8_t* addrBits = nullptr;
+    int32_t BmpWidth = 0;
+    int32_t BmpHeight = 0;
+    // The window the surface serves; null until Initialize.
+    QObject* hWindow = nullptr;
+
+    classFastWin() = default;
+    classFastWin(classFastWin&& other) noexcept;
+    classFastWin& operator=(classFastWin&& other) noexcept;
+    classFastWin(const classFastWin&) = delete;
+    classFastWin& operator=(const classFastWin&) = delete;
+
+    // Makes zero-filled pixel memory of Width x Height and takes the colour table from Palette.
+    // False when no pixel memory could be had (the sizes are then still recorded).
+    bool Initialize(int32_t Width, int32_t Height, QObject* ActiveWindow);
+    // Paints the surface rectangle at (SrcLeft, SrcTop) into the destination rectangle: one to
+    // one (SrcWidth and SrcHeight unused) or, with StretchFlag, SrcWidth x SrcHeight scaled to
+    // the destination size by nearest neighbour. Nothing without a painter, a window or pixel
+    // memory.
+    void Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
+        int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop, int32_t SrcWidth, int32_t SrcHeight,
+        bool StretchFlag) const;
+    // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
+    void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
+        std::span<const uint8_t> Buffer, int32_t TilePosition);
+    void LineDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color);
+    // Draws the image with MaskColor transparent (ClearFlag 1) or written as BackColor (0).
+    void ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
+        std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
+    // Draws the image's pixels other than MaskColor in ReplaceColor.
+    void MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
+        std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor);
+    // Copies the Width x Height block at (x, y) into Buffer; bytes outside the surface stay.
+    void GrabRegion(
+        int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
+
+    // Gives the pixel memory back; the surface is then as if never initialised.
+    void release();
+    // The pixel memory (empty without it).
+    std::span<uint8_t> bits() { return mBits; }
+    std::span<const uint8_t> bits() const { return mBits; }
+    // The pixels as an indexed image over the surface's own memory (no copy); null without it.
+    QImage image() const;
+
+private:
+    QImage subImage(const QRect& part) const;
+
+    std::vector<uint8_t> mBits;
+    QList<QRgb> mColorTable;
+};

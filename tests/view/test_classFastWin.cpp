@@ -1,0 +1,179 @@
+// Drawing surfaces: their memory, the drawing operations through them, painting onto a screen
+// and their release at shut-down.
+#include "platform/pixels/game_palette.h"
+#include "view/classFastWin.h"
+#include "view/view_globals.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class FastWin : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetViewGlobals();
+        auto game = pixels::gamePaletteBgr0();
+        std::copy(game.begin(), game.end(), Palette.begin());
+    }
+    void TearDown() override { resetViewGlobals(); }
+
+    static QRgb gameColour(uint8_t index)
+    {
+        const auto& c = pixels::GamePalette[index];
+        return qRgb(c.red, c.green, c.blue);
+    }
+
+    QObject mWindow;
+};
+
+} // namespace
+
+TEST_F(FastWin, EverySurfaceOfTheProgramGetsZeroedMemory)
+{
+    ASSERT_EQ(FastWins.size(), FastWinSizes.size());
+    for (size_t i = 0; i < FastWins.size(); ++i) {
+        classFastWin& surface = FastWins[i];
+        EXPECT_EQ(surface.hBitmap, 0);
+        ASSERT_TRUE(surface.Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, &mWindow));
+        EXPECT_NE(surface.hBitmap, 0);
+        EXPECT_EQ(surface.addrBits, surface.bits().data());
+        EXPECT_EQ(surface.bits().size(), size_t(surface.BmpWidth) * size_t(surface.BmpHeight));
+        EXPECT_EQ(surface.hWindow, &mWindow);
+        EXPECT_TRUE(std::all_of(
+            surface.bits().begin(), surface.bits().end(), [](uint8_t b) { return b == 0; }));
+    }
+    EXPECT_EQ(FastWins[0].BmpWidth, 2000);
+    EXPECT_EQ(FastWins[1].BmpHeight, 252);
+    EXPECT_NE(FastWins[0].hBitmap, FastWins[1].hBitmap);
+
+    // Growing the array moves the surfaces; their memory stays where addrBits says.
+    uint8_t* canvas = FastWins[0].addrBits;
+    FastWins.resize(40);
+    EXPECT_EQ(FastWins[0].addrBits, canvas);
+    EXPECT_EQ(FastWins[0].bits().data(), canvas);
+
+    classFastWin none;
+    EXPECT_FALSE(none.Initialize(0, 10, &mWindow));
+    EXPECT_EQ(none.addrBits, nullptr);
+    EXPECT_FALSE(none.Initialize(100000, 100000, &mWindow));
+}
+
+TEST_F(FastWin, DrawingGoesThroughTheSurfaceClipped)
+{
+    classFastWin canvas;
+    ASSERT_TRUE(canvas.Initialize(2000, 2000, &mWindow));
+    // Three tiles; the second one is drawn at the right edge.
+    std::vector<uint8_t> tiles(3 * 1024);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = uint8_t(1 + i / 1024);
+    canvas.TileDraw(1984, 10, 32, 32, tiles, 1024);
+    auto at = [&](int x, int y) { return canvas.bits()[size_t(y) * 2000 + size_t(x)]; };
+    EXPECT_EQ(at(1984, 10), 2);
+    EXPECT_EQ(at(1999, 41), 2);
+    EXPECT_EQ(at(1983, 10), 0);
+    EXPECT_EQ(at(0, 11), 0) << "nothing wraps onto the next row";
+    // The last tile read from a position near the end stops at the buffer's end.
+    canvas.TileDraw(0, 0, 32, 32, tiles, 3 * 1024 - 40);
+    EXPECT_EQ(at(31, 0), 3);
+    EXPECT_EQ(at(7, 1), 3);
+    EXPECT_EQ(at(8, 1), 0);
+    canvas.TileDraw(100, 100, 32, 32, tiles, 3 * 1024 + 1);
+    canvas.TileDraw(100, 100, 32, 32, tiles, -1);
+    EXPECT_EQ(at(100, 100), 0);
+
+    canvas.LineDraw(-10, 500, 10, 500, 0x163);
+    EXPECT_EQ(at(0, 500), 0x63);
+    EXPECT_EQ(at(10, 500), 0x63);
+    std::vector<uint8_t> feature = { 9, 5, 5, 9 };
+    canvas.ClearTileDraw(-1, -1, 2, 2, feature, 9, 100, 0);
+    EXPECT_EQ(at(0, 0), 100);
+    canvas.MaskTileDraw(1998, 1999, 2, 2, feature, 9, 44);
+    EXPECT_EQ(at(1998, 1999), 0);
+    EXPECT_EQ(at(1999, 1999), 44);
+
+    std::vector<uint8_t> grab(8, 0xCC);
+    canvas.GrabRegion(1996, 10, 8, 1, grab);
+    EXPECT_EQ(grab, (std::vector<uint8_t> { 2, 2, 2, 2, 0xCC, 0xCC, 0xCC, 0xCC }));
+}
+
+TEST_F(FastWin, ShowPaintsTheSurfaceInTheGamePalette)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(4, 2, &mWindow));
+    const std::vector<uint8_t> picture = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    surface.TileDraw(0, 0, 4, 2, picture, 0);
+    EXPECT_EQ(surface.image().constBits(), surface.addrBits) << "painted without a copy";
+
+    QImage screen(8, 4, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        // One to one: the source's 3 x 2 block at (1, 0) goes to (5, 1); SrcWidth is unused.
+        surface.Show(&painter, 5, 1, 3, 2, 1, 0, 99, 99, false);
+    }
+    EXPECT_EQ(screen.pixel(5, 1), gameColour(2));
+    EXPECT_EQ(screen.pixel(7, 2), gameColour(8));
+    EXPECT_EQ(screen.pixel(4, 1), qRgb(0, 0, 0));
+
+    // Stretched: each source pixel becomes a 2 x 2 block, colours unmixed.
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        surface.Show(&painter, 0, 0, 8, 4, 0, 0, 4, 2, true);
+    }
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(screen.pixel(x, y), gameColour(picture[size_t(y / 2) * 4 + size_t(x / 2)]))
+                << x << "," << y;
+
+    // A source reaching past the surface paints only the part inside.
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        surface.Show(&painter, 0, 0, 8, 4, 2, 1, 8, 4, false);
+    }
+    EXPECT_EQ(screen.pixel(0, 0), gameColour(7));
+    EXPECT_EQ(screen.pixel(1, 0), gameColour(8));
+    EXPECT_EQ(screen.pixel(2, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(screen.pixel(0, 1), qRgb(0, 0, 0));
+}
+
+TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)
+{
+    QImage screen(4, 4, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    QImage before = screen;
+    classFastWin never;
+    {
+        QPainter painter(&screen);
+        never.Show(&painter, 0, 0, 4, 4, 0, 0, 4, 4, true);
+        never.Show(&painter, 0, 0, 4, 4, 0, 0, 4, 4, false);
+    }
+    never.Show(nullptr, 0, 0, 4, 4, 0, 0, 4, 4, false);
+    EXPECT_EQ(screen, before);
+    std::vector<uint8_t> grab(4, 0xCC);
+    never.TileDraw(0, 0, 2, 2, grab, 0);
+    never.GrabRegion(0, 0, 2, 2, grab);
+    EXPECT_EQ(grab, std::vector<uint8_t>(4, 0xCC));
+}
+
+TEST_F(FastWin, FreeFastWinsReleasesEverySurface)
+{
+    for (size_t i = 0; i < FastWins.size(); ++i)
+        ASSERT_TRUE(
+            FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, &mWindow));
+    FreeFastWins();
+    ASSERT_EQ(FastWins.size(), 1u);
+    EXPECT_EQ(FastWins[0].hBitmap, 0);
+    EXPECT_EQ(FastWins[0].addrBits, nullptr);
+    EXPECT_TRUE(FastWins[0].bits().empty());
+    EXPECT_TRUE(FastWins[0].image().isNull());
+}
