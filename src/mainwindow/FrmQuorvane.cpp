@@ -3,6 +3,7 @@
 
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
+#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "platform/ui/ui.h"
 #include "view/view_globals.h"
@@ -38,6 +39,8 @@ void showArchiveMapPicker(const QString&) { }
 void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
 void releaseSelectedSection() { }
+// The minimap window's picture box (the minimap window provides it).
+QObject* minimapPicture() { return nullptr; }
 
 } // namespace
 
@@ -169,7 +172,18 @@ void FrmQuorvane::InitializeTools()
 
 bool FrmQuorvane::InitializeGraphics()
 {
-    // The six drawing surfaces come with the drawing library.
+    // The minimap window's view rectangle and picture are taken here once it exists.
+    QObject* boxes[] = { Canvas, minimapPicture(), PicSections, PicFeatures, PicSpecial, PicTilePalette };
+    if (FastWins.size() < FastWinSizes.size())
+        FastWins.resize(FastWinSizes.size());
+    for (size_t i = 0; i < FastWinSizes.size(); ++i) {
+        if (!FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, boxes[i])) {
+            ui::MsgBox("The memory for the graphics window could not be allocated.  Try clearing up "
+                       "memory, hard drive space, or rebooting.",
+                ui::vbInformation);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -236,4 +250,5 @@ bool FrmQuorvane::Unload()
 void FrmQuorvane::FreeResources()
 {
     releaseSelectedSection();
+    FreeFastWins();
 }

@@ -1,6 +1,7 @@
 // The start-up: palette, tool and view state, the start-up window, the command line.
 #include "main_window_fixture.h"
 
+#include "mainwindow/controls.h"
 #include "platform/pixels/game_palette.h"
 
 #include <QDialog>
@@ -147,11 +148,27 @@ TEST(CommandLine, JoinsTheArgumentsAndDropsTheOuterQuotes)
     }
 }
 
-TEST_F(StartedWindow, ExitEndsTheRunWithNoMapOpen)
+TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
 {
     start();
+    ASSERT_EQ(FastWins.size(), 6u);
+    const struct
+    {
+        int32_t width, height;
+        QObject* box;
+    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, nullptr }, { 320, 320, window->PicSections },
+        { 640, 640, window->PicFeatures }, { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(FastWins[i].BmpWidth, surfaces[i].width) << i;
+        EXPECT_EQ(FastWins[i].BmpHeight, surfaces[i].height) << i;
+        EXPECT_NE(FastWins[i].addrBits, nullptr) << i;
+        EXPECT_EQ(FastWins[i].hWindow, surfaces[i].box) << i;
+    }
+    // With no map open, Exit ends the run at once.
     window->action("mnuFileExit")->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(user.messages().isEmpty());
+    ASSERT_EQ(FastWins.size(), 1u);
+    EXPECT_EQ(FastWins[0].addrBits, nullptr);
 }
