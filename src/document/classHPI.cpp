@@ -1,0 +1,125 @@
+// The game archive index.
+#include "document/classHPI.h"
+
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+// Members of a top folder are indexed only when they look like files.
+bool hasDot(const std::string& member) { return member.find('.') != std::string::npos; }
+
+bool excludedFeature(const std::string& lowerMember)
+{
+    for (const std::string& entry : FeatureExcludes) {
+        if (entry.empty())
+            continue;
+        if (lowerMember.find('\\' + text::toLowerAscii(entry) + '\\') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void addAIProfile(const std::string& member)
+{
+    if (member.size() < 7)
+        return;
+    std::string name = member.substr(3, member.size() - 7);
+    for (const std::string& known : AIProfiles) {
+        if (text::equalsIgnoreCase(known, name))
+            return;
+    }
+    AIProfiles.push_back(name);
+}
+
+} // namespace
+
+classHPIGroup* classHPI::group(int16_t number)
+{
+    if (number < 0 || number >= GroupCount)
+        return nullptr;
+    if (!Groups[size_t(number)])
+        Groups[size_t(number)] = std::make_unique<classHPIGroup>();
+    return Groups[size_t(number)].get();
+}
+
+void classHPI::Initialize()
+{
+    // A command run from the event pump of a walk must not pull the lists from under it.
+    if (mWalking)
+        return;
+    for (int16_t i = 0; i < GroupCount; ++i)
+        group(i)->Initialize();
+}
+
+void classHPI::LoadHPI(const std::string& archivePath)
+{
+    if (mWalking)
+        return;
+    int32_t archive = hpi::HPIOpen(archivePath);
+    if (archive == 0)
+        return;
+    mWalking = true;
+    try {
+        IndexArchive(archive, archivePath);
+    } catch (const std::exception&) {
+        // A listing that breaks off keeps the members indexed so far.
+    }
+    mWalking = false;
+    hpi::HPIClose(archive);
+}
+
+void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
+{
+    std::string member;
+    int32_t cursor = hpi::HPIGetFiles(archive, 0, member);
+    while (cursor != 0) {
+        indexMember(archivePath, TrimAtNull(member));
+        ui::DoEvents();
+        member.clear();
+        cursor = hpi::HPIGetFiles(archive, cursor, member);
+    }
+}
+
+void classHPI::indexMember(const std::string& archivePath, const std::string& member)
+{
+    const std::string lower = text::toLowerAscii(member);
+    auto begins = [&lower](const char* prefix) { return lower.rfind(prefix, 0) == 0; };
+    int16_t target = -1;
+    if (begins("sections"))
+        target = Sections;
+    else if (begins("features"))
+        target = excludedFeature(lower) ? -1 : Features;
+    else if (begins("anims"))
+        target = Anims;
+    else if (begins("objects3d"))
+        target = Objects3d;
+    else if (begins("ai")) {
+        if (hasDot(member))
+            addAIProfile(member);
+        return;
+    }
+    if (target >= 0 && hasDot(member))
+        group(target)->AddEntry(archivePath, member);
+}
+
+void classHPI::CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
+                          std::vector<std::string>& FilesDest)
+{
+    if (classHPIGroup* g = group(HPIGroup)) {
+        g->CopyArrays(HPIDest, FilesDest);
+        return;
+    }
+    HPIDest.assign(1, std::string());
+    FilesDest.assign(1, std::string());
+}
+
+void classHPI::FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,
+                        std::string& Filename)
+{
+    if (classHPIGroup* g = group(HPIGroup))
+        g->FindFile(SearchFile, HPIFile, Filename);
+}

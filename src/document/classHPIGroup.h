@@ -1,0 +1,32 @@
+// One group of the game archive index: member paths and the archives that hold them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Two parallel lists from slot 0: the member path as the archive lists it (case kept) and the
+// archive path it came from. After Initialize each holds one empty slot, which the first entry
+// takes; later entries are appended in indexing order.
+class classHPIGroup
+{
+public:
+    classHPIGroup();
+
+    void Initialize();
+    void AddEntry(const std::string& archivePath, const std::string& memberPath);
+    // Replaces both lists of the caller by copies of the group's.
+    void CopyArrays(std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest) const;
+    // The first slot whose member path ends with SearchFile (ignoring case) sets both outputs;
+    // with none they keep what the caller put in them.
+    void FindFile(const std::string& SearchFile, std::string& HPIFile, std::string& Filename) const;
+
+    const std::vector<std::string>& filenames() const { return Filenames; }
+    const std::vector<std::string>& hpiFiles() const { return HPIFiles; }
+
+private:
+    std::vector<std::string> Filenames;
+    std::vector<std::string> HPIFiles;
+    // Slots whose member path is blank; only these need looking at when an entry is added.
+    int32_t mBlankSlots = 0;
+};

@@ -1,0 +1,108 @@
+// The map document: reset, set-up after a load, closing and the size figures.
+#include "document/classTAMap.h"
+
+#include "document/document_globals.h"
+#include "features/classFeature.h"
+#include "platform/format_error.h"
+#include "platform/pixels/pixels.h"
+#include "platform/text.h"
+#include "sections/classSection.h"
+
+classTAMap::classTAMap() { Initialize(); }
+
+classTAMap::~classTAMap() = default;
+
+void classTAMap::Initialize()
+{
+    TNTHeader.fill(0);
+    StartX.fill(0);
+    StartZ.fill(0);
+    TileMap.assign(1, 0);
+    Heights.assign(1, 0);
+    FeatureMap.assign(1, 0);
+    TileData.assign(1, 0);
+    FeatureNameList.assign(1, std::string());
+    TileChecksums.assign(1, 0);
+    MapFeatures.assign(1, nullptr);
+    SelectedFeatureCells.assign(1, 0);
+    for (auto& setting : OTASettings)
+        setting.clear();
+    // The floating selection is let go: its holder count drops and the document gets a fresh,
+    // empty one.
+    if (OverlaySection)
+        OverlaySection->Holds = int16_t(OverlaySection->Holds - 1);
+    OverlaySection = std::make_shared<classSection>();
+    OverlayArea = classRubberband {};
+    MapLoaded = false;
+    MapFilename.clear();
+    ViewX = 0;
+    ViewY = 0;
+    SelectedTile = 0;
+}
+
+void classTAMap::MapInitialize()
+{
+    if (ViewHooks.SetStatusText)
+        ViewHooks.SetStatusText(QStringLiteral("Initializing map..."));
+    size_t tiles = TileData.size() / TileBytes;
+    if (tiles == 0)
+        throw FormatError("the map's tile graphics hold no whole tile");
+    TileChecksums.assign(tiles, 0);
+    pixels::CreateTileChecksumList(TileData, TileChecksums, int32_t(TileChecksums.size() - 1));
+    SelectedTile = 0;
+    if (ViewHooks.DrawSeaLevel)
+        ViewHooks.DrawSeaLevel(*this);
+    if (ViewHooks.MiniMapUpdateView)
+        ViewHooks.MiniMapUpdateView(*this, 0.0f, 0.0f, false, true);
+}
+
+void classTAMap::MapClose()
+{
+    releaseFeatures();
+    Initialize();
+}
+
+void classTAMap::releaseFeatures()
+{
+    for (size_t i = 1; i < MapFeatures.size(); ++i) {
+        if (MapFeatures[i])
+            MapFeatures[i]->Holds = int16_t(MapFeatures[i]->Holds - 1);
+    }
+}
+
+namespace {
+
+// Megabytes of a byte count, through whole kilobytes rounded half to even. 64-bit sums, so the
+// largest maps give their figure instead of overflowing.
+float megabytes(int64_t bytes)
+{
+    int64_t kilobytes = text::roundHalfEven(double(bytes) / 1024.0);
+    return float(kilobytes) / 1024.0f;
+}
+
+// Int(cells * 16 / 512), plus 1 when the pixels are not a whole number of units.
+int32_t sizeUnits(int32_t cells)
+{
+    int64_t pixels = int64_t(cells) * 16;
+    int64_t units = pixels / 512;
+    if (pixels % 512 != 0 && pixels < 0)
+        --units;
+    if (pixels % 512 != 0)
+        ++units;
+    return int32_t(units);
+}
+
+} // namespace
+
+float classTAMap::MapFileSize() const
+{
+    int64_t total
+        = 4 * int64_t(TileMap.size()) + int64_t(TileData.size()) + 4 * int64_t(Heights.size());
+    return megabytes(total);
+}
+
+float classTAMap::MapTextureSize() const { return megabytes(int64_t(TileData.size())); }
+
+int32_t classTAMap::WidthUnit() const { return sizeUnits(Width()); }
+
+int32_t classTAMap::HeightUnit() const { return sizeUnits(Height()); }

@@ -1,0 +1,148 @@
+// One open map: the map file's contents in memory, its settings, its start positions, the
+// floating selection, the view position and the tool state that belongs to one map.
+#pragma once
+
+#include "view/classMinimap.h"
+#include "view/classRubberband.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class classFeature;
+class classSection;
+
+// A map document. It owns its arrays, minimap and rubber band; the feature objects of
+// MapFeatures belong to the feature library and are shared (each entry counted in the feature's
+// Holds); the floating selection may be a library section, shared the same way.
+//
+// Geometry: Width x Height cells of 16 x 16 pixels (header entries 1 and 2, both even); a tile
+// is 32 x 32 pixels, 2 x 2 cells, 1024 bytes of palette indexes. Cells and tile positions are
+// numbered row by row from the top-left.
+class classTAMap
+{
+public:
+    classTAMap();
+    ~classTAMap();
+    classTAMap(const classTAMap&) = delete;
+    classTAMap& operator=(const classTAMap&) = delete;
+
+    // The pointer is over the floating selection (0 off, -1 on).
+    int16_t RegionMouseOver = 0;
+    // The document holds a map; False means its slot in the open-maps list is free.
+    bool MapLoaded = false;
+    // The map's path without its extension; empty for a map never saved.
+    std::string MapFilename;
+    // Tile column and row shown at the left and top edges of the view.
+    int32_t ViewX = 0;
+    int32_t ViewY = 0;
+
+    // The map's data. Public so that the document's operations, which live beside the parts of
+    // the editor that use them, and the tests can reach it.
+
+    // The map file's header as last read or written: width at 1, height at 2, sea level at 9.
+    std::array<int32_t, 16> TNTHeader {};
+    // Tile number of each tile position, (Width/2) x (Height/2) entries.
+    std::vector<int32_t> TileMap;
+    // Height of each cell, Width x Height entries.
+    std::vector<uint8_t> Heights;
+    // Feature of each cell, Width x Height entries: NoFeature, VoidCell, or v >= 0 for
+    // MapFeatures[v + 1]. Other values found in files are kept as they are.
+    std::vector<int16_t> FeatureMap;
+    // Tile graphics, 1024 bytes per tile, tile n at byte n * 1024.
+    std::vector<uint8_t> TileData;
+    // Feature names of the map file, entries 1..n (entry 0 unused); only used while loading.
+    std::vector<std::string> FeatureNameList;
+    // One checksum per whole tile of TileData.
+    std::vector<int32_t> TileChecksums;
+    // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
+    std::array<std::string, 39> OTASettings;
+    // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
+    std::array<int32_t, 11> StartX {};
+    std::array<int32_t, 11> StartZ {};
+    // The map's minimap; it stays with the document for the whole run.
+    classMinimap Minimap;
+    // The map's feature table, entries 1..n; entry 0 is never a feature. The table of record
+    // once a map is loaded.
+    std::vector<std::shared_ptr<classFeature>> MapFeatures;
+    // The floating selection's tiles and heights; a fresh empty section after every reset.
+    std::shared_ptr<classSection> OverlaySection;
+    // The floating selection's place and size in tiles; usable exactly while one exists.
+    classRubberband OverlayArea;
+    // The tile number the tile tool paints.
+    int32_t SelectedTile = 0;
+    // Cell indexes of the selected placed features, entries 1..n (entry 0 unused).
+    std::vector<int32_t> SelectedFeatureCells;
+
+    static constexpr int16_t NoFeature = -1;
+    static constexpr int16_t VoidCell = -4;
+    static constexpr size_t TileBytes = 1024;
+
+    // Resets the document to a free slot: header, arrays, start positions, settings, floating
+    // selection, name and view. The settings are cleared too, so a reused slot never writes the
+    // previous map's settings into the next one's file.
+    void Initialize();
+    // Sets up a map just read: tile checksums, selected tile, sea-level control, minimap frame.
+    // Throws when the tile graphics hold no whole tile; the loader then resets the document.
+    void MapInitialize();
+    // Lets go of the map's features and resets the document.
+    void MapClose();
+
+    // Map size and tile-graphics size in megabytes, for the status bar.
+    float MapFileSize() const;
+    float MapTextureSize() const;
+
+    // The map's width and height in 16-pixel cells.
+    int32_t Width() const { return TNTHeader[1]; }
+    int32_t Height() const { return TNTHeader[2]; }
+    // Width and height in 512-pixel size units, rounded up.
+    int32_t WidthUnit() const;
+    int32_t HeightUnit() const;
+
+    // --- Settings file ---
+
+    // Reads the settings file at that path (matched ignoring case beside its folder); without a
+    // file, says so and takes the defaults. Throws when the file is there but cannot be read.
+    void OTALoad(const std::string& OTAFileName);
+    // Reads settings from the bytes of a settings file, then offers to place the features it
+    // lists.
+    void OTALoadText(std::string_view text);
+    // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
+    void OTASave(const std::string& OTAFileName);
+    // The bytes of the settings file (the size entry brought up to date first).
+    std::string OTAText();
+    // Stores the settings of a new map; entries without a default keep what they hold.
+    void OTADefaults();
+    // A copy of entries 0..38, with the size entry brought up to date first.
+    void OTAGetSettings(std::vector<std::string>& otaCopy);
+    // Takes otaSet's entries 0..38 (entries past 38 are ignored).
+    void OTASetSettings(const std::vector<std::string>& otaSet);
+    // "<WidthUnit> x <HeightUnit>".
+    std::string sizeText() const;
+
+    // --- Feature table ---
+
+    // Builds the feature table from the raw feature block of a map file (132 bytes an entry, or
+    // one byte for none) and clears the feature selection. A bad block is reported and leaves
+    // the table as it was.
+    void AnimationsCreateList(const std::vector<uint8_t>& AnimData);
+    // Binds each name of FeatureNameList to the library's feature of that name, or to a
+    // placeholder that keeps the name but has no picture.
+    void MapLoadFeatures();
+    // The cell value for the feature, adding it to the table first when no entry has its name.
+    int16_t FeatureAdd(const std::shared_ptr<classFeature>& feature);
+    // Places each listed feature (lists from index 1) on cell (x, z); names the library does not
+    // know and cells outside the map are skipped.
+    void OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
+        const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos);
+    // The feature placed on a cell; nothing for no feature, a void cell, any other code, and a
+    // number past the table (such cells are kept as they are).
+    std::shared_ptr<classFeature> featureAtCell(size_t cell) const;
+
+private:
+    // Lowers Holds of table entries 1..n; a failing entry is skipped.
+    void releaseFeatures();
+};

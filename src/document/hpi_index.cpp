@@ -1,0 +1,113 @@
+// Finding the game's archives and indexing them at start-up.
+#include "document/hpi_index.h"
+
+#include "document/document_globals.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+// The archive kind by the last three characters of the lower-cased name, in the order the game
+// lets one override another; -1 for a file that is no archive.
+int archiveKind(const std::string& lowerName)
+{
+    if (lowerName.size() < 3)
+        return -1;
+    const std::string tail = lowerName.substr(lowerName.size() - 3);
+    if (tail == "gp3")
+        return 0;
+    if (tail == "ccx")
+        return 1;
+    if (tail == "ufo")
+        return 2;
+    if (tail == "hpi" || tail == "gpf")
+        return 3;
+    return -1;
+}
+
+struct ArchiveFile
+{
+    int kind;
+    std::string name;
+};
+
+bool indexedBefore(const ArchiveFile& a, const ArchiveFile& b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    int c = text::compareIgnoreCase(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+} // namespace
+
+std::vector<std::string> listGameArchives(const std::string& folder)
+{
+    QDir dir(QFile::decodeName(folder.c_str()));
+    const QStringList entries = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::vector<ArchiveFile> found;
+    for (const QString& entry : entries) {
+        std::string name = QFile::encodeName(entry).toStdString();
+        int kind = archiveKind(text::toLowerAscii(name));
+        if (kind >= 0)
+            found.push_back({ kind, std::move(name) });
+    }
+    std::sort(found.begin(), found.end(), indexedBefore);
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (ArchiveFile& f : found)
+        names.push_back(std::move(f.name));
+    return names;
+}
+
+void IndexGameArchives(const StartupUpdate& update)
+{
+    ui::OperationGuard guard;
+    HPIArchives.assign(1, std::string());
+    // Walk copies: the folders and archives in hand stay as they were when the scan began.
+    const std::vector<std::string> folders = TADirectories;
+    std::vector<std::string> archivePaths(1);
+    for (const std::string& entry : folders) {
+        if (entry.empty())
+            continue;
+        const std::string folder = paths::withTrailingSlash(entry);
+        for (const std::string& name : listGameArchives(folder)) {
+            HPIArchives.push_back(folder + text::toLowerAscii(name));
+            // Opened by its real name: file names on disk keep their case.
+            archivePaths.push_back(folder + name);
+        }
+    }
+    HPIIndex.Initialize();
+    const int32_t n = int32_t(archivePaths.size()) - 1;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (update)
+            update(0, i, n);
+        HPIIndex.LoadHPI(archivePaths[size_t(i)]);
+    }
+}
+
+std::string GetGameDirectory() { return paths::withTrailingSlash(hpi::GetTADirectory()); }
+
+std::string TrimAtNull(std::string& text)
+{
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        text.erase(nul);
+    return text;
+}
+
+std::string BytesToString(std::span<const uint8_t> buffer)
+{
+    const size_t limit = std::min<size_t>(buffer.size(), 256);
+    size_t end = 0;
+    while (end < limit && buffer[end] != 0)
+        ++end;
+    return std::string(reinterpret_cast<const char*>(buffer.data()), end);
+}

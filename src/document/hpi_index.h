@@ -1,0 +1,28 @@
+// Finding the game's archives and indexing them at start-up, and the string routines every
+// archive listing uses.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+// Progress of a start-up step: pType 0 files, 1 sections, 2 features; Value of Max done.
+using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
+
+// Lists the archives of every folder of TADirectories into HPIArchives and indexes them all,
+// reporting each archive before it is indexed. While it runs the program counts as busy with a
+// long operation, so commands that would change the lists are refused.
+void IndexGameArchives(const StartupUpdate& update = {});
+// The game's folder ending in "/", or "" when there is none.
+std::string GetGameDirectory();
+// The archive files of one folder in the order they are indexed: the kinds that the game lets
+// override the others first (".gp3", ".ccx", ".ufo", then ".hpi" and ".gpf"), by name ignoring
+// case within a kind. Real file names, not paths.
+std::vector<std::string> listGameArchives(const std::string& folder);
+
+// The text before its first NUL (the caller's text is cut there too).
+std::string TrimAtNull(std::string& text);
+// The bytes before the first zero, at most 256, as text.
+std::string BytesToString(std::span<const uint8_t> buffer);

@@ -1,0 +1,334 @@
+// The map settings file: keys, reader, writer and defaults.
+#include "document/ota_file.h"
+
+#include "platform/text.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace ota {
+
+const std::array<const char*, SettingCount + 1> Keys = {
+    "",
+    "missionname",
+    "missiondescription",
+    "planet",
+    "missionhint",
+    "brief",
+    "narration",
+    "glamour",
+    "lineofsight",
+    "mapping",
+    "tidalstrength",
+    "solarstrength",
+    "lavaworld",
+    "killmul",
+    "timemul",
+    "minwindspeed",
+    "maxwindspeed",
+    "gravity",
+    "waterdoesdamage",
+    "waterdamage",
+    "numplayers",
+    "size",
+    "memory",
+    "useonlyunits",
+    "DestroyAllUnits",
+    "AllUnitsKilled",
+    "Type",
+    "aiprofile",
+    "SurfaceMetal",
+    "MohoMetal",
+    "HumanMetal",
+    "ComputerMetal",
+    "HumanEnergy",
+    "ComputerEnergy",
+    "MeteorWeapon",
+    "MeteorRadius",
+    "MeteorDensity",
+    "MeteorDuration",
+    "MeteorInterval",
+};
+
+namespace {
+
+// The key of a line: its letters a to z only, in lower case, so indents, blanks, digits and
+// punctuation in a key do not matter.
+std::string lettersOnlyLower(std::string_view key)
+{
+    std::string out;
+    for (char c : key) {
+        char lower = text::asciiLower(c);
+        if (lower >= 'a' && lower <= 'z')
+            out.push_back(lower);
+    }
+    return out;
+}
+
+// The setting index of a key as the reader compares it; 0 when it is no setting. The size entry
+// is never read: it is recomputed on every write.
+int settingIndex(const std::string& key)
+{
+    for (int i = 1; i <= SettingCount; ++i) {
+        if (i != SizeIndex && key == text::toLowerAscii(Keys[size_t(i)]))
+            return i;
+    }
+    return 0;
+}
+
+// A number rounded half to even into 32 bits; nothing when it does not fit.
+std::optional<int32_t> toInt32(double value)
+{
+    if (!std::isfinite(value) || value < -2147483648.5 || value > 2147483647.5)
+        return std::nullopt;
+    int64_t rounded = text::roundHalfEven(value);
+    if (rounded < std::numeric_limits<int32_t>::min()
+        || rounded > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(rounded);
+}
+
+// The lines of a text, without their ends; CR LF, LF and CR all end a line.
+std::vector<std::string_view> splitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+    }
+    return lines;
+}
+
+// What the reader remembers from one line to the next.
+struct ReaderState
+{
+    int startNumber = 0;
+    bool startMode = false;
+    bool featureMode = false;
+    std::string pendingName;
+    int32_t pendingX = 0;
+    int32_t pendingZ = 0;
+};
+
+// The player a "specialwhat" value names: the number its last two characters make
+// ("StartPos10", "StartPos11"), else its last digit ("StartPos1"). Taking the single digit
+// first would read "StartPos11" as player 1 and move that player.
+int startNumberOf(std::string_view value)
+{
+    int two = int(leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
+    if (two != 0)
+        return two;
+    return int(leadingNumber(value.substr(value.size() - 1)));
+}
+
+void readPosition(bool isX, std::string_view value, ReaderState& state, StartPositions& startX,
+    StartPositions& startZ, FoundFeatures& found)
+{
+    std::optional<int32_t> number = toInt32(leadingNumber(value));
+    if (state.startMode) {
+        if (number && state.startNumber >= 1 && state.startNumber <= 10)
+            (isX ? startX : startZ)[size_t(state.startNumber)] = *number;
+        return;
+    }
+    if (!state.featureMode)
+        return;
+    if (isX) {
+        if (number)
+            state.pendingX = *number;
+        return;
+    }
+    if (number)
+        state.pendingZ = *number;
+    if (!state.pendingName.empty()) {
+        found.Names.push_back(state.pendingName);
+        found.XPos.push_back(state.pendingX);
+        found.ZPos.push_back(state.pendingZ);
+    }
+    state.pendingName.clear();
+    state.pendingX = 0;
+    state.pendingZ = 0;
+    state.featureMode = false;
+}
+
+void readLine(std::string_view line, ReaderState& state, Settings& settings, StartPositions& startX,
+    StartPositions& startZ, FoundFeatures& found)
+{
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return;
+    std::string key = lettersOnlyLower(line.substr(0, equals));
+    std::string_view value = line.substr(equals + 1);
+    // The last character goes, whatever it is (normally the ";"); the rest is kept untrimmed.
+    if (value.size() <= 1)
+        return;
+    value.remove_suffix(1);
+
+    if (int index = settingIndex(key)) {
+        settings[size_t(index)] = std::string(value);
+    } else if (key == "specialwhat") {
+        state.startNumber = startNumberOf(value);
+        state.startMode = true;
+        state.featureMode = false;
+    } else if (key == "xpos" || key == "zpos") {
+        readPosition(key == "xpos", value, state, startX, startZ, found);
+    } else if (key == "featurename") {
+        state.featureMode = true;
+        state.startMode = false;
+        state.pendingName = std::string(value);
+    }
+}
+
+// A value as it may stand in a line: line breaks and ";" become blanks.
+std::string lineSafe(const std::string& value)
+{
+    std::string out = value;
+    for (char& c : out) {
+        if (c == '\r' || c == '\n' || c == ';')
+            c = ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    double sign = 1.0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        sign = text[i++] == '-' ? -1.0 : 1.0;
+    double value = 0.0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        value = value * 10.0 + (text[i++] - '0');
+    if (i < text.size() && text[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10.0)
+            value += (text[i] - '0') * scale;
+    }
+    return sign * value;
+}
+
+FoundFeatures readText(
+    std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ)
+{
+    FoundFeatures found;
+    ReaderState state;
+    for (std::string_view line : splitLines(text))
+        readLine(line, state, settings, startX, startZ, found);
+    return found;
+}
+
+std::string writeText(
+    const Settings& settings, const StartPositions& startX, const StartPositions& startZ)
+{
+    std::string out;
+    auto line = [&out](const std::string& indent, const std::string& content) {
+        out += indent;
+        out += content;
+        out += "\r\n";
+    };
+    auto value = [&](const std::string& indent, int i) {
+        line(indent, std::string(Keys[size_t(i)]) + "=" + lineSafe(settings[size_t(i)]) + ";");
+    };
+    line("", "[GlobalHeader]");
+    line("\t", "{");
+    for (int i = 1; i <= LastGlobalIndex; ++i)
+        value("\t", i);
+    line("\t", "SCHEMACOUNT=1;");
+    line("\t", "[Schema 0]");
+    line("\t\t", "{");
+    for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i)
+        value("\t\t", i);
+    line("\t\t", "[specials]");
+    line("\t\t\t", "{");
+    for (int i = 1; i <= 10; ++i) {
+        if (startX[size_t(i)] <= 0 || startZ[size_t(i)] <= 0)
+            continue;
+        line("\t\t\t", "[special" + std::to_string(i - 1) + "]");
+        line("\t\t\t\t", "{");
+        line("\t\t\t\t", "specialwhat=StartPos" + std::to_string(i) + ";");
+        line("\t\t\t\t", "XPos=" + std::to_string(startX[size_t(i)]) + ";");
+        line("\t\t\t\t", "ZPos=" + std::to_string(startZ[size_t(i)]) + ";");
+        line("\t\t\t\t", "}");
+    }
+    line("\t\t\t", "}");
+    line("\t\t", "}");
+    line("\t", "}");
+    return out;
+}
+
+void applyDefaults(Settings& settings, const std::string& sizeText)
+{
+    static const std::pair<int, const char*> fixed[] = {
+        { 1, "Untitled Map" },
+        { 3, "" },
+        { 8, "0" },
+        { 9, "0" },
+        { 10, "10" },
+        { 11, "20" },
+        { 12, "0" },
+        { 13, "50" },
+        { 14, "0" },
+        { 15, "0" },
+        { 16, "3000" },
+        { 17, "112" },
+        { 20, "2" },
+        { 22, "16 mb" },
+        { 24, "1" },
+        { 25, "1" },
+        { 26, "Network 1" },
+        { 27, "DEFAULT" },
+        { 28, "3" },
+        { 29, "30" },
+        { 30, "1000" },
+        { 31, "1000" },
+        { 32, "1000" },
+        { 33, "1000" },
+    };
+    for (const auto& [index, value] : fixed)
+        settings[size_t(index)] = value;
+    settings[2] = sizeText + " Map";
+    settings[SizeIndex] = sizeText;
+}
+
+bool readFile(const std::string& path, std::string& bytes)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray all = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    bytes.assign(all.constData(), size_t(all.size()));
+    return true;
+}
+
+bool writeFile(const std::string& path, const std::string& bytes, std::string& error)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
+        error = file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace ota

@@ -1,0 +1,132 @@
+// The feature catalogue: filing definitions by world, category and name, and finding them.
+#include "features/classFeatures.h"
+
+#include "platform/text.h"
+
+#include <exception>
+
+namespace {
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// The first blank slot of a list, or -1.
+template <typename List>
+int32_t blankSlot(const List& list)
+{
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (isBlank(list[i]->Name))
+            return int32_t(i);
+    }
+    return -1;
+}
+
+// The entry of that name; when there is none, the blank slot or a new one at the end, made
+// afresh for the name.
+template <typename Entry>
+Entry& namedEntry(std::vector<std::shared_ptr<Entry>>& list, const std::string& name)
+{
+    for (auto& entry : list) {
+        if (text::equalsIgnoreCase(entry->Name, name))
+            return *entry;
+    }
+    int32_t blank = blankSlot(list);
+    if (blank < 0) {
+        list.push_back(std::make_shared<Entry>());
+        blank = int32_t(list.size()) - 1;
+    }
+    Entry& entry = *list[size_t(blank)];
+    entry.Initialize();
+    entry.Name = name;
+    return entry;
+}
+
+} // namespace
+
+// --- Category ---
+
+classFeatureCategory::classFeatureCategory() { Initialize(); }
+
+void classFeatureCategory::Initialize()
+{
+    Name.clear();
+    Features.assign(1, std::make_shared<classFeature>());
+}
+
+void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
+{
+    for (const auto& feature : Features) {
+        // The first definition of a name within a category wins.
+        if (text::equalsIgnoreCase(feature->Name, LoadFeature.Feature))
+            return;
+    }
+    int32_t blank = blankSlot(Features);
+    if (blank < 0) {
+        Features.push_back(std::make_shared<classFeature>());
+        blank = int32_t(Features.size()) - 1;
+    }
+    Features[size_t(blank)]->AddFeature(LoadFeature);
+}
+
+bool classFeatureCategory::AttachFeature(const std::string& FeatureName,
+                                         std::shared_ptr<classFeature>& FeaturePTR) const
+{
+    for (const auto& feature : Features) {
+        if (text::equalsIgnoreCase(feature->Name, FeatureName)) {
+            FeaturePTR = feature;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- World ---
+
+classFeatureWorld::classFeatureWorld() { Initialize(); }
+
+void classFeatureWorld::Initialize()
+{
+    Name.clear();
+    Categories.assign(1, std::make_shared<classFeatureCategory>());
+}
+
+void classFeatureWorld::AddFeature(const classFeatureLoad& LoadFeature)
+{
+    namedEntry(Categories, LoadFeature.Category).AddFeature(LoadFeature);
+}
+
+bool classFeatureWorld::AttachFeature(const std::string& FeatureName,
+                                      std::shared_ptr<classFeature>& FeaturePTR) const
+{
+    for (const auto& category : Categories) {
+        if (category->AttachFeature(FeatureName, FeaturePTR))
+            return true;
+    }
+    return false;
+}
+
+// --- Root ---
+
+classFeatures::classFeatures() { Initialize(); }
+
+void classFeatures::Initialize() { Worlds.assign(1, std::make_shared<classFeatureWorld>()); }
+
+void classFeatures::AddFeature(const classFeatureLoad& LoadFeature)
+{
+    if (!LoadFeature.Used)
+        return;
+    try {
+        namedEntry(Worlds, LoadFeature.World).AddFeature(LoadFeature);
+    } catch (const std::exception&) {
+        // An add that fails part-way keeps what it filed; nothing is reported.
+    }
+}
+
+bool classFeatures::AttachFeature(const std::string& FeatureName,
+                                  std::shared_ptr<classFeature>& FeaturePTR) const
+{
+    for (const auto& world : Worlds) {
+        if (world->AttachFeature(FeatureName, FeaturePTR))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,15 @@
+// Program-wide state of the feature library.
+#include "features/feature_globals.h"
+
+classFeatures FeatureLibrary;
+std::vector<classFeatureLoad> FeatureLoads(1);
+bool RetainFeatures = false;
+
+void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
+
+void resetFeatureGlobals()
+{
+    FeatureLibrary.Initialize();
+    resetFeatureLoads();
+    RetainFeatures = false;
+}

@@ -1,0 +1,213 @@
+// The archive reader: header, directory tree (bounded, loop-proof) and member decoding.
+#include "platform/hpi/hpi_archive.h"
+
+#include "platform/byte_reader.h"
+#include "platform/hpi/hpi_chunk.h"
+#include "platform/hpi/hpi_cipher.h"
+#include "platform/hpi/hpi_format.h"
+#include "platform/hpi/hpi_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+namespace hpi {
+
+namespace {
+
+constexpr uint32_t SavedGameVersion = 0x4B4E4142; // "BANK"
+
+// Walks the directory block: every offset is checked against [start, end of block), every node
+// is entered once, nesting is capped, and no more entries are read than the block could hold.
+class DirectoryWalker
+{
+public:
+    DirectoryWalker(const std::vector<uint8_t>& block, uint32_t start, std::vector<MemberEntry>& files)
+        : mReader(block.data(), block.size()), mStart(start), mFiles(files),
+          mEntryBudget(block.size() / HpiEntrySize)
+    {
+    }
+
+    void walk(uint32_t node, const std::string& prefix, int depth)
+    {
+        if (depth > HpiMaxDepth)
+            throw FormatError("folders nest too deep", node);
+        if (!mVisited.insert(node).second)
+            throw FormatError("directory loops back on itself", node);
+        require(node, HpiNodeSize);
+        mReader.seek(node);
+        uint32_t count = mReader.u32();
+        uint32_t entries = mReader.u32();
+        if (count > mEntryBudget)
+            throw FormatError("more directory entries than the directory holds", node);
+        mEntryBudget -= count;
+        require(entries, uint64_t(count) * HpiEntrySize);
+        for (uint32_t i = 0; i < count; ++i)
+            entry(entries + i * HpiEntrySize, prefix, depth);
+    }
+
+private:
+    void entry(uint32_t at, const std::string& prefix, int depth)
+    {
+        mReader.seek(at);
+        uint32_t nameOffset = mReader.u32();
+        uint32_t dataOffset = mReader.u32();
+        uint8_t flag = mReader.u8();
+        require(nameOffset, 1);
+        mReader.seek(nameOffset);
+        std::string path = prefix + mReader.cString();
+        if (flag & HpiFolderFlag) {
+            walk(dataOffset, path + "\\", depth + 1);
+            return;
+        }
+        require(dataOffset, HpiFileRecordSize);
+        mReader.seek(dataOffset);
+        MemberEntry e;
+        e.path = std::move(path);
+        e.dataOffset = mReader.u32();
+        e.size = mReader.u32();
+        e.compression = mReader.u8();
+        mFiles.push_back(std::move(e));
+    }
+
+    void require(uint64_t off, uint64_t n) const
+    {
+        if (off < mStart || !mReader.fits(off, n))
+            throw FormatError("directory offset outside the directory", off);
+    }
+
+    ByteReader mReader;
+    uint32_t mStart;
+    std::vector<MemberEntry>& mFiles;
+    size_t mEntryBudget;
+    std::unordered_set<uint32_t> mVisited;
+};
+
+} // namespace
+
+HpiArchive::HpiArchive(std::unique_ptr<ArchiveSource> source) : mSource(std::move(source))
+{
+    uint8_t header[HpiHeaderSize];
+    if (!mSource->read(0, header, sizeof header))
+        throw FormatError("file too short for an archive header", 0);
+    ByteReader r(header, sizeof header);
+    if (r.u32() != HpiMarker)
+        throw FormatError("not an archive: no HAPI marker", 0);
+    uint32_t version = r.u32();
+    if (version == SavedGameVersion)
+        throw FormatError("a saved game, not an archive", 4);
+    if (version != HpiVersion)
+        throw FormatError("archive of an unknown version", 4);
+    uint32_t directorySize = r.u32();
+    mKey = cipherKey(r.u32());
+    uint32_t start = r.u32();
+    if (directorySize > mSource->size())
+        throw FormatError("directory ends past the end of the file", 8);
+    if (start < HpiHeaderSize || start > directorySize || directorySize - start < HpiNodeSize)
+        throw FormatError("root directory outside the directory", 16);
+    readDirectory(directorySize, start);
+}
+
+void HpiArchive::readDirectory(uint32_t directorySize, uint32_t start)
+{
+    std::vector<uint8_t> block(directorySize);
+    readPlain(0, block.data(), block.size());
+    DirectoryWalker(block, start, mFiles).walk(start, std::string(), 0);
+    for (size_t i = 0; i < mFiles.size(); ++i)
+        mIndex.emplace(foldCase(mFiles[i].path), int(i));
+}
+
+int HpiArchive::find(const std::string& path) const
+{
+    auto it = mIndex.find(foldCase(path));
+    return it == mIndex.end() ? -1 : it->second;
+}
+
+void HpiArchive::readPlain(uint64_t off, uint8_t* dest, size_t n) const
+{
+    if (!mSource->read(off, dest, n))
+        throw FormatError("data past the end of the file", off);
+    applyCipher(dest, n, off, mKey);
+}
+
+HpiMember::HpiMember(std::shared_ptr<const HpiArchive> archive, const MemberEntry& entry)
+    : mArchive(std::move(archive)), mEntry(entry)
+{
+    uint64_t fileSize = mArchive->size();
+    uint64_t at = entry.dataOffset;
+    if (entry.size > uint32_t(INT32_MAX))
+        throw FormatError("member too large", at);
+    if (entry.compression == HpiStored) {
+        if (at > fileSize || entry.size > fileSize - at)
+            throw FormatError("member data past the end of the file", at);
+        return;
+    }
+    if (entry.compression != HpiLz77 && entry.compression != HpiZlib)
+        throw FormatError("member of an unknown compression", at);
+    size_t chunks = (size_t(entry.size) + HpiChunkSize - 1) / HpiChunkSize;
+    std::vector<uint8_t> table(chunks * 4);
+    mArchive->readPlain(at, table.data(), table.size());
+    ByteReader r(table.data(), table.size());
+    uint64_t pos = at + table.size();
+    for (size_t i = 0; i < chunks; ++i) {
+        uint32_t length = r.u32();
+        if (length < HpiChunkHeaderSize || length > HpiChunkHeaderSize + 2 * HpiChunkSize)
+            throw FormatError("chunk of an impossible size", at + 4 * i);
+        if (pos > fileSize || length > fileSize - pos)
+            throw FormatError("chunk past the end of the file", at + 4 * i);
+        mChunkOffsets.push_back(pos);
+        mChunkLengths.push_back(length);
+        pos += length;
+    }
+}
+
+size_t HpiMember::chunkPlainSize(size_t chunk) const
+{
+    size_t first = chunk * HpiChunkSize;
+    return std::min<size_t>(HpiChunkSize, mEntry.size - first);
+}
+
+void HpiMember::decodeInto(size_t chunk, uint8_t* out)
+{
+    mScratch.resize(mChunkLengths[chunk]);
+    mArchive->readPlain(mChunkOffsets[chunk], mScratch.data(), mScratch.size());
+    decodeChunk(mScratch.data(), mScratch.size(), out, chunkPlainSize(chunk), mChunkOffsets[chunk]);
+}
+
+const uint8_t* HpiMember::cachedChunk(size_t chunk)
+{
+    if (mCachedChunk != chunk) {
+        mCachedChunk = SIZE_MAX;
+        mCached.resize(chunkPlainSize(chunk));
+        decodeInto(chunk, mCached.data());
+        mCachedChunk = chunk;
+    }
+    return mCached.data();
+}
+
+size_t HpiMember::read(uint64_t offset, uint8_t* dest, size_t count)
+{
+    if (offset >= mEntry.size)
+        return 0;
+    size_t total = std::min<uint64_t>(count, mEntry.size - offset);
+    if (mEntry.compression == HpiStored) {
+        mArchive->readPlain(mEntry.dataOffset + offset, dest, total);
+        return total;
+    }
+    size_t done = 0;
+    while (done < total) {
+        uint64_t at = offset + done;
+        size_t chunk = size_t(at / HpiChunkSize);
+        size_t within = size_t(at % HpiChunkSize);
+        size_t plain = chunkPlainSize(chunk);
+        size_t take = std::min(plain - within, total - done);
+        if (within == 0 && take == plain && mCachedChunk != chunk)
+            decodeInto(chunk, dest + done);
+        else
+            std::memcpy(dest + done, cachedChunk(chunk) + within, take);
+        done += take;
+    }
+    return done;
+}
+
+} // namespace hpi

@@ -1,0 +1,51 @@
+// Compresses the chunks of a pack on several threads and hands the results back in order.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace hpi {
+
+struct ChunkJob
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+};
+
+// Workers run a bounded distance ahead of the reader, so memory stays small on large packs.
+class ChunkPool
+{
+public:
+    ChunkPool(std::vector<ChunkJob> jobs, uint8_t method, unsigned threads);
+    // Stops and joins the workers, also when not every result was taken.
+    ~ChunkPool();
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+
+    // The next chunk in job order, header and payload; rethrows a worker's failure.
+    std::vector<uint8_t> next();
+
+private:
+    void work();
+
+    std::vector<ChunkJob> mJobs;
+    uint8_t mMethod;
+    size_t mWindow;
+    std::vector<std::vector<uint8_t>> mResults;
+    std::vector<char> mReady;
+    size_t mClaimed = 0;
+    size_t mTaken = 0;
+    bool mStop = false;
+    std::exception_ptr mError;
+    std::mutex mMutex;
+    std::condition_variable mResultReady;
+    std::condition_variable mRoomFree;
+    std::vector<std::thread> mWorkers;
+};
+
+} // namespace hpi

@@ -1,0 +1,21 @@
+// Program-wide state of the section library.
+#include "sections/section_globals.h"
+
+#include "sections/classSection.h"
+
+std::shared_ptr<classSection> SelectedSection = std::make_shared<classSection>();
+std::shared_ptr<classSection> ClipboardSection = std::make_shared<classSection>();
+int16_t SectionHeightOffset = 0;
+int16_t RegionTexturesFilter = -1;
+int16_t RegionHeightFilter = -1;
+std::function<void()> SectionStatusRefresh;
+
+void resetSectionGlobals()
+{
+    SelectedSection = std::make_shared<classSection>();
+    ClipboardSection = std::make_shared<classSection>();
+    SectionHeightOffset = 0;
+    RegionTexturesFilter = -1;
+    RegionHeightFilter = -1;
+    SectionStatusRefresh = nullptr;
+}

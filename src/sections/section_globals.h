@@ -1,0 +1,27 @@
+// Program-wide state of the section library: the palette's choice, the clipboard, and the
+// section settings the main window keeps.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class classSection;
+
+// The section picked in the palette; an empty Name means none. Never null.
+extern std::shared_ptr<classSection> SelectedSection;
+// The clipboard of Edit Copy and Edit Paste, named "Clip". Never null.
+extern std::shared_ptr<classSection> ClipboardSection;
+
+// Added to section heights when they are pasted or read, -255..255.
+extern int16_t SectionHeightOffset;
+// Whether lifting, loading and selecting a section takes its tiles and its heights (flags).
+extern int16_t RegionTexturesFilter;
+extern int16_t RegionHeightFilter;
+
+// Rewrites every panel of the main window's status bar from the current map; the main window
+// installs it, and nothing happens while none is installed.
+extern std::function<void()> SectionStatusRefresh;
+
+// Starts the section state afresh (program start, tests).
+void resetSectionGlobals();

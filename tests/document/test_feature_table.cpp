@@ -1,0 +1,192 @@
+// The map's feature table: the map file's feature block, binding to the feature library,
+// holds, adding features and placing those a settings file lists.
+#include "document/classTAMap.h"
+#include "features/classFeature.h"
+#include "features/feature_globals.h"
+#include "support/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A feature block as a map file holds it: 132 bytes an entry, the name from byte 4 on.
+std::vector<uint8_t> featureBlock(const std::vector<std::string>& names)
+{
+    std::vector<uint8_t> block(names.size() * 132, 0);
+    for (size_t k = 0; k < names.size(); ++k)
+        std::copy(names[k].begin(), names[k].end(), block.begin() + std::ptrdiff_t(k * 132 + 4));
+    return block;
+}
+
+class FeatureTable : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetFeatureGlobals();
+        for (const char* name : { "Tree01", "Rock02", "Wreck03" }) {
+            classFeatureLoad load;
+            load.Used = true;
+            load.World = "green";
+            load.Category = "trees";
+            load.Feature = name;
+            FeatureLibrary.AddFeature(load);
+        }
+        map.TNTHeader[1] = 4;
+        map.TNTHeader[2] = 2;
+        map.FeatureMap.assign(8, classTAMap::NoFeature);
+    }
+    void TearDown() override { resetFeatureGlobals(); }
+
+    std::shared_ptr<classFeature> library(const std::string& name)
+    {
+        std::shared_ptr<classFeature> feature;
+        EXPECT_TRUE(FeatureLibrary.AttachFeature(name, feature)) << name;
+        return feature;
+    }
+    std::vector<std::string> tableNames() const
+    {
+        std::vector<std::string> names;
+        for (size_t i = 1; i < map.MapFeatures.size(); ++i)
+            names.push_back(map.MapFeatures[i]->Name);
+        return names;
+    }
+
+    ScriptedUi script;
+    classTAMap map;
+};
+
+} // namespace
+
+TEST_F(FeatureTable, NamesAreTrimmedCutAndBoundToTheLibrary)
+{
+    const std::string longName(125, 'x');
+    map.SelectedFeatureCells = { 0, 5, 6 };
+    map.AnimationsCreateList(featureBlock({ "  tree01 ", longName, "ROCK02" }));
+
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(map.FeatureNameList,
+        std::vector<std::string>({ "", "tree01", std::string(121, 'x'), "ROCK02" }));
+    EXPECT_EQ(
+        tableNames(), std::vector<std::string>({ "Tree01", longName.substr(0, 121), "Rock02" }));
+    EXPECT_EQ(map.MapFeatures[1], library("Tree01"));
+    EXPECT_EQ(map.MapFeatures[3], library("Rock02"));
+    EXPECT_EQ(map.MapFeatures[0], nullptr);
+    EXPECT_EQ(map.SelectedFeatureCells, std::vector<int32_t>({ 0 }));
+    EXPECT_EQ(library("Tree01")->Holds, 1);
+    EXPECT_TRUE(library("Tree01")->Loaded);
+}
+
+TEST_F(FeatureTable, UnknownNameBecomesAPlaceholderThatKeepsItsName)
+{
+    map.AnimationsCreateList(featureBlock({ "NoSuchThing" }));
+    ASSERT_EQ(map.MapFeatures.size(), 2u);
+    const auto& placeholder = map.MapFeatures[1];
+    EXPECT_EQ(placeholder->Name, "NoSuchThing");
+    EXPECT_TRUE(placeholder->Loaded);
+    EXPECT_EQ(placeholder->Width, 0); // drawn as nothing
+    EXPECT_EQ(placeholder->Holds, 1);
+    std::shared_ptr<classFeature> none;
+    EXPECT_FALSE(FeatureLibrary.AttachFeature("NoSuchThing", none));
+}
+
+TEST_F(FeatureTable, SameNameTwiceHoldsTheLibraryObjectTwiceAndClosingLetsGo)
+{
+    map.AnimationsCreateList(featureBlock({ "Tree01", "tree01" }));
+    EXPECT_EQ(map.MapFeatures[1], map.MapFeatures[2]);
+    EXPECT_EQ(library("Tree01")->Holds, 2);
+
+    map.MapClose();
+    EXPECT_EQ(library("Tree01")->Holds, 0);
+    EXPECT_EQ(map.MapFeatures.size(), 1u);
+}
+
+TEST_F(FeatureTable, BlankNameTakesNoNumberAndCellsKeepTheirFeature)
+{
+    // Cells: the three entries, no feature, a void cell, a large feature's -2, and numbers
+    // past the table, which are kept.
+    map.FeatureMap = { 0, 1, 2, -1, -4, -2, 3, 40 };
+    map.AnimationsCreateList(featureBlock({ "Tree01", "     ", "Rock02" }));
+
+    EXPECT_EQ(tableNames(), std::vector<std::string>({ "Tree01", "Rock02" }));
+    EXPECT_EQ(map.FeatureMap, std::vector<int16_t>({ 0, -1, 1, -1, -4, -2, 3, 40 }));
+    EXPECT_EQ(map.featureAtCell(0), library("Tree01"));
+    EXPECT_EQ(map.featureAtCell(2), library("Rock02"));
+    for (size_t cell : { 1, 3, 4, 5, 6, 7, 8 })
+        EXPECT_EQ(map.featureAtCell(cell), nullptr) << cell;
+}
+
+TEST_F(FeatureTable, BlocksWithoutNamesAndBadBlocks)
+{
+    map.AnimationsCreateList({ 0 }); // the form for a map without features
+    EXPECT_EQ(map.MapFeatures.size(), 1u);
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    std::vector<uint8_t> cut = featureBlock({ "Tree01", "Rock02" });
+    cut.resize(200);
+    map.AnimationsCreateList(cut);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0], "There was an error loading this map's features.");
+    EXPECT_EQ(script.lastMessage()->title, "Load Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbInformation);
+    EXPECT_EQ(map.MapFeatures.size(), 1u);
+    EXPECT_EQ(library("Tree01")->Holds, 0);
+}
+
+TEST_F(FeatureTable, FeatureAddFindsNamesIgnoringCaseOrAppendsTheFeatureItself)
+{
+    auto tree = library("Tree01");
+    EXPECT_EQ(map.FeatureAdd(tree), 0);
+    EXPECT_EQ(map.MapFeatures.size(), 2u);
+    EXPECT_EQ(map.MapFeatures[1], tree);
+    EXPECT_EQ(tree->Holds, 1);
+    EXPECT_TRUE(tree->Loaded);
+    EXPECT_EQ(map.TNTHeader[7], 1);
+
+    auto rock = library("Rock02");
+    EXPECT_EQ(map.FeatureAdd(rock), 1);
+    EXPECT_EQ(map.TNTHeader[7], 2);
+
+    // A table entry of the same name in other letters answers; nothing changes.
+    auto other = std::make_shared<classFeature>();
+    other->Name = "TREE01";
+    EXPECT_EQ(map.FeatureAdd(other), 0);
+    EXPECT_EQ(map.MapFeatures.size(), 3u);
+    EXPECT_EQ(other->Holds, 0);
+    EXPECT_EQ(tree->Holds, 1);
+}
+
+TEST_F(FeatureTable, SettingsFileFeaturesArePlacedByCellIndex)
+{
+    map.FeatureAdd(library("Rock02"));
+    // W = 4, H = 2: x = W + 2 on row 0 lands on cell (2, 1); z = H lies outside.
+    map.OTAConvertFeatures({ "", "rock02", "Tree01", "NoSuchThing", "wreck03", "Tree01" },
+        { 0, 1, 6, 0, 0, -1 }, { 0, 0, 0, 1, 2, 0 });
+
+    EXPECT_EQ(tableNames(), std::vector<std::string>({ "Rock02", "Tree01", "Wreck03" }));
+    EXPECT_EQ(map.FeatureMap, std::vector<int16_t>({ -1, 0, -1, -1, -1, -1, 1, -1 }));
+    EXPECT_EQ(library("Tree01")->Holds, 1);
+    EXPECT_EQ(library("Wreck03")->Holds, 1); // added although its cell lies outside
+}
+
+TEST_F(FeatureTable, SettingsFileFeaturesArePlacedOnlyWhenTheUserAgrees)
+{
+    const std::string text = "featurename=Tree01;\nxpos=1;\nzpos=1;\nfeaturename=Rock02;\n"
+                             "xpos=2;\nzpos=0;\n";
+    script.answerMsgBox(ui::vbNo);
+    map.OTALoadText(text);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "There were 2 features found in your map's OTA settings file.  This occurs if your "
+        "map was saved in Cavedog's map editor.  Do you want to add these features into "
+        "your map?");
+    EXPECT_EQ(script.lastMessage()->title, "Load Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNo);
+    EXPECT_EQ(map.MapFeatures.size(), 1u);
+
+    script.answerMsgBox(ui::vbYes);
+    map.OTALoadText(text);
+    EXPECT_EQ(tableNames(), std::vector<std::string>({ "Tree01", "Rock02" }));
+    EXPECT_EQ(map.FeatureMap[5], 0);
+    EXPECT_EQ(map.FeatureMap[2], 1);
+}

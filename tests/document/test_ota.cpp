@@ -1,0 +1,360 @@
+// The map settings file: the tolerant reader, the exact writer, defaults and the dialog copies.
+#include "document/classTAMap.h"
+#include "document/ota_file.h"
+#include "support/scripted_ui.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string readAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll().toStdString();
+}
+
+void writeAll(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+} // namespace
+
+TEST(OtaReader, SettingLines)
+{
+    // Every entry holds "old" before reading; only index (and the killmul line's entry 13, where
+    // a case has a second line) may change.
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int index;
+        std::string expected;
+    } cases[] = {
+        { "last character always goes", "missionname=Foo", 1, "Fo" },
+        { "a trailing blank keeps the semicolon", "missionname=Foo; ", 1, "Foo;" },
+        { "key reduced to its letters", "  Mission_Name2 = Bar;", 1, " Bar" },
+        { "empty value keeps the entry", "missionhint=;", 4, "old" },
+        { "nothing after the equals sign", "missionhint=", 4, "old" },
+        { "timemul is read like the others", "timemul=5;", 14, "5" },
+        { "size is never read", "size=8 x 8;", 21, "old" },
+        { "CR LF line end", "planet=Lush;\r\nkillmul=1;\r\n", 3, "Lush" },
+        { "LF line end", "planet=Lush;\nkillmul=1;\n", 3, "Lush" },
+        { "CR line end", "planet=Lush;\rkillmul=1;\r", 3, "Lush" },
+        { "mixed-case keys of the schema", "\t\tSURFACEMETAL=7;", 28, "7" },
+        { "unknown keys are ignored", "glamoursound=x;\nmaxunits=200;", 7, "old" },
+        { "lines without an equals sign", "[GlobalHeader]\n\t{\n\t}", 1, "old" },
+        { "the last non-empty occurrence wins", "Type=Easy;\nType=Hard;\nType=;", 26, "Hard" },
+        { "value bytes are kept as they are", "planet=\xE9t\xE9;", 3, "\xE9t\xE9" },
+    };
+    for (const auto& c : cases) {
+        ota::Settings settings;
+        settings.fill("old");
+        ota::StartPositions x {}, z {};
+        ota::readText(c.text, settings, x, z);
+        EXPECT_EQ(settings[size_t(c.index)], c.expected) << c.name;
+        const bool secondLine = c.text.find("killmul") != std::string::npos;
+        for (int i = 0; i <= ota::SettingCount; ++i) {
+            if (i == c.index)
+                continue;
+            EXPECT_EQ(settings[size_t(i)], secondLine && i == 13 ? "1" : "old")
+                << c.name << ", entry " << i;
+        }
+    }
+}
+
+TEST(OtaReader, StartPositionsAndFeatureEntries)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int player;
+        int32_t x, z;
+        size_t features;
+    } cases[] = {
+        { "player 10", "specialwhat=StartPos10;\nXPos=100;\nZPos=200;", 10, 100, 200, 0 },
+        { "player 11 stores nothing", "specialwhat=StartPos11;\nXPos=100;\nZPos=200;", 0, 0, 0, 0 },
+        { "coordinates before any mode", "XPos=100;\nZPos=200;", 0, 0, 0, 0 },
+        { "halves round to even", "specialwhat=StartPos1;\nXPos=100.5;\nZPos=101.5;", 1, 100, 102,
+            0 },
+        { "leading blanks, then no number", "specialwhat=StartPos2;\nXPos= 7;\nZPos=abc;", 2, 7, 0,
+            0 },
+        { "the number stays in force", "specialwhat=StartPos3;\nXPos=1;\nZPos=2;\nXPos=5;\nZPos=6;",
+            3, 5, 6, 0 },
+        { "an empty feature name keeps start mode",
+            "specialwhat=StartPos4;\nfeaturename=;\nXPos=8;\nZPos=9;", 4, 8, 9, 0 },
+        { "a feature ends start mode",
+            "specialwhat=StartPos5;\nfeaturename=tree;\nXPos=8;\nZPos=9;", 0, 0, 0, 1 },
+    };
+    for (const auto& c : cases) {
+        ota::Settings settings;
+        ota::StartPositions x {}, z {};
+        ota::FoundFeatures found = ota::readText(c.text, settings, x, z);
+        ota::StartPositions expectX {}, expectZ {};
+        if (c.player) {
+            expectX[size_t(c.player)] = c.x;
+            expectZ[size_t(c.player)] = c.z;
+        }
+        EXPECT_EQ(x, expectX) << c.name;
+        EXPECT_EQ(z, expectZ) << c.name;
+        EXPECT_EQ(found.count(), c.features) << c.name;
+    }
+}
+
+TEST(OtaReader, FeatureEntryWithoutItsZLineAddsNothingAndKeepsThePendingX)
+{
+    ota::Settings settings;
+    ota::StartPositions x {}, z {};
+    ota::FoundFeatures found = ota::readText(
+        "featurename=rock;\nxpos=3;\nfeaturename=tree;\nzpos=4;\nfeaturename=bush;\nxpos=1;\n"
+        "zpos=2;\n",
+        settings, x, z);
+    EXPECT_EQ(found.Names, std::vector<std::string>({ "", "tree", "bush" }));
+    EXPECT_EQ(found.XPos, std::vector<int32_t>({ 0, 3, 1 }));
+    EXPECT_EQ(found.ZPos, std::vector<int32_t>({ 0, 4, 2 }));
+}
+
+TEST(OtaFile, MissingFileGivesTheNoticeAndTheDefaults)
+{
+    QTemporaryDir dir;
+    ScriptedUi script;
+    classTAMap map;
+    map.TNTHeader[1] = 128;
+    map.TNTHeader[2] = 64;
+    map.OTASettings[4] = "kept";
+    map.OTALoad(QDir(dir.path()).filePath("none.ota").toStdString());
+
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0], "There was no OTA file with map, one will be generated...");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbInformation);
+    EXPECT_EQ(script.lastMessage()->title, ui::ProgramName);
+    EXPECT_EQ(map.OTASettings[1], "Untitled Map");
+    EXPECT_EQ(map.OTASettings[2], "4 x 2 Map");
+    EXPECT_EQ(map.OTASettings[14], "0");
+    EXPECT_EQ(map.OTASettings[27], "DEFAULT");
+    EXPECT_EQ(map.OTASettings[4], "kept"); // no default of its own
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("none.ota")));
+}
+
+TEST(OtaFile, FileOfOtherCaseBesideIsRead)
+{
+    QTemporaryDir dir;
+    writeAll(QDir(dir.path()).filePath("ISLAND.OTA"),
+        "[GlobalHeader]\r\n\t{\r\n\tplanet=Moon;\r\n\t}\r\n");
+    ScriptedUi script;
+    classTAMap map;
+    map.OTALoad(QDir(dir.path()).filePath("island.ota").toStdString());
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(map.OTASettings[3], "Moon");
+    EXPECT_EQ(map.OTASettings[1], ""); // only braces and names elsewhere: no defaults
+}
+
+TEST(OtaFile, UnreadableFileReachesTheCaller)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ota"));
+    classTAMap map;
+    EXPECT_ANY_THROW(map.OTALoad(QDir(dir.path()).filePath("folder.ota").toStdString()));
+}
+
+TEST(OtaWriter, ExactTextWithTabsAndCrLf)
+{
+    classTAMap map;
+    map.TNTHeader[1] = 64;
+    map.TNTHeader[2] = 66;
+    for (int i = 1; i <= ota::SettingCount; ++i)
+        map.OTASettings[size_t(i)] = "v" + std::to_string(i);
+    map.OTASettings[4] = "";
+    map.StartX[1] = 512;
+    map.StartZ[1] = 6992;
+    map.StartX[2] = 300; // z not set: left out
+    map.StartX[3] = 944;
+    map.StartZ[3] = 976;
+
+    const std::string expected = "[GlobalHeader]\r\n"
+                                 "\t{\r\n"
+                                 "\tmissionname=v1;\r\n"
+                                 "\tmissiondescription=v2;\r\n"
+                                 "\tplanet=v3;\r\n"
+                                 "\tmissionhint=;\r\n"
+                                 "\tbrief=v5;\r\n"
+                                 "\tnarration=v6;\r\n"
+                                 "\tglamour=v7;\r\n"
+                                 "\tlineofsight=v8;\r\n"
+                                 "\tmapping=v9;\r\n"
+                                 "\ttidalstrength=v10;\r\n"
+                                 "\tsolarstrength=v11;\r\n"
+                                 "\tlavaworld=v12;\r\n"
+                                 "\tkillmul=v13;\r\n"
+                                 "\ttimemul=v14;\r\n"
+                                 "\tminwindspeed=v15;\r\n"
+                                 "\tmaxwindspeed=v16;\r\n"
+                                 "\tgravity=v17;\r\n"
+                                 "\twaterdoesdamage=v18;\r\n"
+                                 "\twaterdamage=v19;\r\n"
+                                 "\tnumplayers=v20;\r\n"
+                                 "\tsize=2 x 3;\r\n"
+                                 "\tmemory=v22;\r\n"
+                                 "\tuseonlyunits=v23;\r\n"
+                                 "\tDestroyAllUnits=v24;\r\n"
+                                 "\tAllUnitsKilled=v25;\r\n"
+                                 "\tSCHEMACOUNT=1;\r\n"
+                                 "\t[Schema 0]\r\n"
+                                 "\t\t{\r\n"
+                                 "\t\tType=v26;\r\n"
+                                 "\t\taiprofile=v27;\r\n"
+                                 "\t\tSurfaceMetal=v28;\r\n"
+                                 "\t\tMohoMetal=v29;\r\n"
+                                 "\t\tHumanMetal=v30;\r\n"
+                                 "\t\tComputerMetal=v31;\r\n"
+                                 "\t\tHumanEnergy=v32;\r\n"
+                                 "\t\tComputerEnergy=v33;\r\n"
+                                 "\t\tMeteorWeapon=v34;\r\n"
+                                 "\t\tMeteorRadius=v35;\r\n"
+                                 "\t\tMeteorDensity=v36;\r\n"
+                                 "\t\tMeteorDuration=v37;\r\n"
+                                 "\t\tMeteorInterval=v38;\r\n"
+                                 "\t\t[specials]\r\n"
+                                 "\t\t\t{\r\n"
+                                 "\t\t\t[special0]\r\n"
+                                 "\t\t\t\t{\r\n"
+                                 "\t\t\t\tspecialwhat=StartPos1;\r\n"
+                                 "\t\t\t\tXPos=512;\r\n"
+                                 "\t\t\t\tZPos=6992;\r\n"
+                                 "\t\t\t\t}\r\n"
+                                 "\t\t\t[special2]\r\n"
+                                 "\t\t\t\t{\r\n"
+                                 "\t\t\t\tspecialwhat=StartPos3;\r\n"
+                                 "\t\t\t\tXPos=944;\r\n"
+                                 "\t\t\t\tZPos=976;\r\n"
+                                 "\t\t\t\t}\r\n"
+                                 "\t\t\t}\r\n"
+                                 "\t\t}\r\n"
+                                 "\t}\r\n";
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("golden.ota");
+    map.OTASave(path.toStdString());
+    EXPECT_EQ(readAll(path), expected);
+    EXPECT_EQ(map.OTASettings[21], "2 x 3"); // the size entry follows the map
+}
+
+TEST(OtaWriter, NoStartPositionsGiveAnEmptySpecialsBlock)
+{
+    classTAMap map;
+    std::string text = map.OTAText();
+    EXPECT_NE(
+        text.find("\t\t[specials]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n"), std::string::npos);
+}
+
+TEST(OtaWriter, ValuesCannotAddKeysOfTheirOwn)
+{
+    classTAMap map;
+    map.OTADefaults();
+    map.OTASettings[2] = "two\r\nnumplayers=10;\nlines\r";
+    std::string text = map.OTAText();
+    EXPECT_NE(text.find("\tmissiondescription=two  numplayers=10  lines ;\r\n"), std::string::npos);
+
+    classTAMap fresh;
+    fresh.OTALoadText(text);
+    EXPECT_EQ(fresh.OTASettings[20], "2");
+}
+
+TEST(OtaWriter, SaveFailureReachesTheCaller)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("sub/missing.ota");
+    classTAMap map;
+    EXPECT_ANY_THROW(map.OTASave(path.toStdString()));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(OtaFile, WriteThenReadGivesTheSameSettings)
+{
+    classTAMap map;
+    map.TNTHeader[1] = 256;
+    map.TNTHeader[2] = 256;
+    for (int i = 1; i <= ota::SettingCount; ++i)
+        map.OTASettings[size_t(i)] = "value " + std::to_string(i) + " \xE4";
+    for (int p = 1; p <= 10; ++p) {
+        map.StartX[size_t(p)] = p * 100;
+        map.StartZ[size_t(p)] = p * 100 + 7;
+    }
+    QTemporaryDir dir;
+    const std::string path = QDir(dir.path()).filePath("round.ota").toStdString();
+    map.OTASave(path);
+
+    classTAMap fresh;
+    fresh.OTALoad(path);
+    for (int i = 1; i <= ota::SettingCount; ++i) {
+        if (i != ota::SizeIndex) {
+            EXPECT_EQ(fresh.OTASettings[size_t(i)], map.OTASettings[size_t(i)]) << i;
+        }
+    }
+    EXPECT_EQ(fresh.StartX, map.StartX);
+    EXPECT_EQ(fresh.StartZ, map.StartZ);
+}
+
+TEST(OtaFile, GameMapSettingsReadWriteAndReadAgain)
+{
+    const QString source = QStringLiteral(QUORVANE_SHARED_DATA "/Luschie.ota");
+    if (!QFile::exists(source))
+        GTEST_SKIP() << "no game map settings at " << source.toStdString();
+    ScriptedUi script;
+    classTAMap map;
+    map.TNTHeader[1] = 512;
+    map.TNTHeader[2] = 512;
+    map.OTALoad(source.toStdString());
+    EXPECT_TRUE(script.messages().isEmpty());
+    EXPECT_EQ(map.OTASettings[1], "Luschie");
+    EXPECT_EQ(map.OTASettings[4], ""); // "missionhint=;" leaves it alone
+    EXPECT_EQ(map.OTASettings[10], "45");
+    EXPECT_EQ(map.OTASettings[14], "0");
+    EXPECT_EQ(map.OTASettings[20], "2, 4, 6");
+    EXPECT_EQ(map.OTASettings[21], ""); // never read
+    EXPECT_EQ(map.OTASettings[23], "LUSCHIE.tdf");
+    EXPECT_EQ(map.OTASettings[26], "Hard"); // the last schema's value
+    EXPECT_EQ(map.OTASettings[36], "0.000000");
+    EXPECT_EQ(map.StartX[1], 512);
+    EXPECT_EQ(map.StartZ[1], 6992);
+    EXPECT_EQ(map.StartX[10], 5776);
+    EXPECT_EQ(map.StartZ[10], 5072);
+
+    QTemporaryDir dir;
+    const std::string copy = QDir(dir.path()).filePath("Luschie.ota").toStdString();
+    map.OTASave(copy);
+    classTAMap again;
+    again.TNTHeader = map.TNTHeader;
+    again.OTALoad(copy);
+    map.OTASettings[21].clear();
+    EXPECT_EQ(again.OTASettings, map.OTASettings);
+    EXPECT_EQ(again.StartX, map.StartX);
+    EXPECT_EQ(again.StartZ, map.StartZ);
+}
+
+TEST(OtaSettings, DialogCopiesBringTheSizeUpToDateAndIgnoreExtraEntries)
+{
+    classTAMap map;
+    map.TNTHeader[1] = 34;
+    map.TNTHeader[2] = 32;
+    map.OTASettings[0] = "zero";
+    std::vector<std::string> copy;
+    map.OTAGetSettings(copy);
+    ASSERT_EQ(copy.size(), 39u);
+    EXPECT_EQ(copy[0], "zero");
+    EXPECT_EQ(copy[21], "2 x 1");
+
+    std::vector<std::string> edited(41, "new");
+    map.OTASetSettings(edited);
+    EXPECT_EQ(map.OTASettings[38], "new");
+    map.OTASetSettings({ "a", "b" });
+    EXPECT_EQ(map.OTASettings[1], "b");
+    EXPECT_EQ(map.OTASettings[2], "new");
+}
