@@ -20,11 +20,7 @@ bool ShowStartingPositions = false;
 int16_t GridWidth = 0;
 int16_t GridHeight = 0;
 uint8_t SelectedStartPosition = 0;
-int16_t SectionHeightOffset = 0;
-bool RegionTexturesFilter = false;
-bool RegionHeightFilter = false;
 bool HeightColorsSwitched = false;
-bool RetainFeatures = false;
 std::array<uint8_t, 11> StartColors {};
 std::array<uint8_t, 1024> BlankTile {};
 
@@ -40,9 +36,7 @@ void resetToolGlobals()
     ShowGrid = ShowHeight = ShowContour = ShowFeatures = ShowStartingPositions = false;
     GridWidth = GridHeight = 0;
     SelectedStartPosition = 0;
-    SectionHeightOffset = 0;
-    RegionTexturesFilter = RegionHeightFilter = false;
-    HeightColorsSwitched = RetainFeatures = false;
+    HeightColorsSwitched = false;
     StartColors.fill(0);
     BlankTile.fill(0);
 }

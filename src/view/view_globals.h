@@ -39,7 +39,8 @@ void resetViewGlobals();
 
 // Tool and view state: the current tool and mode, the brush, fill and filter settings, the view
 // switches and grid, the start-position colours and the blank tile. The main window sets them
-// at start-up; the tools, views and palettes read and change them.
+// at start-up; the tools, views and palettes read and change them. The section settings
+// (height offset, selection filters) live with the sections, RetainFeatures with the features.
 
 struct FeatureFillSettings
 {
@@ -77,15 +78,8 @@ extern int16_t GridWidth;
 extern int16_t GridHeight;
 // Start position 1..10 placed by the start-position tool.
 extern uint8_t SelectedStartPosition;
-// Added to the heights of pasted sections, -255..255.
-extern int16_t SectionHeightOffset;
-// Selection filters: a lifted selection takes the tiles, the heights.
-extern bool RegionTexturesFilter;
-extern bool RegionHeightFilter;
 // The heightfield view swaps its water and land colours.
 extern bool HeightColorsSwitched;
-// Feature images stay loaded once loaded.
-extern bool RetainFeatures;
 // Palette index of each start position's marker, entries 1..10; entry 0 is not used.
 extern std::array<uint8_t, 11> StartColors;
 // A 32x32 tile of palette index 255, drawn where no map tile can be shown.
