@@ -5,6 +5,18 @@
 #include "document/document_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
+#include "features/feature_image.h"
+#include "features/gaf_reader.h"
+#include "features/model3do_outline.h"
+#include "platform/text.h"
+#include "view/view_globals.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -54,14 +66,51 @@ void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
         Initialize();
 }
 
+namespace {
+
+// The outline of the model member, with its hot spot at the centre. A member that holds a sprite
+// (a definition naming a sprite file and an object but no sequence) gives no picture rather
+// than being read as a model.
+std::optional<FeatureImage> modelOutline(const std::string& archivePath, const std::string& member)
+{
+    const auto bytes = readArchiveMember(archivePath, member);
+    if (!bytes || featureImageKind(member, *bytes) != FeatureImageKind::Model3do)
+        return std::nullopt;
+    std::optional<FeatureImage> image = model3DOImageOnFeatureSurface(*bytes);
+    if (image)
+        centreHotSpot(*image);
+    return image;
+}
+
+bool usable(const std::optional<FeatureImage>& image)
+{
+    return image && image->Width > 0 && image->Height > 0
+        && image->Pixels.size() == size_t(image->Width) * size_t(image->Height);
+}
+
+} // namespace
+
 void classFeature::LoadImage()
 {
     if (Loaded)
         return;
-    // The picture readers are not bound yet: every feature loads without an image.
-    Width = 0;
-    Height = 0;
-    releasePixels();
+    std::optional<FeatureImage> image;
+    if (!trimSpaces(Filename).empty() && !trimSpaces(Seqname).empty())
+        image = gaf::LoadGAFImage(HPIFile, Filename, Seqname);
+    else if (!trimSpaces(Objectname).empty())
+        image = modelOutline(HPIFile, Filename);
+    if (usable(image)) {
+        Width = image->Width;
+        Height = image->Height;
+        PositionX = image->PositionX;
+        PositionY = image->PositionY;
+        Pixels = std::move(image->Pixels);
+    } else {
+        Width = 0;
+        Height = 0;
+        releasePixels();
+    }
+    // Also after a failure: a feature without a picture is not tried again until released.
     Loaded = true;
 }
 
@@ -72,4 +121,102 @@ void classFeature::ClearMemory()
     releasePixels();
     Holds = 0;
     Loaded = false;
+}
+
+namespace {
+
+constexpr QRgb FrameColour = qRgb(128, 128, 255);
+constexpr QRgb SeparatorColour = qRgb(0, 0, 0);
+constexpr int CaptionWidth = 313;
+constexpr int CaptionHeight = 21;
+
+// A horizontal line from x1 up to, not including, x2, clipped to the picture.
+void rowSpan(QImage& picture, int32_t y, int32_t x1, int32_t x2, QRgb colour)
+{
+    if (y < 0 || y >= picture.height())
+        return;
+    for (int32_t x = std::max(x1, 0); x < std::min<int32_t>(x2, picture.width()); ++x)
+        picture.setPixel(x, y, colour);
+}
+
+// A vertical line from y1 up to, not including, y2, clipped to the picture.
+void columnSpan(QImage& picture, int32_t x, int32_t y1, int32_t y2, QRgb colour)
+{
+    if (x < 0 || x >= picture.width())
+        return;
+    for (int32_t y = std::max(y1, 0); y < std::min<int32_t>(y2, picture.height()); ++y)
+        picture.setPixel(x, y, colour);
+}
+
+// The caption strip: the name in the default font and text colour on white, clipped to the
+// strip, copied whole to (x, y) of the picture.
+void drawCaption(QImage& picture, int32_t x, int32_t y, const std::string& name)
+{
+    QImage strip(CaptionWidth, CaptionHeight, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    if (QGuiApplication::instance() && !name.empty()) {
+        QPainter painter(&strip);
+        painter.setPen(Qt::black);
+        painter.setFont(QGuiApplication::font());
+        painter.drawText(QRect(0, 0, CaptionWidth, CaptionHeight), Qt::AlignLeft | Qt::AlignTop,
+                         text::fromCp1252(name));
+    }
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(x, y), strip);
+}
+
+int16_t clampTo16(int32_t value)
+{
+    return int16_t(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
+                                       std::numeric_limits<int16_t>::max()));
+}
+
+} // namespace
+
+void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder)
+{
+    // Sums in 32 bits: a very tall picture moves the next cell off the palette instead of
+    // wrapping round to its top.
+    const int32_t x = xIndex, y = yIndex, w = Width, h = Height;
+    QImage* picture = FeaturePalettePicture;
+    if (picture && !picture->isNull()) {
+        if (w > 0 && h > 0 && FastWins.size() > FeaturePaletteSurface) {
+            classFastWin& surface = FastWins[FeaturePaletteSurface];
+            surface.ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
+            QPainter painter(picture);
+            surface.Show(&painter, x, y, w, h, 0, 0, 0, 0, false);
+        }
+        if (DrawBorder) {
+            rowSpan(*picture, y - 2, x - 2, x + w + 2, FrameColour);
+            columnSpan(*picture, x - 2, y - 2, y + h + 2, FrameColour);
+            rowSpan(*picture, y + h + 2, x - 2, x + w + 3, FrameColour);
+            columnSpan(*picture, x + w + 2, y - 2, y + h + 2, FrameColour);
+        }
+        drawCaption(*picture, x, y + h + 5, Name);
+        rowSpan(*picture, y + h + 23, 0, picture->width(), SeparatorColour);
+        rowSpan(*picture, y + h + 24, 0, picture->width(), SeparatorColour);
+    }
+    yIndex = clampTo16(y + h + 30);
+}
+
+void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected)
+{
+    if (FastWins.empty())
+        return;
+    classFastWin& canvas = FastWins[0];
+    const int64_t x = MapPositionX, y = MapPositionY;
+    const int64_t w = Width, h = Height;
+    if (Selected) {
+        auto line = [&canvas](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+            canvas.LineDraw(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), SelectionIndex);
+        };
+        line(x, y, x + w, y);
+        line(x + w, y, x + w, y + h);
+        line(x + w, y + h, x, y + h);
+        line(x, y + h, x, y);
+    }
+    if (Width > 0 && Height > 0)
+        canvas.ClearTileDraw(MapPositionX, MapPositionY, Width, Height, Pixels, TransparentIndex,
+                             100, 1);
 }

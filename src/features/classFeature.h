@@ -1,6 +1,7 @@
 // One feature type of the feature library: its names, footprint, image source and picture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,13 +30,21 @@ public:
     int16_t Holds = 0; // references held by open maps' feature tables
     bool Loaded = false;
 
-    // Index of the transparent pixel in every feature image.
+    // Palette indexes: the transparent pixel of every feature image and the map selection frame.
     static constexpr uint8_t TransparentIndex = 9;
+    static constexpr uint8_t SelectionIndex = 249;
+    // The surface of FastWins that palette cells are composed on.
+    static constexpr size_t FeaturePaletteSurface = 3;
 
     void Initialize();
+    // Makes the picture once (GAF sequence or model outline); a failure leaves a 0 x 0 image.
     void LoadImage();
+    // Releases the picture unless RetainFeatures is on or a map holds the feature.
     void ClearMemory();
+    // Draws the palette cell at (xIndex, yIndex) of FeaturePalettePicture (picture, frame,
+    // caption, separator) and moves yIndex to where the next cell starts.
     void CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder);
+    // Draws the picture with its top-left corner at the position of the map canvas surface.
     void DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected);
     void AddFeature(const classFeatureLoad& LoadFeature);
 

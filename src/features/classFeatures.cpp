@@ -108,11 +108,16 @@ bool classFeatureWorld::AttachFeature(const std::string& FeatureName,
 
 classFeatures::classFeatures() { Initialize(); }
 
-void classFeatures::Initialize() { Worlds.assign(1, std::make_shared<classFeatureWorld>()); }
+void classFeatures::Initialize()
+{
+    if (mFrozen)
+        return;
+    Worlds.assign(1, std::make_shared<classFeatureWorld>());
+}
 
 void classFeatures::AddFeature(const classFeatureLoad& LoadFeature)
 {
-    if (!LoadFeature.Used)
+    if (!LoadFeature.Used || mFrozen)
         return;
     try {
         namedEntry(Worlds, LoadFeature.World).AddFeature(LoadFeature);

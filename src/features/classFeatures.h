@@ -78,6 +78,12 @@ public:
 
     const std::vector<std::shared_ptr<classFeatureWorld>>& worlds() const { return Worlds; }
 
+    // While frozen (a load lets window events run), Initialize and AddFeature change nothing, so
+    // a click meanwhile cannot change the catalogue being built.
+    void freeze(bool on) { mFrozen = on; }
+    bool frozen() const { return mFrozen; }
+
 private:
     std::vector<std::shared_ptr<classFeatureWorld>> Worlds;
+    bool mFrozen = false;
 };

@@ -4,12 +4,15 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
+QImage* FeaturePalettePicture = nullptr;
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
 void resetFeatureGlobals()
 {
+    FeatureLibrary.freeze(false);
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
+    FeaturePalettePicture = nullptr;
 }

@@ -6,6 +6,7 @@
 std::array<uint8_t, 1024> Palette {};
 std::array<uint8_t, 1024> StartMarker {};
 std::vector<classFastWin> FastWins(FastWinSizes.size());
+bool StartupFinished = false;
 
 size_t readPaletteFile(const std::string& path)
 {
@@ -38,4 +39,5 @@ void resetViewGlobals()
     StartMarker.fill(0);
     FastWins.clear();
     FastWins.resize(FastWinSizes.size());
+    StartupFinished = false;
 }

@@ -34,6 +34,9 @@ constexpr std::array<FastWinSize, 6> FastWinSizes { { { 2000, 2000 }, { 252, 252
 // Releases every surface and cuts FastWins down to one empty entry (at shut-down).
 void FreeFastWins();
 
+// On once the start-up window is done with: the library loaders then stop reporting to it.
+extern bool StartupFinished;
+
 // Starts the drawing state afresh (tests).
 void resetViewGlobals();
 

@@ -1,0 +1,96 @@
+// Reads a feature picture out of the game's GAF sprite files: the first frame of a named sequence.
+#pragma once
+
+#include "features/feature_image.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gaf {
+
+// The version word at the start of every sprite file of the game's 8-bit palette.
+constexpr uint32_t GafVersion = 0x00010100;
+
+// Sizes of the fixed records, in bytes.
+constexpr size_t GafHeaderSize = 12;
+constexpr size_t GafEntryHeaderSize = 40; // frame count, two unused values, the name
+constexpr size_t GafNameSize = 32;
+constexpr size_t GafFrameEntrySize = 8;
+constexpr size_t GafFrameHeaderSize = 24;
+
+// Frame compression codes.
+constexpr uint8_t GafRaw = 0;
+constexpr uint8_t GafRunLength = 1;
+
+// Larger frames are taken as damage: no sprite of the game comes near this.
+constexpr int32_t MaxFramePixels = 4096 * 4096;
+
+// The three words at the start of the file.
+struct GAFHeader
+{
+    uint32_t Version = 0;
+    int32_t Entries = 0;
+    int32_t Unused = 0;
+};
+
+struct GAFFrameEntry
+{
+    int32_t FrameHeaderOffset = 0;
+    int32_t Unused = 0;
+};
+
+// One sequence of the file: its name and its frames.
+struct GAFEntry
+{
+    int16_t Frames = 0;
+    int16_t Unused1 = 0;
+    int32_t Unused2 = 0;
+    std::string Name; // the 32-byte field as stored, NULs included
+    std::vector<GAFFrameEntry> FrameEntries;
+    size_t Position = 0; // where the entry starts in the file
+};
+
+// The 24-byte header of one frame.
+struct GAFFrameHeader
+{
+    int16_t Width = 0;
+    int16_t Height = 0;
+    int16_t HotX = 0;
+    int16_t HotY = 0;
+    uint8_t Unused1 = 0;
+    uint8_t Compression = 0;
+    uint8_t Subframes = 0;
+    uint8_t Unused2 = 0;
+    int32_t Unused3 = 0;
+    int32_t DataOffset = 0;
+    int32_t Unused4 = 0;
+};
+
+// True when the 32-byte name field holds exactly seqName, letter case aside.
+bool nameMatches(const std::string& nameField, const std::string& seqName);
+
+// The first sequence of that name with at least one frame; its frame list is not read yet. Nothing
+// when the file is not a sprite file, the directory is damaged or no sequence matches.
+std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::string& seqName);
+
+// Decodes the first frame of a sequence found by findSequence; throws FormatError when the frame
+// list or the frame is damaged.
+FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry);
+
+// The first frame of sequence seqName. Nothing when there is no such sequence; a damaged frame
+// also gives nothing and, when error is given, its description there.
+std::optional<FeatureImage> readGafImage(
+    std::span<const uint8_t> data, const std::string& seqName, std::string* error = nullptr);
+
+// readGafImage on bytes already read; a damaged frame is reported to the user.
+std::optional<FeatureImage> gafImageFromBytes(
+    std::span<const uint8_t> data, const std::string& seqName);
+
+// Reads member memberPath of the archive into memory and makes the picture of sequence seqName.
+std::optional<FeatureImage> LoadGAFImage(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
+
+} // namespace gaf

@@ -1,0 +1,60 @@
+// Feature pictures read from members of a real archive, in memory.
+#include "features/feature_image.h"
+#include "features/gaf_reader.h"
+#include "features/model3do_outline.h"
+#include "platform/hpi/hpi_test_support.h"
+#include "support/gaf_fixture.h"
+#include "support/model3do_fixture.h"
+#include "support/scripted_ui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+TEST(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto sprite
+        = fixture::writeGaf({ { "Tree1", { fixture::gafRawFrame(2, 2, { 1, 2, 3, 4 }, 1, 3) } } });
+    fixture::Object3do rock;
+    for (auto [x, z] : { std::pair { 0.0, 0.0 }, { 6.0, 0.0 }, { 6.0, 4.0 } })
+        rock.vertices.push_back({ x, 0, z });
+    rock.primitives = { { 0, 1, 2 } };
+    const std::string archive = hpitest::pathIn(dir, "features.hpi");
+    ASSERT_TRUE(hpitest::packMembers(archive,
+        { { "anims\\trees.gaf", sprite }, { "objects3d\\rock.3do", fixture::write3do(rock).bytes },
+            { "objects3d\\odd.3do", sprite } },
+        2));
+    ScriptedUi user;
+
+    const auto tree = gaf::LoadGAFImage(archive, "ANIMS\\Trees.GAF", "tree1");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->Pixels, (std::vector<uint8_t> { 1, 2, 3, 4 }));
+    EXPECT_EQ(tree->PositionY, 3);
+
+    const auto outline = Load3DOImage(archive, "objects3d\\rock.3do");
+    ASSERT_TRUE(outline);
+    EXPECT_EQ(outline->Width, 7);
+    EXPECT_EQ(outline->Height, 5);
+
+    const auto placed = loadFeatureImage(archive, "objects3d\\rock.3do", "");
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->Pixels, outline->Pixels);
+    EXPECT_EQ(placed->PositionX, 4); // 3.5 to the even neighbour
+    EXPECT_EQ(placed->PositionY, 2); // 2.5 likewise
+
+    const auto odd = loadFeatureImage(archive, "objects3d\\odd.3do", "tree1");
+    ASSERT_TRUE(odd) << "a sprite member is read as a sprite whatever its name";
+    EXPECT_EQ(odd->PositionX, 1);
+
+    EXPECT_FALSE(gaf::LoadGAFImage(archive, "anims\\missing.gaf", "tree1"));
+    EXPECT_FALSE(Load3DOImage(hpitest::pathIn(dir, "none.hpi"), "objects3d\\rock.3do"));
+    EXPECT_FALSE(loadFeatureImage(archive, "anims\\trees.gaf", "tree2"));
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    for (const QString& folder : { QDir::currentPath(), QCoreApplication::applicationDirPath() })
+        for (const char* scratch : { "temp.gaf", "temp.3do" })
+            EXPECT_FALSE(QDir(folder).exists(scratch)) << scratch;
+}

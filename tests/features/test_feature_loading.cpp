@@ -1,0 +1,227 @@
+// Building the feature catalogue from the definition files of the indexed archives.
+#include "document/document_globals.h"
+#include "features/feature_definitions.h"
+#include "features/feature_globals.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "support/game_archive_fixture.h"
+#include "support/scripted_ui.h"
+#include "view/view_globals.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The catalogue as text: "world/category: feature feature ...", one line per category, in slot
+// order.
+std::vector<std::string> catalogue()
+{
+    std::vector<std::string> out;
+    for (const auto& world : FeatureLibrary.worlds()) {
+        for (const auto& category : world->categories()) {
+            std::string line = world->Name + "/" + category->Name + ":";
+            for (const auto& feature : category->features())
+                line += " " + feature->Name;
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::string crlf(const std::string& lfText)
+{
+    std::string out;
+    for (char c : lfText) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+const std::string Rocks = crlf("[Rock1]\n{\n\tcategory=Rocks;\n\tfootprintx=1;\n\tfootprintz=1;\n"
+                               "\tobject=rock1;\n}\n"
+                               "[Rock2]\n{\n\tcategory=Rocks;\n\tfootprintx=2;\n\tfootprintz=2;\n}\n"
+                               "[Gravel]\n{\n\tcategory=Rocks\n\tfootprintx=1;\n\tfootprintz=1;\n}\n"
+                               "[ROCK1]\n{\n\tcategory=rocks;\n\tfootprintx=9;\n\tfootprintz=9;\n}\n");
+const std::string Pines = crlf("[Pine]\n{\n\tsubcategory=Trees;\n\tfootprintx=2.5;\n"
+                               "\tfootprintz=3.5;\n\tfilename=pines;\n\tseqname=Pine;\n}\n"
+                               "[NoFoot]\n{\n\tcategory=Bushes;\n\tfilename=bush;\n}\n"
+                               "[Bush]\n{\n\tfootprintx=1;\n\tfootprintz=1;\n}\n");
+const std::string LineFeedsOnly = "[Cactus]\n{\n\tcategory=Plants;\n\tfootprintx=1;\n\tfootprintz=1;\n}\n";
+const std::string Readme = crlf("[Note]\n{\ncategory=Misc;\nfootprintx=1;\nfootprintz=1;\n}\n");
+const std::string Patch = crlf("[rock2]\n{\ncategory=ROCKS;\nfootprintx=5;\nfootprintz=5;\n}\n"
+                               "[Ice]\n{\ncategory=Rocks;\nfootprintx=1;\nfootprintz=1;\n}\n");
+
+class FeatureLoading : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        resetIndexGlobals();
+        resetFeatureGlobals();
+        resetViewGlobals();
+        base = dir.path().toStdString() + "/base.hpi";
+        patch = dir.path().toStdString() + "/patch.ccx";
+        ASSERT_TRUE(fixture::writeGameArchive(base, {
+            { "features\\arctic\\rocks.tdf", Rocks },
+            { "features\\Arctic\\trees\\pines.tdf", Pines },
+            { "features\\desert\\plants.tdf", LineFeedsOnly },
+            { "features\\readme.tdf", Readme },
+        }));
+        ASSERT_TRUE(fixture::writeGameArchive(patch, { { "features\\ARCTIC\\patch.tdf", Patch } }));
+    }
+    void TearDown() override
+    {
+        resetIndexGlobals();
+        resetFeatureGlobals();
+        resetViewGlobals();
+    }
+
+    QTemporaryDir dir;
+    std::string base, patch;
+};
+
+} // namespace
+
+TEST_F(FeatureLoading, DefinitionsOfEveryArchiveFillTheCatalogueInSlotOrder)
+{
+    HPIIndex.LoadHPI(base);
+    HPIIndex.LoadHPI(patch);
+    std::vector<std::string> archives, members;
+    HPIIndex.CopyArrays(1, archives, members);
+    ASSERT_EQ(members.size(), 5u);
+
+    ScriptedUi user;
+    LoadFeatureLibrary();
+
+    // The order of worlds and categories follows the order the archive lists its members in;
+    // compare within each world and category only.
+    std::vector<std::string> got = catalogue();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string> {
+                       "arctic/Bushes: Bush",
+                       "arctic/Rock: Gravel", // a value without ";" loses its last letter
+                       "arctic/Rocks: Rock1 Rock2 Ice",
+                       "arctic/Trees: Pine",
+                       "readme.tdf/Misc: Note",
+                   }))
+        << "the first spelling of a world is kept whichever file comes first";
+
+    std::shared_ptr<classFeature> f;
+    ASSERT_TRUE(FeatureLibrary.AttachFeature("rock2", f));
+    EXPECT_EQ(f->FootprintX, 2) << "the first definition wins over the patch";
+    ASSERT_TRUE(FeatureLibrary.AttachFeature("PINE", f));
+    EXPECT_EQ(f->FootprintX, 2);
+    EXPECT_EQ(f->FootprintY, 4);
+    EXPECT_EQ(f->Seqname, "Pine");
+    ASSERT_TRUE(FeatureLibrary.AttachFeature("bush", f));
+    EXPECT_EQ(f->FootprintX, 1) << "inherits what the section before left pending";
+    EXPECT_FALSE(FeatureLibrary.AttachFeature("Cactus", f)) << "line feeds alone end no line";
+    EXPECT_FALSE(FeatureLibrary.AttachFeature("NoFoot", f));
+
+    EXPECT_EQ(FeatureLoads.size(), 9u) << "every stored section, the first in slot 0";
+    for (const auto& r : FeatureLoads)
+        EXPECT_TRUE(r.Used);
+    EXPECT_FALSE(ui::OperationRunning());
+    EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(FeatureLoading, WorldsJoinIgnoringCaseAndAReloadStartsAfresh)
+{
+    HPIIndex.LoadHPI(base);
+    LoadFeatureLibrary();
+    size_t arctic = 0;
+    for (const auto& world : FeatureLibrary.worlds())
+        arctic += text::equalsIgnoreCase(world->Name, "arctic");
+    EXPECT_EQ(arctic, 1u);
+
+    LoadFeatureLibrary();
+    EXPECT_EQ(FeatureLoads.size(), 7u);
+    EXPECT_EQ(FeatureLibrary.worlds().size(), 2u);
+}
+
+TEST_F(FeatureLoading, ProgressIsReportedPerSlotUntilStartUpIsFinished)
+{
+    HPIIndex.LoadHPI(base);
+    std::vector<std::array<int32_t, 3>> updates;
+    auto record = [&](int16_t kind, int32_t value, int32_t max) {
+        updates.push_back({ kind, value, max });
+    };
+    LoadFeatureLibrary(record);
+    EXPECT_EQ(updates, (std::vector<std::array<int32_t, 3>> {
+                           { 2, 0, 3 }, { 2, 1, 3 }, { 2, 2, 3 }, { 2, 3, 3 } }));
+    updates.clear();
+    StartupFinished = true;
+    LoadFeatureLibrary(record);
+    EXPECT_TRUE(updates.empty());
+}
+
+TEST_F(FeatureLoading, ArchivesThatCannotBeReadContributeNothing)
+{
+    HPIIndex.LoadHPI(base);
+    HPIIndex.LoadHPI(patch);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(base)));
+    LoadFeatureLibrary();
+    EXPECT_EQ(catalogue(), (std::vector<std::string> { "ARCTIC/ROCKS: rock2 Ice" }));
+
+    // A truncated archive: opened or not, nothing crashes and nothing is filed from it.
+    QFile in(QString::fromStdString(patch));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray whole = in.readAll();
+    in.close();
+    for (qsizetype cut : { qsizetype(16), whole.size() / 2, whole.size() - 4 }) {
+        ASSERT_TRUE(fixture::writePlainFile(patch, whole.left(cut).toStdString()));
+        LoadFeatureLibrary();
+        for (const auto& world : FeatureLibrary.worlds())
+            for (const auto& category : world->categories())
+                for (const auto& feature : category->features())
+                    EXPECT_TRUE(feature->Name.empty() || feature->Name == "rock2" || feature->Name == "Ice");
+    }
+}
+
+namespace {
+
+// A user who clicks while the definitions load: each pump tries to rebuild or change the
+// catalogue.
+class ImpatientUser : public ScriptedUi
+{
+public:
+    void doEvents() override
+    {
+        ScriptedUi::doEvents();
+        ++pumps;
+        guarded = guarded && ui::OperationRunning();
+        FeatureLibrary.Initialize();
+        classFeatureLoad stray;
+        stray.Used = true;
+        stray.World = stray.Category = stray.Feature = "stray";
+        FeatureLibrary.AddFeature(stray);
+        LoadFeatureLibrary();
+        HPIIndex.Initialize();
+    }
+    int pumps = 0;
+    bool guarded = true;
+};
+
+} // namespace
+
+TEST_F(FeatureLoading, ClicksWhileLoadingCannotChangeTheCatalogue)
+{
+    HPIIndex.LoadHPI(base);
+    HPIIndex.LoadHPI(patch);
+    ImpatientUser user;
+    LoadFeatureLibrary();
+    EXPECT_GT(user.pumps, 0);
+    EXPECT_TRUE(user.guarded);
+    std::shared_ptr<classFeature> f;
+    EXPECT_FALSE(FeatureLibrary.AttachFeature("stray", f));
+    EXPECT_TRUE(FeatureLibrary.AttachFeature("Ice", f)) << "the walk went on to the last archive";
+    EXPECT_TRUE(FeatureLibrary.AttachFeature("Pine", f));
+}

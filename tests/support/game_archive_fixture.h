@@ -1,0 +1,20 @@
+// Writes small game archives in code for tests: named members with the given bytes.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fixture {
+
+// Member path ("\"-separated) and its bytes.
+using ArchiveMember = std::pair<std::string, std::string>;
+
+// Writes an archive of those members at path with the archive library; false when it fails.
+bool writeGameArchive(const std::string& path, const std::vector<ArchiveMember>& members,
+                      int method = 2);
+
+// Writes bytes to a plain file; false when it fails.
+bool writePlainFile(const std::string& path, const std::string& bytes);
+
+} // namespace fixture
