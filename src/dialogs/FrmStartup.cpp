@@ -1,11 +1,14 @@
 // The start-up window: the archive index and the libraries, with three progress bars.
 #include "dialogs/FrmStartup.h"
 
+#include "document/hpi_index.h"
+#include "features/feature_definitions.h"
 #include "mainwindow/controls.h"
 #include "platform/leading_number.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "view/view_globals.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -14,8 +17,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-
-bool StartupFinished = false;
 
 namespace {
 
@@ -29,14 +30,10 @@ const QColor Grey(0x80, 0x80, 0x80);
 // Loading steps whose work the archive index and the libraries provide; each stays empty until
 // that part is built.
 
-// Indexes every archive of the game folders, reporting each to the Files bar.
-void indexGameArchives() { }
 // Builds the section library from the indexed archives, reporting to the Sections bar.
 void loadSectionLibrary() { }
 // Builds the section palette's world tabs.
 void createSectionTabs() { }
-// Builds the feature library from the indexed archives, reporting to the Features bar.
-void loadFeatureLibrary() { }
 // Builds the feature palette's world tabs.
 void createFeatureTabs() { }
 
@@ -77,7 +74,7 @@ void applyStoredTick(QCheckBox* box, const QString& key)
 
 } // namespace
 
-void StartupUpdate(int16_t pType, int32_t Value, int32_t Max)
+void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max)
 {
     if (!StartupFinished && OpenWindow)
         OpenWindow->Update(pType, Value, Max);
@@ -164,13 +161,13 @@ void FrmStartup::Load()
 
 void FrmStartup::Initialize()
 {
-    indexGameArchives();
+    IndexGameArchives(reportStartupProgress);
     // The tick boxes are read when their step comes: they stay live while the archives load.
     if (LblSections->isChecked())
         loadSectionLibrary();
     createSectionTabs();
     if (LblFeatures->isChecked())
-        loadFeatureLibrary();
+        LoadFeatureLibrary(reportStartupProgress);
     createFeatureTabs();
     Timer->start();
 }

@@ -13,13 +13,9 @@ class QCheckBox;
 class QLabel;
 class QTimer;
 
-// False while start-up may still be loading; the commands that load libraries later set it, so
-// their loaders no longer report to the start-up window.
-extern bool StartupFinished;
-
 // Reports a loader's step to the start-up window: pType 0 files, 1 sections, 2 features.
 // Nothing happens once start-up is finished or the window has closed.
-void StartupUpdate(int16_t pType, int32_t Value, int32_t Max);
+void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max);
 
 class FrmStartup : public QWidget
 {

@@ -3,9 +3,13 @@
 
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "features/feature_globals.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "platform/ui/ui.h"
+#include "sections/section_globals.h"
 #include "view/view_globals.h"
 
 #include <QCloseEvent>
@@ -18,19 +22,17 @@ namespace {
 // Steps of the start-up and shut-down whose work other parts of the editor provide; each
 // stays empty until that part is built.
 
-// Empties the list of parsed feature definitions (the feature library fills it).
-void resetFeatureLoads() { }
-// Makes the feature and the section library, empty, when they do not exist yet.
-void createLibraries() { }
-// Empties both libraries again and builds their empty palette tabs (quick load).
-void emptyLibrariesAndTabs() { }
+// The section library, empty (the section library provides it).
+void initializeSectionLibrary() { }
+// The palette tabs of the section and the feature library (the palettes build them).
+void createSectionTabs() { }
+void createFeatureTabs() { }
+// Empties the list of features chosen in the feature palette (the palette provides it).
+void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
 void registerFileTypes() { }
 // Empties the open-maps list to one free slot, no current map.
 void initializeMaps() { }
-// Resets AIProfiles, TADirectories (game folder, program folder), SelectedFeatures and
-// FeatureExcludes (the archive index and the feature library own them).
-void resetToolLists() { }
 // Opens a ".tnt" file as a new map; false when it cannot be read (the open-maps list).
 bool openMapFile(const QString&) { return false; }
 // Shows the archive map picker on an archive, modeless.
@@ -67,9 +69,12 @@ bool FrmQuorvane::Load()
 {
     if (!Initialize())
         return false;
-    if (QuickLoad)
-        emptyLibrariesAndTabs();
-    else
+    if (QuickLoad) {
+        initializeSectionLibrary();
+        FeatureLibrary.Initialize();
+        createSectionTabs();
+        createFeatureTabs();
+    } else
         FrmStartup::Run();
     show();
     DoCommands();
@@ -79,7 +84,9 @@ bool FrmQuorvane::Load()
 bool FrmQuorvane::Initialize()
 {
     resetFeatureLoads();
-    createLibraries();
+    // The libraries live for the whole run; they start empty.
+    FeatureLibrary.Initialize();
+    initializeSectionLibrary();
     registerFileTypes();
     InitializeCommands();
     initializeMaps();
@@ -143,16 +150,20 @@ void FrmQuorvane::InitializePalette()
 void FrmQuorvane::InitializeTools()
 {
     BlankTile.fill(255);
-    resetToolLists();
+    AIProfiles.assign(1, std::string());
+    TADirectories = { GetGameDirectory(), programFolder().toStdString() + "/" };
     MiniSize = 128;
     ShowMinimap = true;
     ResizeMinimapWindow();
-    RegionTexturesFilter = true;
-    RegionHeightFilter = true;
+    resetSelectedFeatures();
+    // The filters are 16-bit flags, -1 for on.
+    RegionTexturesFilter = -1;
+    RegionHeightFilter = -1;
     Mode = 0;
     ToolType = 10;
     FeatureFill.MinHeight = 0;
     FeatureFill.MaxHeight = 255;
+    FeatureExcludes.assign(1, std::string());
     GridWidth = 32;
     GridHeight = 32;
     ShowGrid = false;

@@ -1,5 +1,8 @@
 // The start-up window: its three bars, its tick boxes and their settings, its close timer.
 #include "dialogs/FrmStartup.h"
+#include "document/document_globals.h"
+#include "support/game_archive_fixture.h"
+#include "view/view_globals.h"
 #include "mainwindow/controls.h"
 #include "platform/ui/settings.h"
 #include "support/scripted_ui.h"
@@ -8,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -94,7 +98,7 @@ TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
     QPointer<FrmStartup> window = FrmStartup::current();
     ASSERT_FALSE(window.isNull());
     EXPECT_TRUE(window->isVisible());
-    StartupUpdate(0, 1, 2);
+    reportStartupProgress(0, 1, 2);
     EXPECT_FLOAT_EQ(window->pFiles, 50);
     ASSERT_TRUE(window->Timer->isActive());
     EXPECT_EQ(window->Timer->interval(), 1500);
@@ -104,7 +108,7 @@ TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(FrmStartup::current(), nullptr);
-    StartupUpdate(0, 2, 2);
+    reportStartupProgress(0, 2, 2);
 }
 
 TEST_F(StartupWindow, ReportsStopOnceStartupIsFinished)
@@ -112,8 +116,40 @@ TEST_F(StartupWindow, ReportsStopOnceStartupIsFinished)
     FrmStartup window;
     window.Load();
     StartupFinished = true;
-    StartupUpdate(1, 1, 2);
+    reportStartupProgress(1, 1, 2);
     StartupFinished = false;
     EXPECT_FLOAT_EQ(window.pSections, 0);
+    window.close();
+}
+
+TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    for (const char* name : { "one.hpi", "two.ufo", "three.ccx" })
+        ASSERT_TRUE(fixture::writeGameArchive(folder + name, { { "maps\\x.ota", "[GlobalHeader]{}" } })) << name;
+    resetIndexGlobals();
+    TADirectories = { "", folder };
+    int pumps = user.eventPumps();
+    FrmStartup window;
+    window.Load();
+    // One report per archive, each drawn and pumped; the last fills the bar.
+    EXPECT_GE(user.eventPumps() - pumps, 4);
+    EXPECT_FLOAT_EQ(window.pFiles, 100);
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::green));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(HPIArchives.size(), 4u);
+    window.close();
+    resetIndexGlobals();
+}
+
+TEST_F(StartupWindow, NoArchivesLeaveTheFilesBarBlack)
+{
+    resetIndexGlobals();
+    FrmStartup window;
+    window.Load();
+    EXPECT_FLOAT_EQ(window.pFiles, 0);
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::black));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0, 0, 255));
     window.close();
 }

@@ -2,7 +2,9 @@
 #include "main_window_fixture.h"
 
 #include "mainwindow/controls.h"
+#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
+#include "sections/section_globals.h"
 
 #include <QDialog>
 #include <QFile>
@@ -35,7 +37,11 @@ TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
     EXPECT_EQ(MiniSize, 128);
     EXPECT_TRUE(ShowMinimap && ShowFeatures && ShowStartingPositions);
     EXPECT_FALSE(ShowGrid || ShowHeight || ShowContour || VoidHeight);
-    EXPECT_TRUE(RegionTexturesFilter && RegionHeightFilter);
+    EXPECT_EQ(RegionTexturesFilter, -1);
+    EXPECT_EQ(RegionHeightFilter, -1);
+    ASSERT_EQ(TADirectories.size(), 2u);
+    EXPECT_EQ(TADirectories[1], (QCoreApplication::applicationDirPath() + "/").toStdString());
+    EXPECT_EQ(AIProfiles.size(), 1u);
     EXPECT_EQ(GridWidth, 32);
     EXPECT_EQ(GridHeight, 32);
     EXPECT_EQ(SelectedStartPosition, 1);
