@@ -13,6 +13,7 @@
 #include "view/view_globals.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QCoreApplication>
 
 FrmQuorvane* MainWindow = nullptr;
@@ -59,8 +60,18 @@ FrmQuorvane::FrmQuorvane(QWidget* parent) : QMainWindow(parent)
 
 FrmQuorvane::~FrmQuorvane()
 {
-    if (MainWindow == this)
-        MainWindow = nullptr;
+    if (MainWindow != this)
+        return;
+    MainWindow = nullptr;
+    ViewHooks.SetStatusText = nullptr;
+    SectionStatusRefresh = nullptr;
+}
+
+void FrmQuorvane::installDocumentHooks()
+{
+    // The documents and the sections tell the user what they do through the status bar.
+    ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
+    SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -96,6 +107,7 @@ bool FrmQuorvane::Initialize()
         return false;
     InitializeHeightPalette();
     InitializeInterface();
+    installDocumentHooks();
     SettingsLoad();
     return true;
 }

@@ -153,6 +153,7 @@ private:
     void layoutPalettePanels();
     void layoutCanvas();
     bool Unload();
+    void installDocumentHooks();
     void FreeResources();
 
     QWidget* mClient = nullptr;

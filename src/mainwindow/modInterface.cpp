@@ -1,6 +1,7 @@
 // Keeps the main window in step with the open maps.
 #include "mainwindow/modInterface.h"
 
+#include "document/classTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
 #include "platform/leading_number.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QToolBar>
 
@@ -42,8 +44,21 @@ constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22
 
 // Makes the map in slot index the current map.
 void selectCurrentMap(int32_t) { }
-// Writes status panels 6 (map size), 7 (tile graphics) and 8 (file size) of the current map.
-void writeMapPanels(int16_t) { }
+// The current map's document; null while none is current.
+const classTAMap* currentMapDocument() { return nullptr; }
+
+// Panels 6, 7 and 8 are rewritten whenever asked for, without comparing.
+void writeMapPanels(int16_t Which)
+{
+    const classTAMap* map = currentMapDocument();
+    if (!map)
+        return;
+    const std::array<QString, 3> texts = MapStatusTexts(*map);
+    for (int panel = 6; panel <= 8; ++panel) {
+        if (Which == -1 || Which == panel)
+            MainWindow->StatusPanels[size_t(panel)]->setText(texts[size_t(panel - 6)]);
+    }
+}
 // The loaded maps' slots and file names, in slot order.
 struct OpenMapEntry
 {
@@ -213,6 +228,14 @@ void UpdateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeigh
             panels[4]->hide();
     }
     writeMapPanels(Which);
+}
+
+std::array<QString, 3> MapStatusTexts(const classTAMap& map)
+{
+    const QLocale locale;
+    return { QString("%1 x %2 ").arg(map.WidthUnit()).arg(map.HeightUnit()),
+        "Textures: " + locale.toString(double(map.MapTextureSize()), 'f', 1) + "mb ",
+        "Map: " + locale.toString(double(map.MapFileSize()), 'f', 1) + "mb " };
 }
 
 void UpdateCaption()

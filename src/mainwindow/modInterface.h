@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class QAction;
+class classTAMap;
 
 // The last value given to EnableInterface.
 extern bool InterfaceEnabled;
@@ -41,6 +43,8 @@ void TabMaps_Click();
 QString MapTabCaption(int32_t Index, const QString& MapFilename);
 // The window title for the current map (Current below 0: no map).
 QString MapTitle(int32_t Current, const QString& MapFilename);
+// The texts of status panels 6 (size units), 7 (tile graphics) and 8 (map file size) for a map.
+std::array<QString, 3> MapStatusTexts(const classTAMap& map);
 
 // Switches a command of the set on or off. A command whose work is not built yet stays
 // disabled, but remembers the state it was given.

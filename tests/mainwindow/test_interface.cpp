@@ -2,10 +2,12 @@
 // captions, the toolbar's switches and the toolbox.
 #include "main_window_fixture.h"
 
+#include "document/classTAMap.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QStatusBar>
 
 TEST_F(StartedWindow, WithoutAMapOnlyTheBaseCommandsAreSwitchedOn)
@@ -162,4 +164,22 @@ TEST(ScrollBarControl, RefusesValuesOutOfRange)
     EXPECT_FALSE(bar.setValueChecked(11));
     EXPECT_FALSE(bar.setValueChecked(-1));
     EXPECT_EQ(bar.value(), 7);
+}
+
+TEST(MapStatus, SizeUnitsAndMegabytesOfAMap)
+{
+    classTAMap map;
+    // 64 x 32 cells: 2 x 1 size units; 1536 tiles of graphics (1.5 mb), 32 x 16 tile numbers
+    // and 2048 heights.
+    map.TNTHeader[1] = 64;
+    map.TNTHeader[2] = 32;
+    map.TileData.assign(1536 * 1024, 0);
+    map.TileMap.assign(32 * 16, 0);
+    map.Heights.assign(64 * 32, 0);
+    const QLocale locale;
+    const auto texts = MapStatusTexts(map);
+    EXPECT_EQ(texts[0], "2 x 1 ");
+    EXPECT_EQ(texts[1], "Textures: " + locale.toString(1.5, 'f', 1) + "mb ");
+    // (2048 + 1572864 + 8192) bytes are 1546 kb, 1.5098 mb.
+    EXPECT_EQ(texts[2], "Map: " + locale.toString(1.5, 'f', 1) + "mb ");
 }
