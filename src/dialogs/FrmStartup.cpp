@@ -67,7 +67,8 @@ void setTextColor(QWidget* label, const QColor& color)
 // A tick box's stored state: 0 off, 1 on; any other value keeps the designed tick.
 void applyStoredTick(QCheckBox* box, const QString& key)
 {
-    const int64_t value = text::roundHalfEven(text::leadingNumber(ui::GetSetting("Startup", key, "1")));
+    const int64_t value
+        = text::roundHalfEven(text::leadingNumber(ui::GetSetting("Startup", key, "1")));
     if (value == 0 || value == 1)
         box->setChecked(value == 1);
 }
@@ -94,9 +95,11 @@ FrmStartup::FrmStartup(QWidget* parent)
     LblFiles->setObjectName("LblFiles");
     LblFiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LblFiles->setGeometry(156, 36, 49, 17);
-    LblSections = tickBox("LblSections", "Sections", "Deselect to skip auto-loading of TA sections.", this);
+    LblSections
+        = tickBox("LblSections", "Sections", "Deselect to skip auto-loading of TA sections.", this);
     LblSections->setGeometry(148, 68, 65, 17);
-    LblFeatures = tickBox("LblFeatures", "Features", "Deselect to skip auto-loading of TA features.", this);
+    LblFeatures
+        = tickBox("LblFeatures", "Features", "Deselect to skip auto-loading of TA features.", this);
     LblFeatures->setGeometry(148, 100, 65, 17);
     QFont small("Arial");
     small.setPointSizeF(8.25);
@@ -174,7 +177,10 @@ void FrmStartup::Initialize()
 
 void FrmStartup::Update(int16_t pType, int32_t Value, int32_t Max)
 {
-    float* target = pType == 0 ? &pFiles : pType == 1 ? &pSections : pType == 2 ? &pFeatures : nullptr;
+    float* target = pType == 0 ? &pFiles
+        : pType == 1           ? &pSections
+        : pType == 2           ? &pFeatures
+                               : nullptr;
     const int64_t product = int64_t(Value) * 100;
     // A product past 32 bits is an error, and errors here are ignored.
     if (product > INT32_MAX || product < INT32_MIN)

@@ -7,13 +7,15 @@
 #include <QVBoxLayout>
 
 FrmStartupOption::FrmStartupOption(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-              | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName("FrmStartupOption");
     setWindowTitle("Quorvane");
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel("Select the action you want Quorvane to perform when opened from Explorer.", this);
+    auto* label = new QLabel(
+        "Select the action you want Quorvane to perform when opened from Explorer.", this);
     label->setObjectName("Label1");
     label->setWordWrap(true);
     layout->addWidget(label);

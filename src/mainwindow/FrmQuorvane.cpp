@@ -47,7 +47,8 @@ QObject* minimapPicture() { return nullptr; }
 
 } // namespace
 
-FrmQuorvane::FrmQuorvane(QWidget* parent) : QMainWindow(parent)
+FrmQuorvane::FrmQuorvane(QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName("FrmQuorvane");
     setWindowTitle("Quorvane");
@@ -155,7 +156,7 @@ void FrmQuorvane::InitializePalette()
         mPaletteWarned = true;
         ui::MsgBox(QString("The palette file %1 is missing or incomplete; colours will be wrong.")
                        .arg(path),
-                   ui::vbExclamation);
+            ui::vbExclamation);
     }
 }
 
@@ -196,13 +197,15 @@ void FrmQuorvane::InitializeTools()
 bool FrmQuorvane::InitializeGraphics()
 {
     // The minimap window's view rectangle and picture are taken here once it exists.
-    QObject* boxes[] = { Canvas, minimapPicture(), PicSections, PicFeatures, PicSpecial, PicTilePalette };
+    QObject* boxes[]
+        = { Canvas, minimapPicture(), PicSections, PicFeatures, PicSpecial, PicTilePalette };
     if (FastWins.size() < FastWinSizes.size())
         FastWins.resize(FastWinSizes.size());
     for (size_t i = 0; i < FastWinSizes.size(); ++i) {
         if (!FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, boxes[i])) {
-            ui::MsgBox("The memory for the graphics window could not be allocated.  Try clearing up "
-                       "memory, hard drive space, or rebooting.",
+            ui::MsgBox(
+                "The memory for the graphics window could not be allocated.  Try clearing up "
+                "memory, hard drive space, or rebooting.",
                 ui::vbInformation);
             return false;
         }
@@ -235,8 +238,8 @@ void FrmQuorvane::DoCommands()
         if (openMapFile(file))
             RefreshInterface();
         else
-            ui::MsgBox("There was an error loading the map file you selected.", ui::vbExclamation,
-                "Open");
+            ui::MsgBox(
+                "There was an error loading the map file you selected.", ui::vbExclamation, "Open");
         break;
     case CommandKind::None:
         break;

@@ -128,7 +128,8 @@ private:
     void createToolbar();
     void createToolbox();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
-    QAction* addItem(QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
+    QAction* addItem(
+        QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addBreak(QMenu* menu, const char* name);
     void markPending(QAction* item);
 

@@ -62,8 +62,10 @@ void FrmQuorvane::createControls()
     Toolbox->setFloatable(false);
     Toolbox->setGeometry(0, 0, px(2295), px(390));
     createToolbox();
-    ToolboxLine1 = named(new LineControl(palette().color(QPalette::Dark), PicToolbox), "ToolboxLine1");
-    ToolboxLine2 = named(new LineControl(palette().color(QPalette::Light), PicToolbox), "ToolboxLine2");
+    ToolboxLine1
+        = named(new LineControl(palette().color(QPalette::Dark), PicToolbox), "ToolboxLine1");
+    ToolboxLine2
+        = named(new LineControl(palette().color(QPalette::Light), PicToolbox), "ToolboxLine2");
     createPalettePanels();
 
     PicToolSize = pictureBox(mClient, "PicToolSize");
@@ -76,7 +78,9 @@ void FrmQuorvane::createControls()
     connect(PicToolSize, &PictureBox::mouseMove, this,
         [this](Qt::MouseButtons, QPointF pos) { PicToolSize_MouseMove(pos.x() * Twips); });
     connect(PicToolSize, &PictureBox::mouseUp, this,
-        [this](Qt::MouseButton, Qt::MouseButtons, QPointF pos) { PicToolSize_MouseUp(pos.x() * Twips); });
+        [this](Qt::MouseButton, Qt::MouseButtons, QPointF pos) {
+            PicToolSize_MouseUp(pos.x() * Twips);
+        });
 
     TabMaps = named(new TabStrip(mClient), "TabMaps");
     // Only the row of tabs shows, in the band above the canvas.
@@ -100,8 +104,10 @@ void FrmQuorvane::createPalettePanels()
     FrameFeatureOptions = pictureBox(PicFeaturePalette, "FrameFeatureOptions");
     FrameFeatureOptions->setGeometry(-px(60), px(1920), px(2415), px(975));
     FrameFeatureOptions->hide();
-    FeatureLine1 = named(new LineControl(palette().color(QPalette::Dark), FrameFeatureOptions), "FeatureLine1");
-    FeatureLine2 = named(new LineControl(palette().color(QPalette::Light), FrameFeatureOptions), "FeatureLine2");
+    FeatureLine1 = named(
+        new LineControl(palette().color(QPalette::Dark), FrameFeatureOptions), "FeatureLine1");
+    FeatureLine2 = named(
+        new LineControl(palette().color(QPalette::Light), FrameFeatureOptions), "FeatureLine2");
     FeatureLine1->setSpan(0, FrameFeatureOptions->width(), 0);
     FeatureLine2->setSpan(0, FrameFeatureOptions->width(), 1);
 

@@ -102,26 +102,28 @@ void FrmQuorvane::layoutPalettePanels()
         shown(frame) ? fh - frame->height() - 7 : fh);
     place(PicFeatures, PicFeatures->x(), PicFeatures->y(), fw - 2 * PicFeatures->x(),
         TabFeatureWorld->height() - 2 * PicFeatures->y() + 20);
-    place(TabFeatureCategory, TabFeatureCategory->x(), TabFeatureCategory->y(), PicFeatures->width(),
-        TabFeatureCategory->height());
-    place(ScrollFeatures, PicFeatures->width() - ScrollFeatures->width(), TabFeatureCategory->height(),
-        ScrollFeatures->width(), PicFeatures->height() - TabFeatureCategory->height());
+    place(TabFeatureCategory, TabFeatureCategory->x(), TabFeatureCategory->y(),
+        PicFeatures->width(), TabFeatureCategory->height());
+    place(ScrollFeatures, PicFeatures->width() - ScrollFeatures->width(),
+        TabFeatureCategory->height(), ScrollFeatures->width(),
+        PicFeatures->height() - TabFeatureCategory->height());
 
     panel(PicSectionPalette);
     const int sw = PicSectionPalette->width(), sh = PicSectionPalette->height();
     place(TabSectionWorld, TabSectionWorld->x(), TabSectionWorld->y(), sw, sh);
     place(PicSections, PicSections->x(), PicSections->y(), sw - 2 * PicSections->x(),
         TabSectionWorld->height() - 2 * PicSections->y() + 20);
-    place(TabSectionCategory, TabSectionCategory->x(), TabSectionCategory->y(), PicSections->width(),
-        TabSectionCategory->height());
-    place(ScrollSections, PicSections->width() - ScrollSections->width(), TabSectionCategory->height(),
-        ScrollSections->width(), PicSections->height() - TabSectionCategory->height());
+    place(TabSectionCategory, TabSectionCategory->x(), TabSectionCategory->y(),
+        PicSections->width(), TabSectionCategory->height());
+    place(ScrollSections, PicSections->width() - ScrollSections->width(),
+        TabSectionCategory->height(), ScrollSections->width(),
+        PicSections->height() - TabSectionCategory->height());
 
     panel(PicHeightPalette);
     const int hw = PicHeightPalette->width(), hh = PicHeightPalette->height();
     place(TabHeight, TabHeight->x(), TabHeight->y(), hw, hh);
-    place(PicHeightEditing, PicHeightEditing->x(), PicHeightEditing->y(), hw - 2 * PicHeightEditing->x(),
-        TabHeight->height() - 2 * PicHeightEditing->y() + 20);
+    place(PicHeightEditing, PicHeightEditing->x(), PicHeightEditing->y(),
+        hw - 2 * PicHeightEditing->x(), TabHeight->height() - 2 * PicHeightEditing->y() + 20);
 }
 
 void FrmQuorvane::layoutCanvas()
@@ -140,9 +142,10 @@ void FrmQuorvane::layoutCanvas()
     const int cw = Canvas->width(), ch = Canvas->height();
     place(CanvasVScroll, cw - CanvasVScroll->width(), CanvasVScroll->y(), CanvasVScroll->width(),
         ch - CanvasHScroll->height());
-    place(CanvasHScroll, CanvasHScroll->x(), ch - CanvasHScroll->height(), cw - CanvasVScroll->width(),
+    place(CanvasHScroll, CanvasHScroll->x(), ch - CanvasHScroll->height(),
+        cw - CanvasVScroll->width(), CanvasHScroll->height());
+    place(PicScroll, CanvasVScroll->x(), CanvasHScroll->y(), CanvasVScroll->width(),
         CanvasHScroll->height());
-    place(PicScroll, CanvasVScroll->x(), CanvasHScroll->y(), CanvasVScroll->width(), CanvasHScroll->height());
 }
 
 void FrmQuorvane::moveSplitter(int left)

@@ -30,7 +30,8 @@ QMenu* FrmQuorvane::addMenu(QMenu* parent, const char* name, const char* caption
     return added;
 }
 
-QAction* FrmQuorvane::addItem(QMenu* menu, const char* name, const char* caption, const char* shortcut)
+QAction* FrmQuorvane::addItem(
+    QMenu* menu, const char* name, const char* caption, const char* shortcut)
 {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
@@ -72,7 +73,8 @@ void FrmQuorvane::createFileEditViewMenus()
     markPending(addItem(file, "mnuFileClose", "&Close", "F5"));
     markPending(addItem(file, "mnuFileCloseAll", "Clos&e All", "Ctrl+F5"));
     addBreak(file, "mnuFileBreak3");
-    connect(addItem(file, "mnuFileExit", "E&xit"), &QAction::triggered, this, [this] { mnuFileExit_Click(); });
+    connect(addItem(file, "mnuFileExit", "E&xit"), &QAction::triggered, this,
+        [this] { mnuFileExit_Click(); });
 
     QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
     markPending(addItem(edit, "mnuEditCut", "C&ut", "Ctrl+X"));
@@ -101,8 +103,13 @@ void FrmQuorvane::createFileEditViewMenus()
     addBreak(view, "mnuViewBreak2");
 
     QMenu* sizes = addMenu(view, "mnuViewMinimapSize", "M&inimap Size");
-    const struct { const char* name; const char* caption; int16_t size; } minimapSizes[] = {
-        { "mnuViewMiniMapSizeSmall", "&Small", 64 }, { "mnuViewMiniMapSizeMedium", "&Medium", 128 },
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        int16_t size;
+    } minimapSizes[] = { { "mnuViewMiniMapSizeSmall", "&Small", 64 },
+        { "mnuViewMiniMapSizeMedium", "&Medium", 128 },
         { "mnuViewMiniMapSizeLarge", "&Large", 256 }, { "mnuViewMinimapSizeHuge", "&Huge", 512 } };
     for (const auto& entry : minimapSizes) {
         QAction* item = addItem(sizes, entry.name, entry.caption);
@@ -137,7 +144,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
 {
     QMenu* map = addMenu(nullptr, "mnuMap", "&Map");
     markPending(addItem(map, "mnuViewRedrawMiniMap", "Refresh &Draft Minimap", "F2"));
-    markPending(addItem(map, "mnuSpecialCreateHighQualityMini", "Refresh &Final Minimap", "Ctrl+F2"));
+    markPending(
+        addItem(map, "mnuSpecialCreateHighQualityMini", "Refresh &Final Minimap", "Ctrl+F2"));
     markPending(addItem(map, "mnuSpecialImportMinimap", "&Import Minimap..."));
     markPending(addItem(map, "mnuSpecialExportMinimap", "&Export Minimap..."));
     addBreak(map, "mnuSpecialBreak1");
@@ -201,12 +209,15 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
 
 void FrmQuorvane::createToolbar()
 {
-    const struct { const char* key; const char* tip; } buttons[] = {
-        { nullptr, nullptr }, { "new", "New Map" }, { "open", "Open" }, { "save", "Save" },
-        { "options", "Quorvane Options" }, { nullptr, nullptr }, { "cut", "Cut" }, { "copy", "Copy" },
-        { "paste", "Paste" }, { nullptr, nullptr }, { "compress", "Compress Map" },
-        { "fill", "Fill Features" }, { "map", "Map Settings" }, { nullptr, nullptr },
-        { "overgrid", "View Grid" }, { "overheight", "View Heightfield" },
+    const struct
+    {
+        const char* key;
+        const char* tip;
+    } buttons[] = { { nullptr, nullptr }, { "new", "New Map" }, { "open", "Open" },
+        { "save", "Save" }, { "options", "Quorvane Options" }, { nullptr, nullptr },
+        { "cut", "Cut" }, { "copy", "Copy" }, { "paste", "Paste" }, { nullptr, nullptr },
+        { "compress", "Compress Map" }, { "fill", "Fill Features" }, { "map", "Map Settings" },
+        { nullptr, nullptr }, { "overgrid", "View Grid" }, { "overheight", "View Heightfield" },
         { "overcontour", "View Contour Map" }, { "gridsettings", "Grid Options" },
         { "heightsettings", "Height Options" }, { nullptr, nullptr },
         { "overfeatures", "View Map Features" }, { "overstarting", "View Starting Positions" },
@@ -229,8 +240,8 @@ void FrmQuorvane::createToolbar()
         }
         mToolbarButtons[size_t(position)] = button;
     }
-    for (const char* key : { "overgrid", "overheight", "overcontour", "overfeatures", "overstarting",
-             "default", "region" })
+    for (const char* key : { "overgrid", "overheight", "overcontour", "overfeatures",
+             "overstarting", "default", "region" })
         action(key)->setCheckable(true);
     action("overfeatures")->setChecked(true);
     action("overstarting")->setChecked(true);
@@ -241,14 +252,18 @@ void FrmQuorvane::createToolbar()
     for (const char* key : { "new", "open", "save", "options", "cut", "copy", "paste", "compress",
              "fill", "map", "heightsettings", "regionsettings" })
         markPending(action(key));
-    connect(Toolbar, &QToolBar::actionTriggered, this, [this](QAction* button) { Toolbar_ButtonClick(button); });
+    connect(Toolbar, &QToolBar::actionTriggered, this,
+        [this](QAction* button) { Toolbar_ButtonClick(button); });
 }
 
 void FrmQuorvane::createToolbox()
 {
-    const struct { const char* key; const char* tip; } buttons[] = { { "Sections", "Sections" },
-        { "Features", "Features" }, { "Height", "Height Editing" }, { "Special", "Starting Positions" },
-        { "Tiles", "Tiles" } };
+    const struct
+    {
+        const char* key;
+        const char* tip;
+    } buttons[] = { { "Sections", "Sections" }, { "Features", "Features" },
+        { "Height", "Height Editing" }, { "Special", "Starting Positions" }, { "Tiles", "Tiles" } };
     mToolboxButtons[1] = Toolbox->addSeparator();
     mToolboxButtons[1]->setObjectName("Toolbox_1");
     auto* tools = new QActionGroup(this);
@@ -261,7 +276,8 @@ void FrmQuorvane::createToolbox()
         mToolboxButtons[size_t(i + 2)] = button;
     }
     mToolboxButtons[2]->setChecked(true);
-    connect(Toolbox, &QToolBar::actionTriggered, this, [this](QAction* button) { Toolbox_ButtonClick(button); });
+    connect(Toolbox, &QToolBar::actionTriggered, this,
+        [this](QAction* button) { Toolbox_ButtonClick(button); });
 }
 
 void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
@@ -300,8 +316,8 @@ void FrmQuorvane::viewSwitch_Click(QAction* button)
 
 void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
 {
-    static const QHash<QString, int16_t> tools { { "Sections", 10 }, { "Features", 11 }, { "Height", 12 },
-        { "Special", 14 }, { "Tiles", 15 } };
+    static const QHash<QString, int16_t> tools { { "Sections", 10 }, { "Features", 11 },
+        { "Height", 12 }, { "Special", 14 }, { "Tiles", 15 } };
     ToolType = tools.value(button->objectName(), ToolType);
     ShowToolPalette();
 }

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QSignalBlocker>
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent), mBackColor(palette().color(QPalette::Button))
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , mBackColor(palette().color(QPalette::Button))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -67,7 +69,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp(event->button(), event->buttons(), event->position());
 }
 
-LineControl::LineControl(const QColor& color, QWidget* parent) : QWidget(parent), mColor(color)
+LineControl::LineControl(const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , mColor(color)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -87,7 +91,9 @@ void LineControl::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), mColor);
 }
 
-ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) { }
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent)
+{ }
 
 bool ScrollBar::setValueChecked(int value)
 {
@@ -97,7 +103,8 @@ bool ScrollBar::setValueChecked(int value)
     return true;
 }
 
-TabStrip::TabStrip(QWidget* parent) : QTabBar(parent)
+TabStrip::TabStrip(QWidget* parent)
+    : QTabBar(parent)
 {
     setDrawBase(false);
     connect(this, &QTabBar::currentChanged, this, [this](int) {
@@ -138,7 +145,10 @@ int TabStrip::indexOfKey(const QString& key) const
     return -1;
 }
 
-QString TabStrip::selectedKey() const { return currentIndex() < 0 ? QString() : keyAt(currentIndex()); }
+QString TabStrip::selectedKey() const
+{
+    return currentIndex() < 0 ? QString() : keyAt(currentIndex());
+}
 
 void TabStrip::Select(int index)
 {

@@ -26,18 +26,19 @@ namespace {
 // The menu items that EnableInterface switches, and of these the ones that make sense
 // without a map.
 const char* const SwitchedItems[] = { "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs",
-    "mnuFileExportMap", "mnuFileClose", "mnuFileCloseAll", "mnuEditCopy", "mnuEditCut", "mnuEditPaste",
-    "mnuEditClear", "mnuEditDeselect", "mnuEditSelectAll", "mnuEditFillMap", "mnuEditCopyRegion",
-    "mnuViewMinimap", "mnuViewRedrawMiniMap", "mnuSpecialImportMinimap", "mnuSpecialExportMinimap",
-    "mnuSpecialImportHeightMap", "mnuMapExportHeightMap", "mnuSpecialSaveMapBitmap",
-    "mnuSpecialCreateHighQualityMini", "mnuMapResize", "mnuMapCompress", "mnuMapSettings",
-    "mnuSectionsImportBMP", "mnuSectionsExportBMP", "mnuSectionsEdit", "mnuSectionsExport",
-    "mnuSectionsSetHeightOffset", "mnuSectionsExportGroup", "mnuSectionsImportTileset",
-    "mnuFeaturesFill", "mnuFeaturesCustomFill", "mnuFeaturesRemove", "mnuFeaturesClearRegion",
-    "mnuFeaturesLoad" };
+    "mnuFileExportMap", "mnuFileClose", "mnuFileCloseAll", "mnuEditCopy", "mnuEditCut",
+    "mnuEditPaste", "mnuEditClear", "mnuEditDeselect", "mnuEditSelectAll", "mnuEditFillMap",
+    "mnuEditCopyRegion", "mnuViewMinimap", "mnuViewRedrawMiniMap", "mnuSpecialImportMinimap",
+    "mnuSpecialExportMinimap", "mnuSpecialImportHeightMap", "mnuMapExportHeightMap",
+    "mnuSpecialSaveMapBitmap", "mnuSpecialCreateHighQualityMini", "mnuMapResize", "mnuMapCompress",
+    "mnuMapSettings", "mnuSectionsImportBMP", "mnuSectionsExportBMP", "mnuSectionsEdit",
+    "mnuSectionsExport", "mnuSectionsSetHeightOffset", "mnuSectionsExportGroup",
+    "mnuSectionsImportTileset", "mnuFeaturesFill", "mnuFeaturesCustomFill", "mnuFeaturesRemove",
+    "mnuFeaturesClearRegion", "mnuFeaturesLoad" };
 const char* const BaseItems[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP",
     "mnuSectionsExportBMP", "mnuSectionsEdit", "mnuSectionsExport", "mnuSectionsSetHeightOffset",
-    "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad", "mnuFeaturesCustomFill" };
+    "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad",
+    "mnuFeaturesCustomFill" };
 constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
 
 // Steps whose work comes with the open-maps list, the map document and the minimap window.
@@ -87,7 +88,10 @@ void SwitchCommand(QAction* item, bool on)
     item->setEnabled(on && !item->property("pending").toBool());
 }
 
-bool CommandSwitchedOn(const QAction* item) { return item && item->property("switchedOn").toBool(); }
+bool CommandSwitchedOn(const QAction* item)
+{
+    return item && item->property("switchedOn").toBool();
+}
 
 void EnableInterface(bool Enabled)
 {
@@ -255,9 +259,12 @@ void CheckMinimapSizeMenu()
 {
     if (!MainWindow)
         return;
-    const struct { const char* name; int16_t size; } items[] = { { "mnuViewMiniMapSizeLarge", 256 },
-        { "mnuViewMiniMapSizeMedium", 128 }, { "mnuViewMiniMapSizeSmall", 64 },
-        { "mnuViewMinimapSizeHuge", 512 } };
+    const struct
+    {
+        const char* name;
+        int16_t size;
+    } items[] = { { "mnuViewMiniMapSizeLarge", 256 }, { "mnuViewMiniMapSizeMedium", 128 },
+        { "mnuViewMiniMapSizeSmall", 64 }, { "mnuViewMinimapSizeHuge", 512 } };
     for (const auto& item : items)
         MainWindow->action(item.name)->setChecked(false);
     for (const auto& item : items) {

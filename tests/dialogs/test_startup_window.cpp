@@ -127,7 +127,9 @@ TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     for (const char* name : { "one.hpi", "two.ufo", "three.ccx" })
-        ASSERT_TRUE(fixture::writeGameArchive(folder + name, { { "maps\\x.ota", "[GlobalHeader]{}" } })) << name;
+        ASSERT_TRUE(
+            fixture::writeGameArchive(folder + name, { { "maps\\x.ota", "[GlobalHeader]{}" } }))
+            << name;
     resetIndexGlobals();
     TADirectories = { "", folder };
     int pumps = user.eventPumps();

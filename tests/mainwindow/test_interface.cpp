@@ -15,16 +15,18 @@ TEST_F(StartedWindow, WithoutAMapOnlyTheBaseCommandsAreSwitchedOn)
     start();
     EXPECT_FALSE(InterfaceEnabled);
     EXPECT_EQ(window->windowTitle(), "Quorvane");
-    const char* base[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP", "mnuSectionsExportBMP",
-        "mnuSectionsExport", "mnuSectionsSetHeightOffset", "mnuSectionsEdit", "mnuSectionsExportGroup",
-        "mnuSectionsImportTileset", "mnuFeaturesLoad", "mnuFeaturesCustomFill" };
-    const char* off[] = { "mnuFileSave", "mnuFileSaveAs", "mnuFileExportMap", "mnuFileClose",
-        "mnuFileCloseAll", "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditClear", "mnuEditDeselect",
-        "mnuEditSelectAll", "mnuEditFillMap", "mnuEditCopyRegion", "mnuViewMinimap", "mnuViewRedrawMiniMap",
-        "mnuSpecialImportMinimap", "mnuSpecialExportMinimap", "mnuSpecialImportHeightMap",
-        "mnuMapExportHeightMap", "mnuSpecialSaveMapBitmap", "mnuSpecialCreateHighQualityMini",
-        "mnuMapResize", "mnuMapCompress", "mnuMapSettings", "mnuFeaturesFill", "mnuFeaturesRemove",
-        "mnuFeaturesClearRegion" };
+    const char* base[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP",
+        "mnuSectionsExportBMP", "mnuSectionsExport", "mnuSectionsSetHeightOffset",
+        "mnuSectionsEdit", "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad",
+        "mnuFeaturesCustomFill" };
+    const char* off[]
+        = { "mnuFileSave", "mnuFileSaveAs", "mnuFileExportMap", "mnuFileClose", "mnuFileCloseAll",
+              "mnuEditCut", "mnuEditCopy", "mnuEditPaste", "mnuEditClear", "mnuEditDeselect",
+              "mnuEditSelectAll", "mnuEditFillMap", "mnuEditCopyRegion", "mnuViewMinimap",
+              "mnuViewRedrawMiniMap", "mnuSpecialImportMinimap", "mnuSpecialExportMinimap",
+              "mnuSpecialImportHeightMap", "mnuMapExportHeightMap", "mnuSpecialSaveMapBitmap",
+              "mnuSpecialCreateHighQualityMini", "mnuMapResize", "mnuMapCompress", "mnuMapSettings",
+              "mnuFeaturesFill", "mnuFeaturesRemove", "mnuFeaturesClearRegion" };
     for (const char* name : base)
         EXPECT_TRUE(CommandSwitchedOn(window->action(name))) << name;
     for (const char* name : off) {
@@ -117,11 +119,13 @@ TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
         int16_t tool;
         PictureBox* FrmQuorvane::*palette;
     } tools[] = { { "Features", 11, &FrmQuorvane::PicFeaturePalette },
-        { "Height", 12, &FrmQuorvane::PicHeightPalette }, { "Special", 14, &FrmQuorvane::PicSpecial },
-        { "Tiles", 15, &FrmQuorvane::PicTilePalette }, { "Sections", 10, &FrmQuorvane::PicSectionPalette },
+        { "Height", 12, &FrmQuorvane::PicHeightPalette },
+        { "Special", 14, &FrmQuorvane::PicSpecial }, { "Tiles", 15, &FrmQuorvane::PicTilePalette },
+        { "Sections", 10, &FrmQuorvane::PicSectionPalette },
         { "Sections", 10, &FrmQuorvane::PicSectionPalette } };
-    PictureBox* FrmQuorvane::*all[] = { &FrmQuorvane::PicFeaturePalette, &FrmQuorvane::PicHeightPalette,
-        &FrmQuorvane::PicSpecial, &FrmQuorvane::PicTilePalette, &FrmQuorvane::PicSectionPalette };
+    PictureBox* FrmQuorvane::*all[] = { &FrmQuorvane::PicFeaturePalette,
+        &FrmQuorvane::PicHeightPalette, &FrmQuorvane::PicSpecial, &FrmQuorvane::PicTilePalette,
+        &FrmQuorvane::PicSectionPalette };
     for (const auto& t : tools) {
         window->action(t.key)->trigger();
         EXPECT_EQ(ToolType, t.tool) << t.key;

@@ -51,9 +51,12 @@ TEST_F(Layout, PlacesPanelsCanvasAndScrollBarsForTwoWindowSizes)
         EXPECT_EQ(window->twipsGeometry(window->Canvas), QRect(2505, 420, SW - 2505, SH - 735));
         EXPECT_EQ(window->Canvas->geometry(), QRect(167, 28, cw - 167, ch - 49));
         const QRect canvas = window->Canvas->geometry();
-        EXPECT_EQ(window->CanvasVScroll->geometry(), QRect(canvas.width() - 17, 0, 17, canvas.height() - 17));
-        EXPECT_EQ(window->CanvasHScroll->geometry(), QRect(0, canvas.height() - 17, canvas.width() - 17, 17));
-        EXPECT_EQ(window->PicScroll->geometry(), QRect(canvas.width() - 17, canvas.height() - 17, 17, 17));
+        EXPECT_EQ(window->CanvasVScroll->geometry(),
+            QRect(canvas.width() - 17, 0, 17, canvas.height() - 17));
+        EXPECT_EQ(window->CanvasHScroll->geometry(),
+            QRect(0, canvas.height() - 17, canvas.width() - 17, 17));
+        EXPECT_EQ(window->PicScroll->geometry(),
+            QRect(canvas.width() - 17, canvas.height() - 17, 17, 17));
         EXPECT_EQ(window->twipsGeometry(window->CmdBtn).left(), SW + 1000);
         EXPECT_EQ(window->Status->geometry(), QRect(0, ch - 21, cw, 21));
 
@@ -63,9 +66,10 @@ TEST_F(Layout, PlacesPanelsCanvasAndScrollBarsForTwoWindowSizes)
         EXPECT_EQ(window->ToolboxLine1->y(), T);
         EXPECT_EQ(window->ToolboxLine2->y(), T + 1);
         EXPECT_EQ(window->ToolboxLine1->x2(), W);
-        for (PictureBox* panel : { window->PicSectionPalette, window->PicFeaturePalette, window->PicSpecial,
-                 window->PicTilePalette, window->PicHeightPalette })
-            EXPECT_EQ(panel->geometry(), QRect(0, T + 6, W, H - T - 6)) << panel->objectName().toStdString();
+        for (PictureBox* panel : { window->PicSectionPalette, window->PicFeaturePalette,
+                 window->PicSpecial, window->PicTilePalette, window->PicHeightPalette })
+            EXPECT_EQ(panel->geometry(), QRect(0, T + 6, W, H - T - 6))
+                << panel->objectName().toStdString();
         const int panelHeight = H - T - 6;
         EXPECT_EQ(window->TabSectionWorld->geometry(), QRect(0, 0, W, panelHeight));
         // 4 pixels in from each side and 24 from the top; 28 lower than the tab strip.

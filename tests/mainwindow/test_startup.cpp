@@ -49,7 +49,8 @@ TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
     EXPECT_EQ(StartColors, colors);
     EXPECT_EQ(StartColors[8], 0);
     EXPECT_EQ(StartColors[10], 255);
-    EXPECT_TRUE(std::all_of(BlankTile.begin(), BlankTile.end(), [](uint8_t b) { return b == 255; }));
+    EXPECT_TRUE(
+        std::all_of(BlankTile.begin(), BlankTile.end(), [](uint8_t b) { return b == 255; }));
 }
 
 TEST_F(StartedWindow, WithoutACommandLineShowsTheStartupWindowAndNoChoice)
@@ -71,7 +72,8 @@ static void answerStartupChoice(bool quick, bool* asked)
         auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(choice, nullptr);
         *asked = choice->objectName() == "FrmStartupOption";
-        choice->findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")->setChecked(true);
+        choice->findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
+            ->setChecked(true);
         choice->findChild<QPushButton*>("CmdOK")->click();
     });
 }
@@ -162,8 +164,9 @@ TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
     {
         int32_t width, height;
         QObject* box;
-    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, nullptr }, { 320, 320, window->PicSections },
-        { 640, 640, window->PicFeatures }, { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
+    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, nullptr },
+        { 320, 320, window->PicSections }, { 640, 640, window->PicFeatures },
+        { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(FastWins[i].BmpWidth, surfaces[i].width) << i;
         EXPECT_EQ(FastWins[i].BmpHeight, surfaces[i].height) << i;
