@@ -1,4 +1,5 @@
 // Creates the application and the main window.
+#include "dialogs/FrmProgress.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/ui/qt_ui.h"
 
@@ -12,8 +13,11 @@ int main(int argc, char** argv)
     ui::setBackend(&backend);
     FrmQuorvane window;
     backend.setParentWindow(&window);
-    window.show();
-    int result = QApplication::exec();
+    // Long operations report to the one progress window.
+    ui::setProgressBackend(&FrmProgress::instance());
+    // The start-up shows the window; it fails only when the program cannot run.
+    int result = window.Load() ? QApplication::exec() : 1;
+    ui::setProgressBackend(nullptr);
     ui::setBackend(nullptr);
     return result;
 }

@@ -1,29 +1,151 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmStartup.h"
+#include "dialogs/FrmStartupOption.h"
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "features/feature_globals.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/modInterface.h"
 #include "platform/ui/ui.h"
+#include "sections/section_globals.h"
 #include "view/view_globals.h"
 
+#include <QCloseEvent>
+#include <QLabel>
 #include <QCoreApplication>
 
 FrmQuorvane* MainWindow = nullptr;
 
-FrmQuorvane::FrmQuorvane(QWidget* parent) : QMainWindow(parent)
+namespace {
+
+// Steps of the start-up and shut-down whose work other parts of the editor provide; each
+// stays empty until that part is built.
+
+// The section library, empty (the section library provides it).
+void initializeSectionLibrary() { }
+// The palette tabs of the section and the feature library (the palettes build them).
+void createSectionTabs() { }
+void createFeatureTabs() { }
+// Empties the list of features chosen in the feature palette (the palette provides it).
+void resetSelectedFeatures() { }
+// Registers the map and archive file types with the desktop (file-type registration).
+void registerFileTypes() { }
+// Empties the open-maps list to one free slot, no current map.
+void initializeMaps() { }
+// Opens a ".tnt" file as a new map; false when it cannot be read (the open-maps list).
+bool openMapFile(const QString&) { return false; }
+// Shows the archive map picker on an archive, modeless.
+void showArchiveMapPicker(const QString&) { }
+// Closes the minimap window.
+void closeMinimapWindow() { }
+// Releases the section chosen in the section palette.
+void releaseSelectedSection() { }
+// The minimap window's picture box (the minimap window provides it).
+QObject* minimapPicture() { return nullptr; }
+
+} // namespace
+
+FrmQuorvane::FrmQuorvane(QWidget* parent)
+    : QMainWindow(parent)
 {
     setObjectName("FrmQuorvane");
     setWindowTitle("Quorvane");
     resize(1024, 768);
     MainWindow = this;
-    InitializePalette();
+    mArguments = QCoreApplication::arguments();
+    createControls();
+    createMenus();
 }
 
 FrmQuorvane::~FrmQuorvane()
 {
-    if (MainWindow == this)
-        MainWindow = nullptr;
+    if (MainWindow != this)
+        return;
+    MainWindow = nullptr;
+    ViewHooks.SetStatusText = nullptr;
+    SectionStatusRefresh = nullptr;
+}
+
+void FrmQuorvane::installDocumentHooks()
+{
+    // The documents and the sections tell the user what they do through the status bar.
+    ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
+    SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
+
+bool FrmQuorvane::Load()
+{
+    if (!Initialize())
+        return false;
+    if (QuickLoad) {
+        initializeSectionLibrary();
+        FeatureLibrary.Initialize();
+        createSectionTabs();
+        createFeatureTabs();
+    } else
+        FrmStartup::Run();
+    show();
+    DoCommands();
+    return true;
+}
+
+bool FrmQuorvane::Initialize()
+{
+    resetFeatureLoads();
+    // The libraries live for the whole run; they start empty.
+    FeatureLibrary.Initialize();
+    initializeSectionLibrary();
+    registerFileTypes();
+    InitializeCommands();
+    initializeMaps();
+    InitializePalette();
+    InitializeTools();
+    if (!InitializeGraphics())
+        return false;
+    InitializeHeightPalette();
+    InitializeInterface();
+    installDocumentHooks();
+    SettingsLoad();
+    return true;
+}
+
+QString FrmQuorvane::commandLineOf(const QStringList& arguments)
+{
+    return arguments.mid(1).join(' ');
+}
+
+QString FrmQuorvane::commandPathOf(const QString& commandLine)
+{
+    QString path = commandLine;
+    if (path.endsWith('"'))
+        path.chop(1);
+    if (path.startsWith('"'))
+        path.remove(0, 1);
+    return path;
+}
+
+FrmQuorvane::CommandKind FrmQuorvane::commandKindOf(const QString& path)
+{
+    const QString ending = path.right(3).toLower();
+    if (ending == "tnt")
+        return CommandKind::Map;
+    static const QStringList archives { "ufo", "hpi", "ccx", "gpf", "gp3" };
+    return archives.contains(ending) ? CommandKind::Archive : CommandKind::None;
+}
+
+void FrmQuorvane::InitializeCommands()
+{
+    const QString commandLine = commandLineOf(mArguments);
+    if (commandLine.isEmpty())
+        return;
+    const QString path = commandPathOf(commandLine);
+    QuickLoad = FrmStartupOption::Ask(this);
+    CommandFile = path;
+}
 
 void FrmQuorvane::InitializePalette()
 {
@@ -34,6 +156,125 @@ void FrmQuorvane::InitializePalette()
         mPaletteWarned = true;
         ui::MsgBox(QString("The palette file %1 is missing or incomplete; colours will be wrong.")
                        .arg(path),
-                   ui::vbExclamation);
+            ui::vbExclamation);
     }
+}
+
+void FrmQuorvane::InitializeTools()
+{
+    BlankTile.fill(255);
+    AIProfiles.assign(1, std::string());
+    TADirectories = { GetGameDirectory(), programFolder().toStdString() + "/" };
+    MiniSize = 128;
+    ShowMinimap = true;
+    ResizeMinimapWindow();
+    resetSelectedFeatures();
+    // The filters are 16-bit flags, -1 for on.
+    RegionTexturesFilter = -1;
+    RegionHeightFilter = -1;
+    Mode = 0;
+    ToolType = 10;
+    FeatureFill.MinHeight = 0;
+    FeatureFill.MaxHeight = 255;
+    FeatureExcludes.assign(1, std::string());
+    GridWidth = 32;
+    GridHeight = 32;
+    ShowGrid = false;
+    ShowHeight = false;
+    ShowContour = false;
+    ShowFeatures = true;
+    ShowStartingPositions = true;
+    FeatureDensity = 2;
+    FeatureRadius = 2;
+    SelectedStartPosition = 1;
+    ContourInterval = 6;
+    HeightInterval = 4;
+    HeightCursorSize = 1;
+    for (size_t i = 1; i < StartColors.size(); ++i)
+        StartColors[i] = DefaultStartColors[i];
+}
+
+bool FrmQuorvane::InitializeGraphics()
+{
+    // The minimap window's view rectangle and picture are taken here once it exists.
+    QObject* boxes[]
+        = { Canvas, minimapPicture(), PicSections, PicFeatures, PicSpecial, PicTilePalette };
+    if (FastWins.size() < FastWinSizes.size())
+        FastWins.resize(FastWinSizes.size());
+    for (size_t i = 0; i < FastWinSizes.size(); ++i) {
+        if (!FastWins[i].Initialize(FastWinSizes[i].Width, FastWinSizes[i].Height, boxes[i])) {
+            ui::MsgBox(
+                "The memory for the graphics window could not be allocated.  Try clearing up "
+                "memory, hard drive space, or rebooting.",
+                ui::vbInformation);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The height colour tables come with the heightfield view.
+void FrmQuorvane::InitializeHeightPalette() { }
+
+void FrmQuorvane::SettingsLoad()
+{
+    // The stored window place, options and folders are read here once settings are part of
+    // the editor; the pass ends by laying the window out.
+    Form_Resize();
+}
+
+// The window place, options and folders are stored here once settings are part of the editor.
+void FrmQuorvane::SettingsSave() { }
+
+void FrmQuorvane::DoCommands()
+{
+    const QString file = CommandFile;
+    CommandFile.clear();
+    switch (commandKindOf(file)) {
+    case CommandKind::Archive:
+        showArchiveMapPicker(file);
+        break;
+    case CommandKind::Map:
+        if (openMapFile(file))
+            RefreshInterface();
+        else
+            ui::MsgBox(
+                "There was an error loading the map file you selected.", ui::vbExclamation, "Open");
+        break;
+    case CommandKind::None:
+        break;
+    }
+}
+
+void FrmQuorvane::mnuFileExit_Click() { close(); }
+
+void FrmQuorvane::closeEvent(QCloseEvent* event)
+{
+    if (mUnloaded || Unload()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+bool FrmQuorvane::Unload()
+{
+    // The save-changes prompt asks about every loaded map here once it is part of the editor;
+    // until then the shut-down goes on as if every map was answered "No".
+    Flag = -1;
+    if (Flag != -1)
+        return false;
+    closeMinimapWindow();
+    SettingsSave();
+    FreeResources();
+    mUnloaded = true;
+    // The program ends at once; the other windows are not asked.
+    QCoreApplication::quit();
+    return true;
+}
+
+void FrmQuorvane::FreeResources()
+{
+    releaseSelectedSection();
+    FreeFastWins();
 }

@@ -1,9 +1,25 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QRect>
+#include <QStringList>
 
+#include <array>
 #include <cstdint>
+
+class LineControl;
+class PictureBox;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QToolBar;
+class ScrollBar;
+class TabStrip;
 
 class FrmQuorvane : public QMainWindow
 {
@@ -15,15 +31,141 @@ public:
 
     // Answer of the save-changes prompt: 0 while waiting, -1 go on, anything else cancel.
     int16_t Flag = 0;
+    // Open the command-line file without building the libraries.
     bool QuickLoad = false;
 
+    // The whole start-up: Initialize, the libraries or the quick load, the window, the command.
+    // False when the program cannot run and must end (nothing has been stored then).
+    bool Load();
+    bool Initialize();
+    void InitializeCommands();
     void InitializePalette();
+    void InitializeTools();
+    // False, after telling the user, when a drawing surface could not be made.
+    bool InitializeGraphics();
+    void InitializeHeightPalette();
+    void SettingsLoad();
+    void SettingsSave();
+    void DoCommands();
+    // Lays the window out from its size, the toolbox, the status bar and the open maps.
+    void Form_Resize();
+
+    void mnuFileExit_Click();
+
+    // The program's command line: the arguments after the program, joined by blanks.
+    static QString commandLineOf(const QStringList& arguments);
+    // The path a command line names: a closing double quote dropped, then an opening one.
+    static QString commandPathOf(const QString& commandLine);
+    enum class CommandKind { None, Map, Archive };
+    // What the last three characters of a path, ignoring case, ask for.
+    static CommandKind commandKindOf(const QString& path);
+    // Replaces the program's arguments (the first is the program) for the next start-up.
+    void setArguments(const QStringList& arguments) { mArguments = arguments; }
+    const QString& commandFile() const { return CommandFile; }
 
     // The folder the palette file is read from (the program's folder).
     static QString programFolder();
 
+    // A menu item or toolbar button by its name; null when there is none.
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+    // Toolbar positions 1..26 and toolbox positions 1..6.
+    QAction* ToolbarButton(int position) const { return mToolbarButtons.at(size_t(position)); }
+    QAction* ToolboxButton(int position) const { return mToolboxButtons.at(size_t(position)); }
+
+    // A control's place in twips, as the layout keeps it for controls of the window itself.
+    QRect twipsGeometry(const QWidget* control) const { return mTwips.value(control); }
+
+    QToolBar* Toolbar = nullptr;
+    QPushButton* CmdBtn = nullptr;
+    PictureBox* PicToolSize = nullptr;
+    PictureBox* PicToolbox = nullptr;
+    QToolBar* Toolbox = nullptr;
+    LineControl* ToolboxLine1 = nullptr;
+    LineControl* ToolboxLine2 = nullptr;
+    PictureBox* PicFeaturePalette = nullptr;
+    PictureBox* PicSpecial = nullptr;
+    PictureBox* PicTilePalette = nullptr;
+    PictureBox* PicHeightPalette = nullptr;
+    PictureBox* PicSectionPalette = nullptr;
+    PictureBox* FrameFeatureOptions = nullptr;
+    LineControl* FeatureLine1 = nullptr;
+    LineControl* FeatureLine2 = nullptr;
+    TabStrip* TabFeatureWorld = nullptr;
+    PictureBox* PicFeatures = nullptr;
+    TabStrip* TabFeatureCategory = nullptr;
+    ScrollBar* ScrollFeatures = nullptr;
+    ScrollBar* ScrollSpecial = nullptr;
+    ScrollBar* ScrollTiles = nullptr;
+    TabStrip* TabHeight = nullptr;
+    PictureBox* PicHeightEditing = nullptr;
+    TabStrip* TabSectionWorld = nullptr;
+    PictureBox* PicSections = nullptr;
+    TabStrip* TabSectionCategory = nullptr;
+    ScrollBar* ScrollSections = nullptr;
+    TabStrip* TabMaps = nullptr;
+    PictureBox* Canvas = nullptr;
+    ScrollBar* CanvasVScroll = nullptr;
+    ScrollBar* CanvasHScroll = nullptr;
+    PictureBox* PicScroll = nullptr;
+    QStatusBar* Status = nullptr;
+    // The status panels 1..8 (entry 0 unused).
+    std::array<QLabel*, 9> StatusPanels {};
+
+protected:
+    // The Unload handler: runs the shut-down, or cancels the close.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void createControls();
+    void createPalettePanels();
+    void createCanvas();
+    void createStatusBar();
+    void createMenus();
+    void createFileEditViewMenus();
+    void createMapSectionFeatureHelpMenus();
+    void createToolbar();
+    void createToolbox();
+    QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
+    QAction* addItem(
+        QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
+    QAction* addBreak(QMenu* menu, const char* name);
+    void markPending(QAction* item);
+
+    // Menu handlers built so far.
+    void mnuViewStatusBar_Click();
+    void mnuViewToolbox_Click();
+    void mnuViewMiniMapSize_Click(int16_t size);
+    void mnuViewGrid_Click(int index);
+    void mnuFeatureDensity_Click(int index);
+    void Toolbar_ButtonClick(QAction* button);
+    void Toolbox_ButtonClick(QAction* button);
+    void viewSwitch_Click(QAction* button);
+
+    // The splitter bar's mouse handlers; x in twips from the bar's left edge.
+    void PicToolSize_MouseDown(Qt::MouseButton button, double x);
+    void PicToolSize_MouseMove(double x);
+    void PicToolSize_MouseUp(double x);
+    void moveSplitter(int left);
+
+    // Placing controls of the window (twips) and of pixel panels; a negative size is skipped.
+    void placeTwips(QWidget* control, int left, int top, int width, int height);
+    void layoutPalettePanels();
+    void layoutCanvas();
+    bool Unload();
+    void installDocumentHooks();
+    void FreeResources();
+
+    QWidget* mClient = nullptr;
+    QHash<const QWidget*, QRect> mTwips;
+    std::array<QAction*, 27> mToolbarButtons {};
+    std::array<QAction*, 7> mToolboxButtons {};
+    QStringList mArguments;
+    // The file named on the command line, quotes removed; emptied once DoCommands has run.
+    QString CommandFile;
     bool mPaletteWarned = false;
+    bool mUnloaded = false;
 };
 
 // The one main window, while it exists.

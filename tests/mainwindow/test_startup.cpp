@@ -1,30 +1,183 @@
-// The main window opens and reads the palette file that the build writes beside the programs.
-#include "mainwindow/FrmQuorvane.h"
+// The start-up: palette, tool and view state, the start-up window, the command line.
+#include "main_window_fixture.h"
+
+#include "mainwindow/controls.h"
+#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
-#include "support/scripted_ui.h"
-#include "view/view_globals.h"
+#include "sections/section_globals.h"
 
-#include <QApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
-#include <gtest/gtest.h>
-
-TEST(MainWindow, OpensAndReadsThePalette)
+TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
 {
     ASSERT_TRUE(QFile::exists(QCoreApplication::applicationDirPath() + "/quorvane.bin"))
         << "the build writes quorvane.bin beside the test programs";
-    ScriptedUi user;
-    FrmQuorvane window;
-    window.show();
-    QApplication::processEvents();
-    EXPECT_EQ(window.objectName(), "FrmQuorvane");
+    start();
     EXPECT_TRUE(user.messages().isEmpty());
     auto expected = pixels::gamePaletteBgr0();
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Palette.begin()));
     // Index 9 is the game's transparent blue (84, 84, 252), stored blue first.
     EXPECT_EQ(Palette[36], 252);
-    EXPECT_EQ(Palette[37], 84);
-    EXPECT_EQ(Palette[38], 84);
     EXPECT_EQ(StartMarker[0], 255);
-    EXPECT_EQ(MainWindow, &window);
+    EXPECT_EQ(MainWindow, window.get());
+
+    EXPECT_EQ(ToolType, 10);
+    EXPECT_EQ(Mode, 0);
+    EXPECT_EQ(FeatureDensity, 2);
+    EXPECT_EQ(FeatureRadius, 2);
+    EXPECT_EQ(ContourInterval, 6);
+    EXPECT_EQ(HeightInterval, 4);
+    EXPECT_EQ(HeightCursorSize, 1);
+    EXPECT_EQ(FeatureFill.MinHeight, 0);
+    EXPECT_EQ(FeatureFill.MaxHeight, 255);
+    EXPECT_EQ(MiniSize, 128);
+    EXPECT_TRUE(ShowMinimap && ShowFeatures && ShowStartingPositions);
+    EXPECT_FALSE(ShowGrid || ShowHeight || ShowContour || VoidHeight);
+    EXPECT_EQ(RegionTexturesFilter, -1);
+    EXPECT_EQ(RegionHeightFilter, -1);
+    ASSERT_EQ(TADirectories.size(), 2u);
+    EXPECT_EQ(TADirectories[1], (QCoreApplication::applicationDirPath() + "/").toStdString());
+    EXPECT_EQ(AIProfiles.size(), 1u);
+    EXPECT_EQ(GridWidth, 32);
+    EXPECT_EQ(GridHeight, 32);
+    EXPECT_EQ(SelectedStartPosition, 1);
+    const std::array<uint8_t, 11> colors { 0, 66, 227, 200, 165, 229, 219, 208, 0, 131, 255 };
+    EXPECT_EQ(StartColors, colors);
+    EXPECT_EQ(StartColors[8], 0);
+    EXPECT_EQ(StartColors[10], 255);
+    EXPECT_TRUE(
+        std::all_of(BlankTile.begin(), BlankTile.end(), [](uint8_t b) { return b == 255; }));
+}
+
+TEST_F(StartedWindow, WithoutACommandLineShowsTheStartupWindowAndNoChoice)
+{
+    start();
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(FrmStartup::current(), nullptr);
+    EXPECT_TRUE(FrmStartup::current()->isVisible());
+    EXPECT_EQ(window->findChild<QDialog*>("FrmStartupOption"), nullptr);
+    EXPECT_FALSE(window->QuickLoad);
+    EXPECT_TRUE(window->commandFile().isEmpty());
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+// Answers the start-up choice when it shows, picking quick or complete load.
+static void answerStartupChoice(bool quick, bool* asked)
+{
+    QTimer::singleShot(0, [quick, asked] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        *asked = choice->objectName() == "FrmStartupOption";
+        choice->findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
+            ->setChecked(true);
+        choice->findChild<QPushButton*>("CmdOK")->click();
+    });
+}
+
+TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowShows)
+{
+    bool asked = false;
+    answerStartupChoice(true, &asked);
+    start({ "quorvane", "\"/no such/folder with blanks/hill.tnt\"" });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(window->QuickLoad);
+    // Quick load builds no libraries, so no start-up window.
+    EXPECT_EQ(FrmStartup::current(), nullptr);
+    // The file was tried once the window showed; it does not exist, so the open fails.
+    ASSERT_NE(user.lastMessage(), nullptr);
+    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(user.lastMessage()->title, "Open");
+    EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
+    EXPECT_TRUE(window->commandFile().isEmpty());
+}
+
+TEST_F(StartedWindow, CompleteLoadOnTheChoiceShowsTheStartupWindow)
+{
+    bool asked = false;
+    answerStartupChoice(false, &asked);
+    start({ "quorvane", "/maps/notes.ota" });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(window->QuickLoad);
+    EXPECT_NE(FrmStartup::current(), nullptr);
+    // A file that is neither a map nor an archive is ignored without a word.
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(StartedWindow, TheChoiceClosedWithItsCloseBoxKeepsQuickLoad)
+{
+    QTimer::singleShot(0, [] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choice->findChild<QRadioButton*>("optCompleteLoad")->setChecked(true);
+        choice->reject();
+    });
+    start({ "quorvane", "/maps/a.ufo" });
+    EXPECT_TRUE(window->QuickLoad);
+    EXPECT_EQ(FrmStartup::current(), nullptr);
+}
+
+TEST(CommandLine, JoinsTheArgumentsAndDropsTheOuterQuotes)
+{
+    using K = FrmQuorvane::CommandKind;
+    struct Case
+    {
+        QStringList arguments;
+        QString path;
+        K kind;
+    } cases[] = {
+        { { "quorvane" }, "", K::None },
+        { { "quorvane", "\"C:\\My Maps\\hill.tnt\"" }, "C:\\My Maps\\hill.tnt", K::Map },
+        // The shell has split a path with blanks: joined again, it is one path.
+        { { "quorvane", "/home/me/My", "Maps/hill.tnt" }, "/home/me/My Maps/hill.tnt", K::Map },
+        { { "quorvane", "/maps/HILL.TNT" }, "/maps/HILL.TNT", K::Map },
+        { { "quorvane", "/maps/hill.ota" }, "/maps/hill.ota", K::None },
+        // Only a closing quote, only an opening one, quotes inside stay.
+        { { "quorvane", "/maps/hill.tnt\"" }, "/maps/hill.tnt", K::Map },
+        { { "quorvane", "\"/maps/hill.tnt" }, "/maps/hill.tnt", K::Map },
+        { { "quorvane", "\"a\".tnt" }, "a\".tnt", K::Map },
+        // A second argument becomes part of the path.
+        { { "quorvane", "a.tnt", "b.ufo" }, "a.tnt b.ufo", K::Archive },
+        { { "quorvane", "/maps/pack.ufo" }, "/maps/pack.ufo", K::Archive },
+        { { "quorvane", "/maps/pack.HPI" }, "/maps/pack.HPI", K::Archive },
+        { { "quorvane", "/maps/pack.ccx" }, "/maps/pack.ccx", K::Archive },
+        { { "quorvane", "/maps/pack.gpf" }, "/maps/pack.gpf", K::Archive },
+        { { "quorvane", "/maps/pack.gp3" }, "/maps/pack.gp3", K::Archive },
+        // The dot is not looked at.
+        { { "quorvane", "/maps/mapstnt" }, "/maps/mapstnt", K::Map },
+    };
+    for (const auto& c : cases) {
+        const QString path = FrmQuorvane::commandPathOf(FrmQuorvane::commandLineOf(c.arguments));
+        EXPECT_EQ(path, c.path) << c.arguments.join('|').toStdString();
+        EXPECT_EQ(FrmQuorvane::commandKindOf(path), c.kind) << path.toStdString();
+    }
+}
+
+TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
+{
+    start();
+    ASSERT_EQ(FastWins.size(), 6u);
+    const struct
+    {
+        int32_t width, height;
+        QObject* box;
+    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, nullptr },
+        { 320, 320, window->PicSections }, { 640, 640, window->PicFeatures },
+        { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(FastWins[i].BmpWidth, surfaces[i].width) << i;
+        EXPECT_EQ(FastWins[i].BmpHeight, surfaces[i].height) << i;
+        EXPECT_NE(FastWins[i].addrBits, nullptr) << i;
+        EXPECT_EQ(FastWins[i].hWindow, surfaces[i].box) << i;
+    }
+    // With no map open, Exit ends the run at once.
+    window->action("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(user.messages().isEmpty());
+    ASSERT_EQ(FastWins.size(), 1u);
+    EXPECT_EQ(FastWins[0].addrBits, nullptr);
 }

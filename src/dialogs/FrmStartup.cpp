@@ -1,0 +1,254 @@
+// The start-up window: the archive index and the libraries, with three progress bars.
+#include "dialogs/FrmStartup.h"
+
+#include "document/hpi_index.h"
+#include "features/feature_definitions.h"
+#include "mainwindow/controls.h"
+#include "platform/leading_number.h"
+#include "platform/text.h"
+#include "platform/ui/settings.h"
+#include "platform/ui/ui.h"
+#include "view/view_globals.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+QPointer<FrmStartup> OpenWindow;
+
+constexpr int CellWidth = 9;
+constexpr int CellHeight = 14;
+const QColor Blue(0, 0, 255);
+const QColor Grey(0x80, 0x80, 0x80);
+
+// Loading steps whose work the archive index and the libraries provide; each stays empty until
+// that part is built.
+
+// Builds the section library from the indexed archives, reporting to the Sections bar.
+void loadSectionLibrary() { }
+// Builds the section palette's world tabs.
+void createSectionTabs() { }
+// Builds the feature palette's world tabs.
+void createFeatureTabs() { }
+
+QCheckBox* tickBox(const char* name, const char* caption, const char* tip, QWidget* parent)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    box->setToolTip(tip);
+    box->setChecked(true);
+    return box;
+}
+
+PictureBox* bar(const char* name, int x, int y, int width, QWidget* parent)
+{
+    auto* box = new PictureBox(parent);
+    box->setObjectName(name);
+    box->setBackColor(Qt::black);
+    box->setGeometry(x, y, width, CellHeight);
+    return box;
+}
+
+void setTextColor(QWidget* label, const QColor& color)
+{
+    QPalette colors = label->palette();
+    colors.setColor(QPalette::WindowText, color);
+    colors.setColor(QPalette::ButtonText, color);
+    colors.setColor(QPalette::Text, color);
+    label->setPalette(colors);
+}
+
+// A tick box's stored state: 0 off, 1 on; any other value keeps the designed tick.
+void applyStoredTick(QCheckBox* box, const QString& key)
+{
+    const int64_t value
+        = text::roundHalfEven(text::leadingNumber(ui::GetSetting("Startup", key, "1")));
+    if (value == 0 || value == 1)
+        box->setChecked(value == 1);
+}
+
+} // namespace
+
+void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max)
+{
+    if (!StartupFinished && OpenWindow)
+        OpenWindow->Update(pType, Value, Max);
+}
+
+FrmStartup::FrmStartup(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName("FrmStartup");
+    setAutoFillBackground(true);
+    QPalette colors = palette();
+    colors.setColor(QPalette::Window, Qt::black);
+    setPalette(colors);
+    setFixedSize(6705 / 15, 2175 / 15);
+
+    LblFiles = new QLabel("Files", this);
+    LblFiles->setObjectName("LblFiles");
+    LblFiles->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblFiles->setGeometry(156, 36, 49, 17);
+    LblSections
+        = tickBox("LblSections", "Sections", "Deselect to skip auto-loading of TA sections.", this);
+    LblSections->setGeometry(148, 68, 65, 17);
+    LblFeatures
+        = tickBox("LblFeatures", "Features", "Deselect to skip auto-loading of TA features.", this);
+    LblFeatures->setGeometry(148, 100, 65, 17);
+    QFont small("Arial");
+    small.setPointSizeF(8.25);
+    for (QWidget* label : { static_cast<QWidget*>(LblFiles), static_cast<QWidget*>(LblSections),
+             static_cast<QWidget*>(LblFeatures) }) {
+        label->setFont(small);
+        setTextColor(label, Blue);
+    }
+    ProgressFiles = bar("ProgressFiles", 216, 36, 116, this);
+    ProgressSections = bar("ProgressSections", 216, 68, 143, this);
+    ProgressFeatures = bar("ProgressFeatures", 216, 100, 181, this);
+
+    auto* title = new QLabel("Quorvane 1.5", this);
+    title->setObjectName("Label1");
+    QFont bold = small;
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(8, 100, 121, 13);
+    setTextColor(title, Qt::white);
+    auto* caption = new QLabel("Map editor", this);
+    caption->setObjectName("Label2");
+    QFont tiny("Arial");
+    tiny.setPointSizeF(6.75);
+    caption->setFont(tiny);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(8, 116, 125, 13);
+    setTextColor(caption, Qt::white);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName("Timer");
+    Timer->setInterval(1500);
+    Timer->setSingleShot(true);
+    connect(Timer, &QTimer::timeout, this, [this] { close(); });
+}
+
+void FrmStartup::Run()
+{
+    auto* window = new FrmStartup();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Load();
+}
+
+FrmStartup* FrmStartup::current() { return OpenWindow; }
+
+void FrmStartup::Load()
+{
+    OpenWindow = this;
+    LoadSettings();
+    pFiles = pSections = pFeatures = 0;
+    // The window is cut along its top-right corner, below the Features bar.
+    const int t = 100 + CellHeight, h = height();
+    setMask(QRegion(QPolygon({ { 0, 0 }, { 320, 0 }, { 434, t }, { 434, h }, { 0, h } })));
+    DrawProgress();
+    ui::SetBusy(true);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    show();
+    ui::DoEvents();
+    Initialize();
+}
+
+void FrmStartup::Initialize()
+{
+    IndexGameArchives(reportStartupProgress);
+    // The tick boxes are read when their step comes: they stay live while the archives load.
+    if (LblSections->isChecked())
+        loadSectionLibrary();
+    createSectionTabs();
+    if (LblFeatures->isChecked())
+        LoadFeatureLibrary(reportStartupProgress);
+    createFeatureTabs();
+    Timer->start();
+}
+
+void FrmStartup::Update(int16_t pType, int32_t Value, int32_t Max)
+{
+    float* target = pType == 0 ? &pFiles
+        : pType == 1           ? &pSections
+        : pType == 2           ? &pFeatures
+                               : nullptr;
+    const int64_t product = int64_t(Value) * 100;
+    // A product past 32 bits is an error, and errors here are ignored.
+    if (product > INT32_MAX || product < INT32_MIN)
+        return;
+    if (target)
+        *target = Max == 0 ? 100.0f : float(double(product) / Max);
+    DrawProgress();
+}
+
+void FrmStartup::DrawProgress()
+{
+    drawBar(pFiles, LblFiles, ProgressFiles);
+    drawBar(pSections, LblSections, ProgressSections);
+    drawBar(pFeatures, LblFeatures, ProgressFeatures);
+    ui::DoEvents();
+}
+
+void FrmStartup::drawBar(float p, QWidget* label, PictureBox* bar)
+{
+    setTextColor(label, p == 100 ? Grey : Blue);
+    QPainter painter(&bar->image());
+    const int w = bar->width();
+    for (int x = 0; x < w; x += CellWidth) {
+        QColor cell = Qt::black;
+        if (p == 100)
+            cell = Qt::green;
+        else if (p != 0 && float(x * 100) / float(w) <= p)
+            cell = Qt::red;
+        painter.fillRect(x, 0, CellWidth, CellHeight, cell);
+    }
+    bar->update();
+}
+
+void FrmStartup::LoadSettings()
+{
+    applyStoredTick(LblFeatures, "LoadFeatures");
+    applyStoredTick(LblSections, "LoadSections");
+}
+
+void FrmStartup::SaveSettings()
+{
+    ui::SaveSetting("Startup", "LoadFeatures", LblFeatures->isChecked() ? "1" : "0");
+    ui::SaveSetting("Startup", "LoadSections", LblSections->isChecked() ? "1" : "0");
+}
+
+void FrmStartup::closeEvent(QCloseEvent* event)
+{
+    if (!mUnloaded) {
+        mUnloaded = true;
+        SaveSettings();
+        ui::SetBusy(false);
+        OpenWindow = nullptr;
+    }
+    event->accept();
+}
+
+void FrmStartup::paintEvent(QPaintEvent*)
+{
+    // The bevel along the window's edges and its cut corner.
+    QPainter painter(this);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawLine(144, 8, 144, 136);
+    painter.drawLine(144, 136, 424, 136);
+    painter.drawLine(144, 8, 0, 8);
+    painter.drawLine(310, 0, 424, 114);
+    painter.drawLine(424, 114, 424, 137);
+    painter.setPen(QColor(0x40, 0x40, 0x40));
+    painter.drawLine(316, 0, 430, 114);
+    painter.drawLine(430, 114, 430, 141);
+    painter.drawLine(430, 140, 0, 140);
+}

@@ -1,0 +1,61 @@
+// The start-up window: indexes the game's archives and builds the section and feature
+// libraries while three bars (Files, Sections, Features) show how far each has come.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+
+class PictureBox;
+class QCheckBox;
+class QLabel;
+class QTimer;
+
+// Reports a loader's step to the start-up window: pType 0 files, 1 sections, 2 features.
+// Nothing happens once start-up is finished or the window has closed.
+void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max);
+
+class FrmStartup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmStartup(QWidget* parent = nullptr);
+
+    // Opens the window, runs the whole loading and returns; the window closes itself later.
+    static void Run();
+    // The window while it is open; null before and after.
+    static FrmStartup* current();
+
+    // Percentages 0..100 of the three bars.
+    float pFiles = 0;
+    float pSections = 0;
+    float pFeatures = 0;
+
+    // The Load handler: settings, bars, busy pointer, then the loading.
+    void Load();
+    void Initialize();
+    void Update(int16_t pType, int32_t Value, int32_t Max);
+    void LoadSettings();
+    void SaveSettings();
+
+    QCheckBox* LblSections = nullptr;
+    QCheckBox* LblFeatures = nullptr;
+    QTimer* Timer = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawProgress();
+    void drawBar(float p, QWidget* label, PictureBox* bar);
+
+    QLabel* LblFiles = nullptr;
+    PictureBox* ProgressFiles = nullptr;
+    PictureBox* ProgressSections = nullptr;
+    PictureBox* ProgressFeatures = nullptr;
+    bool mUnloaded = false;
+};

@@ -1,0 +1,356 @@
+// The main window's menus, toolbar and toolbox, and the handlers of their commands.
+#include "mainwindow/FrmQuorvane.h"
+
+#include "mainwindow/controls.h"
+#include "mainwindow/modInterface.h"
+#include "view/view_globals.h"
+
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+// Redraws the current map; the open-maps list does it once it is part of the editor.
+void drawCurrentMap() { }
+// Redraws the current map's minimap, once maps and their minimaps are part of the editor.
+void refreshCurrentMinimap() { }
+
+} // namespace
+
+QAction* FrmQuorvane::action(const QString& name) const { return findChild<QAction*>(name); }
+QMenu* FrmQuorvane::menu(const QString& name) const { return findChild<QMenu*>(name); }
+
+QMenu* FrmQuorvane::addMenu(QMenu* parent, const char* name, const char* caption)
+{
+    QMenu* added = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    added->setObjectName(name);
+    return added;
+}
+
+QAction* FrmQuorvane::addItem(
+    QMenu* menu, const char* name, const char* caption, const char* shortcut)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    if (shortcut)
+        item->setShortcut(QKeySequence(shortcut));
+    return item;
+}
+
+QAction* FrmQuorvane::addBreak(QMenu* menu, const char* name)
+{
+    QAction* line = menu->addSeparator();
+    line->setObjectName(name);
+    return line;
+}
+
+void FrmQuorvane::markPending(QAction* item)
+{
+    // The command's work is not part of the editor yet: shown, but never enabled.
+    item->setProperty("pending", true);
+    item->setEnabled(false);
+}
+
+void FrmQuorvane::createMenus()
+{
+    createFileEditViewMenus();
+    createMapSectionFeatureHelpMenus();
+}
+
+void FrmQuorvane::createFileEditViewMenus()
+{
+    QMenu* file = addMenu(nullptr, "mnuFile", "&File");
+    markPending(addItem(file, "mnuFileNew", "&New Map...", "Ctrl+N"));
+    markPending(addItem(file, "mnuFileOpen", "&Open Map...", "Ctrl+O"));
+    addBreak(file, "mnuFileBreak1");
+    markPending(addItem(file, "mnuFileSave", "&Save Map", "Ctrl+S"));
+    markPending(addItem(file, "mnuFileSaveAs", "Save Map &As..."));
+    markPending(addItem(file, "mnuFileExportMap", "&Export Map..."));
+    addBreak(file, "mnuFileBreak2");
+    markPending(addItem(file, "mnuFileClose", "&Close", "F5"));
+    markPending(addItem(file, "mnuFileCloseAll", "Clos&e All", "Ctrl+F5"));
+    addBreak(file, "mnuFileBreak3");
+    connect(addItem(file, "mnuFileExit", "E&xit"), &QAction::triggered, this,
+        [this] { mnuFileExit_Click(); });
+
+    QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
+    markPending(addItem(edit, "mnuEditCut", "C&ut", "Ctrl+X"));
+    markPending(addItem(edit, "mnuEditCopy", "&Copy", "Ctrl+C"));
+    markPending(addItem(edit, "mnuEditPaste", "&Paste", "Ctrl+V"));
+    markPending(addItem(edit, "mnuEditClear", "C&lear", "Del"));
+    markPending(addItem(edit, "mnuEditDeselect", "&Deselect", "Ctrl+D"));
+    markPending(addItem(edit, "mnuEditSelectAll", "Select &All", "Ctrl+A"));
+    addBreak(edit, "mnuEditBreak1");
+    markPending(addItem(edit, "mnuEditFillMap", "&Fill Map", "Ctrl+F"));
+    markPending(addItem(edit, "mnuEditCopyRegion", "Copy &to Palette", "Ctrl+P"));
+
+    QMenu* view = addMenu(nullptr, "mnuView", "&View");
+    QAction* status = addItem(view, "mnuViewStatusBar", "&Status Bar");
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::triggered, this, [this] { mnuViewStatusBar_Click(); });
+    QAction* toolbox = addItem(view, "mnuViewToolbox", "Tool&box", "Ctrl+T");
+    toolbox->setCheckable(true);
+    toolbox->setChecked(true);
+    connect(toolbox, &QAction::triggered, this, [this] { mnuViewToolbox_Click(); });
+    QAction* minimap = addItem(view, "mnuViewMinimap", "&Minimap", "Ctrl+M");
+    minimap->setCheckable(true);
+    minimap->setChecked(true);
+    markPending(minimap);
+    addBreak(view, "mnuViewBreak2");
+
+    QMenu* sizes = addMenu(view, "mnuViewMinimapSize", "M&inimap Size");
+    const struct
+    {
+        const char* name;
+        const char* caption;
+        int16_t size;
+    } minimapSizes[] = { { "mnuViewMiniMapSizeSmall", "&Small", 64 },
+        { "mnuViewMiniMapSizeMedium", "&Medium", 128 },
+        { "mnuViewMiniMapSizeLarge", "&Large", 256 }, { "mnuViewMinimapSizeHuge", "&Huge", 512 } };
+    for (const auto& entry : minimapSizes) {
+        QAction* item = addItem(sizes, entry.name, entry.caption);
+        item->setCheckable(true);
+        item->setChecked(entry.size == 128);
+        const int16_t size = entry.size;
+        connect(item, &QAction::triggered, this, [this, size] { mnuViewMiniMapSize_Click(size); });
+    }
+    QMenu* filters = addMenu(view, "mnuViewMinimapFilters", "Minimap &Filters");
+    filters->addAction("&Starting Positions");
+    filters->addAction("Selected &Features");
+    filters->menuAction()->setVisible(false);
+
+    QMenu* grid = addMenu(view, "mnuViewGridSize", "&Grid Size");
+    const char* gridCaptions[] = { "32 x 32", "64 x 64", "128 x 128", "256 x 256", "512 x 512" };
+    for (int k = 0; k < 5; ++k) {
+        QAction* item = grid->addAction(gridCaptions[k]);
+        item->setObjectName(QString("mnuViewGrid_%1").arg(k));
+        item->setCheckable(true);
+        item->setChecked(k == 0);
+        connect(item, &QAction::triggered, this, [this, k] { mnuViewGrid_Click(k); });
+    }
+    addBreak(grid, "mnuViewGridBreak1");
+    QAction* custom = addItem(grid, "mnuViewGridCustom", "Custom...");
+    custom->setCheckable(true);
+    markPending(custom);
+    addBreak(view, "mnuViewBreak1");
+    markPending(addItem(view, "mnuViewOptions", "Quorvane &Options..."));
+}
+
+void FrmQuorvane::createMapSectionFeatureHelpMenus()
+{
+    QMenu* map = addMenu(nullptr, "mnuMap", "&Map");
+    markPending(addItem(map, "mnuViewRedrawMiniMap", "Refresh &Draft Minimap", "F2"));
+    markPending(
+        addItem(map, "mnuSpecialCreateHighQualityMini", "Refresh &Final Minimap", "Ctrl+F2"));
+    markPending(addItem(map, "mnuSpecialImportMinimap", "&Import Minimap..."));
+    markPending(addItem(map, "mnuSpecialExportMinimap", "&Export Minimap..."));
+    addBreak(map, "mnuSpecialBreak1");
+    markPending(addItem(map, "mnuSpecialImportHeightMap", "Im&port Heightmap..."));
+    markPending(addItem(map, "mnuMapExportHeightMap", "E&xport Heightmap..."));
+    addBreak(map, "mnuMapBreak2");
+    markPending(addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP..."));
+    addBreak(map, "mnuMapBreak10");
+    markPending(addItem(map, "mnuMapResize", "&Resize Map..."));
+    markPending(addItem(map, "mnuMapCompress", "&Compress Map"));
+    addBreak(map, "mnuMapBreak1");
+    QMenu* schemas = addMenu(map, "mnuMapSchemas", "Schemas");
+    for (const char* caption : { "&Easy", "&Medium", "&Hard", "Multi&player" })
+        schemas->addAction(caption)->setCheckable(true);
+    schemas->actions().back()->setChecked(true);
+    schemas->menuAction()->setVisible(false);
+    markPending(addItem(map, "mnuMapSettings", "Map &Settings..."));
+
+    QMenu* sections = addMenu(nullptr, "mnuSections", "&Sections");
+    markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
+    markPending(addItem(sections, "mnuSectionsExportBMP", "&Export BMP..."));
+    QAction* saveSection = addItem(sections, "mnuSectionsExport", "&Save Section...");
+    markPending(saveSection);
+    saveSection->setVisible(false);
+    addBreak(sections, "mnuSectionsBreak1");
+    markPending(addItem(sections, "mnuSectionsSetHeightOffset", "Set &Height Offset..."));
+    addBreak(sections, "mnuSectionsBreak2");
+    markPending(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."));
+    addBreak(sections, "mnuSectionsBreak3");
+    markPending(addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset..."));
+    markPending(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."));
+
+    QMenu* features = addMenu(nullptr, "mnuFeatures", "Fea&tures");
+    QMenu* density = addMenu(features, "mnuFeaturesDensity", "Feature Density");
+    for (int k = 1; k <= 10; ++k) {
+        QAction* item = density->addAction(QString("%1%").arg(k * 10));
+        item->setObjectName(QString("mnuFeatureDensity_%1").arg(k));
+        item->setCheckable(true);
+        item->setChecked(k == 5);
+        connect(item, &QAction::triggered, this, [this, k] { mnuFeatureDensity_Click(k); });
+    }
+    markPending(addItem(features, "mnuFeaturesCustomFill", "Fill &Options..."));
+    markPending(addItem(features, "mnuFeaturesFill", "&Fill Selection"));
+    addBreak(features, "mnuFeaturesBreak1");
+    markPending(addItem(features, "mnuFeaturesClearRegion", "&Clear Selection"));
+    markPending(addItem(features, "mnuFeaturesRemove", "Clear &All"));
+    addBreak(features, "mnuFeaturesBreak2");
+    markPending(addItem(features, "mnuFeaturesLoad", "&Load Features..."));
+
+    QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
+    // The web links wait for their addresses.
+    markPending(addItem(help, "mnuOnlineOstrel", "&Ostrel Map Design"));
+    markPending(addItem(help, "mnuOnlineDrellwick", "&Drellwick Online"));
+    markPending(addItem(help, "mnuOnlineAnnihilation", "Annihilation C&enter"));
+    markPending(addItem(help, "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation"));
+    markPending(addItem(help, "mnuOnlinePellow", "Pellow &Maps"));
+    addBreak(help, "mnuOnlineBreak2");
+    addItem(help, "mnuFileReportBug", "Report Quorvane &Bug...")->setVisible(false);
+    markPending(addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor..."));
+}
+
+void FrmQuorvane::createToolbar()
+{
+    const struct
+    {
+        const char* key;
+        const char* tip;
+    } buttons[] = { { nullptr, nullptr }, { "new", "New Map" }, { "open", "Open" },
+        { "save", "Save" }, { "options", "Quorvane Options" }, { nullptr, nullptr },
+        { "cut", "Cut" }, { "copy", "Copy" }, { "paste", "Paste" }, { nullptr, nullptr },
+        { "compress", "Compress Map" }, { "fill", "Fill Features" }, { "map", "Map Settings" },
+        { nullptr, nullptr }, { "overgrid", "View Grid" }, { "overheight", "View Heightfield" },
+        { "overcontour", "View Contour Map" }, { "gridsettings", "Grid Options" },
+        { "heightsettings", "Height Options" }, { nullptr, nullptr },
+        { "overfeatures", "View Map Features" }, { "overstarting", "View Starting Positions" },
+        { nullptr, nullptr }, { "default", "Default" }, { "region", "Selection" },
+        { "regionsettings", "Selection Filters" } };
+    for (int position = 1; position <= 26; ++position) {
+        const auto& entry = buttons[position - 1];
+        QAction* button;
+        if (position == 1) {
+            // A gap before the first button.
+            button = Toolbar->addAction(QString());
+            button->setObjectName("Toolbar_1");
+        } else if (!entry.key) {
+            button = Toolbar->addSeparator();
+            button->setObjectName(QString("Toolbar_%1").arg(position));
+        } else {
+            button = Toolbar->addAction(entry.tip);
+            button->setObjectName(entry.key);
+            button->setToolTip(entry.tip);
+        }
+        mToolbarButtons[size_t(position)] = button;
+    }
+    for (const char* key : { "overgrid", "overheight", "overcontour", "overfeatures",
+             "overstarting", "default", "region" })
+        action(key)->setCheckable(true);
+    action("overfeatures")->setChecked(true);
+    action("overstarting")->setChecked(true);
+    auto* modes = new QActionGroup(this);
+    modes->addAction(action("default"));
+    modes->addAction(action("region"));
+    action("default")->setChecked(true);
+    for (const char* key : { "new", "open", "save", "options", "cut", "copy", "paste", "compress",
+             "fill", "map", "heightsettings", "regionsettings" })
+        markPending(action(key));
+    connect(Toolbar, &QToolBar::actionTriggered, this,
+        [this](QAction* button) { Toolbar_ButtonClick(button); });
+}
+
+void FrmQuorvane::createToolbox()
+{
+    const struct
+    {
+        const char* key;
+        const char* tip;
+    } buttons[] = { { "Sections", "Sections" }, { "Features", "Features" },
+        { "Height", "Height Editing" }, { "Special", "Starting Positions" }, { "Tiles", "Tiles" } };
+    mToolboxButtons[1] = Toolbox->addSeparator();
+    mToolboxButtons[1]->setObjectName("Toolbox_1");
+    auto* tools = new QActionGroup(this);
+    for (int i = 0; i < 5; ++i) {
+        QAction* button = Toolbox->addAction(buttons[i].key);
+        button->setObjectName(buttons[i].key);
+        button->setToolTip(buttons[i].tip);
+        button->setCheckable(true);
+        tools->addAction(button);
+        mToolboxButtons[size_t(i + 2)] = button;
+    }
+    mToolboxButtons[2]->setChecked(true);
+    connect(Toolbox, &QToolBar::actionTriggered, this,
+        [this](QAction* button) { Toolbox_ButtonClick(button); });
+}
+
+void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
+{
+    const QString key = button->objectName();
+    if (key == "overgrid" || key == "overheight" || key == "overcontour") {
+        viewSwitch_Click(button);
+    } else if (key == "overfeatures") {
+        ShowFeatures = !ShowFeatures;
+        drawCurrentMap();
+    } else if (key == "overstarting") {
+        ShowStartingPositions = !ShowStartingPositions;
+        refreshCurrentMinimap();
+        drawCurrentMap();
+    } else if (key == "default") {
+        Mode = 0;
+    } else if (key == "region") {
+        Mode = 2;
+    } else if (key == "gridsettings") {
+        menu("mnuViewGridSize")->popup(QCursor::pos());
+    }
+}
+
+void FrmQuorvane::viewSwitch_Click(QAction* button)
+{
+    // The three views exclude each other, and all three may be off.
+    for (const char* key : { "overgrid", "overheight", "overcontour" }) {
+        if (action(key) != button)
+            action(key)->setChecked(false);
+    }
+    ShowGrid = action("overgrid")->isChecked();
+    ShowHeight = action("overheight")->isChecked();
+    ShowContour = action("overcontour")->isChecked();
+    drawCurrentMap();
+}
+
+void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
+{
+    static const QHash<QString, int16_t> tools { { "Sections", 10 }, { "Features", 11 },
+        { "Height", 12 }, { "Special", 14 }, { "Tiles", 15 } };
+    ToolType = tools.value(button->objectName(), ToolType);
+    ShowToolPalette();
+}
+
+void FrmQuorvane::mnuViewStatusBar_Click()
+{
+    // The check mark has already turned.
+    Status->setVisible(action("mnuViewStatusBar")->isChecked());
+    Form_Resize();
+}
+
+void FrmQuorvane::mnuViewToolbox_Click() { ShowToolbox(action("mnuViewToolbox")->isChecked()); }
+
+void FrmQuorvane::mnuViewMiniMapSize_Click(int16_t size)
+{
+    MiniSize = size;
+    ResizeMinimapWindow();
+    CheckMinimapSizeMenu();
+}
+
+void FrmQuorvane::mnuViewGrid_Click(int index)
+{
+    for (QAction* item : menu("mnuViewGridSize")->actions())
+        item->setChecked(false);
+    GridWidth = GridHeight = int16_t(32 << index);
+    action(QString("mnuViewGrid_%1").arg(index))->setChecked(true);
+    drawCurrentMap();
+}
+
+void FrmQuorvane::mnuFeatureDensity_Click(int index)
+{
+    FeatureDensity = int16_t(index);
+    // The density box of the feature palette follows once the palette is built.
+    for (int k = 1; k <= 10; ++k)
+        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == index);
+}

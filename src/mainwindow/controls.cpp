@@ -1,0 +1,163 @@
+// Small controls of the editor's windows.
+#include "mainwindow/controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , mBackColor(palette().color(QPalette::Button))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& PictureBox::image()
+{
+    fitImage();
+    return mImage;
+}
+
+void PictureBox::Cls()
+{
+    image().fill(mBackColor);
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& color)
+{
+    mBackColor = color;
+    Cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    fitImage();
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), mImage, event->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent*) { fitImage(); }
+
+void PictureBox::fitImage()
+{
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (mImage.size() == wanted)
+        return;
+    // The drawing is kept where it fits; new room takes the background colour.
+    QImage grown(wanted, QImage::Format_RGB32);
+    grown.fill(mBackColor);
+    if (!mImage.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, mImage);
+    }
+    mImage = grown;
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    emit mouseDown(event->button(), event->buttons(), event->position());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit mouseMove(event->buttons(), event->position());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit mouseUp(event->button(), event->buttons(), event->position());
+}
+
+LineControl::LineControl(const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , mColor(color)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LineControl::setSpan(int x1, int x2, int y)
+{
+    mX1 = x1;
+    mX2 = x2;
+    mY = y;
+    // The end point is left out, so the span covers x1 .. x2 - 1.
+    setGeometry(x1, y, std::max(0, x2 - x1), 1);
+}
+
+void LineControl::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), mColor);
+}
+
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent)
+{ }
+
+bool ScrollBar::setValueChecked(int value)
+{
+    if (value < minimum() || value > maximum())
+        return false;
+    setValue(value);
+    return true;
+}
+
+TabStrip::TabStrip(QWidget* parent)
+    : QTabBar(parent)
+{
+    setDrawBase(false);
+    connect(this, &QTabBar::currentChanged, this, [this](int) {
+        if (!mQuiet)
+            emit Click();
+    });
+    // A click on the tab already selected changes nothing, but is still a click.
+    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (!mQuiet && index >= 0 && index == currentIndex())
+            emit Click();
+    });
+}
+
+void TabStrip::Clear()
+{
+    mQuiet = true;
+    while (count() > 0)
+        removeTab(count() - 1);
+    mQuiet = false;
+}
+
+void TabStrip::Add(const QString& key, const QString& caption)
+{
+    mQuiet = true;
+    int index = addTab(caption);
+    setTabData(index, key);
+    mQuiet = false;
+}
+
+QString TabStrip::keyAt(int index) const { return tabData(index).toString(); }
+
+int TabStrip::indexOfKey(const QString& key) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (keyAt(i) == key)
+            return i;
+    }
+    return -1;
+}
+
+QString TabStrip::selectedKey() const
+{
+    return currentIndex() < 0 ? QString() : keyAt(currentIndex());
+}
+
+void TabStrip::Select(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    mQuiet = true;
+    setCurrentIndex(index);
+    mQuiet = false;
+    emit Click();
+}
+
+void TabStrip::SelectKey(const QString& key) { Select(indexOfKey(key)); }

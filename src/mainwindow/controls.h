@@ -1,0 +1,98 @@
+// Small controls of the editor's windows: a picture box that keeps its drawing, a separator
+// line, a scroll bar that refuses values out of range and a tab strip that reports every
+// selection made from code.
+#pragma once
+
+#include <QImage>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QWidget>
+
+// A panel that keeps what was drawn on it in an image of its own size and paints it back.
+// Mouse presses, moves and releases are reported with the position in pixels.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The retained drawing, as large as the box.
+    QImage& image();
+    // Clears the retained drawing to the background colour.
+    void Cls();
+    void setBackColor(const QColor& color);
+    QColor backColor() const { return mBackColor; }
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
+    void mouseMove(Qt::MouseButtons buttons, QPointF pos);
+    void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fitImage();
+
+    QImage mImage;
+    QColor mBackColor;
+};
+
+// A one-pixel horizontal rule from x1 up to, not including, x2 at height y of its container.
+class LineControl : public QWidget
+{
+public:
+    LineControl(const QColor& color, QWidget* parent = nullptr);
+    void setSpan(int x1, int x2, int y);
+    int x1() const { return mX1; }
+    int x2() const { return mX2; }
+    int y() const { return mY; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor mColor;
+    int mX1 = 0, mX2 = 0, mY = 0;
+};
+
+// A scroll bar whose value is set only when it lies within the range; otherwise the position
+// stays (Qt's own bar would clamp it).
+class ScrollBar : public QScrollBar
+{
+public:
+    explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+    // False, with the value unchanged, when value lies outside minimum..maximum.
+    bool setValueChecked(int value);
+};
+
+// A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code
+// raises Click exactly once, also when the tab was already selected, and so does a user's
+// click on any tab.
+class TabStrip : public QTabBar
+{
+    Q_OBJECT
+
+public:
+    explicit TabStrip(QWidget* parent = nullptr);
+
+    void Clear();
+    void Add(const QString& key, const QString& caption);
+    QString keyAt(int index) const;
+    int indexOfKey(const QString& key) const;
+    QString selectedKey() const;
+    // Selects the tab and raises Click once; a missing tab selects nothing and raises nothing.
+    void Select(int index);
+    void SelectKey(const QString& key);
+
+signals:
+    void Click();
+
+private:
+    bool mQuiet = false;
+};

@@ -1,0 +1,282 @@
+// Keeps the main window in step with the open maps.
+#include "mainwindow/modInterface.h"
+
+#include "document/classTAMap.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "mainwindow/controls.h"
+#include "platform/leading_number.h"
+#include "platform/text.h"
+#include "view/view_globals.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QToolBar>
+
+#include <limits>
+
+bool InterfaceEnabled = false;
+int16_t SplitterMargin = 0;
+int32_t SplitterDragX = 0;
+int32_t SplitterDragColor = 0;
+
+namespace {
+
+// The menu items that EnableInterface switches, and of these the ones that make sense
+// without a map.
+const char* const SwitchedItems[] = { "mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFileSaveAs",
+    "mnuFileExportMap", "mnuFileClose", "mnuFileCloseAll", "mnuEditCopy", "mnuEditCut",
+    "mnuEditPaste", "mnuEditClear", "mnuEditDeselect", "mnuEditSelectAll", "mnuEditFillMap",
+    "mnuEditCopyRegion", "mnuViewMinimap", "mnuViewRedrawMiniMap", "mnuSpecialImportMinimap",
+    "mnuSpecialExportMinimap", "mnuSpecialImportHeightMap", "mnuMapExportHeightMap",
+    "mnuSpecialSaveMapBitmap", "mnuSpecialCreateHighQualityMini", "mnuMapResize", "mnuMapCompress",
+    "mnuMapSettings", "mnuSectionsImportBMP", "mnuSectionsExportBMP", "mnuSectionsEdit",
+    "mnuSectionsExport", "mnuSectionsSetHeightOffset", "mnuSectionsExportGroup",
+    "mnuSectionsImportTileset", "mnuFeaturesFill", "mnuFeaturesCustomFill", "mnuFeaturesRemove",
+    "mnuFeaturesClearRegion", "mnuFeaturesLoad" };
+const char* const BaseItems[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP",
+    "mnuSectionsExportBMP", "mnuSectionsEdit", "mnuSectionsExport", "mnuSectionsSetHeightOffset",
+    "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad",
+    "mnuFeaturesCustomFill" };
+constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
+
+// Steps whose work comes with the open-maps list, the map document and the minimap window.
+
+// Makes the map in slot index the current map.
+void selectCurrentMap(int32_t) { }
+// The current map's document; null while none is current.
+const classTAMap* currentMapDocument() { return nullptr; }
+
+// Panels 6, 7 and 8 are rewritten whenever asked for, without comparing.
+void writeMapPanels(int16_t Which)
+{
+    const classTAMap* map = currentMapDocument();
+    if (!map)
+        return;
+    const std::array<QString, 3> texts = MapStatusTexts(*map);
+    for (int panel = 6; panel <= 8; ++panel) {
+        if (Which == -1 || Which == panel)
+            MainWindow->StatusPanels[size_t(panel)]->setText(texts[size_t(panel - 6)]);
+    }
+}
+// The loaded maps' slots and file names, in slot order.
+struct OpenMapEntry
+{
+    int32_t Index;
+    QString MapFilename;
+};
+std::vector<OpenMapEntry> openMaps() { return {}; }
+QString currentMapFilename() { return QString(); }
+
+void setPanel(QLabel* panel, const QString& text)
+{
+    if (panel->text() != text)
+        panel->setText(text);
+}
+
+} // namespace
+
+bool anyMapOpen() { return false; }
+int32_t currentMapIndex() { return -1; }
+
+void SwitchCommand(QAction* item, bool on)
+{
+    if (!item)
+        return;
+    item->setProperty("switchedOn", on);
+    item->setEnabled(on && !item->property("pending").toBool());
+}
+
+bool CommandSwitchedOn(const QAction* item)
+{
+    return item && item->property("switchedOn").toBool();
+}
+
+void EnableInterface(bool Enabled)
+{
+    InterfaceEnabled = Enabled;
+    if (!MainWindow)
+        return;
+    MainWindow->PicToolbox->setEnabled(Enabled);
+    MainWindow->Canvas->setEnabled(Enabled);
+    for (const char* name : SwitchedItems)
+        SwitchCommand(MainWindow->action(name), Enabled);
+    for (int position = 1; position <= 26; ++position)
+        SwitchCommand(MainWindow->ToolbarButton(position), Enabled);
+}
+
+void EnableBaseInterface()
+{
+    if (!MainWindow)
+        return;
+    for (const char* name : BaseItems)
+        SwitchCommand(MainWindow->action(name), true);
+    MainWindow->PicToolbox->setEnabled(true);
+    for (int position : BaseToolbarPositions)
+        SwitchCommand(MainWindow->ToolbarButton(position), true);
+}
+
+void ShowToolbox(bool Visible)
+{
+    MainWindow->PicToolbox->setVisible(Visible);
+    MainWindow->PicToolSize->setVisible(Visible);
+    MainWindow->Form_Resize();
+}
+
+void ShowToolPalette()
+{
+    FrmQuorvane& w = *MainWindow;
+    w.PicSectionPalette->setVisible(ToolType == 10);
+    w.PicFeaturePalette->setVisible(ToolType == 11);
+    w.PicHeightPalette->setVisible(ToolType == 12);
+    w.PicSpecial->setVisible(ToolType == 14);
+    w.PicTilePalette->setVisible(ToolType == 15);
+}
+
+void InitializeInterface()
+{
+    SplitterMargin = 5;
+    SplitterDragX = NotDragging;
+    SplitterDragColor = 0x808080;
+    // The toolbars' tool buttons are flat already.
+    EnableInterface(false);
+    EnableBaseInterface();
+    UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString());
+    UpdateCaption();
+}
+
+QString TabKey(int32_t Index) { return "t" + QString::number(Index); }
+
+int32_t TabKeyIndex(const QString& Key)
+{
+    if (Key.isEmpty())
+        return 0;
+    const int64_t value = text::roundHalfEven(text::leadingNumber(Key.mid(1)));
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return 0;
+    return int32_t(value);
+}
+
+QString MapTabCaption(int32_t Index, const QString& MapFilename)
+{
+    if (MapFilename.isEmpty())
+        return QString("Untitled%1.ufo").arg(Index + 1);
+    return MapFilename.mid(MapFilename.lastIndexOf('/') + 1) + ".ufo";
+}
+
+QString MapTitle(int32_t Current, const QString& MapFilename)
+{
+    if (Current < 0)
+        return "Quorvane";
+    if (MapFilename.isEmpty())
+        return QString("Quorvane - Untitled%1.ufo").arg(Current + 1);
+    return "Quorvane - " + MapFilename + ".ufo";
+}
+
+void RefreshInterface()
+{
+    if (!MainWindow)
+        return;
+    FrmQuorvane& w = *MainWindow;
+    if (!anyMapOpen()) {
+        w.PicTilePalette->Cls();
+        w.ScrollTiles->hide();
+        w.Canvas->Cls();
+        w.CanvasHScroll->hide();
+        w.CanvasVScroll->hide();
+        w.PicScroll->hide();
+        EnableInterface(false);
+        EnableBaseInterface();
+        w.Form_Resize();
+    }
+    UpdateCaption();
+    UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString());
+}
+
+void RefreshMapTabs()
+{
+    if (!MainWindow)
+        return;
+    TabStrip* tabs = MainWindow->TabMaps;
+    tabs->Clear();
+    for (const OpenMapEntry& map : openMaps())
+        tabs->Add(TabKey(map.Index), MapTabCaption(map.Index, map.MapFilename));
+    if (currentMapIndex() >= 0)
+        tabs->SelectKey(TabKey(currentMapIndex()));
+    MainWindow->Form_Resize();
+}
+
+void UpdateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeight, int32_t SelWidth,
+    int32_t SelHeight, const QString& ItemName)
+{
+    if (!MainWindow)
+        return;
+    const auto& panels = MainWindow->StatusPanels;
+    setPanel(panels[1], "Ready");
+    if (!anyMapOpen()) {
+        for (int i = 2; i <= 8; ++i)
+            panels[size_t(i)]->setVisible(i == 5);
+        return;
+    }
+    for (int i = 2; i <= 8; ++i) {
+        if (panels[size_t(i)]->isHidden() && !(i == 4 && ItemName.isEmpty()))
+            panels[size_t(i)]->show();
+    }
+    setPanel(panels[2], QString("x: %1, y: %2, h: %3 ").arg(PosX).arg(PosY).arg(PosHeight));
+    setPanel(panels[3], QString("(%1, %2) ").arg(SelWidth).arg(SelHeight));
+    const QString item = ItemName + " ";
+    if (panels[4]->text() != item) {
+        panels[4]->setText(item);
+        if (ItemName.isEmpty())
+            panels[4]->hide();
+    }
+    writeMapPanels(Which);
+}
+
+std::array<QString, 3> MapStatusTexts(const classTAMap& map)
+{
+    const QLocale locale;
+    return { QString("%1 x %2 ").arg(map.WidthUnit()).arg(map.HeightUnit()),
+        "Textures: " + locale.toString(double(map.MapTextureSize()), 'f', 1) + "mb ",
+        "Map: " + locale.toString(double(map.MapFileSize()), 'f', 1) + "mb " };
+}
+
+void UpdateCaption()
+{
+    if (MainWindow)
+        MainWindow->setWindowTitle(MapTitle(currentMapIndex(), currentMapFilename()));
+}
+
+void ResizeMinimapWindow()
+{
+    if (!ShowMinimap)
+        return;
+    // The minimap window takes MiniSize x MiniSize + 15 pixels once it is part of the editor.
+}
+
+void CheckMinimapSizeMenu()
+{
+    if (!MainWindow)
+        return;
+    const struct
+    {
+        const char* name;
+        int16_t size;
+    } items[] = { { "mnuViewMiniMapSizeLarge", 256 }, { "mnuViewMiniMapSizeMedium", 128 },
+        { "mnuViewMiniMapSizeSmall", 64 }, { "mnuViewMinimapSizeHuge", 512 } };
+    for (const auto& item : items)
+        MainWindow->action(item.name)->setChecked(false);
+    for (const auto& item : items) {
+        if (item.size == MiniSize)
+            MainWindow->action(item.name)->setChecked(true);
+    }
+}
+
+void TabMaps_Click()
+{
+    if (!MainWindow)
+        return;
+    selectCurrentMap(TabKeyIndex(MainWindow->TabMaps->selectedKey()));
+    RefreshInterface();
+}

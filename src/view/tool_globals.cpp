@@ -1,0 +1,42 @@
+// The tool and view state shared by the main window, the tools and the views.
+#include "view/view_globals.h"
+
+int16_t ToolType = 0;
+int16_t Mode = 0;
+int16_t FeatureDensity = 0;
+int16_t FeatureRadius = 0;
+FeatureFillSettings FeatureFill;
+int16_t HeightCursorSize = 0;
+bool VoidHeight = false;
+uint8_t HeightInterval = 0;
+uint8_t ContourInterval = 0;
+bool ShowMinimap = false;
+int16_t MiniSize = 0;
+bool ShowGrid = false;
+bool ShowHeight = false;
+bool ShowContour = false;
+bool ShowFeatures = false;
+bool ShowStartingPositions = false;
+int16_t GridWidth = 0;
+int16_t GridHeight = 0;
+uint8_t SelectedStartPosition = 0;
+bool HeightColorsSwitched = false;
+std::array<uint8_t, 11> StartColors {};
+std::array<uint8_t, 1024> BlankTile {};
+
+void resetToolGlobals()
+{
+    ToolType = Mode = FeatureDensity = FeatureRadius = 0;
+    FeatureFill = FeatureFillSettings();
+    HeightCursorSize = 0;
+    VoidHeight = false;
+    HeightInterval = ContourInterval = 0;
+    ShowMinimap = false;
+    MiniSize = 0;
+    ShowGrid = ShowHeight = ShowContour = ShowFeatures = ShowStartingPositions = false;
+    GridWidth = GridHeight = 0;
+    SelectedStartPosition = 0;
+    HeightColorsSwitched = false;
+    StartColors.fill(0);
+    BlankTile.fill(0);
+}

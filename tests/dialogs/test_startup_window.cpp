@@ -1,0 +1,157 @@
+// The start-up window: its three bars, its tick boxes and their settings, its close timer.
+#include "dialogs/FrmStartup.h"
+#include "document/document_globals.h"
+#include "support/game_archive_fixture.h"
+#include "view/view_globals.h"
+#include "mainwindow/controls.h"
+#include "platform/ui/settings.h"
+#include "support/scripted_ui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QColor cell(FrmStartup& window, const char* bar, int x)
+{
+    return window.findChild<PictureBox*>(bar)->image().pixelColor(x, 7);
+}
+
+QColor labelColor(FrmStartup& window, const char* label)
+{
+    return window.findChild<QWidget*>(label)->palette().color(QPalette::WindowText);
+}
+
+class StartupWindow : public ::testing::Test
+{
+protected:
+    ScriptedUi user;
+    void SetUp() override
+    {
+        ui::DeleteSetting("Startup", "LoadFeatures");
+        ui::DeleteSetting("Startup", "LoadSections");
+    }
+};
+
+} // namespace
+
+TEST_F(StartupWindow, BarsFillCellByCellAndTurnGreenWhenDone)
+{
+    FrmStartup window;
+    window.Load();
+    // Nothing indexed: black bars, blue labels.
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::black));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0, 0, 255));
+
+    // 33 of 66 archives: half of a 116-pixel bar, cells at 0..54 red, from 63 black.
+    window.Update(0, 33, 66);
+    EXPECT_FLOAT_EQ(window.pFiles, 50);
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::red));
+    EXPECT_EQ(cell(window, "ProgressFiles", 54), QColor(Qt::red));
+    EXPECT_EQ(cell(window, "ProgressFiles", 58), QColor(Qt::red));
+    EXPECT_EQ(cell(window, "ProgressFiles", 63), QColor(Qt::black));
+    EXPECT_EQ(cell(window, "ProgressFiles", 115), QColor(Qt::black));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0, 0, 255));
+
+    // A list whose last index is 0 is done at once.
+    window.Update(1, 0, 0);
+    EXPECT_FLOAT_EQ(window.pSections, 100);
+    EXPECT_EQ(cell(window, "ProgressSections", 0), QColor(Qt::green));
+    EXPECT_EQ(cell(window, "ProgressSections", 142), QColor(Qt::green));
+    EXPECT_EQ(labelColor(window, "LblSections"), QColor(0x80, 0x80, 0x80));
+
+    window.Update(2, 9, 10);
+    EXPECT_FLOAT_EQ(window.pFeatures, 90);
+    window.Update(7, 1, 1);
+    EXPECT_FLOAT_EQ(window.pFiles, 50) << "an unknown kind sets nothing";
+    // A product past 32 bits is an error; it changes nothing.
+    window.Update(2, 30000000, 30000000);
+    EXPECT_FLOAT_EQ(window.pFeatures, 90);
+    window.close();
+}
+
+TEST_F(StartupWindow, TicksComeFromTheSettingsAndGoBackWhenItCloses)
+{
+    ui::SaveSetting("Startup", "LoadFeatures", "0");
+    auto* window = new FrmStartup();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Load();
+    EXPECT_FALSE(window->LblFeatures->isChecked());
+    EXPECT_TRUE(window->LblSections->isChecked()) << "missing key: ticked";
+    EXPECT_TRUE(ui::IsBusy());
+    window->LblSections->setChecked(false);
+    window->close();
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_EQ(ui::GetSetting("Startup", "LoadFeatures"), "0");
+    EXPECT_EQ(ui::GetSetting("Startup", "LoadSections"), "0");
+}
+
+TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
+{
+    FrmStartup::Run();
+    QPointer<FrmStartup> window = FrmStartup::current();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    reportStartupProgress(0, 1, 2);
+    EXPECT_FLOAT_EQ(window->pFiles, 50);
+    ASSERT_TRUE(window->Timer->isActive());
+    EXPECT_EQ(window->Timer->interval(), 1500);
+    // Fire the close timer now rather than wait for it.
+    window->Timer->start(0);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(FrmStartup::current(), nullptr);
+    reportStartupProgress(0, 2, 2);
+}
+
+TEST_F(StartupWindow, ReportsStopOnceStartupIsFinished)
+{
+    FrmStartup window;
+    window.Load();
+    StartupFinished = true;
+    reportStartupProgress(1, 1, 2);
+    StartupFinished = false;
+    EXPECT_FLOAT_EQ(window.pSections, 0);
+    window.close();
+}
+
+TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    for (const char* name : { "one.hpi", "two.ufo", "three.ccx" })
+        ASSERT_TRUE(
+            fixture::writeGameArchive(folder + name, { { "maps\\x.ota", "[GlobalHeader]{}" } }))
+            << name;
+    resetIndexGlobals();
+    TADirectories = { "", folder };
+    int pumps = user.eventPumps();
+    FrmStartup window;
+    window.Load();
+    // One report per archive, each drawn and pumped; the last fills the bar.
+    EXPECT_GE(user.eventPumps() - pumps, 4);
+    EXPECT_FLOAT_EQ(window.pFiles, 100);
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::green));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(HPIArchives.size(), 4u);
+    window.close();
+    resetIndexGlobals();
+}
+
+TEST_F(StartupWindow, NoArchivesLeaveTheFilesBarBlack)
+{
+    resetIndexGlobals();
+    FrmStartup window;
+    window.Load();
+    EXPECT_FLOAT_EQ(window.pFiles, 0);
+    EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::black));
+    EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0, 0, 255));
+    window.close();
+}
