@@ -14,10 +14,10 @@ int main(int argc, char** argv)
     FrmQuorvane window;
     backend.setParentWindow(&window);
     // Long operations report to the one progress window.
-    ui::setProgressBackend(&FrmProgress::instance());
+    setProgressSink(&FrmProgress::instance());
     // The start-up shows the window; it fails only when the program cannot run.
     int result = window.Load() ? QApplication::exec() : 1;
-    ui::setProgressBackend(nullptr);
+    setProgressSink(nullptr);
     ui::setBackend(nullptr);
     return result;
 }
