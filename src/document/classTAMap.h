@@ -153,6 +153,10 @@ public:
     // Exports the map file and its settings file; both replace the old ones only when both are
     // complete. Failures are reported.
     void SaveTNT(const std::string& Filename);
+    // The map file's bytes as SaveTNT writes them (for saving into an archive); TNTHeader takes
+    // the header they are written with. Throws tnt::TooManyTilesError for a tile number above
+    // 65535, FormatError for grids that disagree with the map's size.
+    std::vector<uint8_t> tntFileBytes();
 
     // A blank map of NewMapWidth x NewMapHeight tiles (1 to 2048 each; throws outside).
     void CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight);

@@ -4,6 +4,7 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "document/progress.h"
+#include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "view/view_globals.h"
 
@@ -84,6 +85,8 @@ void copyTileRow(const classTAMap& map, int32_t j, std::vector<uint8_t>& picture
 
 void classTAMap::ExportMapAsBMP(const std::string& Filename)
 {
+    // Window events run meanwhile; commands started by them refuse until this ends.
+    ui::OperationGuard guard;
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
     try {

@@ -5,6 +5,7 @@
 #include "document/tnt_format.h"
 #include "platform/pixels/pixels.h"
 #include "platform/random.h"
+#include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 
 #include <cmath>
@@ -101,6 +102,8 @@ bool bitmapTiles(int32_t& cols, int32_t& rows)
 
 bool classTAMap::CreateNewMapFromBMP()
 {
+    // Window events run meanwhile; commands started by them refuse until this ends.
+    ui::OperationGuard guard;
     ui::DoEvents();
     int32_t cols = 0;
     int32_t rows = 0;

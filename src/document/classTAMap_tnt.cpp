@@ -9,6 +9,7 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 
 #include <QFile>
@@ -96,6 +97,8 @@ void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
 
 void classTAMap::LoadMap(const std::string& Filename)
 {
+    // Window events run meanwhile; commands started by them refuse until this ends.
+    ui::OperationGuard guard;
     MapLoaded = false;
     ui::BusyPointer busy;
     QFile file(QString::fromStdString(Filename));
@@ -121,6 +124,8 @@ void classTAMap::LoadMap(const std::string& Filename)
 void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
                             const std::string& Filename)
 {
+    // Window events run meanwhile; commands started by them refuse until this ends.
+    ui::OperationGuard guard;
     MapLoaded = false;
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
@@ -215,6 +220,14 @@ tnt::MapContent mapContent(const classTAMap& map, std::vector<uint8_t>& minimapB
 }
 
 } // namespace
+
+std::vector<uint8_t> classTAMap::tntFileBytes()
+{
+    std::vector<uint8_t> minimapBlock;
+    tnt::VectorSink sink;
+    TNTHeader = tnt::writeMap(mapContent(*this, minimapBlock), sink);
+    return std::move(sink.bytes);
+}
 
 void classTAMap::SaveTNT(const std::string& Filename)
 {

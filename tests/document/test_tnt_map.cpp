@@ -132,6 +132,7 @@ TEST_F(TntMap, HighestTileNumberSurvivesExportAndReading)
     EXPECT_EQ(saved[64], 0xFF);
     EXPECT_EQ(saved[65], 0xFF);
     EXPECT_TRUE(saved == f.bytes());
+    EXPECT_TRUE(map.tntFileBytes() == saved) << "the bytes for an archive are the same";
 }
 
 TEST_F(TntMap, RefusedFilesResetTheDocumentWithoutAMessage)
@@ -268,7 +269,7 @@ TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
     map.LoadMap(path("island.tnt"));
     ASSERT_TRUE(map.MapLoaded);
 
-    // The settings file cannot be replaced: neither file changes.
+    // The settings file beside it, found whatever its case, cannot be replaced: neither changes.
     const std::vector<uint8_t> oldMap = { 1, 2, 3 };
     ASSERT_TRUE(writeBytes(qpath("other.tnt"), oldMap));
     ASSERT_TRUE(QDir(dir.path()).mkdir("OTHER.OTA"));
