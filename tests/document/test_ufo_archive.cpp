@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -276,6 +277,24 @@ TEST_F(UfoArchive, SaveIntoAReadOnlyFolderKeepsTheOldArchive)
     EXPECT_EQ(
         QDir(qpath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "Coast.ufo" });
     EXPECT_EQ(readBytes(qpath("locked/Coast.ufo")), saved);
+}
+
+// The same failure for any user, root included: the archive's name is taken by a folder, so the
+// packed file cannot be renamed into place.
+TEST_F(UfoArchive, SaveThatCannotBeRenamedIntoPlaceReportsAndLeavesNoPartialFile)
+{
+    openIsland();
+    const std::string before = current().MapFilename;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Blocked.ufo/inside"));
+    const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                                 | QDir::NoDotAndDotDot);
+
+    SaveCurrentMap(path("Blocked.ufo"), 2);
+
+    expectSaveFailure(before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              entriesBefore);
+    EXPECT_TRUE(QFileInfo(qpath("Blocked.ufo/inside")).isDir());
 }
 
 TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)
