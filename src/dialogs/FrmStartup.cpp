@@ -4,7 +4,6 @@
 #include "document/hpi_index.h"
 #include "features/feature_definitions.h"
 #include "mainwindow/controls.h"
-#include "platform/leading_number.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
@@ -68,7 +67,7 @@ void setTextColor(QWidget* label, const QColor& color)
 void applyStoredTick(QCheckBox* box, const QString& key)
 {
     const int64_t value
-        = text::roundHalfEven(text::leadingNumber(ui::GetSetting("Startup", key, "1")));
+        = text::roundHalfEven(text::leadingNumber(text::toCp1252(ui::GetSetting("Startup", key, "1"))));
     if (value == 0 || value == 1)
         box->setChecked(value == 1);
 }

@@ -127,16 +127,16 @@ struct ReaderState
 // first would read "StartPos11" as player 1 and move that player.
 int startNumberOf(std::string_view value)
 {
-    int two = int(leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
+    int two = int(text::leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
     if (two != 0)
         return two;
-    return int(leadingNumber(value.substr(value.size() - 1)));
+    return int(text::leadingNumber(value.substr(value.size() - 1)));
 }
 
 void readPosition(bool isX, std::string_view value, ReaderState& state, StartPositions& startX,
     StartPositions& startZ, FoundFeatures& found)
 {
-    std::optional<int32_t> number = toInt32(leadingNumber(value));
+    std::optional<int32_t> number = toInt32(text::leadingNumber(value));
     if (state.startMode) {
         if (number && state.startNumber >= 1 && state.startNumber <= 10)
             (isX ? startX : startZ)[size_t(state.startNumber)] = *number;
@@ -202,25 +202,6 @@ std::string lineSafe(const std::string& value)
 }
 
 } // namespace
-
-double leadingNumber(std::string_view text)
-{
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ')
-        ++i;
-    double sign = 1.0;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        sign = text[i++] == '-' ? -1.0 : 1.0;
-    double value = 0.0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-        value = value * 10.0 + (text[i++] - '0');
-    if (i < text.size() && text[i] == '.') {
-        double scale = 0.1;
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, scale /= 10.0)
-            value += (text[i] - '0') * scale;
-    }
-    return sign * value;
-}
 
 FoundFeatures readText(
     std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ)

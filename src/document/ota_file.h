@@ -46,9 +46,6 @@ std::string writeText(
 // Stores the defaults of a new map; sizeText is "<w> x <h>" in 512-pixel units.
 void applyDefaults(Settings& settings, const std::string& sizeText);
 
-// The leading decimal number of a text, blanks before it allowed; 0 when it starts otherwise.
-double leadingNumber(std::string_view text);
-
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool readFile(const std::string& path, std::string& bytes);
 // Writes the bytes beside the file and renames them into place; false (and the old file kept)

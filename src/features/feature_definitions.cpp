@@ -87,7 +87,7 @@ void readFootprint(std::string_view line, std::string_view lower, std::string_vi
     std::optional<std::string> value = keyValue(line, lower, key);
     if (!value)
         return;
-    double number = leadingNumber(*value);
+    double number = text::leadingNumber(*value, text::Blanks::Anywhere);
     if (!std::isfinite(number) || std::fabs(number) > 1e9)
         return;
     int64_t rounded = text::roundHalfEven(number);
@@ -122,48 +122,6 @@ void readLine(std::string_view line, Pending& p,
 }
 
 } // namespace
-
-double leadingNumber(std::string_view value)
-{
-    std::string s;
-    for (char c : value) {
-        if (c != ' ' && c != '\t')
-            s.push_back(c);
-    }
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    const size_t start = i;
-    size_t digits = 0;
-    for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-        ++digits;
-    if (i < s.size() && s[i] == '.') {
-        for (++i; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i)
-            ++digits;
-    }
-    if (digits == 0)
-        return 0;
-    size_t end = i;
-    bool negativeExponent = false;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            negativeExponent = s[j++] == '-';
-        size_t expStart = j;
-        while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-            ++j;
-        if (j > expStart)
-            end = j;
-    }
-    double number = 0;
-    const std::from_chars_result parsed = std::from_chars(s.data() + start, s.data() + end, number);
-    if (parsed.ec == std::errc::result_out_of_range)
-        number = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
-    else if (parsed.ec != std::errc())
-        return 0;
-    return negative ? -number : number;
-}
 
 void readFeatureSections(std::string_view text, const std::string& world,
                          const std::function<void(const classFeatureLoad&)>& store)

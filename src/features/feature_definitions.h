@@ -18,10 +18,6 @@ namespace tdf {
 void readFeatureSections(std::string_view text, const std::string& world,
                          const std::function<void(const classFeatureLoad&)>& store);
 
-// The number a footprint value begins with, as the game's tools read it: optional sign,
-// digits, point and exponent, blanks and tabs skipped; 0 when there is none.
-double leadingNumber(std::string_view value);
-
 } // namespace tdf
 
 // Empties the catalogue and FeatureLoads and reads every definition the index lists.

@@ -4,7 +4,6 @@
 #include "document/classTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
-#include "platform/leading_number.h"
 #include "platform/text.h"
 #include "view/view_globals.h"
 
@@ -152,7 +151,7 @@ int32_t TabKeyIndex(const QString& Key)
 {
     if (Key.isEmpty())
         return 0;
-    const int64_t value = text::roundHalfEven(text::leadingNumber(Key.mid(1)));
+    const int64_t value = text::roundHalfEven(text::leadingNumber(text::toCp1252(Key.mid(1))));
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         return 0;
     return int32_t(value);

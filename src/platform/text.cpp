@@ -2,6 +2,8 @@
 #include "platform/text.h"
 
 #include <array>
+#include <charconv>
+#include <limits>
 #include <cmath>
 #include <unordered_map>
 
@@ -121,6 +123,52 @@ bool endsWithIgnoreCase(std::string_view s, std::string_view suffix)
 {
     return s.size() >= suffix.size()
         && equalsIgnoreCase(s.substr(s.size() - suffix.size()), suffix);
+}
+
+double leadingNumber(std::string_view input, Blanks blanks)
+{
+    std::string s;
+    size_t skip = 0;
+    while (skip < input.size() && (input[skip] == ' ' || input[skip] == '\t'))
+        ++skip;
+    for (char c : input.substr(skip)) {
+        if (blanks == Blanks::Leading || (c != ' ' && c != '\t'))
+            s.push_back(c);
+    }
+    auto isDigit = [&s](size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    for (; isDigit(i); ++i)
+        ++digits;
+    if (i < s.size() && s[i] == '.') {
+        for (++i; isDigit(i); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    size_t end = i;
+    bool negativeExponent = false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            negativeExponent = s[j++] == '-';
+        const size_t exponentStart = j;
+        while (isDigit(j))
+            ++j;
+        if (j > exponentStart)
+            end = j;
+    }
+    double number = 0;
+    const std::from_chars_result parsed = std::from_chars(s.data() + start, s.data() + end, number);
+    if (parsed.ec == std::errc::result_out_of_range)
+        number = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    else if (parsed.ec != std::errc())
+        return 0;
+    return negative ? -number : number;
 }
 
 } // namespace text

@@ -29,4 +29,12 @@ bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 // Negative, zero or positive like strcmp, ignoring ASCII case.
 int compareIgnoreCase(std::string_view a, std::string_view b);
 
+// Where blanks may stand in a number read from text.
+enum class Blanks { Leading, Anywhere };
+// The number a text begins with, as the platform reads numbers from text: blanks (and tabs)
+// skipped, an optional sign, digits with at most one decimal point and an optional exponent;
+// reading stops at the first character that cannot continue the number. 0 when the text does
+// not begin with a number; an exponent too large gives an infinity of the number's sign.
+double leadingNumber(std::string_view text, Blanks blanks = Blanks::Leading);
+
 } // namespace text

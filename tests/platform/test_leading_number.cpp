@@ -1,7 +1,9 @@
 // Reading the number a text begins with.
-#include "platform/leading_number.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 TEST(LeadingNumber, ReadsTheLongestLeadingNumber)
 {
@@ -14,4 +16,12 @@ TEST(LeadingNumber, ReadsTheLongestLeadingNumber)
         { "1e3", 1000 }, { "2E-1x", 0.2 }, { "3e", 3 }, { "-", 0 }, { ".", 0 }, { "1 2", 1 } };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(text::leadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(LeadingNumber, FootprintsSkipBlanksAnywhereAndHugeExponentsSaturate)
+{
+    EXPECT_DOUBLE_EQ(text::leadingNumber("1 2", text::Blanks::Anywhere), 12);
+    EXPECT_DOUBLE_EQ(text::leadingNumber("\t- 2 .5;", text::Blanks::Anywhere), -2.5);
+    EXPECT_EQ(text::leadingNumber("1e999"), std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(text::leadingNumber("1e-999"), 0);
 }
