@@ -38,10 +38,12 @@ public:
     QPushButton* CmdNo;
     QPushButton* CmdCancel;
 
-protected:
-    // Closing the prompt any other way than its buttons cancels: nothing is saved or closed.
-    void closeEvent(QCloseEvent* event) override;
+    // Closing the prompt any other way than its buttons (close box, Escape) cancels: nothing
+    // is saved or closed.
     void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void answer(int16_t value);

@@ -247,8 +247,10 @@ void FrmQuorvane::mnuFileCloseAll_Click()
 {
     if (ui::OperationRunning())
         return;
-    if (FrmSaveChanges::Ask(-1) != -1)
+    if (FrmSaveChanges::Ask(-1) != -1) {
+        ui::SetBusy(false);
         return;
+    }
     ui::BusyPointer busy;
     const size_t slotCount = Maps.size();
     for (size_t i = 0; i < slotCount; ++i)
