@@ -53,6 +53,7 @@ protected:
         InitializeMaps();
         StartedWindow::TearDown();
         resetDocumentGlobals();
+        resetIndexGlobals();
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
