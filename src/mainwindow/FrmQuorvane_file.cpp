@@ -68,8 +68,7 @@ bool mayReplace(const QString& chosen, const QString& written, const QString& ti
 {
     if (written == chosen || !QFileInfo::exists(written))
         return true;
-    return ui::MsgBox(
-               QString("%1 already exists.\nDo you want to replace it?").arg(written),
+    return ui::MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
                ui::vbYesNo | ui::vbExclamation, title)
         == ui::vbYes;
 }

@@ -90,8 +90,7 @@ protected:
     }
     void answerPrompt(const char* button)
     {
-        answerPrompt([button](FrmSaveChanges& prompt) {
-            prompt.findChild<QPushButton*>(button)->click();
-        });
+        answerPrompt(
+            [button](FrmSaveChanges& prompt) { prompt.findChild<QPushButton*>(button)->click(); });
     }
 };

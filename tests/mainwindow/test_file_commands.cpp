@@ -186,7 +186,8 @@ TEST_F(WindowWithMaps, SaveAsStartsFromTheMapsNameAndAsksBeforeReplacingAnArchiv
     EXPECT_FALSE(window->mnuFileSaveAs_Click());
     EXPECT_EQ(user.shown()[0].request.FileName, path("coast"));
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_EQ(user.messages()[0], path("coast.ufo") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(
+        user.messages()[0], path("coast.ufo") + " already exists.\nDo you want to replace it?");
     EXPECT_EQ(QFileInfo(path("coast.ufo")).lastModified(), before);
     EXPECT_EQ(map(0).MapFilename, path("coast").toStdString());
 

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLocale>
+#include <QStatusBar>
 
 TEST_F(WindowWithMaps, WithAMapEveryCommandOfTheSetIsOnAndALongCommandTurnsThemOff)
 {
@@ -57,7 +58,6 @@ TEST_F(WindowWithMaps, StatusPanelsFollowThePointerAndTheCurrentMap)
     UpdateStatusBar(6, 10, 20, 75, 0, 0, QString());
     EXPECT_EQ(panels[6]->text(), "4 x 2 ");
     EXPECT_TRUE(panels[4]->isHidden()) << "no name: the panel hides again";
-
 }
 
 TEST_F(WindowWithMaps, TabsAndTitleNameEachMapBySlotOrByFile)
@@ -107,4 +107,24 @@ TEST_F(WindowWithMaps, ClosingTheLastMapLeavesTheEmptyWindow)
     EXPECT_TRUE(window->ScrollTiles->isHidden());
     for (int i = 2; i <= 8; ++i)
         EXPECT_EQ(window->StatusPanels[size_t(i)]->isVisible(), i == 5) << i;
+}
+
+TEST_F(WindowWithMaps, TwoOpenMapsShowTheTabsAboveTheCanvasAndTheStatusBarBelow)
+{
+    openThroughMenu(writeMap("island"));
+    NewMap(32, 32);
+    QApplication::processEvents();
+    TabStrip* tabs = window->TabMaps;
+    ASSERT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->tabText(0), "island.ufo");
+    EXPECT_EQ(tabs->tabText(1), "Untitled2.ufo");
+    EXPECT_TRUE(window->Canvas->isVisible());
+    EXPECT_TRUE(window->Status->isVisible());
+    EXPECT_LE(tabs->geometry().bottom(), window->Canvas->geometry().top());
+    EXPECT_LE(window->Canvas->geometry().bottom(), window->Status->geometry().top());
+    // Run under a display with this set to keep a picture of the window.
+    const QString shot = qEnvironmentVariable("QUORVANE_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        EXPECT_TRUE(window->grab().save(shot, "PNG"));
+    }
 }
