@@ -75,6 +75,9 @@ bool FrmSaveChanges::Form_Load()
 
 int16_t FrmSaveChanges::Ask(int32_t MapIndex)
 {
+    // Without the main window there is nothing to save through, and nobody to answer.
+    if (!MainWindow)
+        return -1;
     MainWindow->Flag = 0;
     FrmSaveChanges prompt(MainWindow);
     prompt.MapIndex = MapIndex;
