@@ -98,13 +98,13 @@ bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFil
     return true;
 }
 
-void SaveCurrentMap(const std::string& Filename, int16_t CompressType)
+bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
 {
     if (ui::OperationRunning())
-        return;
+        return false;
     classTAMap* map = currentDocument();
     if (!map)
-        return;
+        return false;
     const std::string previousName = map->MapFilename;
     int16_t method = map->PackMethod;
     if (!Filename.empty()) {
@@ -112,11 +112,13 @@ void SaveCurrentMap(const std::string& Filename, int16_t CompressType)
         method = CompressType;
     }
     // A save that did not happen leaves the map under its old name.
-    if (map->SaveMap(std::string(), method))
+    const bool saved = map->SaveMap(std::string(), method);
+    if (saved)
         map->PackMethod = method;
     else
         map->MapFilename = previousName;
     refreshMapTabs();
+    return saved;
 }
 
 void NewMap(int32_t Width, int32_t Height)

@@ -15,8 +15,9 @@ bool AnyMapLoaded();
 bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename);
 // Saves the current map as an archive. A non-empty Filename is the name chosen in Save As,
 // saved with pack method CompressType; an empty one saves under the map's own name with the
-// method the map was last saved or opened with. Failures are reported by the save itself.
-void SaveCurrentMap(const std::string& Filename, int16_t CompressType);
+// method the map was last saved or opened with. Failures are reported by the save itself; the
+// result says whether the map was written.
+bool SaveCurrentMap(const std::string& Filename, int16_t CompressType);
 // A blank map of Width x Height tiles in a free slot, made current.
 void NewMap(int32_t Width, int32_t Height);
 // A map from the bitmap the new-map dialog has read, with heights from the bitmap at Filename

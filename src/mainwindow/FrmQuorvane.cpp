@@ -1,6 +1,7 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
 #include "document/document_globals.h"
@@ -8,6 +9,8 @@
 #include "features/feature_globals.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
 #include "view/view_globals.h"
@@ -65,6 +68,8 @@ FrmQuorvane::~FrmQuorvane()
         return;
     MainWindow = nullptr;
     ViewHooks.SetStatusText = nullptr;
+    ViewHooks.RefreshMapTabs = nullptr;
+    ViewHooks.RefreshInterface = nullptr;
     SectionStatusRefresh = nullptr;
 }
 
@@ -73,6 +78,9 @@ void FrmQuorvane::installDocumentHooks()
     // The documents and the sections tell the user what they do through the status bar.
     ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
     SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
+    // The open-maps list keeps the tabs and the window in step as maps come and go.
+    ViewHooks.RefreshMapTabs = [] { ::RefreshMapTabs(); };
+    ViewHooks.RefreshInterface = [] { ::RefreshInterface(); };
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -218,13 +226,19 @@ void FrmQuorvane::InitializeHeightPalette() { }
 
 void FrmQuorvane::SettingsLoad()
 {
-    // The stored window place, options and folders are read here once settings are part of
-    // the editor; the pass ends by laying the window out.
+    // The stored window place and options are read here once settings are part of the editor;
+    // the pass ends by laying the window out.
+    InitFileOpenDir = ui::GetSetting("Locations", "InitFileOpenDir");
+    InitFileSaveDir = ui::GetSetting("Locations", "InitFileSaveDir");
     Form_Resize();
 }
 
-// The window place, options and folders are stored here once settings are part of the editor.
-void FrmQuorvane::SettingsSave() { }
+// The window place and options are stored here once settings are part of the editor.
+void FrmQuorvane::SettingsSave()
+{
+    ui::SaveSetting("Locations", "InitFileOpenDir", InitFileOpenDir);
+    ui::SaveSetting("Locations", "InitFileSaveDir", InitFileSaveDir);
+}
 
 void FrmQuorvane::DoCommands()
 {
@@ -259,10 +273,10 @@ void FrmQuorvane::closeEvent(QCloseEvent* event)
 
 bool FrmQuorvane::Unload()
 {
-    // The save-changes prompt asks about every loaded map here once it is part of the editor;
-    // until then the shut-down goes on as if every map was answered "No".
-    Flag = -1;
-    if (Flag != -1)
+    // Never in the middle of writing or building a map.
+    if (ui::OperationRunning())
+        return false;
+    if (FrmSaveChanges::Ask(-1) != -1)
         return false;
     closeMinimapWindow();
     SettingsSave();

@@ -50,6 +50,15 @@ public:
     // Lays the window out from its size, the toolbox, the status bar and the open maps.
     void Form_Resize();
 
+    // The File menu. Save is also run by the save-changes prompt for each map to save; Save and
+    // Save As say whether the map was saved (false when cancelled, refused or failed).
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    bool mnuFileSave_Click();
+    bool mnuFileSaveAs_Click();
+    void mnuFileExportMap_Click();
+    void mnuFileClose_Click();
+    void mnuFileCloseAll_Click();
     void mnuFileExit_Click();
 
     // The program's command line: the arguments after the program, joined by blanks.
@@ -127,6 +136,7 @@ private:
     void createMapSectionFeatureHelpMenus();
     void createToolbar();
     void createToolbox();
+    void connectFileCommands();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
@@ -170,3 +180,8 @@ private:
 
 // The one main window, while it exists.
 extern FrmQuorvane* MainWindow;
+
+// Start folders of the Open dialog and of the save dialogs, ending in "/" (or empty); kept in
+// the user's settings.
+extern QString InitFileOpenDir;
+extern QString InitFileSaveDir;

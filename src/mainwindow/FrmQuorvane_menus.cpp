@@ -58,20 +58,21 @@ void FrmQuorvane::createMenus()
 {
     createFileEditViewMenus();
     createMapSectionFeatureHelpMenus();
+    connectFileCommands();
 }
 
 void FrmQuorvane::createFileEditViewMenus()
 {
     QMenu* file = addMenu(nullptr, "mnuFile", "&File");
-    markPending(addItem(file, "mnuFileNew", "&New Map...", "Ctrl+N"));
-    markPending(addItem(file, "mnuFileOpen", "&Open Map...", "Ctrl+O"));
+    addItem(file, "mnuFileNew", "&New Map...", "Ctrl+N");
+    addItem(file, "mnuFileOpen", "&Open Map...", "Ctrl+O");
     addBreak(file, "mnuFileBreak1");
-    markPending(addItem(file, "mnuFileSave", "&Save Map", "Ctrl+S"));
-    markPending(addItem(file, "mnuFileSaveAs", "Save Map &As..."));
-    markPending(addItem(file, "mnuFileExportMap", "&Export Map..."));
+    addItem(file, "mnuFileSave", "&Save Map", "Ctrl+S");
+    addItem(file, "mnuFileSaveAs", "Save Map &As...");
+    addItem(file, "mnuFileExportMap", "&Export Map...");
     addBreak(file, "mnuFileBreak2");
-    markPending(addItem(file, "mnuFileClose", "&Close", "F5"));
-    markPending(addItem(file, "mnuFileCloseAll", "Clos&e All", "Ctrl+F5"));
+    addItem(file, "mnuFileClose", "&Close", "F5");
+    addItem(file, "mnuFileCloseAll", "Clos&e All", "Ctrl+F5");
     addBreak(file, "mnuFileBreak3");
     connect(addItem(file, "mnuFileExit", "E&xit"), &QAction::triggered, this,
         [this] { mnuFileExit_Click(); });
@@ -249,7 +250,7 @@ void FrmQuorvane::createToolbar()
     modes->addAction(action("default"));
     modes->addAction(action("region"));
     action("default")->setChecked(true);
-    for (const char* key : { "new", "open", "save", "options", "cut", "copy", "paste", "compress",
+    for (const char* key : { "options", "cut", "copy", "paste", "compress",
              "fill", "map", "heightsettings", "regionsettings" })
         markPending(action(key));
     connect(Toolbar, &QToolBar::actionTriggered, this,
@@ -283,7 +284,13 @@ void FrmQuorvane::createToolbox()
 void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
 {
     const QString key = button->objectName();
-    if (key == "overgrid" || key == "overheight" || key == "overcontour") {
+    if (key == "new") {
+        mnuFileNew_Click();
+    } else if (key == "open") {
+        mnuFileOpen_Click();
+    } else if (key == "save") {
+        mnuFileSave_Click();
+    } else if (key == "overgrid" || key == "overheight" || key == "overcontour") {
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {
         ShowFeatures = !ShowFeatures;

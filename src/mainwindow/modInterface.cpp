@@ -2,6 +2,8 @@
 #include "mainwindow/modInterface.h"
 
 #include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
 #include "platform/text.h"
@@ -40,12 +42,14 @@ const char* const BaseItems[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImpor
     "mnuFeaturesCustomFill" };
 constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
 
-// Steps whose work comes with the open-maps list, the map document and the minimap window.
-
-// Makes the map in slot index the current map.
-void selectCurrentMap(int32_t) { }
 // The current map's document; null while none is current.
-const classTAMap* currentMapDocument() { return nullptr; }
+const classTAMap* currentMapDocument()
+{
+    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+        return nullptr;
+    const classTAMap* map = Maps[size_t(CurrentMap)].get();
+    return map->MapLoaded ? map : nullptr;
+}
 
 // Panels 6, 7 and 8 are rewritten whenever asked for, without comparing.
 void writeMapPanels(int16_t Which)
@@ -59,14 +63,12 @@ void writeMapPanels(int16_t Which)
             MainWindow->StatusPanels[size_t(panel)]->setText(texts[size_t(panel - 6)]);
     }
 }
-// The loaded maps' slots and file names, in slot order.
-struct OpenMapEntry
+
+QString currentMapFilename()
 {
-    int32_t Index;
-    QString MapFilename;
-};
-std::vector<OpenMapEntry> openMaps() { return {}; }
-QString currentMapFilename() { return QString(); }
+    const classTAMap* map = currentMapDocument();
+    return map ? QString::fromStdString(map->MapFilename) : QString();
+}
 
 void setPanel(QLabel* panel, const QString& text)
 {
@@ -76,8 +78,8 @@ void setPanel(QLabel* panel, const QString& text)
 
 } // namespace
 
-bool anyMapOpen() { return false; }
-int32_t currentMapIndex() { return -1; }
+bool anyMapOpen() { return AnyMapLoaded(); }
+int32_t currentMapIndex() { return CurrentMap; }
 
 void SwitchCommand(QAction* item, bool on)
 {
@@ -178,7 +180,18 @@ void RefreshInterface()
     if (!MainWindow)
         return;
     FrmQuorvane& w = *MainWindow;
-    if (!anyMapOpen()) {
+    if (anyMapOpen()) {
+        EnableInterface(true);
+        // The map's view is drawn again; its scroll bars, sea level, palettes and minimap
+        // follow with the view.
+        DrawCurrentMap();
+        ResizeMinimapWindow();
+        // The main window keeps the focus after the minimap window appeared.
+        if (w.isVisible()) {
+            w.raise();
+            w.activateWindow();
+        }
+    } else {
         w.PicTilePalette->Cls();
         w.ScrollTiles->hide();
         w.Canvas->Cls();
@@ -199,8 +212,11 @@ void RefreshMapTabs()
         return;
     TabStrip* tabs = MainWindow->TabMaps;
     tabs->Clear();
-    for (const OpenMapEntry& map : openMaps())
-        tabs->Add(TabKey(map.Index), MapTabCaption(map.Index, map.MapFilename));
+    for (size_t i = 0; i < Maps.size(); ++i) {
+        if (Maps[i] && Maps[i]->MapLoaded)
+            tabs->Add(TabKey(int32_t(i)),
+                MapTabCaption(int32_t(i), QString::fromStdString(Maps[i]->MapFilename)));
+    }
     if (currentMapIndex() >= 0)
         tabs->SelectKey(TabKey(currentMapIndex()));
     MainWindow->Form_Resize();
@@ -276,6 +292,10 @@ void TabMaps_Click()
 {
     if (!MainWindow)
         return;
-    selectCurrentMap(TabKeyIndex(MainWindow->TabMaps->selectedKey()));
+    // No selected tab (the strip being emptied) selects no map.
+    const QString key = MainWindow->TabMaps->selectedKey();
+    if (key.isEmpty())
+        return;
+    CurrentMap = TabKeyIndex(key);
     RefreshInterface();
 }

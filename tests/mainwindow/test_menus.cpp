@@ -212,9 +212,10 @@ TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
 TEST_F(StartedWindow, CommandsNotBuiltYetStayDisabledButKeepTheirSwitchedState)
 {
     start();
-    QAction* open = window->action("mnuFileOpen");
-    EXPECT_TRUE(CommandSwitchedOn(open)) << "a base command";
-    EXPECT_FALSE(open->isEnabled()) << "its work comes later";
+    QAction* load = window->action("mnuFeaturesLoad");
+    EXPECT_TRUE(CommandSwitchedOn(load)) << "a base command";
+    EXPECT_FALSE(load->isEnabled()) << "its work comes later";
+    EXPECT_TRUE(window->action("mnuFileOpen")->isEnabled());
     EXPECT_TRUE(window->action("mnuFileExit")->isEnabled());
     EXPECT_TRUE(window->action("mnuViewStatusBar")->isEnabled());
     EXPECT_TRUE(window->action("mnuFeatureDensity_1")->isEnabled());

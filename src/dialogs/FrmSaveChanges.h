@@ -1,0 +1,50 @@
+// The save-changes prompt: which of the maps about to be closed should be saved first.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+
+class QListWidget;
+class QPushButton;
+
+// Asked before maps are closed or the program ends. The answer goes to the main window's Flag:
+// -1 go on, 2 stop. The prompt is modal, so the maps it lists cannot change while it is up.
+class FrmSaveChanges : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FrmSaveChanges(QWidget* parent = nullptr);
+
+    // The slot of the one map to ask about, or -1 for every loaded map.
+    int32_t MapIndex = -1;
+
+    // The whole round trip: Flag = 0, the list, the modal question, the answer in Flag, which
+    // is also returned. A list left empty answers -1 without showing anything.
+    static int16_t Ask(int32_t MapIndex);
+
+    // Fills the list from the open maps; false when it stays empty.
+    bool Form_Load();
+    // The text a map is listed with: its path and ".ufo", or Untitled and its slot from 1.
+    static QString EntryText(int32_t Index, const QString& MapFilename);
+
+    void CmdYes_Click();
+    void CmdNo_Click();
+    void CmdCancel_Click();
+
+    QListWidget* LstFiles;
+    QPushButton* CmdYes;
+    QPushButton* CmdNo;
+    QPushButton* CmdCancel;
+
+    // Closing the prompt any other way than its buttons (close box, Escape) cancels: nothing
+    // is saved or closed.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void answer(int16_t value);
+};

@@ -1,0 +1,345 @@
+// The File menu driven through scripted dialogs: opening map files and archives, saving as
+// archives, exporting, closing with the save-changes prompt, and the window following along.
+#include "file_commands_fixture.h"
+
+#include "mainwindow/controls.h"
+#include "mainwindow/modInterface.h"
+#include "platform/hpi/hpiutil.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+std::vector<std::string> archiveMembers(const QString& archivePath)
+{
+    std::vector<std::string> names;
+    const int32_t archive = hpi::HPIOpen(archivePath.toStdString());
+    std::string member;
+    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
+         next = hpi::HPIGetFiles(archive, next, member))
+        names.push_back(member.c_str());
+    hpi::HPIClose(archive);
+    return names;
+}
+
+bool holdsMember(const std::vector<std::string>& members, const std::string& name)
+{
+    return std::find(members.begin(), members.end(), name) != members.end();
+}
+
+} // namespace
+
+TEST_F(WindowWithMaps, OpenAMapFileMakesItCurrentAndTheWindowFollows)
+{
+    InitFileOpenDir = "/start/here/";
+    const QString file = writeMap("island");
+    openThroughMenu(file);
+
+    ASSERT_EQ(user.shown().size(), 1u) << user.messages().join("|").toStdString();
+    const auto& request = user.shown()[0].request;
+    EXPECT_EQ(user.shown()[0].kind, "open");
+    EXPECT_EQ(request.Filter, "TA Maps|*.tnt; *.ufo; *.hpi; *.ccx; *.gpf; *.gp3");
+    EXPECT_EQ(request.InitDir, "/start/here/");
+    EXPECT_TRUE(request.FileName.isEmpty());
+    EXPECT_EQ(InitFileOpenDir, dir.path() + "/");
+
+    ASSERT_EQ(CurrentMap, 0);
+    EXPECT_EQ(map(0).MapFilename, path("island").toStdString());
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("island") + ".ufo");
+    EXPECT_TRUE(InterfaceEnabled);
+    EXPECT_TRUE(window->action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(window->Canvas->isEnabled());
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Ready");
+    EXPECT_FALSE(ui::IsBusy());
+    // One map: one tab, and the strip stays hidden.
+    EXPECT_EQ(window->TabMaps->count(), 1);
+    EXPECT_FALSE(window->TabMaps->isVisible());
+    EXPECT_EQ(window->TabMaps->tabText(0), "island.ufo");
+}
+
+TEST_F(WindowWithMaps, CancelledAndFailedOpensChangeNothingAndKeepTheOpenMapsCommands)
+{
+    openThroughMenu(writeMap("island"));
+    const QString folder = InitFileOpenDir;
+    user.clear();
+
+    openThroughMenu(QString());
+    EXPECT_EQ(InitFileOpenDir, folder) << "a cancelled dialog keeps the start folder";
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    // A file ending in "TNT" in another case is still read as a map file; this one is not one.
+    ASSERT_TRUE(fixture::writePlainFile(path("broken.TNT").toStdString(), "not a map"));
+    openThroughMenu(path("broken.TNT"));
+    ASSERT_NE(user.lastMessage(), nullptr);
+    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(user.lastMessage()->title, "Open");
+    EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
+    EXPECT_EQ(CurrentMap, 0);
+    EXPECT_TRUE(InterfaceEnabled) << "the map still open keeps its commands";
+    EXPECT_TRUE(window->action("mnuEditCut")->property("switchedOn").toBool());
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Ready");
+
+    // Any other ending goes to the archive picker, which says it cannot open the file.
+    user.clear();
+    openThroughMenu(path("island.ota"));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("There was an error opening the HPI file"));
+    QApplication::processEvents();
+    EXPECT_TRUE(InterfaceEnabled);
+    EXPECT_EQ(window->TabMaps->count(), 1);
+}
+
+TEST_F(WindowWithMaps, AnArchiveWithTwoMapsOpensThePickedOneAndTheTabsSwitchMaps)
+{
+    const std::string archive = path("pair.hpi").toStdString();
+    const auto north = TntFixture::make(6, 4, 3).bytes();
+    const auto south = TntFixture::make(8, 6, 2).bytes();
+    ASSERT_TRUE(fixture::writeGameArchive(archive,
+        { { "maps\\North.tnt", std::string(north.begin(), north.end()) },
+            { "maps\\North.ota", BeachOta },
+            { "maps\\South.tnt", std::string(south.begin(), south.end()) },
+            { "maps\\South.ota", BeachOta } }));
+
+    for (int row : { 1, 0 }) {
+        openThroughMenu(path("pair.hpi"));
+        FrmHPIView& picker = FrmHPIView::instance();
+        ASSERT_TRUE(picker.isLoaded());
+        EXPECT_FALSE(InterfaceEnabled) << "the map commands wait for the picker";
+        auto* list = picker.findChild<QListWidget*>("LstHPI");
+        ASSERT_EQ(list->count(), 2);
+        list->setCurrentRow(row);
+        picker.CmdOK_Click();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(0).Width(), 8) << "South was picked first";
+    EXPECT_EQ(map(1).Width(), 6);
+    EXPECT_TRUE(InterfaceEnabled);
+
+    // Two maps: the strip shows above the canvas, which moves 20 pixels down.
+    TabStrip* tabs = window->TabMaps;
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_EQ(tabs->keyAt(0), "t0");
+    EXPECT_EQ(tabs->keyAt(1), "t1");
+    EXPECT_EQ(tabs->tabText(0), "pair.ufo");
+    EXPECT_EQ(tabs->selectedKey(), "t1");
+    EXPECT_EQ(window->Canvas->y(), tabs->y() + 20);
+
+    window->action("mnuFileSave")->setEnabled(false);
+    tabs->Select(0);
+    EXPECT_EQ(CurrentMap, 0);
+    EXPECT_TRUE(window->action("mnuFileSave")->isEnabled()) << "switching refreshes";
+    EXPECT_EQ(window->StatusPanels[6]->text(), "1 x 1 ");
+}
+
+TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
+{
+    InitFileSaveDir = "/saves/";
+    NewMap(16, 16);
+    ASSERT_EQ(CurrentMap, 0);
+    EXPECT_EQ(window->windowTitle(), "Quorvane - Untitled1.ufo");
+
+    user.answerFile(path("hill"), 2);
+    window->action("mnuFileSave")->trigger();
+    ASSERT_FALSE(user.shown().empty());
+    const auto& asked = user.shown()[0];
+    EXPECT_EQ(asked.kind, "save");
+    EXPECT_EQ(asked.request.Filter, "TA:CC map|*.ufo|TA map|*.ufo");
+    EXPECT_TRUE(asked.request.FileName.isEmpty());
+    EXPECT_EQ(asked.request.InitDir, "/saves/");
+    EXPECT_TRUE(asked.request.OverwritePrompt);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+
+    EXPECT_EQ(map(0).MapFilename, path("hill").toStdString());
+    EXPECT_EQ(InitFileSaveDir, dir.path() + "/");
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("hill") + ".ufo");
+    EXPECT_EQ(window->TabMaps->tabText(0), "hill.ufo");
+    const auto members = archiveMembers(path("hill.ufo"));
+    EXPECT_TRUE(holdsMember(members, "maps\\hill.tnt"));
+    EXPECT_TRUE(holdsMember(members, "maps\\hill.ota"));
+    EXPECT_TRUE(InterfaceEnabled);
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Ready");
+
+    // Named now: a plain save writes the same archive again without a dialog.
+    QFile::remove(path("hill.ufo"));
+    user.clear();
+    window->action("mnuFileSave")->trigger();
+    EXPECT_TRUE(user.shown().empty());
+    EXPECT_TRUE(holdsMember(archiveMembers(path("hill.ufo")), "maps\\hill.tnt"));
+}
+
+TEST_F(WindowWithMaps, SaveAsStartsFromTheMapsNameAndAsksBeforeReplacingAnArchive)
+{
+    NewMap(16, 16);
+    user.answerFile(path("coast.ufo"));
+    ASSERT_TRUE(window->mnuFileSaveAs_Click());
+    user.clear();
+
+    // The name without its extension is offered; the archive that makes exists, so the user
+    // is asked, and No keeps both the file and the map's name.
+    const QDateTime before = QFileInfo(path("coast.ufo")).lastModified();
+    user.answerFile(path("coast"));
+    user.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_EQ(user.shown()[0].request.FileName, path("coast"));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(
+        user.messages()[0], path("coast.ufo") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(QFileInfo(path("coast.ufo")).lastModified(), before);
+    EXPECT_EQ(map(0).MapFilename, path("coast").toStdString());
+
+    // A cancelled dialog saves nothing and reports it to the caller.
+    user.clear();
+    user.answerFile(QString());
+    EXPECT_FALSE(window->mnuFileSaveAs_Click());
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(WindowWithMaps, ExportWritesTheMapAndSettingsFilesAndKeepsTheMapsName)
+{
+    openThroughMenu(writeMap("island"));
+    InitFileSaveDir = dir.path() + "/saves/";
+    const QString title = window->windowTitle();
+    user.clear();
+    user.answerFile(path("copy"));
+    window->action("mnuFileExportMap")->trigger();
+
+    ASSERT_EQ(user.shown().size(), 1u) << user.messages().join("|").toStdString();
+    EXPECT_EQ(user.shown()[0].request.Filter, "TNT map (*.tnt)|*.tnt");
+    EXPECT_EQ(user.shown()[0].request.InitDir, dir.path() + "/saves/");
+    const std::vector<uint8_t> exported = readBytes(path("copy.tnt"));
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(tntField(exported, 1), 6);
+    EXPECT_TRUE(QFileInfo::exists(path("copy.ota")));
+    EXPECT_EQ(window->windowTitle(), title);
+    EXPECT_EQ(map(0).MapFilename, path("island").toStdString());
+    EXPECT_EQ(InitFileSaveDir, dir.path() + "/saves/") << "export only reads the folder";
+    EXPECT_FALSE(ui::IsBusy());
+    EXPECT_TRUE(InterfaceEnabled);
+}
+
+TEST_F(WindowWithMaps, WithoutACurrentMapTheSaveCommandsDoNothing)
+{
+    window->mnuFileSave_Click();
+    window->mnuFileSaveAs_Click();
+    window->mnuFileExportMap_Click();
+    window->mnuFileClose_Click();
+    EXPECT_TRUE(user.shown().empty());
+}
+
+TEST_F(WindowWithMaps, CloseAsksAboutTheCurrentMapAloneAndHonoursTheAnswer)
+{
+    NewMap(16, 16);
+    openThroughMenu(writeMap("island"));
+    ASSERT_EQ(CurrentMap, 1);
+
+    // Cancel and the close box keep the map open.
+    for (auto act : std::vector<std::function<void(FrmSaveChanges&)>> {
+             [](FrmSaveChanges& p) { p.CmdCancel->click(); }, [](FrmSaveChanges& p) { p.close(); },
+             [](FrmSaveChanges& p) { p.reject(); } }) {
+        answerPrompt(act);
+        window->action("mnuFileClose")->trigger();
+        EXPECT_TRUE(prompted);
+        EXPECT_EQ(listed, QStringList { path("island") + ".ufo" });
+        EXPECT_TRUE(map(1).MapLoaded);
+        EXPECT_EQ(window->Flag, 2);
+    }
+
+    // No closes the map asked about, even when another map was made current meanwhile.
+    answerPrompt([this](FrmSaveChanges& p) {
+        window->TabMaps->Select(0);
+        p.CmdNo->click();
+    });
+    window->action("mnuFileClose")->trigger();
+    EXPECT_FALSE(map(1).MapLoaded);
+    EXPECT_TRUE(map(0).MapLoaded);
+    EXPECT_EQ(CurrentMap, 0);
+    EXPECT_EQ(window->TabMaps->count(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path("island.ufo"))) << "No saves nothing";
+}
+
+TEST_F(WindowWithMaps, YesSavesBeforeClosingAndAMapNotSavedStaysOpen)
+{
+    NewMap(16, 16);
+    // Yes on a map never saved asks for a name; cancelling that keeps the map open.
+    answerPrompt("CmdYes");
+    user.answerFile(QString());
+    window->mnuFileClose_Click();
+    EXPECT_EQ(listed, QStringList { "Untitled1.ufo" });
+    EXPECT_TRUE(map(0).MapLoaded);
+    EXPECT_EQ(window->Flag, 2);
+
+    // A save that fails keeps it open too.
+    map(0).MapFilename = path("no such folder/lost").toStdString();
+    answerPrompt("CmdYes");
+    window->mnuFileClose_Click();
+    EXPECT_TRUE(map(0).MapLoaded);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+
+    // Saved, then closed.
+    map(0).MapFilename = path("kept").toStdString();
+    answerPrompt("CmdYes");
+    window->mnuFileClose_Click();
+    EXPECT_EQ(window->Flag, -1);
+    EXPECT_FALSE(map(0).MapLoaded);
+    EXPECT_TRUE(holdsMember(archiveMembers(path("kept.ufo")), "maps\\kept.tnt"));
+}
+
+TEST_F(WindowWithMaps, CloseAllListsEveryLoadedMapAndEmptiesTheWindow)
+{
+    NewMap(16, 16);
+    NewMap(16, 16);
+    NewMap(16, 16);
+    CloseMap(1);
+    ASSERT_EQ(window->TabMaps->count(), 2);
+
+    answerPrompt("CmdCancel");
+    window->action("mnuFileCloseAll")->trigger();
+    EXPECT_EQ(listed, (QStringList { "Untitled1.ufo", "Untitled3.ufo" }));
+    EXPECT_TRUE(map(0).MapLoaded && map(2).MapLoaded);
+    EXPECT_FALSE(ui::IsBusy());
+
+    // Yes with one entry deselected saves the other only; both are closed.
+    map(0).MapFilename = path("first").toStdString();
+    map(2).MapFilename = path("third").toStdString();
+    answerPrompt([](FrmSaveChanges& p) {
+        p.LstFiles->item(0)->setSelected(false);
+        p.CmdYes->click();
+    });
+    window->action("mnuFileCloseAll")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(path("first.ufo")));
+    EXPECT_TRUE(QFileInfo::exists(path("third.ufo")));
+    EXPECT_FALSE(AnyMapLoaded());
+    EXPECT_EQ(CurrentMap, -1);
+
+    // The empty window.
+    EXPECT_EQ(window->windowTitle(), "Quorvane");
+    EXPECT_FALSE(window->TabMaps->isVisible());
+    EXPECT_FALSE(window->Canvas->isEnabled());
+    EXPECT_FALSE(InterfaceEnabled);
+    EXPECT_TRUE(window->action("mnuFileOpen")->isEnabled());
+    EXPECT_FALSE(window->action("mnuFileClose")->isEnabled());
+    for (int i = 2; i <= 8; ++i)
+        EXPECT_EQ(window->StatusPanels[size_t(i)]->isVisible(), i == 5) << i;
+    EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(WindowWithMaps, ExitAsksAboutTheOpenMapsAndCancelKeepsTheEditorRunning)
+{
+    NewMap(16, 16);
+    answerPrompt("CmdCancel");
+    window->action("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompted);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(map(0).MapLoaded);
+
+    answerPrompt("CmdNo");
+    window->action("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+}
