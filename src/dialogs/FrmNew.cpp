@@ -7,7 +7,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
-#include "platform/leading_number.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 
@@ -39,7 +38,7 @@ const char* const BitmapMessage
 int64_t boxNumber(const QString& text)
 {
     const double limit = 9007199254740992.0;
-    const double v = std::clamp(text::leadingNumber(text), -limit, limit);
+    const double v = std::clamp(text::leadingNumber(text::toCp1252(text)), -limit, limit);
     return text::roundHalfEven(v);
 }
 
