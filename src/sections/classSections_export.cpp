@@ -1,6 +1,7 @@
 // Writing one world of the section library as a new game archive of SCT members.
 #include "sections/classSections.h"
 
+#include "document/modTAMap.h"
 #include "document/progress.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
@@ -193,7 +194,7 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
     ExportResult loaded = loadWorld(world, progress);
     if (loaded.kind == ExportResult::Failed)
         return loaded.description;
-    const int32_t pack = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), nullptr);
+    const int32_t pack = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), PackProgressCallback);
     if (pack == 0)
         return QStringLiteral("The archive %1 could not be created.").arg(Filename);
     if (world.ExportHPI(pack) == 0)
