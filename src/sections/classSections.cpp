@@ -133,7 +133,8 @@ void classSectionWorld::Initialize()
     Categories.assign(1, std::make_shared<classSectionCategory>());
 }
 
-void classSectionWorld::AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer)
+void classSectionWorld::AddSection(
+    const std::string& HPI, const std::string& Filename, std::string Buffer)
 {
     const std::string category = SplitFirstFolder(Buffer);
     folderSlot(Categories, category).AddSection(HPI, Filename, Buffer);

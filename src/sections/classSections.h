@@ -28,7 +28,8 @@ public:
     void Initialize();
     // Files one archive member as a section of its own in the first blank slot (spaces count
     // as blank), else a new one. Nothing is read from the archive.
-    void AddSection(const std::string& HPI, const std::string& Filename, const std::string& Section);
+    void AddSection(
+        const std::string& HPI, const std::string& Filename, const std::string& Section);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
@@ -74,7 +75,10 @@ public:
     int32_t ExportHPI(int32_t FileHandle);
     void ClearBuffer();
 
-    const std::vector<std::shared_ptr<classSectionCategory>>& categories() const { return Categories; }
+    const std::vector<std::shared_ptr<classSectionCategory>>& categories() const
+    {
+        return Categories;
+    }
 
 private:
     std::vector<std::shared_ptr<classSectionCategory>> Categories;

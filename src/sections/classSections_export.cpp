@@ -24,7 +24,8 @@ bool exportRunning = false;
 class ExportRun
 {
 public:
-    explicit ExportRun(classSections& library) : mLibrary(library)
+    explicit ExportRun(classSections& library)
+        : mLibrary(library)
     {
         exportRunning = true;
         mLibrary.freeze(true);
@@ -103,7 +104,8 @@ std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QStr
     problem.clear();
     std::vector<std::string> paths;
     if (holdsSeparator(world.Name)) {
-        problem = QStringLiteral("The world name \"%1\" holds \"\\\" or \"/\".").arg(shown(world.Name));
+        problem
+            = QStringLiteral("The world name \"%1\" holds \"\\\" or \"/\".").arg(shown(world.Name));
         return paths;
     }
     std::set<std::string> taken;
@@ -194,7 +196,8 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
     ExportResult loaded = loadWorld(world, progress);
     if (loaded.kind == ExportResult::Failed)
         return loaded.description;
-    const int32_t pack = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), PackProgressCallback);
+    const int32_t pack
+        = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), PackProgressCallback);
     if (pack == 0)
         return QStringLiteral("The archive %1 could not be created.").arg(Filename);
     if (world.ExportHPI(pack) == 0)
@@ -215,7 +218,8 @@ bool classSections::ExportHPI(const QString& Filename)
     ExportResult result;
     {
         ExportRun run(*this);
-        ProgressSession session(QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
+        ProgressSession session(
+            QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
         const std::optional<int32_t> slot = sectionLibraryView().selectedWorldSlot();
         // The world stays alive for the whole export whatever happens to its slot.
         std::shared_ptr<classSectionWorld> chosen;

@@ -9,7 +9,9 @@
 class ScriptedSectionView : public SectionLibraryView
 {
 public:
-    ScriptedSectionView() : mPrevious(setSectionLibraryView(this)) { }
+    ScriptedSectionView()
+        : mPrevious(setSectionLibraryView(this))
+    { }
     ~ScriptedSectionView() override { setSectionLibraryView(mPrevious); }
 
     std::optional<int32_t> world;

@@ -3,6 +3,7 @@
 #include "platform/hpi/hpiutil.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
+#include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
@@ -83,7 +84,9 @@ protected:
     }
     classSection& section(int32_t category, int32_t slot)
     {
-        return *SectionLibrary.worlds()[0]->categories()[size_t(category)]->sections()[size_t(slot)];
+        return *SectionLibrary.worlds()[0]
+                    ->categories()[size_t(category)]
+                    ->sections()[size_t(slot)];
     }
     bool exportTo(const std::string& path)
     {
@@ -149,8 +152,8 @@ TEST_F(SectionExportTest, WritesEveryNamedSectionOfTheWorldAndReadsBackEqual)
     std::vector<std::string> members = membersOf(target);
     std::sort(members.begin(), members.end());
     EXPECT_EQ(members,
-        (std::vector<std::string> { "sections\\Arctic\\Ice\\c.sct", "sections\\Arctic\\Rocks\\a.sct",
-            "sections\\Arctic\\Rocks\\b.sct" }));
+        (std::vector<std::string> { "sections\\Arctic\\Ice\\c.sct",
+            "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" }));
     using Step = std::pair<int32_t, int32_t>;
     ASSERT_GE(progress.updates.size(), 4u);
     EXPECT_EQ(std::vector<Step>(progress.updates.begin(), progress.updates.begin() + 4),
@@ -216,7 +219,8 @@ TEST_F(SectionExportTest, NamesThatWouldBreakTheArchiveAreRefusedBeforeAnythingI
         std::function<void()> spoil;
         const char* message;
     } cases[] = {
-        { "section name with a backslash", [] { SectionLibrary.RenameSection(0, 0, 1, "x\\b.sct"); },
+        { "section name with a backslash",
+            [] { SectionLibrary.RenameSection(0, 0, 1, "x\\b.sct"); },
             "The section name \"x\\b.sct\" in Arctic, Rocks holds \"\\\" or \"/\"." },
         { "category name with a slash", [] { SectionLibrary.RenameCategory(0, 2, "Ice/Snow"); },
             "The category name \"Ice/Snow\" in Arctic holds \"\\\" or \"/\"." },
@@ -317,4 +321,35 @@ TEST_F(SectionExportTest, ClicksWhileTheBarMovesCannotChangeTheLibrary)
     EXPECT_EQ(section(0, 0).Name, "a.sct");
     EXPECT_FALSE(QFile::exists(dir.path() + "/nested.hpi"));
     EXPECT_FALSE(SectionLibrary.frozen());
+}
+
+TEST_F(SectionExportTest, TilesetCommandAsksForTheArchiveAndAddsItsExtension)
+{
+    user.answerFile("");
+    ExportSectionTileset();
+    EXPECT_EQ(progress.unloads, 0) << "cancelled";
+    user.answerFile(dir.path() + "/tileset");
+    ExportSectionTileset();
+    ASSERT_FALSE(user.shown().empty());
+    EXPECT_EQ(user.shown().back().request.Filter, "HPI files (*.hpi)|*.hpi");
+    EXPECT_EQ(membersOf(dir.path().toStdString() + "/tileset.hpi").size(), 3u);
+    EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(SectionExportTest, SaveSectionWritesTheChosenSectionAsALooseFile)
+{
+    SaveSelectedSection();
+    EXPECT_TRUE(user.shown().empty()) << "no section chosen, no dialog";
+    SelectedSection = std::make_shared<classSection>(sectionFrom(b, "b.sct"));
+    user.answerFile(dir.path() + "/one");
+    SaveSelectedSection();
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].request.Filter, "SCT files (*.sct)|*.sct");
+    QFile written(dir.path() + "/one.sct");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray data = written.readAll();
+    const std::vector<uint8_t> bytes(data.begin(), data.end());
+    EXPECT_EQ(sctfixture::readI32(bytes, 16), b.width);
+    EXPECT_EQ(sctfixture::readI32(bytes, 20), b.height);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 28 + 2048), b.tiles);
 }

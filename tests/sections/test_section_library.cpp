@@ -67,8 +67,7 @@ TEST_F(SectionLibraryTest, PathWalkTable)
             },
             "Arctic[Rocks{a.sct,b.sct}]" },
         { "a member without a category folder",
-            [](classSections& l) { file(l, "sections\\Arctic\\a.sct"); },
-            "Arctic[a.sct{a.sct}]" },
+            [](classSections& l) { file(l, "sections\\Arctic\\a.sct"); }, "Arctic[a.sct{a.sct}]" },
         { "another first folder is the world",
             [](classSections& l) {
                 file(l, "tiles\\Arctic\\a.sct");
@@ -278,8 +277,8 @@ TEST_F(NewSectionTest, NoUsableTabChangesNothing)
     const struct
     {
         std::optional<int32_t> world, category;
-    } cases[] = { { std::nullopt, 0 }, { 0, std::nullopt }, { 1, 0 }, { -1, 0 }, { 5, 0 },
-        { 0, 3 }, { 0, -1 } };
+    } cases[] = { { std::nullopt, 0 }, { 0, std::nullopt }, { 1, 0 }, { -1, 0 }, { 5, 0 }, { 0, 3 },
+        { 0, -1 } };
     classSection clip = sectionFrom(data, "Clip");
     const std::string before = dump(SectionLibrary);
     for (const auto& c : cases) {
@@ -323,15 +322,16 @@ protected:
 
     QTemporaryDir dir;
     std::vector<std::tuple<int16_t, int32_t, int32_t>> reports;
-    StartupUpdate record = [this](int16_t t, int32_t v, int32_t m) { reports.emplace_back(t, v, m); };
+    StartupUpdate record
+        = [this](int16_t t, int32_t v, int32_t m) { reports.emplace_back(t, v, m); };
 };
 
 } // namespace
 
 TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEachItem)
 {
-    const std::string one = archive("one.hpi",
-        { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" });
+    const std::string one = archive(
+        "one.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" });
     const std::string two = archive("two.hpi", { "sections\\Arctic\\Rocks\\a.sct" });
     HPIIndex.LoadHPI(one);
     HPIIndex.LoadHPI(two);
@@ -371,8 +371,8 @@ TEST_F(LoadSectionLibraryTest, AnImportAddsToTheLibraryAndReportsNothingAfterSta
 
 TEST_F(LoadSectionLibraryTest, ClicksDuringAReportCannotChangeTheLibrary)
 {
-    HPIIndex.LoadHPI(archive("one.hpi",
-        { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" }));
+    HPIIndex.LoadHPI(
+        archive("one.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" }));
     int nested = 0;
     LoadSectionLibrary([&](int16_t, int32_t, int32_t) {
         ++nested;
