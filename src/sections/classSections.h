@@ -70,8 +70,8 @@ public:
     // to the number the category returns. Nothing without a usable category tab.
     void NewSection(const classSection& Section);
 
-    // Adds every non-blank category under "sections\" + Name + "\", reporting each category slot
-    // to the progress window; 0 when the archive library refused a member.
+    // Adds every non-blank category under "sections\" + Name + "\" (its sections loaded
+    // beforehand); 0 when the archive library refused a member.
     int32_t ExportHPI(int32_t FileHandle);
     void ClearBuffer();
 
