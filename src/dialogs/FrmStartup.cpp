@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "sections/modSections.h"
 #include "view/view_globals.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ const QColor Grey(0x80, 0x80, 0x80);
 // that part is built.
 
 // Builds the section library from the indexed archives, reporting to the Sections bar.
-void loadSectionLibrary() { }
+void loadSectionLibrary() { LoadSectionLibrary(reportStartupProgress); }
 // Builds the section palette's world tabs.
 void createSectionTabs() { }
 // Builds the feature palette's world tabs.

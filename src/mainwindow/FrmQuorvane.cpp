@@ -12,6 +12,7 @@
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "view/view_globals.h"
 
@@ -26,8 +27,8 @@ namespace {
 // Steps of the start-up and shut-down whose work other parts of the editor provide; each
 // stays empty until that part is built.
 
-// The section library, empty (the section library provides it).
-void initializeSectionLibrary() { }
+// The section library, empty.
+void initializeSectionLibrary() { SectionLibrary.Initialize(); }
 // The palette tabs of the section and the feature library (the palettes build them).
 void createSectionTabs() { }
 void createFeatureTabs() { }

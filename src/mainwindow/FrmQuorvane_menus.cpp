@@ -3,6 +3,7 @@
 
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "sections/section_archive_export.h"
 #include "view/view_globals.h"
 
 #include <QActionGroup>
@@ -169,7 +170,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
     markPending(addItem(sections, "mnuSectionsExportBMP", "&Export BMP..."));
     QAction* saveSection = addItem(sections, "mnuSectionsExport", "&Save Section...");
-    markPending(saveSection);
+    connect(saveSection, &QAction::triggered, this, [] { SaveSelectedSection(); });
     saveSection->setVisible(false);
     addBreak(sections, "mnuSectionsBreak1");
     markPending(addItem(sections, "mnuSectionsSetHeightOffset", "Set &Height Offset..."));
@@ -177,7 +178,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     markPending(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."));
     addBreak(sections, "mnuSectionsBreak3");
     markPending(addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset..."));
-    markPending(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."));
+    connect(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."),
+        &QAction::triggered, this, [] { ExportSectionTileset(); });
 
     QMenu* features = addMenu(nullptr, "mnuFeatures", "Fea&tures");
     QMenu* density = addMenu(features, "mnuFeaturesDensity", "Feature Density");

@@ -25,3 +25,10 @@ extern std::function<void()> SectionStatusRefresh;
 
 // Starts the section state afresh (program start, tests).
 void resetSectionGlobals();
+
+// --- Section library ---
+class classSections;
+// The one section library of the program: worlds, categories and sections.
+extern classSections SectionLibrary;
+// Empties the library to one blank world, category and section (tests).
+void resetSectionLibrary();

@@ -1,0 +1,273 @@
+// The section library tree: slot lists, filing archive members by their paths, adding, removing
+// and renaming, and copying a section into a category.
+#include "sections/classSections.h"
+
+#include "features/feature_definitions.h"
+#include "platform/text.h"
+#include "sections/section_globals.h"
+#include "sections/section_library_view.h"
+
+namespace {
+
+// A name made of spaces only counts as blank where slots are filed from paths or copies.
+bool blankTrimmed(const std::string& name)
+{
+    return name.find_first_not_of(' ') == std::string::npos;
+}
+
+template <class T> T* slotAt(const std::vector<std::shared_ptr<T>>& list, int32_t index)
+{
+    if (index < 0 || size_t(index) >= list.size())
+        return nullptr;
+    return list[size_t(index)].get();
+}
+
+template <class T> int32_t appendSlot(std::vector<std::shared_ptr<T>>& list)
+{
+    list.push_back(std::make_shared<T>());
+    return int32_t(list.size()) - 1;
+}
+
+// The slot a folder name is filed into: the one whose name matches ignoring case, else the
+// last blank one (re-initialised and named), else a new one.
+template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, const std::string& name)
+{
+    const std::string lower = text::toLowerAscii(name);
+    int32_t blank = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (text::toLowerAscii(list[i]->Name) == lower)
+            return *list[i];
+        if (blankTrimmed(list[i]->Name))
+            blank = int32_t(i);
+    }
+    const int32_t slot = blank >= 0 ? blank : appendSlot(list);
+    T& item = *list[size_t(slot)];
+    item.Initialize();
+    item.Name = name;
+    return item;
+}
+
+// The first slot whose name is empty (exactly), initialised and named; else a new slot.
+template <class T> int32_t addNamed(std::vector<std::shared_ptr<T>>& list, const std::string& name)
+{
+    size_t slot = 0;
+    while (slot < list.size() && !list[slot]->Name.empty())
+        ++slot;
+    if (slot == list.size())
+        appendSlot(list);
+    list[slot]->Initialize();
+    list[slot]->Name = name;
+    return int32_t(slot);
+}
+
+// The first slot whose name trims to nothing, else a new one.
+int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list)
+{
+    for (size_t i = 0; i < list.size(); ++i)
+        if (blankTrimmed(list[i]->Name))
+            return int32_t(i);
+    return appendSlot(list);
+}
+
+// "rocks" and slot 0 give rocks01.sct.
+std::string defaultSectionName(const std::string& category, int32_t slot)
+{
+    std::string number = std::to_string(int64_t(slot) + 1);
+    if (number.size() < 2)
+        number.insert(0, "0");
+    return category + number + ".sct";
+}
+
+} // namespace
+
+// --- Category ---
+
+classSectionCategory::classSectionCategory() { Initialize(); }
+
+void classSectionCategory::Initialize()
+{
+    Name.clear();
+    Sections.assign(1, std::make_shared<classSection>());
+    Sections[0]->Initialize();
+}
+
+void classSectionCategory::AddSection(
+    const std::string& HPI, const std::string& Filename, const std::string& Section)
+{
+    classSection& slot = *Sections[size_t(firstBlankSection(Sections))];
+    slot.Initialize();
+    slot.Name = Section;
+    slot.Filename = Filename;
+    slot.HPIName = HPI;
+}
+
+void classSectionCategory::RemoveSection(int32_t Section)
+{
+    if (classSection* s = slotAt(Sections, Section))
+        s->Initialize();
+}
+
+void classSectionCategory::RenameSection(int32_t Section, const std::string& Buffer)
+{
+    if (classSection* s = slotAt(Sections, Section))
+        s->Name = Buffer;
+}
+
+int32_t classSectionCategory::NewSection(const classSection& Section)
+{
+    const int32_t n = firstBlankSection(Sections);
+    classSection& slot = *Sections[size_t(n)];
+    slot.Initialize();
+    Section.SetSection(slot, defaultSectionName(Name, n));
+    SelectedSection->FreeSection();
+    return int32_t(Sections.size()) - 1;
+}
+
+// --- World ---
+
+classSectionWorld::classSectionWorld() { Initialize(); }
+
+void classSectionWorld::Initialize()
+{
+    Name.clear();
+    Categories.assign(1, std::make_shared<classSectionCategory>());
+}
+
+void classSectionWorld::AddSection(
+    const std::string& HPI, const std::string& Filename, std::string Buffer)
+{
+    const std::string category = SplitFirstFolder(Buffer);
+    folderSlot(Categories, category).AddSection(HPI, Filename, Buffer);
+}
+
+int32_t classSectionWorld::AddCategory(const std::string& Category)
+{
+    return addNamed(Categories, Category);
+}
+
+void classSectionWorld::RemoveCategory(int32_t Category)
+{
+    if (classSectionCategory* c = slotAt(Categories, Category))
+        c->Initialize();
+}
+
+void classSectionWorld::RemoveSection(int32_t Category, int32_t Section)
+{
+    if (classSectionCategory* c = slotAt(Categories, Category))
+        c->RemoveSection(Section);
+}
+
+void classSectionWorld::RenameCategory(int32_t Category, const std::string& Buffer)
+{
+    if (classSectionCategory* c = slotAt(Categories, Category))
+        c->Name = Buffer;
+}
+
+void classSectionWorld::RenameSection(int32_t Category, int32_t Section, const std::string& Buffer)
+{
+    if (classSectionCategory* c = slotAt(Categories, Category))
+        c->RenameSection(Section, Buffer);
+}
+
+void classSectionWorld::NewSection(const classSection& Section)
+{
+    SectionLibraryView& view = sectionLibraryView();
+    const std::optional<int32_t> slot = view.selectedCategorySlot();
+    if (!slot)
+        return;
+    classSectionCategory* category = slotAt(Categories, *slot);
+    if (!category || category->Name.empty())
+        return;
+    const int32_t highest = category->NewSection(Section);
+    view.redrawPalette();
+    view.scrollPaletteTo(highest);
+}
+
+// --- Root ---
+
+classSections::classSections() { Initialize(); }
+
+classSectionWorld* classSections::world(int32_t World) const { return slotAt(Worlds, World); }
+
+void classSections::Initialize()
+{
+    if (mFrozen)
+        return;
+    Worlds.assign(1, std::make_shared<classSectionWorld>());
+}
+
+void classSections::AddSection(const std::string& HPI, const std::string& Filename)
+{
+    if (mFrozen)
+        return;
+    std::string rest = Filename;
+    if (text::startsWithIgnoreCase(rest, "sections\\"))
+        rest.erase(0, 9);
+    const std::string worldName = SplitFirstFolder(rest);
+    folderSlot(Worlds, worldName).AddSection(HPI, Filename, rest);
+}
+
+int32_t classSections::AddWorld(const std::string& World)
+{
+    if (mFrozen)
+        return -1;
+    return addNamed(Worlds, World);
+}
+
+int32_t classSections::AddCategory(const std::string& Category, int32_t World)
+{
+    classSectionWorld* w = world(World);
+    if (mFrozen || !w)
+        return -1;
+    return w->AddCategory(Category);
+}
+
+void classSections::RemoveWorld(int32_t World)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->Initialize();
+}
+
+void classSections::RemoveCategory(int32_t World, int32_t Category)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->RemoveCategory(Category);
+}
+
+void classSections::RemoveSection(int32_t World, int32_t Category, int32_t Section)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->RemoveSection(Category, Section);
+}
+
+void classSections::RenameWorld(int32_t World, const std::string& Buffer)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->Name = Buffer;
+}
+
+void classSections::RenameCategory(int32_t World, int32_t Category, const std::string& Buffer)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->RenameCategory(Category, Buffer);
+}
+
+void classSections::RenameSection(
+    int32_t World, int32_t Category, int32_t Section, const std::string& Buffer)
+{
+    if (classSectionWorld* w = world(World); w && !mFrozen)
+        w->RenameSection(Category, Section, Buffer);
+}
+
+void classSections::NewSection(const classSection& Section)
+{
+    if (mFrozen)
+        return;
+    const std::optional<int32_t> slot = sectionLibraryView().selectedWorldSlot();
+    if (!slot)
+        return;
+    classSectionWorld* w = world(*slot);
+    if (!w || w->Name.empty())
+        return;
+    w->NewSection(Section);
+}

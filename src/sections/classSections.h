@@ -1,0 +1,132 @@
+// The section library: worlds (tile sets), their categories and the sections of each.
+#pragma once
+
+#include "sections/classSection.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The three levels below share their slot rules: slot 0 always exists and every slot holds an
+// element; a slot is blank when its element's Name is empty; a list only grows at its end and
+// never shrinks or reorders, so slot indexes name items for the whole run; removing an item
+// re-initialises its element in place. Slots hold shared references: a library section may also
+// be the palette's choice or a map's floating selection.
+
+// The sections of one category.
+class classSectionCategory
+{
+public:
+    classSectionCategory();
+
+    std::string Name;
+
+    void Initialize();
+    // Files one archive member as a section of its own in the first blank slot (spaces count
+    // as blank), else a new one. Nothing is read from the archive.
+    void AddSection(
+        const std::string& HPI, const std::string& Filename, const std::string& Section);
+    void RemoveSection(int32_t Section);
+    void RenameSection(int32_t Section, const std::string& Buffer);
+    // Files a memory-only copy of Section in the first blank slot, else a new one, named after
+    // the category and slot unless Section has a name of its own; releases the palette's
+    // choice. Returns the highest slot index (not the slot filled).
+    int32_t NewSection(const classSection& Section);
+
+    // Adds every non-blank section as member Path + Name + "\" + section name of the pack;
+    // 0 when the archive library refused one.
+    int32_t ExportHPI(int32_t FileHandle, const std::string& Path);
+    // Releases the data and export image of every non-blank section.
+    void ClearBuffer();
+
+    const std::vector<std::shared_ptr<classSection>>& sections() const { return Sections; }
+
+private:
+    std::vector<std::shared_ptr<classSection>> Sections;
+};
+
+// The categories of one world.
+class classSectionWorld
+{
+public:
+    classSectionWorld();
+
+    std::string Name;
+
+    void Initialize();
+    // Path walk one level down: Buffer is the member path below the world folder.
+    void AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer);
+    // A new category in the first slot whose name is empty, else a new slot; its index.
+    int32_t AddCategory(const std::string& Category);
+    void RemoveCategory(int32_t Category);
+    void RemoveSection(int32_t Category, int32_t Section);
+    void RenameCategory(int32_t Category, const std::string& Buffer);
+    void RenameSection(int32_t Category, int32_t Section, const std::string& Buffer);
+    // Into the category of the selected category tab; then the palette is redrawn and scrolled
+    // to the number the category returns. Nothing without a usable category tab.
+    void NewSection(const classSection& Section);
+
+    // Adds every non-blank category under "sections\" + Name + "\" (its sections loaded
+    // beforehand); 0 when the archive library refused a member.
+    int32_t ExportHPI(int32_t FileHandle);
+    void ClearBuffer();
+
+    const std::vector<std::shared_ptr<classSectionCategory>>& categories() const
+    {
+        return Categories;
+    }
+
+private:
+    std::vector<std::shared_ptr<classSectionCategory>> Categories;
+};
+
+// The root of the library, the program's SectionLibrary.
+class classSections
+{
+public:
+    classSections();
+
+    // One blank world holding one blank category holding one blank section.
+    void Initialize();
+    // Files one archive member under its world and category folders.
+    void AddSection(const std::string& HPI, const std::string& Filename);
+    int32_t AddWorld(const std::string& World);
+    // That world's AddCategory; -1 when World names no slot.
+    int32_t AddCategory(const std::string& Category, int32_t World);
+    void RemoveWorld(int32_t World);
+    void RemoveCategory(int32_t World, int32_t Category);
+    void RemoveSection(int32_t World, int32_t Category, int32_t Section);
+    void RenameWorld(int32_t World, const std::string& Buffer);
+    void RenameCategory(int32_t World, int32_t Category, const std::string& Buffer);
+    void RenameSection(int32_t World, int32_t Category, int32_t Section, const std::string& Buffer);
+    // Copies Section into the world of the selected world tab; nothing without a usable tab.
+    void NewSection(const classSection& Section);
+
+    // Writes the world of the selected world tab as a new game archive at Filename, one SCT
+    // member per non-blank section. A failure is reported to the user and leaves no archive.
+    // True when the archive was written.
+    bool ExportHPI(const QString& Filename);
+
+    const std::vector<std::shared_ptr<classSectionWorld>>& worlds() const { return Worlds; }
+
+    // While frozen (an operation walking the library lets window events run), the operations
+    // that change the tree change nothing, so a click meanwhile cannot alter what is walked.
+    void freeze(bool on) { mFrozen = on; }
+    bool frozen() const { return mFrozen; }
+
+private:
+    classSectionWorld* world(int32_t World) const;
+    std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
+
+    std::vector<std::shared_ptr<classSectionWorld>> Worlds;
+    bool mFrozen = false;
+};
+
+// The member paths a world's export would write ("sections\world\category\name"), in the order
+// they are written. Throws nothing; the text of the first problem (a name holding "\" or "/",
+// two sections that would share a member path) is returned in problem, naming them.
+std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QString& problem);

@@ -1,0 +1,240 @@
+// Writing one world of the section library as a new game archive of SCT members.
+#include "sections/classSections.h"
+
+#include "document/modTAMap.h"
+#include "document/progress.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/ui.h"
+#include "sections/section_globals.h"
+#include "sections/section_library_view.h"
+
+#include <QFile>
+
+#include <set>
+
+namespace {
+
+const char* const ExportFailedText = "  There was an error exporting the section archive.";
+
+bool exportRunning = false;
+
+// Marks an export in progress and keeps the tree still for as long as it lives.
+class ExportRun
+{
+public:
+    explicit ExportRun(classSections& library)
+        : mLibrary(library)
+    {
+        exportRunning = true;
+        mLibrary.freeze(true);
+    }
+    ~ExportRun()
+    {
+        mLibrary.freeze(false);
+        exportRunning = false;
+    }
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+private:
+    classSections& mLibrary;
+    ui::OperationGuard mGuard;
+};
+
+struct ExportResult
+{
+    enum Kind { Written, Ended, Failed } kind = Ended;
+    QString description; // of a failure; empty when the packer reported it
+};
+
+ExportResult failed(const QString& description) { return { ExportResult::Failed, description }; }
+
+QString shown(const std::string& name) { return text::fromCp1252(name); }
+
+bool holdsSeparator(const std::string& name)
+{
+    return name.find_first_of("\\/") != std::string::npos;
+}
+
+// A section that holds its data is written as it is in memory, so that edits made while it
+// floated on a map are kept; one never loaded is read from its archive.
+bool holdsData(const classSection& section)
+{
+    return section.Hold != 0
+        || (!section.mapData().empty() && section.tilesUsable() && section.heightsUsable());
+}
+
+bool prepareSection(classSection& section)
+{
+    if (!holdsData(section) && !section.LoadSection())
+        return false;
+    if (section.minimapData().empty())
+        section.LoadMini();
+    return section.tilesUsable() && section.heightsUsable();
+}
+
+// Loads every section to be written, reporting each category slot to the progress window. The
+// lists are walked from copies of their references.
+ExportResult loadWorld(const classSectionWorld& world, ProgressSink& progress)
+{
+    const std::vector<std::shared_ptr<classSectionCategory>> categories = world.categories();
+    const int32_t last = int32_t(categories.size()) - 1;
+    for (int32_t c = 0; c <= last; ++c) {
+        progress.Update(c, last);
+        const classSectionCategory& category = *categories[size_t(c)];
+        if (category.Name.empty())
+            continue;
+        const std::vector<std::shared_ptr<classSection>> sections = category.sections();
+        for (const std::shared_ptr<classSection>& section : sections) {
+            if (section->Name.empty() || prepareSection(*section))
+                continue;
+            return failed(QStringLiteral("The section %1 in %2, %3 could not be read.")
+                              .arg(shown(section->Name), shown(world.Name), shown(category.Name)));
+        }
+    }
+    return { ExportResult::Written, {} };
+}
+
+} // namespace
+
+std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QString& problem)
+{
+    problem.clear();
+    std::vector<std::string> paths;
+    if (holdsSeparator(world.Name)) {
+        problem
+            = QStringLiteral("The world name \"%1\" holds \"\\\" or \"/\".").arg(shown(world.Name));
+        return paths;
+    }
+    std::set<std::string> taken;
+    std::vector<std::string> lowerPaths;
+    for (const auto& category : world.categories()) {
+        if (category->Name.empty())
+            continue;
+        if (holdsSeparator(category->Name)) {
+            problem = QStringLiteral("The category name \"%1\" in %2 holds \"\\\" or \"/\".")
+                          .arg(shown(category->Name), shown(world.Name));
+            return paths;
+        }
+        for (const auto& section : category->sections()) {
+            if (section->Name.empty())
+                continue;
+            if (holdsSeparator(section->Name)) {
+                problem = QStringLiteral("The section name \"%1\" in %2, %3 holds \"\\\" or \"/\".")
+                              .arg(shown(section->Name), shown(world.Name), shown(category->Name));
+                return paths;
+            }
+            std::string path
+                = "sections\\" + world.Name + "\\" + category->Name + "\\" + section->Name;
+            // Archive member paths compare ignoring case.
+            std::string lower = text::toLowerAscii(path);
+            if (!taken.insert(lower).second) {
+                size_t first = 0;
+                while (lowerPaths[first] != lower)
+                    ++first;
+                problem = QStringLiteral(
+                    "Two sections would be written as the same archive member: %1 and %2.")
+                              .arg(shown(paths[first]), shown(path));
+                return paths;
+            }
+            lowerPaths.push_back(std::move(lower));
+            paths.push_back(std::move(path));
+        }
+    }
+    return paths;
+}
+
+int32_t classSectionCategory::ExportHPI(int32_t FileHandle, const std::string& Path)
+{
+    const std::string folder = Path + Name + "\\";
+    for (const std::shared_ptr<classSection>& section : Sections) {
+        if (!section->Name.empty() && section->ExportHPI(FileHandle, folder) == 0)
+            return 0;
+    }
+    return 1;
+}
+
+void classSectionCategory::ClearBuffer()
+{
+    for (const std::shared_ptr<classSection>& section : Sections) {
+        if (section->Name.empty())
+            continue;
+        section->FreeSection();
+        section->ClearBuffer();
+    }
+}
+
+int32_t classSectionWorld::ExportHPI(int32_t FileHandle)
+{
+    const std::string path = "sections\\" + Name + "\\";
+    for (const std::shared_ptr<classSectionCategory>& category : Categories) {
+        if (!category->Name.empty() && category->ExportHPI(FileHandle, path) == 0)
+            return 0;
+    }
+    return 1;
+}
+
+void classSectionWorld::ClearBuffer()
+{
+    for (const std::shared_ptr<classSectionCategory>& category : Categories) {
+        if (!category->Name.empty())
+            category->ClearBuffer();
+    }
+}
+
+std::optional<QString> classSections::exportWorld(classSectionWorld& world, const QString& Filename)
+{
+    ProgressSink& progress = progressWindow();
+    QString problem;
+    sectionMemberPaths(world, problem);
+    if (!problem.isEmpty())
+        return problem;
+    // Everything is loaded and checked before the archive is begun, so a section that cannot
+    // be read stops the export before anything is written.
+    ExportResult loaded = loadWorld(world, progress);
+    if (loaded.kind == ExportResult::Failed)
+        return loaded.description;
+    const int32_t pack
+        = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), PackProgressCallback);
+    if (pack == 0)
+        return QStringLiteral("The archive %1 could not be created.").arg(Filename);
+    if (world.ExportHPI(pack) == 0)
+        return QStringLiteral("A section could not be added to the archive.");
+    progress.Update(0, 1);
+    progress.show();
+    progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
+    if (hpi::HPIPackArchive(pack, 2) == 0)
+        return QString();
+    world.ClearBuffer();
+    return std::nullopt;
+}
+
+bool classSections::ExportHPI(const QString& Filename)
+{
+    if (exportRunning)
+        return false;
+    ExportResult result;
+    {
+        ExportRun run(*this);
+        ProgressSession session(
+            QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
+        const std::optional<int32_t> slot = sectionLibraryView().selectedWorldSlot();
+        // The world stays alive for the whole export whatever happens to its slot.
+        std::shared_ptr<classSectionWorld> chosen;
+        if (slot && world(*slot))
+            chosen = Worlds[size_t(*slot)];
+        if (!slot)
+            result = failed(QStringLiteral("No section world is selected."));
+        else if (chosen && !chosen->Name.empty()) {
+            std::optional<QString> failure = exportWorld(*chosen, Filename);
+            result = failure ? failed(*failure) : ExportResult { ExportResult::Written, {} };
+        }
+    }
+    if (result.kind == ExportResult::Failed)
+        ui::MsgBox(result.description + ExportFailedText, ui::vbOKOnly);
+    if (result.kind == ExportResult::Written)
+        sectionLibraryView().redrawPalette();
+    return result.kind == ExportResult::Written;
+}

@@ -1,0 +1,65 @@
+// Building the section library from the archive index.
+#include "sections/modSections.h"
+
+#include "document/document_globals.h"
+#include "platform/ui/operation_guard.h"
+#include "sections/classSections.h"
+#include "sections/section_globals.h"
+#include "view/view_globals.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool filingSections = false;
+
+// Marks the filing in progress for as long as it lives.
+class FilingSections
+{
+public:
+    FilingSections() { filingSections = true; }
+    ~FilingSections() { filingSections = false; }
+    FilingSections(const FilingSections&) = delete;
+    FilingSections& operator=(const FilingSections&) = delete;
+};
+
+bool blankTrimmed(const std::string& text)
+{
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+} // namespace
+
+void AddSectionsFromHPI(const StartupUpdate& update)
+{
+    if (filingSections)
+        return;
+    FilingSections filing;
+    ui::OperationGuard guard;
+    std::vector<std::string> archives, members;
+    HPIIndex.CopyArrays(classHPI::Sections, archives, members);
+    const int32_t n = int32_t(members.size()) - 1;
+    for (int32_t i = 0; i <= n; ++i) {
+        if (!StartupFinished && update) {
+            // The report repaints the start-up window and lets clicks through meanwhile.
+            SectionLibrary.freeze(true);
+            update(1, i, n);
+            SectionLibrary.freeze(false);
+        }
+        if (size_t(i) >= archives.size())
+            break;
+        const std::string& archive = archives[size_t(i)];
+        const std::string& member = members[size_t(i)];
+        if (!blankTrimmed(archive) && !blankTrimmed(member))
+            SectionLibrary.AddSection(archive, member);
+    }
+}
+
+void LoadSectionLibrary(const StartupUpdate& update)
+{
+    if (filingSections)
+        return;
+    SectionLibrary.Initialize();
+    AddSectionsFromHPI(update);
+}

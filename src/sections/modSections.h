@@ -1,0 +1,11 @@
+// Building the section library from the archive index.
+#pragma once
+
+#include "document/hpi_index.h"
+
+// Empties the library and files every section the index lists.
+void LoadSectionLibrary(const StartupUpdate& update = {});
+// Files every (archive, member) pair of the index's sections group into the library, reporting
+// each item before it is filed while start-up is not finished. A call made while one runs (from
+// its event pump) does nothing.
+void AddSectionsFromHPI(const StartupUpdate& update = {});

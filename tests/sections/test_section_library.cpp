@@ -1,0 +1,389 @@
+// The section library tree: filing archive paths, slot reuse, remove and rename, copies of
+// floating selections, and building the tree from the archive index.
+#include "document/document_globals.h"
+#include "sections/classSections.h"
+#include "sections/modSections.h"
+#include "sections/section_globals.h"
+#include "view/view_globals.h"
+
+#include "scripted_section_view.h"
+#include "section_helpers.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// "World[Category{section,section}; Category{...}] | World[...]", blank names left empty.
+std::string dump(const classSections& library)
+{
+    std::string out;
+    for (size_t w = 0; w < library.worlds().size(); ++w) {
+        const classSectionWorld& world = *library.worlds()[w];
+        out += (w ? " | " : "") + world.Name + "[";
+        for (size_t c = 0; c < world.categories().size(); ++c) {
+            const classSectionCategory& category = *world.categories()[c];
+            out += (c ? "; " : "") + category.Name + "{";
+            for (size_t s = 0; s < category.sections().size(); ++s)
+                out += (s ? "," : "") + category.sections()[s]->Name;
+            out += "}";
+        }
+        out += "]";
+    }
+    return out;
+}
+
+void file(classSections& library, const std::string& member)
+{
+    library.AddSection("x.hpi", member);
+}
+
+struct WalkCase
+{
+    const char* name;
+    std::function<void(classSections&)> build;
+    const char* expected;
+};
+
+class SectionLibraryTest : public SectionTest
+{
+protected:
+    classSections library;
+};
+
+} // namespace
+
+TEST_F(SectionLibraryTest, PathWalkTable)
+{
+    const WalkCase cases[] = {
+        { "first member fills slot 0 of every list",
+            [](classSections& l) { file(l, "sections\\Arctic\\Rocks\\a.sct"); },
+            "Arctic[Rocks{a.sct}]" },
+        { "worlds and categories join ignoring case, first spelling kept",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                file(l, "SECTIONS\\arctic\\ROCKS\\b.sct");
+            },
+            "Arctic[Rocks{a.sct,b.sct}]" },
+        { "a member without a category folder",
+            [](classSections& l) { file(l, "sections\\Arctic\\a.sct"); }, "Arctic[a.sct{a.sct}]" },
+        { "another first folder is the world",
+            [](classSections& l) {
+                file(l, "tiles\\Arctic\\a.sct");
+                file(l, "sections2\\Arctic\\b.sct");
+            },
+            "tiles[Arctic{a.sct}] | sections2[Arctic{b.sct}]" },
+        { "an empty world folder files into the first empty slot and stays hidden",
+            [](classSections& l) { file(l, "sections\\\\Rocks\\a.sct"); }, "[Rocks{a.sct}]" },
+        { "an empty category folder beside named ones gets a new blank slot",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                file(l, "sections\\Arctic\\\\b.sct");
+            },
+            "Arctic[Rocks{a.sct}; {b.sct}]" },
+        { "path walk reuses the last blank world, AddWorld the first",
+            [](classSections& l) {
+                for (int k = 0; k < 5; ++k)
+                    file(l, "sections\\W" + std::to_string(k) + "\\C\\s.sct");
+                l.RemoveWorld(1);
+                l.RemoveWorld(3);
+                file(l, "sections\\New\\C\\n.sct");
+                EXPECT_EQ(l.AddWorld("Typed"), 1);
+            },
+            "W0[C{s.sct}] | Typed[{}] | W2[C{s.sct}] | New[C{n.sct}] | W4[C{s.sct}]" },
+        { "spaces count as blank for the path walk, not for AddWorld",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                l.RenameWorld(0, "  ");
+                EXPECT_EQ(l.AddWorld("Typed"), 1);
+                file(l, "sections\\Next\\C\\x.sct");
+            },
+            "Next[C{x.sct}] | Typed[{}]" },
+        { "a removed section's slot takes the next member once",
+            [](classSections& l) {
+                for (const char* s : { "a", "b", "c", "d" })
+                    file(l, std::string("sections\\Arctic\\Rocks\\") + s + ".sct");
+                l.RemoveSection(0, 0, 1);
+                file(l, "sections\\Arctic\\Rocks\\e.sct");
+            },
+            "Arctic[Rocks{a.sct,e.sct,c.sct,d.sct}]" },
+        { "a renamed-away world keeps its children until its slot is reused",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                l.RenameWorld(0, "");
+                EXPECT_EQ(dump(l), "[Rocks{a.sct}]");
+                file(l, "sections\\Ice\\Snow\\s.sct");
+            },
+            "Ice[Snow{s.sct}]" },
+        { "AddCategory takes the first empty category slot",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                file(l, "sections\\Arctic\\Ice\\c.sct");
+                l.RemoveCategory(0, 0);
+                EXPECT_EQ(l.AddCategory("Sand", 0), 0);
+                l.RenameCategory(0, 1, "Snow");
+                l.RenameSection(0, 1, 0, "Rename d.SCT ");
+            },
+            "Arctic[Sand{}; Snow{Rename d.SCT }]" },
+        { "indexes that name no slot change nothing",
+            [](classSections& l) {
+                file(l, "sections\\Arctic\\Rocks\\a.sct");
+                for (int bad : { -1, 1, 40000 }) {
+                    l.RemoveWorld(bad);
+                    l.RemoveCategory(0, bad);
+                    l.RemoveSection(0, 0, bad);
+                    l.RemoveSection(bad, 0, 0);
+                    l.RenameWorld(bad, "x");
+                    l.RenameCategory(0, bad, "x");
+                    l.RenameSection(0, bad, 0, "x");
+                    EXPECT_EQ(l.AddCategory("x", bad), -1);
+                }
+            },
+            "Arctic[Rocks{a.sct}]" },
+    };
+    for (const WalkCase& c : cases) {
+        classSections l;
+        c.build(l);
+        EXPECT_EQ(dump(l), c.expected) << c.name;
+    }
+}
+
+TEST_F(SectionLibraryTest, FiledSectionKnowsItsArchiveAndMemberAndReadsNothing)
+{
+    library.AddSection("/games/one.hpi", "Sections\\Arctic\\Rocks\\a.sct");
+    library.AddSection("/games/two.hpi", "sections\\ARCTIC\\rocks\\a.sct");
+    const auto& sections = library.worlds()[0]->categories()[0]->sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0]->HPIName, "/games/one.hpi");
+    EXPECT_EQ(sections[0]->Filename, "Sections\\Arctic\\Rocks\\a.sct");
+    EXPECT_EQ(sections[1]->HPIName, "/games/two.hpi");
+    EXPECT_EQ(sections[1]->Filename, "sections\\ARCTIC\\rocks\\a.sct");
+    EXPECT_EQ(sections[1]->Name, "a.sct");
+    EXPECT_EQ(sections[0]->Width, 0);
+    EXPECT_TRUE(sections[0]->minimapData().empty());
+}
+
+TEST_F(SectionLibraryTest, RemovingTheSelectedSectionEmptiesTheSelectionToo)
+{
+    file(library, "sections\\Arctic\\Rocks\\a.sct");
+    SelectedSection = library.worlds()[0]->categories()[0]->sections()[0];
+    library.RemoveSection(0, 0, 0);
+    EXPECT_TRUE(SelectedSection->Name.empty());
+    EXPECT_TRUE(SelectedSection->HPIName.empty());
+}
+
+TEST_F(SectionLibraryTest, InitializeDropsEverything)
+{
+    file(library, "sections\\Arctic\\Rocks\\a.sct");
+    file(library, "sections\\Ice\\Snow\\b.sct");
+    library.Initialize();
+    EXPECT_EQ(dump(library), "[{}]");
+}
+
+// --- Copies of floating selections ---
+
+namespace {
+
+class NewSectionTest : public SectionLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        SectionLibraryTest::SetUp();
+        view.world = 0;
+        view.category = 0;
+    }
+    // World W, category "rocks" with named sections in slots 0..count-1.
+    void fillRocks(int count)
+    {
+        for (int k = 0; k < count; ++k)
+            file(SectionLibrary, "sections\\W\\rocks\\s" + std::to_string(k) + ".sct");
+    }
+    const classSectionCategory& rocks() const
+    {
+        return *SectionLibrary.worlds()[0]->categories()[0];
+    }
+
+    ScriptedSectionView view;
+    sctfixture::SctFile data = sctfixture::distinctTiles(2, 1);
+};
+
+} // namespace
+
+TEST_F(NewSectionTest, AppendsWhenFullAndNamesAClipAfterTheCategory)
+{
+    fillRocks(3);
+    classSection clip = sectionFrom(data, "Clip");
+    SelectedSection = std::make_shared<classSection>();
+    SelectedSection->Name = "s1.sct";
+    SectionLibrary.NewSection(clip);
+    ASSERT_EQ(rocks().sections().size(), 4u);
+    const classSection& copy = *rocks().sections()[3];
+    EXPECT_EQ(copy.Name, "rocks04.sct");
+    EXPECT_EQ(copy.Hold, -1);
+    EXPECT_TRUE(copy.HPIName.empty());
+    EXPECT_TRUE(copy.Filename.empty());
+    EXPECT_EQ(copy.tileData(), data.tiles);
+    EXPECT_EQ(copy.mapData(), data.grid);
+    EXPECT_EQ(copy.heightData(), data.heights);
+    EXPECT_EQ(copy.minimapData().size(), 16384u);
+    EXPECT_EQ(view.redraws, 1);
+    EXPECT_EQ(view.scrolls, std::vector<int32_t> { 3 });
+    EXPECT_TRUE(SelectedSection->Name.empty());
+}
+
+TEST_F(NewSectionTest, FillsTheFirstBlankSlotAndReturnsTheHighest)
+{
+    fillRocks(8);
+    SectionLibrary.RemoveSection(0, 0, 2);
+    classSection unnamed = sectionFrom(data, "");
+    EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->NewSection(unnamed), 7);
+    EXPECT_EQ(rocks().sections()[2]->Name, "rocks03.sct");
+    EXPECT_EQ(rocks().sections().size(), 8u);
+}
+
+TEST_F(NewSectionTest, DefaultNameNumbersTheSlotWithTwoDigitsAtLeast)
+{
+    const struct
+    {
+        int slot;
+        const char* name;
+    } cases[] = { { 0, "rocks01.sct" }, { 11, "rocks12.sct" }, { 99, "rocks100.sct" } };
+    for (const auto& c : cases) {
+        SectionLibrary.Initialize();
+        SectionLibrary.AddWorld("W");
+        SectionLibrary.AddCategory("rocks", 0);
+        fillRocks(c.slot);
+        classSection clip = sectionFrom(data, "Clip");
+        SectionLibrary.NewSection(clip);
+        EXPECT_EQ(rocks().sections()[size_t(c.slot)]->Name, c.name) << c.slot;
+    }
+}
+
+TEST_F(NewSectionTest, ASectionWithANameOfItsOwnKeepsIt)
+{
+    fillRocks(1);
+    classSection floated = sectionFrom(data, "s0.sct");
+    SectionLibrary.NewSection(floated);
+    EXPECT_EQ(dump(SectionLibrary), "W[rocks{s0.sct,s0.sct}]");
+    EXPECT_EQ(rocks().sections()[1]->Hold, -1);
+}
+
+TEST_F(NewSectionTest, NoUsableTabChangesNothing)
+{
+    fillRocks(1);
+    SectionLibrary.AddWorld("");
+    const struct
+    {
+        std::optional<int32_t> world, category;
+    } cases[] = { { std::nullopt, 0 }, { 0, std::nullopt }, { 1, 0 }, { -1, 0 }, { 5, 0 }, { 0, 3 },
+        { 0, -1 } };
+    classSection clip = sectionFrom(data, "Clip");
+    const std::string before = dump(SectionLibrary);
+    for (const auto& c : cases) {
+        view.world = c.world;
+        view.category = c.category;
+        SectionLibrary.NewSection(clip);
+        EXPECT_EQ(dump(SectionLibrary), before);
+    }
+    EXPECT_EQ(view.redraws, 0);
+    EXPECT_TRUE(view.scrolls.empty());
+}
+
+// --- Building from the archive index ---
+
+namespace {
+
+class LoadSectionLibraryTest : public SectionLibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        SectionLibraryTest::SetUp();
+        resetIndexGlobals();
+        StartupFinished = false;
+    }
+    void TearDown() override
+    {
+        resetIndexGlobals();
+        StartupFinished = false;
+        SectionLibraryTest::TearDown();
+    }
+    std::string archive(const std::string& name, const std::vector<std::string>& members)
+    {
+        const std::string path = dir.path().toStdString() + "/" + name;
+        sctfixture::Members packed;
+        for (const std::string& m : members)
+            packed.emplace_back(m, sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
+        EXPECT_TRUE(sctfixture::writeArchive(path, packed));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::tuple<int16_t, int32_t, int32_t>> reports;
+    StartupUpdate record
+        = [this](int16_t t, int32_t v, int32_t m) { reports.emplace_back(t, v, m); };
+};
+
+} // namespace
+
+TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEachItem)
+{
+    const std::string one = archive(
+        "one.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" });
+    const std::string two = archive("two.hpi", { "sections\\Arctic\\Rocks\\a.sct" });
+    HPIIndex.LoadHPI(one);
+    HPIIndex.LoadHPI(two);
+    file(SectionLibrary, "sections\\Old\\C\\old.sct");
+    LoadSectionLibrary(record);
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,a.sct}]");
+    const auto& sections = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    EXPECT_EQ(sections[0]->HPIName, one);
+    EXPECT_EQ(sections[2]->HPIName, two);
+    ASSERT_FALSE(reports.empty());
+    const int32_t n = std::get<2>(reports.back());
+    ASSERT_EQ(reports.size(), size_t(n) + 1);
+    for (int32_t i = 0; i <= n; ++i)
+        EXPECT_EQ(reports[size_t(i)], std::make_tuple(int16_t(1), i, n));
+    // The filed sections read their thumbnails from the archive they came from.
+    EXPECT_TRUE(sections[2]->LoadMini());
+    EXPECT_EQ(sections[2]->Width, 1);
+}
+
+TEST_F(LoadSectionLibraryTest, AnEmptySectionsGroupFilesNothingAndReportsAllDone)
+{
+    LoadSectionLibrary(record);
+    EXPECT_EQ(dump(SectionLibrary), "[{}]");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], std::make_tuple(int16_t(1), 0, 0));
+}
+
+TEST_F(LoadSectionLibraryTest, AnImportAddsToTheLibraryAndReportsNothingAfterStartUp)
+{
+    file(SectionLibrary, "sections\\Arctic\\Rocks\\a.sct");
+    HPIIndex.LoadHPI(archive("more.hpi", { "sections\\arctic\\Ice\\i.sct" }));
+    StartupFinished = true;
+    AddSectionsFromHPI(record);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct}; Ice{i.sct}]");
+}
+
+TEST_F(LoadSectionLibraryTest, ClicksDuringAReportCannotChangeTheLibrary)
+{
+    HPIIndex.LoadHPI(
+        archive("one.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" }));
+    int nested = 0;
+    LoadSectionLibrary([&](int16_t, int32_t, int32_t) {
+        ++nested;
+        SectionLibrary.Initialize();
+        SectionLibrary.AddSection("x.hpi", "sections\\Click\\C\\c.sct");
+        SectionLibrary.RemoveWorld(0);
+        SectionLibrary.AddWorld("Typed");
+        AddSectionsFromHPI();
+        LoadSectionLibrary();
+    });
+    EXPECT_GT(nested, 1);
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct}]");
+    EXPECT_FALSE(SectionLibrary.frozen());
+}
