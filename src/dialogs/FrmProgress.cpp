@@ -4,6 +4,7 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/ui/ui.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -87,6 +88,8 @@ void FrmProgress::Captions(const QString& LblStatus, const QString& FormCaption)
 void FrmProgress::show()
 {
     Load();
+    // Each showing starts uncancelled, even when the window was not unloaded in between.
+    mCanceled = false;
     if (parentWidget()) {
         QRect owner = parentWidget()->frameGeometry();
         move(owner.center() - rect().center());
@@ -115,3 +118,14 @@ void FrmProgress::Unload()
 }
 
 void FrmProgress::CmdCancel_Click() { mCanceled = true; }
+
+// The window has no close box: Escape and the window manager's close leave it to the operation.
+void FrmProgress::reject() { }
+
+void FrmProgress::closeEvent(QCloseEvent* event)
+{
+    if (mLoaded)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

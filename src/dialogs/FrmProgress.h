@@ -30,6 +30,10 @@ public:
     bool Canceled() const override { return mCanceled; }
     void unload() override { Unload(); }
 
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     explicit FrmProgress(QWidget* parent = nullptr);
     void Load();

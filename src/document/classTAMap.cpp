@@ -38,6 +38,7 @@ void classTAMap::Initialize()
     ViewX = 0;
     ViewY = 0;
     SelectedTile = 0;
+    PackMethod = 2;
 }
 
 void classTAMap::MapInitialize()

@@ -175,6 +175,21 @@ public:
     // The whole map picture as an 8-bit bitmap, under the progress window; can be cancelled.
     void ExportMapAsBMP(const std::string& Filename);
 
+    // --- Map archives ---
+
+    // The pack method the map was last saved or opened with (1 LZ77, 2 zlib); Save packs with
+    // it, so a map saved for the base game stays readable there.
+    int16_t PackMethod = 2;
+    // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
+    // (Filename is not used): its settings, its map file and the credit text. Failures are
+    // reported here; true when the archive was written.
+    bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
+    // not be added.
+    static bool SaveCopyright(int32_t FileHandle);
+    // The credit text, four lines.
+    static std::string copyrightText();
+
     // --- The map view: composing it, the pixel lookups, its geometry and scrolling ---
 
     // Composes the view into the canvas surface (tiles, the floating tiles, one overlay view,

@@ -1,6 +1,8 @@
 // Program-wide state of the map documents and files subsystem.
 #include "document/document_globals.h"
 
+#include "document/classTAMap.h"
+
 // --- Game archive index ---
 classHPI HPIIndex;
 std::vector<std::string> HPIArchives(1);
@@ -32,3 +34,7 @@ void resetDocumentGlobals()
     BmpPalette.fill(0);
     ViewHooks = MapViewHooks {};
 }
+
+// --- Open maps ---
+std::vector<std::unique_ptr<classTAMap>> Maps;
+int32_t CurrentMap = -1;

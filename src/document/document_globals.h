@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,23 @@ struct MapViewHooks
         MiniMapUpdateView;
     // Commits the map's floating selection into the map.
     std::function<void(classTAMap& map)> OverlayPaste;
+    // Rebuilds the tab strip of open maps and selects the current map's tab.
+    std::function<void()> RefreshMapTabs;
+    // Brings the window up to date after a map was opened, closed or switched.
+    std::function<void()> RefreshInterface;
+    // Redraws the map's view.
+    std::function<void(classTAMap& map)> DrawMap;
+    // Removes the tile graphics that no tile position refers to.
+    std::function<void(classTAMap& map)> CompressMap;
 };
 extern MapViewHooks ViewHooks;
 
 // Starts the document state afresh (tests): the bitmap buffers and the view hooks.
 void resetDocumentGlobals();
+
+// --- Open maps ---
+// The open map documents by slot; a slot is free while its document's MapLoaded is false.
+// Slots are never removed, so an index names the same slot for the whole run.
+extern std::vector<std::unique_ptr<classTAMap>> Maps;
+// The slot of the map the commands act on; -1 while no map is loaded.
+extern int32_t CurrentMap;

@@ -1,5 +1,6 @@
 // The shared progress window: the bar's rounding, the status texts, Cancel and its reset.
 #include "dialogs/FrmProgress.h"
+#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/scripted_ui.h"
 
@@ -83,5 +84,27 @@ TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
         EXPECT_TRUE(progressWindow().Canceled());
     }
     EXPECT_FALSE(window.isLoaded());
+    setProgressSink(previous);
+}
+
+TEST_F(ProgressWindow, EachShowingStartsUncancelled)
+{
+    window.ShowCancel = true;
+    window.Captions("Exporting...", "Export");
+    window.show();
+    cancel()->click();
+    ASSERT_TRUE(window.Canceled());
+    window.show(); // shown again without being unloaded in between
+    EXPECT_FALSE(window.Canceled());
+}
+
+TEST_F(ProgressWindow, PackingMovesTheBar)
+{
+    ProgressSink* previous = setProgressSink(&window);
+    window.Captions("Compressing map...", "Saving map");
+    EXPECT_EQ(PackProgressCallback(0, 0, 0, 0, 0, 0, 50, 200), 0);
+    EXPECT_EQ(bar()->value(), 25);
+    EXPECT_EQ(PackProgressCallback(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(bar()->value(), 0);
     setProgressSink(previous);
 }

@@ -1,0 +1,206 @@
+// The archive map picker: lists the maps inside a game archive and opens the one picked.
+#include "document/FrmHPIView.h"
+
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "document/modTAMap.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/ui.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr Qt::WindowFlags PickerFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+// The member path as the archive holds it, kept with its list entry.
+constexpr int MemberRole = Qt::UserRole;
+
+} // namespace
+
+FrmHPIView& FrmHPIView::instance()
+{
+    // Owned by the main window while loaded, so it can go with it; made again when needed.
+    static QPointer<FrmHPIView> window;
+    if (!window)
+        window = new FrmHPIView();
+    return *window;
+}
+
+FrmHPIView::FrmHPIView(QWidget* parent)
+    : QDialog(parent, PickerFlags)
+{
+    setObjectName("FrmHPIView");
+    setWindowTitle("Load from HPI");
+    setModal(false);
+
+    Label1 = new QLabel("Select a map to load", this);
+    Label1->setObjectName("Label1");
+    LstHPI = new QListWidget(this);
+    LstHPI->setObjectName("LstHPI");
+    LstHPI->setSelectionMode(QAbstractItemView::SingleSelection);
+    CmdOK = new QPushButton("OK", this);
+    CmdOK->setObjectName("CmdOK");
+    CmdOK->setDefault(true);
+    CmdCancel = new QPushButton("Cancel", this);
+    CmdCancel->setObjectName("CmdCancel");
+    CmdCancel->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CmdOK);
+    buttons->addWidget(CmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(LstHPI);
+    layout->addLayout(buttons);
+    setFixedSize(320, 240);
+
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
+    connect(LstHPI, &QListWidget::itemDoubleClicked, this, [this] { CmdOK_Click(); });
+}
+
+FrmHPIView::~FrmHPIView()
+{
+    if (HPIHandle != 0)
+        hpi::HPIClose(HPIHandle);
+}
+
+void FrmHPIView::Show()
+{
+    if (ui::OperationRunning())
+        return;
+    if (mLoaded)
+        Form_Unload();
+    if (!Form_Load())
+        return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::show();
+    raise();
+    activateWindow();
+}
+
+bool FrmHPIView::Form_Load()
+{
+    mLoaded = true;
+    QWidget* previous = parentWidget();
+    if (MainWindow && previous != MainWindow) {
+        OldOwner = previous;
+        setParent(MainWindow, PickerFlags);
+    }
+    LstHPI->clear();
+    CmdOK->setEnabled(true);
+    CmdCancel->setEnabled(true);
+    if (HPIFilename.empty()) {
+        Form_Unload();
+        return false;
+    }
+    const QString path = QString::fromStdString(HPIFilename);
+    HPIHandle = hpi::HPIOpen(HPIFilename);
+    if (HPIHandle == 0) {
+        ui::MsgBox(QStringLiteral("There was an error opening the HPI file %1.").arg(path),
+            ui::vbExclamation, QStringLiteral("Load HPI"));
+        Form_Unload();
+        return false;
+    }
+    setWindowTitle(path);
+    FillList();
+    if (!mLoaded)
+        return false;
+    if (LstHPI->count() == 0) {
+        ui::MsgBox(QStringLiteral("There were no maps found in the HPI file you selected."),
+            ui::vbInformation, QStringLiteral("Load HPI"));
+        Form_Unload();
+        return false;
+    }
+    LstHPI->setCurrentRow(0);
+    if (LstHPI->count() == 1)
+        CmdOK_Click();
+    return mLoaded;
+}
+
+void FrmHPIView::FillList()
+{
+    // Events run after each member; commands that would open or close maps wait meanwhile.
+    ui::OperationGuard guard;
+    const int32_t archive = HPIHandle;
+    std::string member;
+    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
+         next = hpi::HPIGetFiles(archive, next, member)) {
+        TrimAtNull(member);
+        if (text::endsWithIgnoreCase(member, "tnt")) {
+            auto* item = new QListWidgetItem(text::fromCp1252(member), LstHPI);
+            item->setData(MemberRole, QByteArray::fromStdString(member));
+        }
+        ui::DoEvents();
+        if (!mLoaded || HPIHandle != archive)
+            return;
+    }
+}
+
+void FrmHPIView::CmdOK_Click()
+{
+    if (!mLoaded || ui::OperationRunning())
+        return;
+    const QList<QListWidgetItem*> selected = LstHPI->selectedItems();
+    if (selected.isEmpty())
+        return;
+    CmdOK->setEnabled(false);
+    CmdCancel->setEnabled(false);
+    const std::string member = selected.first()->data(MemberRole).toByteArray().toStdString();
+    if (OpenMap(member, HPIHandle, HPIFilename)) {
+        if (ViewHooks.RefreshInterface)
+            ViewHooks.RefreshInterface();
+    } else {
+        ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
+            ui::vbExclamation, QStringLiteral("Open"));
+    }
+    Form_Unload();
+}
+
+void FrmHPIView::CmdCancel_Click() { Form_Unload(); }
+
+void FrmHPIView::Form_Unload()
+{
+    if (HPIHandle != 0) {
+        hpi::HPIClose(HPIHandle);
+        HPIHandle = 0;
+    }
+    hide();
+    mLoaded = false;
+    if (OldOwner) {
+        setParent(OldOwner, PickerFlags);
+        OldOwner = nullptr;
+    }
+}
+
+void FrmHPIView::closeEvent(QCloseEvent* event)
+{
+    // The map being read comes from this picker's archive: it stays open until the read ends.
+    if (ui::OperationRunning()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void FrmHPIView::reject()
+{
+    if (!ui::OperationRunning())
+        Form_Unload();
+}

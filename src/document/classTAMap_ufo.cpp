@@ -1,0 +1,171 @@
+// Saving a map as an archive of the game: its settings, its map file and a short credit text.
+#include "document/classTAMap.h"
+
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "document/modTAMap.h"
+#include "document/progress.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/ui.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
+
+namespace {
+
+const std::string CreditMember = "Quorvane.txt";
+
+// The archive could not even be started; told apart from failures while it is built.
+class CreateError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string mapMember(const std::string& title, const char* extension)
+{
+    return "maps\\" + title + extension;
+}
+
+// True when the archive at path holds anything besides this map's own members, or cannot be
+// read at all: saving replaces the whole archive.
+bool holdsOtherMembers(const std::string& archivePath, const std::string& title)
+{
+    if (!QFileInfo(QString::fromStdString(archivePath)).isFile())
+        return false;
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    if (archive == 0)
+        return true;
+    const std::string own[] = { mapMember(title, ".ota"), mapMember(title, ".tnt"), CreditMember };
+    bool other = false;
+    std::string member;
+    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0 && !other;
+         next = hpi::HPIGetFiles(archive, next, member)) {
+        TrimAtNull(member);
+        other = std::none_of(std::begin(own), std::end(own),
+            [&](const std::string& name) { return text::equalsIgnoreCase(name, member); });
+    }
+    hpi::HPIClose(archive);
+    return other;
+}
+
+bool confirmReplacing(const std::string& archivePath, const std::string& title)
+{
+    if (!holdsOtherMembers(archivePath, title))
+        return true;
+    const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
+    return ui::MsgBox(QStringLiteral("The archive %1 holds other files that saving will remove. "
+                                     "Save anyway?")
+                          .arg(name),
+               ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
+        == ui::vbYes;
+}
+
+void offerOverlayPaste(classTAMap& map)
+{
+    if (map.OverlayArea.Usable
+        && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
+                                     "paste them now?"),
+               ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
+            == ui::vbYes
+        && ViewHooks.OverlayPaste)
+        ViewHooks.OverlayPaste(map);
+}
+
+void addMember(int32_t pack, const std::string& memberPath, const void* data, size_t size)
+{
+    if (size > size_t(INT32_MAX))
+        throw std::runtime_error(memberPath + " is too large for an archive.");
+    if (hpi::HPIAddFileFromMemory(pack, memberPath, data, int32_t(size)) == 0)
+        throw std::runtime_error(memberPath + " could not be added to the archive.");
+}
+
+// Lets go of a pack that will not be written: packing with no valid method writes nothing.
+void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
+
+void addMembers(classTAMap& map, int32_t pack, const std::string& title)
+{
+    // The blocks are built and the header recomputed first, as for an exported map file.
+    const std::vector<uint8_t> mapFile = map.tntFileBytes();
+    const std::string settings = map.OTAText();
+    addMember(pack, mapMember(title, ".ota"), settings.data(), settings.size());
+    addMember(pack, mapMember(title, ".tnt"), mapFile.data(), mapFile.size());
+    if (!classTAMap::SaveCopyright(pack))
+        throw std::runtime_error(CreditMember + " could not be added to the archive.");
+}
+
+void writeArchive(
+    classTAMap& map, const std::string& target, const std::string& title, int16_t CompressType)
+{
+    const int32_t pack = hpi::HPICreate(target, PackProgressCallback);
+    if (pack == 0)
+        throw CreateError(target.empty() ? "the map has no file name."
+                                         : "the archive " + target + " could not be created.");
+    try {
+        addMembers(map, pack, title);
+    } catch (...) {
+        discardPack(pack);
+        throw;
+    }
+    progressWindow().Captions(QStringLiteral("Compressing map..."), QString());
+    // Packed beside the old archive and renamed over it, so a failed save keeps it.
+    if (hpi::HPIPackArchive(pack, CompressType) == 0)
+        throw std::runtime_error("the archive " + target + " could not be written.");
+}
+
+} // namespace
+
+std::string classTAMap::copyrightText()
+{
+    return "Made with Quorvane 1.0\r\n"
+           "Quorvane by the Quorvane developers, 2026\r\n"
+           "\r\n"
+           "Contact: maps@quorvane.example";
+}
+
+bool classTAMap::SaveCopyright(int32_t FileHandle)
+{
+    const std::string credit = copyrightText();
+    return hpi::HPIAddFileFromMemory(
+               FileHandle, CreditMember, credit.data(), int32_t(credit.size()))
+        != 0;
+}
+
+bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
+{
+    static_cast<void>(Filename);
+    // Window events run meanwhile; commands started by them refuse until this ends.
+    ui::OperationGuard guard;
+    offerOverlayPaste(*this);
+    const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
+    const std::string title = paths::nativeFileName(MapFilename);
+    if (!target.empty() && !confirmReplacing(target, title))
+        return false;
+
+    QString message;
+    {
+        ui::BusyPointer busy;
+        ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Saving map"));
+        ui::DoEvents();
+        try {
+            writeArchive(*this, target, title, CompressType);
+            return true;
+        } catch (const CreateError& error) {
+            message = QStringLiteral("There was an error saving your map: ")
+                + QString::fromUtf8(error.what());
+        } catch (const std::exception& error) {
+            message = QStringLiteral("There was an error saving this map: ")
+                + QString::fromUtf8(error.what())
+                + QStringLiteral("  If you are low on memory, try freeing some, or exporting this "
+                                 "map (File/Export Map) as a straight TNT to save memory.");
+        }
+    }
+    ui::MsgBox(message, ui::vbExclamation, QStringLiteral("Save Map"));
+    return false;
+}

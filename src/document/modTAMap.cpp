@@ -1,0 +1,204 @@
+// The open maps: slots, the current map, and the commands that open, create, save and close maps.
+#include "document/modTAMap.h"
+
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/progress.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+classTAMap* currentDocument()
+{
+    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+        return nullptr;
+    classTAMap* map = Maps[size_t(CurrentMap)].get();
+    return map->MapLoaded ? map : nullptr;
+}
+
+// The first free slot; one is added at the end when none is free.
+int32_t findSlot()
+{
+    for (size_t i = 0; i < Maps.size(); ++i) {
+        if (!Maps[i])
+            Maps[i] = std::make_unique<classTAMap>();
+        if (!Maps[i]->MapLoaded)
+            return int32_t(i);
+    }
+    Maps.push_back(std::make_unique<classTAMap>());
+    return int32_t(Maps.size() - 1);
+}
+
+void refreshMapTabs()
+{
+    if (ViewHooks.RefreshMapTabs)
+        ViewHooks.RefreshMapTabs();
+}
+
+void refreshInterface()
+{
+    if (ViewHooks.RefreshInterface)
+        ViewHooks.RefreshInterface();
+}
+
+// The map's name for a name typed in Save As: the archive extension is cut when it is there.
+std::string archiveStem(const std::string& Filename)
+{
+    static const std::string Extension = ".ufo";
+    if (Filename.size() > Extension.size() && text::endsWithIgnoreCase(Filename, Extension))
+        return Filename.substr(0, Filename.size() - Extension.size());
+    return Filename;
+}
+
+} // namespace
+
+void InitializeMaps()
+{
+    for (auto& map : Maps) {
+        if (map && map->MapLoaded)
+            map->MapClose();
+    }
+    Maps.clear();
+    Maps.push_back(std::make_unique<classTAMap>());
+    CurrentMap = -1;
+}
+
+bool AnyMapLoaded()
+{
+    for (const auto& map : Maps) {
+        if (map && map->MapLoaded)
+            return true;
+    }
+    return false;
+}
+
+bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename)
+{
+    if (ui::OperationRunning())
+        return false;
+    const int32_t slot = findSlot();
+    classTAMap& map = *Maps[size_t(slot)];
+    try {
+        if (HPI <= 0)
+            map.LoadMap(Filename);
+        else
+            map.LoadMapHPI(HPIFilename, HPI, Filename);
+    } catch (const std::exception&) {
+        // The readers report what they can; anything left means the map is not usable.
+        map.Initialize();
+    }
+    if (!map.MapLoaded)
+        return false;
+    // Where the map came from does not say how it was packed; the game's usual method is kept.
+    map.PackMethod = 2;
+    CurrentMap = slot;
+    refreshMapTabs();
+    return true;
+}
+
+void SaveCurrentMap(const std::string& Filename, int16_t CompressType)
+{
+    if (ui::OperationRunning())
+        return;
+    classTAMap* map = currentDocument();
+    if (!map)
+        return;
+    const std::string previousName = map->MapFilename;
+    int16_t method = map->PackMethod;
+    if (!Filename.empty()) {
+        map->MapFilename = archiveStem(Filename);
+        method = CompressType;
+    }
+    // A save that did not happen leaves the map under its old name.
+    if (map->SaveMap(std::string(), method))
+        map->PackMethod = method;
+    else
+        map->MapFilename = previousName;
+    refreshMapTabs();
+}
+
+void NewMap(int32_t Width, int32_t Height)
+{
+    if (ui::OperationRunning())
+        return;
+    const int32_t slot = findSlot();
+    classTAMap& map = *Maps[size_t(slot)];
+    try {
+        map.CreateNewMap(Width, Height);
+    } catch (const std::exception&) {
+        // The dialog offers only sizes a map can have; anything else leaves the slot free.
+        map.Initialize();
+        return;
+    }
+    map.PackMethod = 2;
+    CurrentMap = slot;
+    refreshMapTabs();
+}
+
+void NewMapFromBMP(const std::string& Filename)
+{
+    if (ui::OperationRunning())
+        return;
+    const int32_t slot = findSlot();
+    classTAMap& map = *Maps[size_t(slot)];
+    if (!map.CreateNewMapFromBMP())
+        return;
+    map.HeightMapImport(Filename);
+    map.PackMethod = 2;
+    CurrentMap = slot;
+    refreshMapTabs();
+}
+
+void CloseMap(int16_t Index)
+{
+    if (ui::OperationRunning())
+        return;
+    if (Index >= 0 && size_t(Index) < Maps.size() && Maps[size_t(Index)]
+        && Maps[size_t(Index)]->MapLoaded)
+        Maps[size_t(Index)]->MapClose();
+    CurrentMap = -1;
+    for (size_t i = 0; i < Maps.size(); ++i) {
+        if (Maps[i] && Maps[i]->MapLoaded) {
+            CurrentMap = int32_t(i);
+            break;
+        }
+    }
+    refreshMapTabs();
+    refreshInterface();
+}
+
+void DrawCurrentMap()
+{
+    classTAMap* map = currentDocument();
+    if (!map || !ViewHooks.DrawMap)
+        return;
+    try {
+        ViewHooks.DrawMap(*map);
+    } catch (const std::exception&) {
+        // A view that cannot be drawn now is drawn again with the next change.
+    }
+}
+
+void CompressCurrentMap()
+{
+    if (ui::OperationRunning())
+        return;
+    classTAMap* map = currentDocument();
+    if (!map || !ViewHooks.CompressMap)
+        return;
+    ui::BusyPointer busy;
+    try {
+        ViewHooks.CompressMap(*map);
+    } catch (const std::exception&) {
+        // Compression reports its own outcome; a failure leaves the map as it was.
+    }
+}
+
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
+{
+    progressWindow().Update(done, total);
+    return 0;
+}

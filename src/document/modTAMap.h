@@ -1,0 +1,35 @@
+// The open maps: the one road by which maps are opened, created, saved as archives and closed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Maps gets one free slot and no map is current. Maps still loaded are closed first.
+void InitializeMaps();
+// Some document in Maps holds a map.
+bool AnyMapLoaded();
+// Loads a map into the first free slot (one more slot when none is free) and makes it current.
+// With HPI 0 or less, Filename is a map file on disk; otherwise it is a map member of the open
+// archive HPI, whose path is HPIFilename. False when the map was not loaded, or while another
+// long operation runs; the current map then stays as it was.
+bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename);
+// Saves the current map as an archive. A non-empty Filename is the name chosen in Save As,
+// saved with pack method CompressType; an empty one saves under the map's own name with the
+// method the map was last saved or opened with. Failures are reported by the save itself.
+void SaveCurrentMap(const std::string& Filename, int16_t CompressType);
+// A blank map of Width x Height tiles in a free slot, made current.
+void NewMap(int32_t Width, int32_t Height);
+// A map from the bitmap the new-map dialog has read, with heights from the bitmap at Filename
+// (none when empty), made current.
+void NewMapFromBMP(const std::string& Filename);
+// Closes the map in slot Index (nothing when it is out of range or free); the lowest loaded slot
+// becomes current, or -1.
+void CloseMap(int16_t Index);
+// Redraws the current map's view.
+void DrawCurrentMap();
+// Removes the current map's unused tile graphics, under the busy pointer.
+void CompressCurrentMap();
+// Progress of the archive library while it packs: done of total goes to the progress window.
+// Always 0, so packing goes on.
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);

@@ -1,0 +1,325 @@
+// Maps saved as game archives: the members and their bytes, the pack method, where the archive
+// goes, replacing archives that hold more, and failed saves.
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
+#include "platform/hpi/hpi_format.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/ui/operation_guard.h"
+
+#include "support/game_archive_fixture.h"
+#include "support/scripted_progress.h"
+#include "support/scripted_ui.h"
+#include "support/tnt_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using Members = std::vector<std::string>;
+
+const char* const BeachOta = "[GlobalHeader]\r\n\t{\r\n\tmissionname=Beach;\r\n\t}\r\n";
+
+std::string asText(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Members listMembers(const std::string& archivePath)
+{
+    Members names;
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    std::string member;
+    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
+         next = hpi::HPIGetFiles(archive, next, member))
+        names.push_back(member);
+    hpi::HPIClose(archive);
+    return names;
+}
+
+std::vector<uint8_t> readMember(const std::string& archivePath, const std::string& member)
+{
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    auto bytes = hpi::HPIReadFile(archive, member);
+    hpi::HPIClose(archive);
+    return bytes ? *bytes : std::vector<uint8_t>();
+}
+
+// The pack method an archive was written with, from the key byte of its header.
+int packMethodOf(const QString& path)
+{
+    const std::vector<uint8_t> bytes = readBytes(path);
+    if (bytes.size() < hpi::HpiHeaderSize)
+        return 0;
+    return bytes[12] == hpi::HpiLz77HeaderKey ? 1 : bytes[12] == hpi::HpiZlibHeaderKey ? 2 : 0;
+}
+
+class UfoArchive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetDocumentGlobals();
+        InitializeMaps();
+    }
+    void TearDown() override
+    {
+        InitializeMaps();
+        resetDocumentGlobals();
+    }
+    std::string path(const QString& name) const { return qpath(name).toStdString(); }
+    QString qpath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // A map with features, a tile map that is not the identity and its settings, opened as the
+    // current map.
+    void openIsland()
+    {
+        TntFixture f = TntFixture::make(6, 4, 3);
+        f.featureNames = { "rock01", "tree02" };
+        f.featureMap
+            = { -1, -4, 0, 1, -1, -1, 0, 0, 1, 1, -4, -4, 1, 0, -1, -1, -4, 0, 0, 1, 1, 1, -1, -1 };
+        f.tileMap = { 2, 1, 0, 0, 1, 2 };
+        ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+        ASSERT_TRUE(fixture::writePlainFile(path("island.ota"), BeachOta));
+        ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
+    }
+    classTAMap& current() { return *Maps[size_t(CurrentMap)]; }
+    // One failure message, and nothing left running or renamed.
+    void expectSaveFailure(const std::string& nameBefore)
+    {
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith("There was an error saving this map: "))
+            << script.messages()[0].toStdString();
+        EXPECT_EQ(script.lastMessage()->title, "Save Map");
+        EXPECT_EQ(script.lastMessage()->style, ui::vbExclamation);
+        EXPECT_EQ(current().MapFilename, nameBefore) << "the map keeps its name";
+        EXPECT_FALSE(progress.loaded);
+        EXPECT_FALSE(ui::IsBusy());
+        script.clear();
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi script;
+    ScriptedProgress progress;
+};
+
+} // namespace
+
+TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
+{
+    openIsland();
+    current().SaveTNT(path("export.tnt"));
+    const std::vector<uint8_t> exported = readBytes(qpath("export.tnt"));
+    const std::vector<uint8_t> exportedSettings = readBytes(qpath("export.ota"));
+    ASSERT_FALSE(exported.empty());
+
+    for (int16_t method : { 1, 2 }) {
+        SCOPED_TRACE(method);
+        progress.updates.clear();
+        SaveCurrentMap(path("Coast.ufo"), method);
+
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+        EXPECT_EQ(current().MapFilename, path("Coast"));
+        EXPECT_EQ(packMethodOf(qpath("Coast.ufo")), method);
+        EXPECT_EQ(listMembers(path("Coast.ufo")),
+            (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt" }));
+        EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.tnt") == exported);
+        EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.ota") == exportedSettings);
+        const std::string credit = asText(readMember(path("Coast.ufo"), "Quorvane.txt"));
+        EXPECT_TRUE(credit.starts_with("Made with Quorvane 1.0\r\n")) << credit;
+        EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 3);
+        EXPECT_FALSE(credit.ends_with("\r\n"));
+
+        ASSERT_FALSE(progress.updates.empty()) << "packing moves the bar";
+        EXPECT_EQ(progress.updates.back().first, progress.updates.back().second);
+    }
+    EXPECT_EQ(progress.captions.value(0), "Saving map");
+    EXPECT_TRUE(progress.statuses.contains("Initializing..."));
+    EXPECT_TRUE(progress.statuses.contains("Compressing map..."));
+    EXPECT_FALSE(progress.loaded);
+    EXPECT_FALSE(ui::IsBusy());
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    EXPECT_FALSE(programFolder.exists("temp.ota"));
+    EXPECT_FALSE(programFolder.exists("copyright.txt"));
+}
+
+TEST_F(UfoArchive, MapFromAnArchiveMemberIsSavedBesideTheArchiveUnderItsName)
+{
+    const TntFixture f = TntFixture::make(4, 4, 2);
+    ASSERT_TRUE(fixture::writeGameArchive(path("Coast.hpi"),
+        { { "maps\\Beach.tnt", asText(f.bytes()) }, { "maps\\Beach.ota", BeachOta } }));
+    const std::vector<uint8_t> original = readBytes(qpath("Coast.hpi"));
+    const int32_t archive = hpi::HPIOpen(path("Coast.hpi"));
+    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.hpi")));
+    hpi::HPIClose(archive);
+
+    SaveCurrentMap("", 2);
+
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(listMembers(path("Coast.ufo")),
+        (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt" }));
+    EXPECT_NE(
+        asText(readMember(path("Coast.ufo"), "maps\\Coast.ota")).find("Beach"), std::string::npos);
+    EXPECT_EQ(readBytes(qpath("Coast.hpi")), original);
+}
+
+TEST_F(UfoArchive, SaveAsTakesTheNameAsTyped)
+{
+    openIsland();
+    struct Case
+    {
+        const char* typed;
+        const char* name;
+        const char* written;
+    } cases[] = {
+        { "Coast.ufo", "Coast", "Coast.ufo" },
+        { "Shore.UFO", "Shore", "Shore.ufo" },
+        { "Bay", "Bay", "Bay.ufo" },
+        { "my.map", "my.map", "my.map.ufo" },
+    };
+    for (const Case& c : cases) {
+        SaveCurrentMap(path(c.typed), 2);
+        EXPECT_EQ(current().MapFilename, path(c.name)) << c.typed;
+        EXPECT_TRUE(QFile::exists(qpath(c.written))) << c.typed;
+    }
+    EXPECT_TRUE(script.messages().isEmpty());
+}
+
+TEST_F(UfoArchive, SaveKeepsTheMethodTheMapWasLastSavedWith)
+{
+    openIsland();
+    SaveCurrentMap(path("Old.ufo"), 1);
+    // File > Save passes the zlib method, but a map saved for the base game stays readable there.
+    SaveCurrentMap("", 2);
+    EXPECT_EQ(packMethodOf(qpath("Old.ufo")), 1);
+    SaveCurrentMap(path("New.ufo"), 2);
+    SaveCurrentMap("", 1);
+    EXPECT_EQ(packMethodOf(qpath("New.ufo")), 2);
+
+    CloseMap(int16_t(CurrentMap));
+    ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
+    EXPECT_EQ(current().PackMethod, 2) << "a reused slot starts again with the usual method";
+}
+
+TEST_F(UfoArchive, ArchiveHoldingOtherFilesIsReplacedOnlyWhenTheUserAgrees)
+{
+    const TntFixture f = TntFixture::make(4, 4, 1);
+    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"),
+        { { "maps\\Pack.tnt", asText(f.bytes()) }, { "maps\\Other.tnt", asText(f.bytes()) },
+            { "readme.txt", "maps by several people" } }));
+    const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
+    const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
+    ASSERT_TRUE(OpenMap("maps\\Pack.tnt", archive, path("Pack.ufo")));
+    hpi::HPIClose(archive);
+
+    script.answerMsgBox(ui::vbNo);
+    SaveCurrentMap("", 2);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "The archive Pack.ufo holds other files that saving will remove. Save anyway?");
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(script.lastMessage()->style & 0xF, ui::vbYesNo);
+    EXPECT_EQ(readBytes(qpath("Pack.ufo")), original);
+    EXPECT_FALSE(progress.captions.contains("Saving map")) << "nothing started";
+
+    script.answerMsgBox(ui::vbYes);
+    SaveCurrentMap("", 2);
+    EXPECT_EQ(listMembers(path("Pack.ufo")),
+        (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" }));
+
+    SaveCurrentMap("", 2);
+    EXPECT_EQ(script.messages().size(), 2) << "an archive of this map alone is replaced unasked";
+}
+
+TEST_F(UfoArchive, FailedSaveIsReportedAndLeavesNoFile)
+{
+    openIsland();
+    const std::string before = current().MapFilename;
+    ASSERT_TRUE(writeBytes(qpath("plain"), { 1, 2, 3 }));
+    const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    SaveCurrentMap(path("plain/Coast.ufo"), 2); // a folder that is a file
+    expectSaveFailure(before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden), entries);
+    EXPECT_EQ(readBytes(qpath("plain")), (std::vector<uint8_t> { 1, 2, 3 }));
+}
+
+TEST_F(UfoArchive, SaveIntoAReadOnlyFolderKeepsTheOldArchive)
+{
+    openIsland();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));
+    SaveCurrentMap(path("locked/Coast.ufo"), 2);
+    const std::vector<uint8_t> saved = readBytes(qpath("locked/Coast.ufo"));
+    ASSERT_FALSE(saved.empty());
+    const std::string before = current().MapFilename;
+    const QFileDevice::Permissions open = QFile::permissions(qpath("locked"));
+    QFile::setPermissions(qpath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::access(qpath("locked").toLocal8Bit().constData(), W_OK) == 0) {
+        QFile::setPermissions(qpath("locked"), open);
+        GTEST_SKIP() << "this user can write into read-only folders";
+    }
+
+    current().Heights[0] = 99;
+    SaveCurrentMap("", 2);
+    expectSaveFailure(before);
+    SaveCurrentMap(path("locked/Other.ufo"), 2);
+    expectSaveFailure(before);
+
+    QFile::setPermissions(qpath("locked"), open);
+    EXPECT_EQ(
+        QDir(qpath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "Coast.ufo" });
+    EXPECT_EQ(readBytes(qpath("locked/Coast.ufo")), saved);
+}
+
+TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)
+{
+    classTAMap map;
+    map.CreateNewMap(2, 2);
+    EXPECT_FALSE(map.SaveMap("", 2));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(
+        script.messages()[0], "There was an error saving your map: the map has no file name.");
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_FALSE(QFile::exists(".ufo"));
+}
+
+namespace {
+
+// Tries map commands from inside the save, as a click handled while it packs would.
+class MeddlingProgress : public ScriptedProgress
+{
+public:
+    void Update(int32_t value, int32_t max) override
+    {
+        ScriptedProgress::Update(value, max);
+        running = running || ui::OperationRunning();
+        opened = opened || OpenMap(otherMap, -1, "");
+        CloseMap(0);
+    }
+    std::string otherMap;
+    bool running = false;
+    bool opened = false;
+};
+
+} // namespace
+
+TEST_F(UfoArchive, MapCommandsWaitUntilTheSaveEnds)
+{
+    openIsland();
+    MeddlingProgress meddling;
+    meddling.otherMap = path("island.tnt");
+    SaveCurrentMap(path("Coast.ufo"), 2);
+    ASSERT_FALSE(meddling.updates.empty());
+    EXPECT_TRUE(meddling.running);
+    EXPECT_FALSE(meddling.opened);
+    EXPECT_TRUE(Maps[0]->MapLoaded);
+    EXPECT_EQ(Maps.size(), 1u);
+    EXPECT_EQ(listMembers(path("Coast.ufo")).size(), 3u);
+}
