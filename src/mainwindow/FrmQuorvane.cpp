@@ -3,7 +3,9 @@
 
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
+#include "document/FrmHPIView.h"
 #include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "document/hpi_index.h"
 #include "features/feature_globals.h"
 #include "mainwindow/controls.h"
@@ -32,12 +34,6 @@ void createFeatureTabs() { }
 void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
 void registerFileTypes() { }
-// Empties the open-maps list to one free slot, no current map.
-void initializeMaps() { }
-// Opens a ".tnt" file as a new map; false when it cannot be read (the open-maps list).
-bool openMapFile(const QString&) { return false; }
-// Shows the archive map picker on an archive, modeless.
-void showArchiveMapPicker(const QString&) { }
 // Closes the minimap window.
 void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
@@ -65,7 +61,10 @@ FrmQuorvane::~FrmQuorvane()
         return;
     MainWindow = nullptr;
     ViewHooks.SetStatusText = nullptr;
+    ViewHooks.RefreshMapTabs = nullptr;
+    ViewHooks.RefreshInterface = nullptr;
     SectionStatusRefresh = nullptr;
+    removeCanvasHooks();
 }
 
 void FrmQuorvane::installDocumentHooks()
@@ -73,6 +72,10 @@ void FrmQuorvane::installDocumentHooks()
     // The documents and the sections tell the user what they do through the status bar.
     ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
     SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
+    // Opening, closing and switching maps bring the window up to date.
+    ViewHooks.RefreshMapTabs = [] { RefreshMapTabs(); };
+    ViewHooks.RefreshInterface = [] { RefreshInterface(); };
+    installCanvasHooks();
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -101,7 +104,7 @@ bool FrmQuorvane::Initialize()
     initializeSectionLibrary();
     registerFileTypes();
     InitializeCommands();
-    initializeMaps();
+    InitializeMaps();
     InitializePalette();
     InitializeTools();
     if (!InitializeGraphics())
@@ -232,10 +235,11 @@ void FrmQuorvane::DoCommands()
     CommandFile.clear();
     switch (commandKindOf(file)) {
     case CommandKind::Archive:
-        showArchiveMapPicker(file);
+        FrmHPIView::instance().HPIFilename = file.toStdString();
+        FrmHPIView::instance().Show();
         break;
     case CommandKind::Map:
-        if (openMapFile(file))
+        if (OpenMap(file.toStdString(), 0, std::string()))
             RefreshInterface();
         else
             ui::MsgBox(

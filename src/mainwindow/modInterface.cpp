@@ -2,6 +2,8 @@
 #include "mainwindow/modInterface.h"
 
 #include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
 #include "platform/leading_number.h"
@@ -77,8 +79,8 @@ void setPanel(QLabel* panel, const QString& text)
 
 } // namespace
 
-bool anyMapOpen() { return false; }
-int32_t currentMapIndex() { return -1; }
+bool anyMapOpen() { return AnyMapLoaded(); }
+int32_t currentMapIndex() { return CurrentMap; }
 
 void SwitchCommand(QAction* item, bool on)
 {
@@ -179,7 +181,10 @@ void RefreshInterface()
     if (!MainWindow)
         return;
     FrmQuorvane& w = *MainWindow;
-    if (!anyMapOpen()) {
+    if (anyMapOpen()) {
+        EnableInterface(true);
+        RefreshCurrentMapView();
+    } else {
         w.PicTilePalette->Cls();
         w.ScrollTiles->hide();
         w.Canvas->Cls();

@@ -55,3 +55,6 @@ bool CommandSwitchedOn(const QAction* item);
 // answers both once it is part of the editor.
 bool anyMapOpen();
 int32_t currentMapIndex();
+
+// The current map's full refresh of its view: scroll bars, sea level, drawing, palettes.
+void RefreshCurrentMapView();

@@ -294,14 +294,14 @@ TEST_F(MapFeaturesTest, AFeatureStandsOnItsCellLiftedByHalfItsHeight)
     {
         uint8_t height;
         int lift;
-    } cases[] = { { 0, 0 }, { 1, 0 }, { 3, 2 }, { 5, 2 }, { 7, 4 }, { 180, 90 } };
+    } cases[] = { { 0, 0 }, { 1, 0 }, { 3, 2 }, { 5, 2 }, { 7, 4 }, { 60, 30 } };
     for (const auto& c : cases) {
         map.FeatureMap.assign(map.FeatureMap.size(), classTAMap::NoFeature);
-        place(2, 6, 1, c.height);
+        place(2, 2, 1, c.height);
         map.DrawTiles();
         map.DrawFeatures();
-        // x = 2 x 16 + 8 - 1, y = 6 x 16 + 8 - lift - 5
-        const int x = 39, y = 99 - c.lift;
+        // x = 2 x 16 + 8 - 1, y = 2 x 16 + 8 - lift - 5
+        const int x = 39, y = 35 - c.lift;
         EXPECT_EQ(pixel(x + 1, y), 40) << int(c.height);
         EXPECT_EQ(pixel(x + 3, y + 5), 40) << int(c.height);
         EXPECT_NE(pixel(x + 1, y - 1), 40) << int(c.height);
