@@ -125,10 +125,10 @@ void buildScene()
         f->LoadImage();
         m.MapFeatures.push_back(f);
     }
-    // About one cell in six holds a feature, as in a wooded map.
+    // About one cell in twelve holds a feature, as in a wooded map.
     m.FeatureMap.resize(m.Heights.size());
     for (int16_t& cell : m.FeatureMap)
-        cell = random() % 6 == 0 ? int16_t(random() % std::size(Sprites)) : int16_t(-1);
+        cell = random() % 12 == 0 ? int16_t(random() % std::size(Sprites)) : int16_t(-1);
     for (size_t i = 1; i <= 10; ++i) {
         m.StartX[i] = int32_t(100 + i * 150);
         m.StartZ[i] = int32_t(100 + i * 90);

@@ -198,9 +198,13 @@ void classTAMap::DrawFeatures()
     for (int64_t i = 0; i <= rows + 7 && int64_t(ViewY) * 2 + i < H; ++i) {
         for (int64_t j = 0; j <= columns && int64_t(ViewX) * 2 + j < W; ++j) {
             const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= FeatureMap.size() || FeatureMap[size_t(cell)] < 0)
+            if (size_t(cell) >= FeatureMap.size())
                 continue;
-            const std::shared_ptr<classFeature> feature = featureAtCell(size_t(cell));
+            // A number past the feature table (a damaged map) skips just that cell.
+            const int16_t entry = FeatureMap[size_t(cell)];
+            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
+                continue;
+            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
             const int32_t lift = int32_t(std::nearbyint(heightSeenAt(*this, int32_t(cell)) / 2.0));
