@@ -14,6 +14,7 @@
 
 class classFeature;
 class classSection;
+class QImage;
 
 // A map document. It owns its arrays, minimap and rubber band; the feature objects of
 // MapFeatures belong to the feature library and are shared (each entry counted in the feature's
@@ -188,6 +189,35 @@ public:
     static bool SaveCopyright(int32_t FileHandle);
     // The credit text, four lines.
     static std::string copyrightText();
+
+    // --- The map view: composing it, the pixel lookups, its geometry and scrolling ---
+
+    // Composes the view into the canvas surface (tiles, the floating tiles, one overlay view,
+    // features, start markers), copies it to the canvas's picture and draws the playable-area
+    // edges over it. A failure is reported to the user.
+    void DrawMap();
+    void DrawTiles();
+    void DrawGrid();
+    void DrawFeatures();
+    void DrawStartingLocations();
+    // The playable area's right and bottom edges over the canvas's picture (32-bit pixels).
+    void DrawBounds(QImage& canvas) const;
+    // The sea-level slider and the strip of heights 0..255 beside it.
+    void DrawSeaLevel();
+    // Tile index of a map pixel in TileMap, cell index in FeatureMap; -1 off the map.
+    int32_t GetMapIndex(int32_t x, int32_t y) const;
+    int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
+
+    int32_t GetSealevel() const { return TNTHeader[9]; }
+    // Stored as given; callers pass 0..255.
+    void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
+    // Moves the view's top-left corner to tile (xPos, yPos), keeping the scroll bars in step,
+    // and redraws. An axis out of the bar's range stays; the arguments get the values used.
+    void ScrollMap(int32_t& xPos, int32_t& yPos);
+    // The canvas scroll bars' ranges and visibility from the canvas and map sizes.
+    void ResizeMapScrollBars();
+    // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
+    void Refresh();
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.

@@ -4,7 +4,9 @@
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
+#include "document/FrmHPIView.h"
 #include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "document/hpi_index.h"
 #include "features/feature_globals.h"
 #include "mainwindow/controls.h"
@@ -36,12 +38,6 @@ void createFeatureTabs() { }
 void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
 void registerFileTypes() { }
-// Empties the open-maps list to one free slot, no current map.
-void initializeMaps() { }
-// Opens a ".tnt" file as a new map; false when it cannot be read (the open-maps list).
-bool openMapFile(const QString&) { return false; }
-// Shows the archive map picker on an archive, modeless.
-void showArchiveMapPicker(const QString&) { }
 // Closes the minimap window.
 void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
@@ -72,6 +68,7 @@ FrmQuorvane::~FrmQuorvane()
     ViewHooks.RefreshMapTabs = nullptr;
     ViewHooks.RefreshInterface = nullptr;
     SectionStatusRefresh = nullptr;
+    removeCanvasHooks();
 }
 
 void FrmQuorvane::installDocumentHooks()
@@ -82,6 +79,7 @@ void FrmQuorvane::installDocumentHooks()
     // The open-maps list keeps the tabs and the window in step as maps come and go.
     ViewHooks.RefreshMapTabs = [] { ::RefreshMapTabs(); };
     ViewHooks.RefreshInterface = [] { ::RefreshInterface(); };
+    installCanvasHooks();
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -110,7 +108,7 @@ bool FrmQuorvane::Initialize()
     initializeSectionLibrary();
     registerFileTypes();
     InitializeCommands();
-    initializeMaps();
+    InitializeMaps();
     InitializePalette();
     InitializeTools();
     if (!InitializeGraphics())
@@ -247,10 +245,11 @@ void FrmQuorvane::DoCommands()
     CommandFile.clear();
     switch (commandKindOf(file)) {
     case CommandKind::Archive:
-        showArchiveMapPicker(file);
+        FrmHPIView::instance().HPIFilename = file.toStdString();
+        FrmHPIView::instance().Show();
         break;
     case CommandKind::Map:
-        if (openMapFile(file))
+        if (OpenMap(file.toStdString(), 0, std::string()))
             RefreshInterface();
         else
             ui::MsgBox(

@@ -61,6 +61,10 @@ public:
     void mnuFileCloseAll_Click();
     void mnuFileExit_Click();
 
+    // The canvas scroll bars' change handlers: the view follows the bars.
+    void CanvasHScroll_Change();
+    void CanvasVScroll_Change();
+
     // The program's command line: the arguments after the program, joined by blanks.
     static QString commandLineOf(const QStringList& arguments);
     // The path a command line names: a closing double quote dropped, then an opening one.
@@ -165,6 +169,11 @@ private:
     void layoutCanvas();
     bool Unload();
     void installDocumentHooks();
+    void installCanvasHooks();
+    void removeCanvasHooks();
+    // Shows the canvas scroll bars and the corner box as the view keeps them.
+    void showCanvasScrollBars();
+    void scrollToBars();
     void FreeResources();
 
     QWidget* mClient = nullptr;

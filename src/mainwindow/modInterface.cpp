@@ -182,9 +182,9 @@ void RefreshInterface()
     FrmQuorvane& w = *MainWindow;
     if (anyMapOpen()) {
         EnableInterface(true);
-        // The map's view is drawn again; its scroll bars, sea level, palettes and minimap
-        // follow with the view.
-        DrawCurrentMap();
+        // The map's view is drawn again with its scroll bars and sea level; the minimap
+        // window follows.
+        RefreshCurrentMapView();
         ResizeMinimapWindow();
         // The main window keeps the focus after the minimap window appeared.
         if (w.isVisible()) {

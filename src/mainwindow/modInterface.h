@@ -54,3 +54,6 @@ bool CommandSwitchedOn(const QAction* item);
 // Whether a map is open, and the current map's index (-1 when none).
 bool anyMapOpen();
 int32_t currentMapIndex();
+
+// The current map's full refresh of its view: scroll bars, sea level, drawing, palettes.
+void RefreshCurrentMapView();

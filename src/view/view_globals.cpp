@@ -7,6 +7,8 @@ std::array<uint8_t, 1024> Palette {};
 std::array<uint8_t, 1024> StartMarker {};
 std::vector<classFastWin> FastWins(FastWinSizes.size());
 bool StartupFinished = false;
+MapCanvasState MapCanvas;
+bool UpdatingScrollBars = false;
 
 size_t readPaletteFile(const std::string& path)
 {
@@ -40,4 +42,6 @@ void resetViewGlobals()
     FastWins.clear();
     FastWins.resize(FastWinSizes.size());
     StartupFinished = false;
+    MapCanvas = MapCanvasState();
+    UpdatingScrollBars = false;
 }

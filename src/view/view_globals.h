@@ -4,8 +4,11 @@
 
 #include "view/classFastWin.h"
 
+class QImage;
+
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,3 +97,42 @@ constexpr std::array<uint8_t, 11> DefaultStartColors { 0, 66, 227, 200, 165, 229
 
 // Every tool and view variable back to zero, False or empty, as before start-up (tests).
 void resetToolGlobals();
+
+// --- The map canvas ---
+
+// One canvas scroll bar as the view keeps it; the main window shows it as kept here.
+struct ViewScrollBar
+{
+    int32_t Max = 0;
+    int32_t LargeChange = 1;
+    int32_t SmallChange = 1;
+    int32_t Value = 0;
+    bool Visible = false;
+};
+
+// The main window's canvas as the map view sees it: its size in pixels, its two scroll bars
+// and the corner box between them, and what the window does for the view. Hooks left empty
+// (tests, benchmarks) do nothing.
+struct MapCanvasState
+{
+    int32_t ScaleWidth = 0;
+    int32_t ScaleHeight = 0;
+    ViewScrollBar HScroll;
+    ViewScrollBar VScroll;
+    bool CornerVisible = false;
+
+    // The canvas's retained picture (32-bit pixels), which the composed view is copied to.
+    std::function<QImage*()> Picture;
+    // Shows the canvas's picture on screen again.
+    std::function<void()> PictureChanged;
+    // Brings the window's scroll bars and corner box in line with the ones kept here.
+    std::function<void()> ScrollBarsChanged;
+    // The sea-level slider's value, the strip's retained picture, and showing it again.
+    std::function<void(int32_t value)> SetSeaLevelSlider;
+    std::function<QImage*()> SeaLevelPicture;
+    std::function<void()> SeaLevelChanged;
+};
+extern MapCanvasState MapCanvas;
+
+// True while a full refresh moves the canvas scroll bars: their handlers then do nothing.
+extern bool UpdatingScrollBars;

@@ -100,11 +100,13 @@ void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
         Source.size(), [&](size_t to, size_t from, size_t n) {
             uint8_t* out = SurfaceBits.data() + to;
             const uint8_t* in = Source.data() + from;
-            for (size_t i = 0; i < n; ++i) {
-                if (in[i] != mask)
-                    out[i] = in[i];
-                else if (!keepSurface)
-                    out[i] = back;
+            // Branch-free selects, so that the compiler can work on many pixels at once.
+            if (keepSurface) {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = in[i] != mask ? in[i] : out[i];
+            } else {
+                for (size_t i = 0; i < n; ++i)
+                    out[i] = in[i] != mask ? in[i] : back;
             }
         });
 }
@@ -118,10 +120,8 @@ void MaskTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surfa
         Source.size(), [&](size_t to, size_t from, size_t n) {
             uint8_t* out = SurfaceBits.data() + to;
             const uint8_t* in = Source.data() + from;
-            for (size_t i = 0; i < n; ++i) {
-                if (in[i] != mask)
-                    out[i] = replace;
-            }
+            for (size_t i = 0; i < n; ++i)
+                out[i] = in[i] != mask ? replace : out[i];
         });
 }
 

@@ -1,0 +1,116 @@
+// The main window's canvas: the map view shown on it, its two scroll bars and the corner box.
+#include "mainwindow/FrmQuorvane.h"
+
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "mainwindow/controls.h"
+#include "mainwindow/modInterface.h"
+#include "view/view_globals.h"
+
+#include <QEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+classTAMap* currentDocument()
+{
+    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+        return nullptr;
+    classTAMap* map = Maps[size_t(CurrentMap)].get();
+    return map->MapLoaded ? map : nullptr;
+}
+
+// Shows a bar as the view keeps it, without raising its change handler: the view is there
+// already.
+void mirrorBar(ScrollBar* bar, const ViewScrollBar& kept)
+{
+    const QSignalBlocker quiet(bar);
+    bar->setRange(0, kept.Max);
+    bar->setPageStep(kept.LargeChange);
+    bar->setSingleStep(kept.SmallChange);
+    bar->setValue(kept.Value);
+    bar->setVisible(kept.Visible);
+}
+
+// Keeps the view's idea of the canvas size in step with the canvas.
+class CanvasSizeWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            auto* canvas = static_cast<QWidget*>(watched);
+            MapCanvas.ScaleWidth = canvas->width();
+            MapCanvas.ScaleHeight = canvas->height();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FrmQuorvane::installCanvasHooks()
+{
+    MapCanvas.ScaleWidth = Canvas->width();
+    MapCanvas.ScaleHeight = Canvas->height();
+    Canvas->installEventFilter(new CanvasSizeWatcher(Canvas));
+    MapCanvas.Picture = [this] { return &Canvas->image(); };
+    MapCanvas.PictureChanged = [this] { Canvas->update(); };
+    MapCanvas.ScrollBarsChanged = [this] { showCanvasScrollBars(); };
+    ViewHooks.DrawMap = [](classTAMap& map) { map.DrawMap(); };
+    ViewHooks.DrawSeaLevel = [](classTAMap& map) { map.DrawSeaLevel(); };
+    connect(CanvasHScroll, &QScrollBar::valueChanged, this, [this] { CanvasHScroll_Change(); });
+    connect(CanvasVScroll, &QScrollBar::valueChanged, this, [this] { CanvasVScroll_Change(); });
+}
+
+void FrmQuorvane::removeCanvasHooks()
+{
+    MapCanvas.Picture = nullptr;
+    MapCanvas.PictureChanged = nullptr;
+    MapCanvas.ScrollBarsChanged = nullptr;
+    ViewHooks.DrawMap = nullptr;
+    ViewHooks.DrawSeaLevel = nullptr;
+}
+
+void FrmQuorvane::showCanvasScrollBars()
+{
+    mirrorBar(CanvasHScroll, MapCanvas.HScroll);
+    mirrorBar(CanvasVScroll, MapCanvas.VScroll);
+    PicScroll->setVisible(MapCanvas.CornerVisible);
+}
+
+void FrmQuorvane::CanvasHScroll_Change() { scrollToBars(); }
+
+void FrmQuorvane::CanvasVScroll_Change() { scrollToBars(); }
+
+void FrmQuorvane::scrollToBars()
+{
+    if (UpdatingScrollBars)
+        return;
+    classTAMap* map = currentDocument();
+    if (!map)
+        return;
+    MapCanvas.HScroll.Value = CanvasHScroll->value();
+    MapCanvas.VScroll.Value = CanvasVScroll->value();
+    int32_t x = CanvasHScroll->value(), y = CanvasVScroll->value();
+    try {
+        map->ScrollMap(x, y);
+    } catch (const std::exception&) {
+        // The view stays where it was; the next scroll draws it again.
+    }
+}
+
+void RefreshCurrentMapView()
+{
+    classTAMap* map = currentDocument();
+    if (!map)
+        return;
+    try {
+        map->Refresh();
+    } catch (const std::exception&) {
+        // A view that cannot be refreshed now is refreshed with the next change.
+    }
+}

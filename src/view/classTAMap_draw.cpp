@@ -1,0 +1,292 @@
+// The map view compositor: tiles, grid, features, start markers, the playable-area edges, the
+// sea-level strip, and the lookups from map pixels to tiles and cells.
+#include "document/classTAMap.h"
+
+#include "features/classFeature.h"
+#include "platform/ui/ui.h"
+#include "sections/classSection.h"
+#include "view/view_globals.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace {
+
+constexpr int32_t TileSide = 32;
+constexpr int32_t CellSide = 16;
+constexpr uint8_t GridColor = 255;
+constexpr uint8_t MarkerMask = 255;
+// The lengths of a dash and of the gap after it along the playable-area edges.
+constexpr int32_t DashLength = 18;
+constexpr int32_t GapLength = 6;
+
+// Views drawn over the tiles that come with their own work; until then they add nothing.
+void drawHeightView(classTAMap&, bool /*throughSelection*/) { }
+void drawContourView(classTAMap&, bool /*throughSelection*/) { }
+// The map's minimap window is redrawn after the markers once the minimap window exists.
+void refreshMinimap(classTAMap&) { }
+
+// The height a feature stands on, as the view shows the cell.
+int32_t heightSeenAt(const classTAMap& map, int32_t cell)
+{
+    if (cell < 0 || size_t(cell) >= map.Heights.size())
+        return 0;
+    return map.Heights[size_t(cell)];
+}
+
+// The part of the canvas that is composed: the canvas, but no more than the canvas surface.
+struct ViewSize
+{
+    int32_t Width;
+    int32_t Height;
+};
+
+ViewSize composedSize()
+{
+    const classFastWin& surface = FastWins[0];
+    return { std::clamp(MapCanvas.ScaleWidth, 0, surface.BmpWidth),
+        std::clamp(MapCanvas.ScaleHeight, 0, surface.BmpHeight) };
+}
+
+// The number a failure is reported under: out of memory 7, out of range 9, overflow 6,
+// anything else 5.
+int errorNumber(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error))
+        return 7;
+    if (dynamic_cast<const std::out_of_range*>(&error))
+        return 9;
+    if (dynamic_cast<const std::overflow_error*>(&error))
+        return 6;
+    return 5;
+}
+
+void xorPixel(QImage& image, int32_t x, int32_t y, QRgb pattern)
+{
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    line[x] = (line[x] ^ pattern) | 0xFF000000u;
+}
+
+void setPixel(QImage& image, int32_t x, int32_t y, QRgb colour)
+{
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+}
+
+// One edge: a solid green line in XOR, then white dashes over it. The span runs from `from`
+// up to, not including, `to` along the axis, at `across` on the other; cut to the picture.
+void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64_t to)
+{
+    const int64_t alongLimit = vertical ? canvas.height() : canvas.width();
+    const int64_t acrossLimit = vertical ? canvas.width() : canvas.height();
+    if (across < 0 || across >= acrossLimit || from >= to)
+        return;
+    const int64_t first = std::max<int64_t>(from, 0), last = std::min<int64_t>(to, alongLimit);
+    for (int64_t a = first; a < last; ++a) {
+        const int32_t x = int32_t(vertical ? across : a), y = int32_t(vertical ? a : across);
+        xorPixel(canvas, x, y, qRgb(0, 255, 0));
+        if ((a - from) % (DashLength + GapLength) < DashLength)
+            setPixel(canvas, x, y, qRgb(255, 255, 255));
+    }
+}
+
+} // namespace
+
+void classTAMap::DrawMap()
+{
+    if (FastWins.empty() || !FastWins[0].addrBits)
+        return;
+    try {
+        DrawTiles();
+        if (OverlayArea.Usable && OverlaySection && OverlaySection->RegionTiles)
+            OverlaySection->DrawTiles(OverlayArea.Left, OverlayArea.Top, ViewX, ViewY, Width(),
+                Height(), MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
+        const bool selectionHeights = OverlayArea.Usable && OverlaySection
+            && OverlaySection->RegionHeight;
+        if (ShowHeight)
+            drawHeightView(*this, selectionHeights);
+        else if (ShowContour)
+            drawContourView(*this, selectionHeights);
+        else if (ShowGrid)
+            DrawGrid();
+        if (ShowFeatures || ToolType == 11)
+            DrawFeatures();
+        if (ShowStartingPositions || ToolType == 14)
+            DrawStartingLocations();
+        QImage* picture = MapCanvas.Picture ? MapCanvas.Picture() : nullptr;
+        if (picture && !picture->isNull()) {
+            const ViewSize view = composedSize();
+            QPainter painter(picture);
+            FastWins[0].Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
+        }
+        if (picture && !picture->isNull())
+            DrawBounds(*picture);
+        if (MapCanvas.PictureChanged)
+            MapCanvas.PictureChanged();
+    } catch (const std::exception& error) {
+        ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
+                       .arg(errorNumber(error)),
+            ui::vbExclamation, "Draw map");
+    }
+}
+
+void classTAMap::DrawTiles()
+{
+    classFastWin& canvas = FastWins[0];
+    const ViewSize view = composedSize();
+    const int64_t columns = view.Width / TileSide + 1, rows = view.Height / TileSide + 1;
+    const int64_t tilesWide = Width() / 2, tilesHigh = Height() / 2;
+    const size_t tileCount = TileData.size() / TileBytes;
+    for (int64_t r = 0; r < rows; ++r) {
+        const int64_t mapRow = int64_t(ViewY) + r;
+        for (int64_t c = 0; c < columns; ++c) {
+            const int64_t mapColumn = int64_t(ViewX) + c;
+            const int32_t x = int32_t(c * TileSide), y = int32_t(r * TileSide);
+            const int64_t index = mapRow * tilesWide + mapColumn;
+            const bool onMap = mapColumn >= 0 && mapColumn < tilesWide && mapRow >= 0
+                && mapRow < tilesHigh && size_t(index) < TileMap.size();
+            const int32_t tile = onMap ? TileMap[size_t(index)] : -1;
+            // A tile number naming no tile of the graphics shows as blank, never as
+            // whatever lies past them.
+            if (tile >= 0 && size_t(tile) < tileCount)
+                canvas.TileDraw(x, y, TileSide, TileSide, TileData, tile * int32_t(TileBytes));
+            else
+                canvas.TileDraw(x, y, TileSide, TileSide, BlankTile, 0);
+        }
+    }
+}
+
+void classTAMap::DrawGrid()
+{
+    if (GridWidth <= 0 || GridHeight <= 0)
+        return;
+    classFastWin& canvas = FastWins[0];
+    const ViewSize view = composedSize();
+    const int64_t xmax = std::min<int64_t>(view.Width, int64_t(Width()) * CellSide);
+    const int64_t ymax = std::min<int64_t>(view.Height, int64_t(Height()) * CellSide);
+    const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
+    // The first line at or before the canvas edge, so the grid stays anchored at map pixel 0.
+    auto firstLine = [](int64_t offset, int64_t step) {
+        const int64_t q = offset / step - (offset % step < 0 ? 1 : 0);
+        return q * step - offset;
+    };
+    const int64_t x0 = firstLine(left, GridWidth), y0 = firstLine(top, GridHeight);
+    for (int64_t y = y0; y <= ymax; y += GridHeight)
+        canvas.LineDraw(0, int32_t(y), int32_t(xmax), int32_t(y), GridColor);
+    for (int64_t x = x0; x <= xmax; x += GridWidth)
+        canvas.LineDraw(int32_t(x), 0, int32_t(x), int32_t(ymax), GridColor);
+}
+
+void classTAMap::DrawFeatures()
+{
+    const ViewSize view = composedSize();
+    const int64_t columns = view.Width / CellSide, rows = view.Height / CellSide;
+    const int32_t start = GetMapAttrIndex(ViewX * TileSide, ViewY * TileSide);
+    if (start < 0)
+        return;
+    const std::unordered_set<int32_t> selected(
+        SelectedFeatureCells.begin() + std::min<size_t>(1, SelectedFeatureCells.size()),
+        SelectedFeatureCells.end());
+    const int64_t W = Width(), H = Height();
+    // Seven rows below the canvas are visited, so that tall features standing there, or
+    // lifted by their height, still reach up into the view.
+    for (int64_t i = 0; i <= rows + 7 && int64_t(ViewY) * 2 + i < H; ++i) {
+        for (int64_t j = 0; j <= columns && int64_t(ViewX) * 2 + j < W; ++j) {
+            const int64_t cell = start + i * W + j;
+            if (size_t(cell) >= FeatureMap.size())
+                continue;
+            // A number past the feature table (a damaged map) skips just that cell.
+            const int16_t entry = FeatureMap[size_t(cell)];
+            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
+                continue;
+            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
+            if (!feature)
+                continue;
+            const int32_t lift = int32_t(std::nearbyint(heightSeenAt(*this, int32_t(cell)) / 2.0));
+            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+            const int32_t y = int32_t(
+                i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+            feature->DrawMapFeature(x, y, selected.count(int32_t(cell)) != 0);
+        }
+    }
+}
+
+void classTAMap::DrawStartingLocations()
+{
+    classFastWin& canvas = FastWins[0];
+    const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
+    const int64_t right = MapCanvas.ScaleWidth + left, bottom = MapCanvas.ScaleHeight + top;
+    for (size_t i = 1; i < StartColors.size(); ++i) {
+        const int64_t x = StartX[i], z = StartZ[i];
+        // Strictly inside: an unset position (0) is never drawn.
+        if (x <= left || x >= right || z <= top || z >= bottom)
+            continue;
+        canvas.MaskTileDraw(int32_t(x - left - 16), int32_t(z - top - 16), 32, 32, StartMarker,
+            MarkerMask, StartColors[i]);
+    }
+    refreshMinimap(*this);
+}
+
+void classTAMap::DrawBounds(QImage& canvas) const
+{
+    if (canvas.depth() != 32)
+        return;
+    const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
+    const int64_t mapRight = int64_t(Width()) * CellSide - left;
+    const int64_t mapBottom = int64_t(Height()) * CellSide - top;
+    const int64_t xr = mapRight - 32, yb = mapBottom - 128;
+    if (MapCanvas.ScaleWidth >= xr)
+        drawEdge(canvas, true, xr, 0, mapBottom);
+    if (MapCanvas.ScaleHeight >= yb)
+        drawEdge(canvas, false, yb, 0, mapRight);
+}
+
+void classTAMap::DrawSeaLevel()
+{
+    const int32_t sea = GetSealevel();
+    if (MapCanvas.SetSeaLevelSlider)
+        MapCanvas.SetSeaLevelSlider(sea);
+    QImage* strip = MapCanvas.SeaLevelPicture ? MapCanvas.SeaLevelPicture() : nullptr;
+    if (!strip || strip->isNull() || strip->depth() != 32)
+        return;
+    strip->fill(Qt::black);
+    const int32_t w = strip->width();
+    if (w <= 0)
+        return;
+    float s = 0, t = 0;
+    for (int32_t i = 0; i <= w; ++i) {
+        const int v = int(std::floor(t)) * 8 + 128;
+        const QRgb colour = std::floor(s) >= sea ? qRgb(0, v, 0) : qRgb(0, 0, v);
+        if (i < w) {
+            for (int32_t y = 0; y < strip->height(); ++y)
+                setPixel(*strip, i, y, colour);
+        }
+        s += 255.0f / float(w);
+        t += 15.0f / float(w);
+    }
+    if (MapCanvas.SeaLevelChanged)
+        MapCanvas.SeaLevelChanged();
+}
+
+int32_t classTAMap::GetMapIndex(int32_t x, int32_t y) const
+{
+    const int64_t c = x >= 0 ? x / TileSide : -1, r = y >= 0 ? y / TileSide : -1;
+    if (c < 0 || r < 0 || c >= Width() / 2 || r >= Height() / 2)
+        return -1;
+    const int64_t i = c + r * (Width() / 2);
+    return size_t(i) < TileMap.size() ? int32_t(i) : -1;
+}
+
+int32_t classTAMap::GetMapAttrIndex(int32_t x, int32_t y) const
+{
+    const int64_t c = x >= 0 ? x / CellSide : -1, r = y >= 0 ? y / CellSide : -1;
+    if (c < 0 || r < 0 || c >= Width() || r >= Height())
+        return -1;
+    const int64_t i = c + r * Width();
+    return size_t(i) < FeatureMap.size() ? int32_t(i) : -1;
+}

@@ -1,0 +1,96 @@
+// View geometry and scrolling of a map document: the canvas scroll bars, moving the view and
+// the full refresh of the view.
+#include "document/classTAMap.h"
+
+#include "document/document_globals.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "view/view_globals.h"
+
+#include <algorithm>
+
+namespace {
+
+// Steps of the refresh whose work comes with the tile palette, the minimap window and the
+// floating selection; until then they do nothing.
+void drawTilePalette(classTAMap&) { }
+void refreshMinimapWindow(classTAMap&) { }
+void placeMinimapViewFrame() { }
+void placeSelectionFrame(classTAMap&) { }
+
+void scrollBarsChanged()
+{
+    if (MapCanvas.ScrollBarsChanged)
+        MapCanvas.ScrollBarsChanged();
+}
+
+// The largest value of a bar over a map of `tiles` tiles when `page` tiles fit the canvas:
+// at the maximum the last whole tile shown is the blank one past the map.
+int32_t scrollMaximum(int32_t tiles, int32_t page) { return std::max(tiles - page + 1, 0); }
+
+} // namespace
+
+void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos)
+{
+    if (xPos == ViewX && yPos == ViewY)
+        return;
+    if (xPos > MapCanvas.HScroll.Max || xPos < 0)
+        xPos = ViewX;
+    if (yPos > MapCanvas.VScroll.Max || yPos < 0)
+        yPos = ViewY;
+    // The view moves before its bar, so the bar's own notification finds it there already.
+    ViewX = xPos;
+    ViewY = yPos;
+    MapCanvas.HScroll.Value = ViewX;
+    MapCanvas.VScroll.Value = ViewY;
+    scrollBarsChanged();
+    if (ShowMinimap)
+        placeMinimapViewFrame();
+    ui::DoEvents();
+    // A handler run meanwhile may have closed the map.
+    if (!MapLoaded)
+        return;
+    DrawMap();
+    placeSelectionFrame(*this);
+}
+
+void classTAMap::ResizeMapScrollBars()
+{
+    if (!MapLoaded)
+        return;
+    const int32_t a = int32_t(text::roundHalfEven(MapCanvas.ScaleWidth / 32.0));
+    const int32_t b = int32_t(text::roundHalfEven(MapCanvas.ScaleHeight / 32.0));
+    ViewScrollBar& h = MapCanvas.HScroll;
+    ViewScrollBar& v = MapCanvas.VScroll;
+    h.LargeChange = a;
+    v.LargeChange = b;
+    h.SmallChange = v.SmallChange = 1;
+    h.Max = scrollMaximum(Width() / 2, a);
+    v.Max = scrollMaximum(Height() / 2, b);
+    h.Visible = h.Max != 0;
+    v.Visible = v.Max != 0;
+    MapCanvas.CornerVisible = h.Visible || v.Visible;
+    ViewX = std::min(ViewX, h.Max);
+    ViewY = std::min(ViewY, v.Max);
+    h.Value = std::min(h.Value, h.Max);
+    v.Value = std::min(v.Value, v.Max);
+    scrollBarsChanged();
+    if (ShowMinimap && ViewHooks.MiniMapUpdateView)
+        ViewHooks.MiniMapUpdateView(*this, float(ViewX), float(ViewY), true, true);
+}
+
+void classTAMap::Refresh()
+{
+    UpdatingScrollBars = true;
+    ResizeMapScrollBars();
+    MapCanvas.HScroll.Value = ViewX;
+    MapCanvas.VScroll.Value = ViewY;
+    scrollBarsChanged();
+    UpdatingScrollBars = false;
+    if (MapCanvas.SetSeaLevelSlider)
+        MapCanvas.SetSeaLevelSlider(GetSealevel());
+    DrawMap();
+    drawTilePalette(*this);
+    refreshMinimapWindow(*this);
+    placeSelectionFrame(*this);
+}

@@ -1,0 +1,232 @@
+// The canvas in the started editor: a command-line map shown on it, its scroll bars following
+// the view, the archive picker for an archive, and the real program under a virtual display.
+#include "main_window_fixture.h"
+
+#include "document/FrmHPIView.h"
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
+#include "mainwindow/controls.h"
+#include "support/game_archive_fixture.h"
+#include "support/tnt_fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A map as the editor saves it: a new map of tilesWide x tilesHigh tiles given 7 distinct
+// patterned tiles, so that any part of its picture shows where it lies.
+bool writeProjectMap(const QString& path, int32_t tilesWide, int32_t tilesHigh)
+{
+    classTAMap map;
+    map.CreateNewMap(tilesWide, tilesHigh);
+    constexpr size_t Tiles = 7;
+    map.TileData.resize(Tiles * classTAMap::TileBytes);
+    for (size_t n = 0; n < Tiles; ++n)
+        for (size_t y = 0; y < 32; ++y)
+            for (size_t x = 0; x < 32; ++x)
+                map.TileData[n * 1024 + y * 32 + x] = uint8_t((n * 37 + x * 3 + y * 5) % 256);
+    for (size_t i = 0; i < map.TileMap.size(); ++i)
+        map.TileMap[i] = int32_t((i * 3 + i / size_t(tilesWide)) % Tiles);
+    map.SaveTNT(path.toStdString());
+    return QFile::exists(path);
+}
+
+void answerQuickLoad()
+{
+    QTimer::singleShot(0, [] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choice->findChild<QRadioButton*>("optQuickLoad")->setChecked(true);
+        choice->findChild<QPushButton*>("CmdOK")->click();
+    });
+}
+
+QRgb paletteColour(uint8_t index)
+{
+    return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
+}
+
+class CanvasWindow : public StartedWindow
+{
+protected:
+    QTemporaryDir dir;
+    void TearDown() override
+    {
+        if (FrmHPIView::instance().isLoaded())
+            FrmHPIView::instance().CmdCancel_Click();
+        StartedWindow::TearDown();
+        InitializeMaps();
+    }
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
+};
+
+} // namespace
+
+TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBars)
+{
+    QDir().mkpath(file("my maps"));
+    const QString path = file("my maps/Hill Top.TNT");
+    ASSERT_TRUE(writeProjectMap(path, 64, 64));
+    answerQuickLoad();
+    start({ "quorvane", "\"" + path + "\"" });
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join('|').toStdString();
+    ASSERT_EQ(CurrentMap, 0);
+    classTAMap& map = *Maps[0];
+    ASSERT_TRUE(map.MapLoaded);
+
+    // The bars are the view's: 64 tiles, as many pages as the canvas holds.
+    const int32_t SW = window->Canvas->width(), SH = window->Canvas->height();
+    EXPECT_EQ(MapCanvas.ScaleWidth, SW);
+    const int pageX = int(std::nearbyint(SW / 32.0)), pageY = int(std::nearbyint(SH / 32.0));
+    EXPECT_EQ(window->CanvasHScroll->maximum(), 64 - pageX + 1);
+    EXPECT_EQ(window->CanvasVScroll->maximum(), 64 - pageY + 1);
+    EXPECT_EQ(window->CanvasHScroll->pageStep(), pageX);
+    EXPECT_FALSE(window->CanvasHScroll->isHidden());
+    EXPECT_FALSE(window->PicScroll->isHidden());
+
+    // The canvas shows the surface pixel for pixel through the palette.
+    const QImage& shown = window->Canvas->image();
+    for (int y = 0; y < SH; y += 7)
+        for (int x = 0; x < SW; x += 5)
+            ASSERT_EQ(shown.pixel(x, y), paletteColour(FastWins[0].bits()[size_t(x + y * 2000)]))
+                << x << "," << y;
+    EXPECT_EQ(shown.pixel(0, 0), paletteColour(map.TileData[size_t(map.TileMap[0]) * 1024]));
+
+    // Moving a bar moves the view and redraws it.
+    window->CanvasHScroll->setValue(3);
+    window->CanvasVScroll->setValue(2);
+    EXPECT_EQ(map.ViewX, 3);
+    EXPECT_EQ(map.ViewY, 2);
+    const size_t tile = size_t(map.TileMap[3 + 2 * 64]);
+    EXPECT_EQ(shown.pixel(1, 2), paletteColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
+}
+
+TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
+{
+    const QString path = file("broken.tnt");
+    ASSERT_TRUE(writeBytes(path, { 'n', 'o', 't', ' ', 'a', ' ', 'm', 'a', 'p' }));
+    answerQuickLoad();
+    start({ "quorvane", path });
+    ASSERT_NE(user.lastMessage(), nullptr);
+    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(CurrentMap, -1);
+    EXPECT_TRUE(window->CanvasHScroll->isHidden());
+}
+
+TEST_F(CanvasWindow, AnArchiveOnTheCommandLineOpensThePicker)
+{
+    const std::vector<uint8_t> one = TntFixture::make(32, 32, 1).bytes();
+    const std::string bytes(one.begin(), one.end());
+    const QString archive = file("pack.ufo");
+    ASSERT_TRUE(fixture::writeGameArchive(archive.toStdString(),
+        { { "maps\\first.tnt", bytes }, { "maps\\second.tnt", bytes } }));
+    answerQuickLoad();
+    start({ "quorvane", archive });
+    EXPECT_TRUE(FrmHPIView::instance().isLoaded());
+    EXPECT_TRUE(FrmHPIView::instance().isVisible());
+    EXPECT_EQ(FrmHPIView::instance().HPIFilename, archive.toStdString());
+    EXPECT_TRUE(window->commandFile().isEmpty());
+}
+
+// The program itself on a virtual display: its screen shows the very pixels of the view.
+TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
+{
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    const QString import = QStandardPaths::findExecutable("import");
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (xvfb.isEmpty() || import.isEmpty() || python.isEmpty())
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import or python3 is missing: no screen test";
+    QTemporaryDir dir;
+    const QString map = dir.filePath("Screen Map.tnt");
+    ASSERT_TRUE(writeProjectMap(map, 64, 64));
+    const QString program = QCoreApplication::applicationDirPath() + "/quorvane";
+    const QString shot = dir.filePath("shot.png");
+    // Return answers the start-up choice (quick load is its default), sent through the
+    // display's test extension.
+    const QString pressReturn = dir.filePath("press_return.py");
+    QFile script(pressReturn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("import ctypes\n"
+                 "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"
+                 "t = ctypes.cdll.LoadLibrary('libXtst.so.6')\n"
+                 "x.XOpenDisplay.restype = ctypes.c_void_p\n"
+                 "x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]\n"
+                 "t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,"
+                 " ctypes.c_ulong]\n"
+                 "x.XFlush.argtypes = [ctypes.c_void_p]\n"
+                 "d = x.XOpenDisplay(None)\n"
+                 "k = x.XKeysymToKeycode(d, 0xff0d)\n"
+                 "t.XTestFakeKeyEvent(d, k, 1, 0)\n"
+                 "t.XTestFakeKeyEvent(d, k, 0, 0)\n"
+                 "x.XFlush(d)\n");
+    script.close();
+    const QString session = QString(
+        "\"$1\" \"$2\" & app=$!\n"
+        "waitfor() { for i in $(seq 100); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
+        " sleep 0.1; done; return 1; }\n"
+        "waitfor '\"Quorvane\": (' && sleep 0.3 && python3 \"$3\"\n"
+        "waitfor 'Quorvane - ' && sleep 0.5 && import -window root \"$4\"\n"
+        "kill $app; wait $app\n");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The program's settings and game folder stay inside the test's folder.
+    env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("QUORVANE_GAME_DIR", dir.path());
+    env.remove("QT_QPA_PLATFORM");
+    run.setProcessEnvironment(env);
+    run.start(xvfb, { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
+                        program, map, pressReturn, shot });
+    ASSERT_TRUE(run.waitForFinished(30000)) << "the program did not come up in time";
+    const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(screen.isNull()) << run.readAllStandardError().toStdString();
+
+    // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
+    resetViewGlobals();
+    ASSERT_EQ(readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin")
+                                  .toStdString()),
+        2048u);
+    QObject canvas;
+    ASSERT_TRUE(FastWins[0].Initialize(2000, 2000, &canvas));
+    BlankTile.fill(255);
+    ShowFeatures = ShowStartingPositions = true;
+    StartColors = DefaultStartColors;
+    MapCanvas.ScaleWidth = 400;
+    MapCanvas.ScaleHeight = 300;
+    ScriptedUi user;
+    classTAMap expected;
+    expected.LoadMap(map.toStdString());
+    ASSERT_TRUE(expected.MapLoaded);
+    expected.DrawMap();
+    const auto want = [](int x, int y) { return paletteColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
+
+    // Find the view's top-left corner on the screen, then every pixel must agree.
+    const auto matchesAt = [&](int ox, int oy, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (screen.pixel(ox + x, oy + y) != want(x, y))
+                    return false;
+        return true;
+    };
+    int originX = -1, originY = -1;
+    for (int oy = 0; oy + 300 <= screen.height() && originX < 0; ++oy)
+        for (int ox = 0; ox + 400 <= screen.width(); ++ox)
+            if (matchesAt(ox, oy, 40, 40)) {
+                originX = ox;
+                originY = oy;
+                break;
+            }
+    ASSERT_GE(originX, 0) << "the map's picture is not on the screen: " << shot.toStdString();
+    EXPECT_TRUE(matchesAt(originX, originY, 400, 300));
+    resetViewGlobals();
+    resetToolGlobals();
+}

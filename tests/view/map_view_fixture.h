@@ -1,0 +1,71 @@
+// A small map drawn into a small canvas surface: tile n of the map's graphics is all palette
+// index 10 + n and sits at tile position n, so a pixel's byte tells which tile it shows.
+#pragma once
+
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "support/scripted_ui.h"
+#include "view/view_globals.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+class MapViewTest : public ::testing::Test
+{
+protected:
+    // The canvas surface is larger than the canvas, as on screen.
+    static constexpr int32_t SurfaceWidth = 160;
+    static constexpr int32_t SurfaceHeight = 128;
+
+    ScriptedUi user;
+    QObject canvasWindow;
+    classTAMap map;
+
+    void SetUp() override
+    {
+        resetViewGlobals();
+        resetToolGlobals();
+        // A grey palette: index n shows as (n, n, n).
+        for (size_t n = 0; n < 256; ++n)
+            for (size_t k = 0; k < 3; ++k)
+                Palette[n * 4 + k] = uint8_t(n);
+        ASSERT_TRUE(FastWins[0].Initialize(SurfaceWidth, SurfaceHeight, &canvasWindow));
+        BlankTile.fill(255);
+        StartColors = DefaultStartColors;
+        GridWidth = GridHeight = 32;
+        ShowFeatures = ShowStartingPositions = true;
+        ToolType = 10;
+        MapCanvas.ScaleWidth = 100;
+        MapCanvas.ScaleHeight = 70;
+    }
+
+    void TearDown() override
+    {
+        resetViewGlobals();
+        resetToolGlobals();
+    }
+
+    void makeMap(int32_t tilesWide, int32_t tilesHigh)
+    {
+        map.TNTHeader[1] = tilesWide * 2;
+        map.TNTHeader[2] = tilesHigh * 2;
+        const size_t tiles = size_t(tilesWide) * size_t(tilesHigh);
+        map.TileMap.resize(tiles);
+        map.TileData.resize(tiles * classTAMap::TileBytes);
+        for (size_t n = 0; n < tiles; ++n) {
+            map.TileMap[n] = int32_t(n);
+            std::fill_n(map.TileData.begin() + std::ptrdiff_t(n * classTAMap::TileBytes),
+                classTAMap::TileBytes, uint8_t(10 + n));
+        }
+        map.Heights.assign(tiles * 4, 0);
+        map.FeatureMap.assign(tiles * 4, classTAMap::NoFeature);
+        map.MapLoaded = true;
+    }
+
+    uint8_t pixel(int32_t x, int32_t y) const
+    {
+        return FastWins[0].bits()[size_t(x) + size_t(y) * size_t(SurfaceWidth)];
+    }
+    void fillSurface(uint8_t value) { std::fill(FastWins[0].bits().begin(), FastWins[0].bits().end(), value); }
+};

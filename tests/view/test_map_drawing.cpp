@@ -1,0 +1,356 @@
+// Composing the map view: tiles, grid, features, start markers, the playable-area edges, the
+// sea-level strip and the pixel lookups, checked pixel by pixel on a small canvas.
+#include "map_view_fixture.h"
+
+#include "features/classFeature.h"
+#include "support/gaf_fixture.h"
+#include "support/game_archive_fixture.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+struct PixelCase
+{
+    int32_t viewX, viewY, x, y;
+    int expected;
+};
+
+} // namespace
+
+TEST_F(MapViewTest, TilesFollowTheViewAndBlankTilesFillEverythingOffTheMap)
+{
+    makeMap(3, 2);
+    const PixelCase cases[] = {
+        { 0, 0, 0, 0, 10 }, { 0, 0, 31, 31, 10 }, { 0, 0, 32, 0, 11 }, { 0, 0, 95, 63, 15 },
+        // Right of and below the map: the blank tile.
+        { 0, 0, 96, 0, 255 }, { 0, 0, 0, 64, 255 },
+        // Scrolled one tile each way, the map moves up and left by 32 pixels.
+        { 1, 1, 0, 0, 14 }, { 1, 1, 63, 31, 15 }, { 1, 1, 64, 0, 255 }, { 1, 1, 0, 32, 255 },
+        // The partly visible tiles at the right and bottom edges are drawn whole.
+        { 0, 0, 127, 95, 255 },
+    };
+    for (const PixelCase& c : cases) {
+        fillSurface(77);
+        map.ViewX = c.viewX;
+        map.ViewY = c.viewY;
+        map.DrawTiles();
+        EXPECT_EQ(pixel(c.x, c.y), c.expected)
+            << "view " << c.viewX << "," << c.viewY << " pixel " << c.x << "," << c.y;
+    }
+}
+
+TEST_F(MapViewTest, ATileNumberWithoutGraphicsShowsBlankInsteadOfWhatLiesPast)
+{
+    makeMap(3, 2);
+    map.TileMap[1] = 6; // one past the six tiles
+    map.TileMap[2] = -3;
+    map.TileData.resize(map.TileData.size() + 100, 99); // a part tile is no tile
+    fillSurface(77);
+    map.DrawTiles();
+    EXPECT_EQ(pixel(40, 10), 255);
+    EXPECT_EQ(pixel(70, 10), 255);
+    EXPECT_EQ(pixel(10, 40), 13);
+}
+
+TEST_F(MapViewTest, ACanvasOf700By500DrawsTwentyTwoByFifteenTilesAndOneRowMore)
+{
+    ASSERT_TRUE(FastWins[0].Initialize(760, 560, &canvasWindow));
+    MapCanvas.ScaleWidth = 700;
+    MapCanvas.ScaleHeight = 500;
+    makeMap(30, 20);
+    std::fill(FastWins[0].bits().begin(), FastWins[0].bits().end(), 7);
+    map.DrawTiles();
+    const auto at = [](int x, int y) { return FastWins[0].bits()[size_t(x + y * 760)]; };
+    EXPECT_EQ(at(703, 0), 10 + 21);
+    EXPECT_EQ(at(704, 0), 7);
+    EXPECT_EQ(at(0, 511), uint8_t(10 + 15 * 30));
+    EXPECT_EQ(at(0, 512), 7);
+}
+
+TEST_F(MapViewTest, LookupsGiveMinusOneForEveryPointOffTheMap)
+{
+    makeMap(32, 4); // 64 x 8 cells
+    const struct
+    {
+        int32_t x, y, tile, cell;
+    } cases[] = {
+        { 0, 0, 0, 0 },
+        { 31, 31, 0, 65 },
+        { 16, 16, 0, 65 },
+        { 32, 0, 1, 2 },
+        { -1, 40, -1, -1 },
+        { 40, -1, -1, -1 },
+        // One column past the right edge reads no tile of the next row.
+        { 64 * 16, 0, -1, -1 },
+        { 64 * 16 - 1, 0, 31, 63 },
+        // One row past the bottom reads nothing past the arrays.
+        { 0, 8 * 16, -1, -1 },
+        { 0, 8 * 16 - 1, 96, 7 * 64 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(map.GetMapIndex(c.x, c.y), c.tile) << c.x << "," << c.y;
+        EXPECT_EQ(map.GetMapAttrIndex(c.x, c.y), c.cell) << c.x << "," << c.y;
+    }
+    // Arrays shorter than the header says: the lookups stay inside them.
+    map.TileMap.resize(10);
+    map.FeatureMap.resize(10);
+    EXPECT_EQ(map.GetMapIndex(32 * 10, 0), -1);
+    EXPECT_EQ(map.GetMapAttrIndex(16 * 10, 0), -1);
+}
+
+TEST_F(MapViewTest, GridLinesStayAnchoredAtMapPixelZeroAndStopAtTheMapEdge)
+{
+    makeMap(8, 8);
+    GridWidth = 50;
+    GridHeight = 40;
+    map.ViewX = 3; // 96 pixels: lines at -46, 4, 54
+    map.ViewY = 1; // 32 pixels: lines at -32, 8, 48
+    map.DrawTiles();
+    map.DrawGrid();
+    for (int y : { 0, 30, 69 }) {
+        EXPECT_EQ(pixel(4, y), 255) << y;
+        EXPECT_EQ(pixel(54, y), 255) << y;
+        EXPECT_NE(pixel(5, y), 255) << y;
+    }
+    for (int x : { 0, 30, 99 }) {
+        EXPECT_EQ(pixel(x, 8), 255) << x;
+        EXPECT_EQ(pixel(x, 48), 255) << x;
+        EXPECT_NE(pixel(x, 9), 255) << x;
+    }
+    // The lines end with the canvas, not with the wider surface.
+    EXPECT_NE(pixel(120, 8), 255);
+    EXPECT_NE(pixel(4, 80), 255);
+
+    // A map narrower than the canvas: the lines end at its right edge.
+    makeMap(2, 4);
+    map.ViewX = map.ViewY = 0;
+    GridWidth = GridHeight = 32;
+    fillSurface(77);
+    map.DrawGrid();
+    EXPECT_EQ(pixel(64, 0), 255);
+    EXPECT_EQ(pixel(65, 0), 77);
+    EXPECT_EQ(pixel(96, 10), 77);
+}
+
+TEST_F(MapViewTest, OnlyOneOverlayViewIsDrawnAndTheHeightfieldComesFirst)
+{
+    makeMap(4, 4);
+    ShowGrid = true;
+    ShowHeight = true;
+    map.DrawMap();
+    EXPECT_EQ(pixel(0, 0), 10);
+    ShowHeight = false;
+    map.DrawMap();
+    EXPECT_EQ(pixel(0, 0), 255);
+}
+
+TEST_F(MapViewTest, MarkersAreDrawnStrictlyInsideTheViewAndCutAtItsEdges)
+{
+    makeMap(8, 8);
+    StartMarker.fill(0);
+    StartMarker[0] = 255; // transparent
+    map.ViewX = 1;
+    map.ViewY = 0;
+    map.StartX[1] = 33; // one pixel right of the view's left edge
+    map.StartZ[1] = 40;
+    map.StartX[2] = 32; // exactly on the left edge
+    map.StartZ[2] = 40;
+    map.StartX[4] = 32 + 99; // the last pixel inside the right edge
+    map.StartZ[4] = 20;
+    map.StartX[5] = 32 + 100; // on the right edge
+    map.StartZ[5] = 60;
+    map.DrawTiles();
+    map.DrawStartingLocations();
+    EXPECT_EQ(pixel(0, 24), 66);
+    EXPECT_EQ(pixel(16, 55), 66);
+    EXPECT_EQ(pixel(17, 30), 10 + 1);
+    EXPECT_EQ(pixel(0, 23), 10 + 1);
+    EXPECT_EQ(pixel(0, 56), 10 + 9);
+    EXPECT_EQ(pixel(83, 4), 10 + 3); // its transparent corner
+    EXPECT_EQ(pixel(84, 4), 165);
+    EXPECT_EQ(pixel(114, 35), 165);
+    EXPECT_EQ(pixel(100, 50), 10 + 4 + 8); // no marker for the one on the edge
+
+    // Off by the view switch unless the start-position tool is chosen.
+    ShowStartingPositions = false;
+    map.DrawMap();
+    EXPECT_EQ(pixel(0, 24), 11);
+    ToolType = 14;
+    map.DrawMap();
+    EXPECT_EQ(pixel(0, 24), 66);
+}
+
+TEST_F(MapViewTest, BoundsMarkThePlayableAreaOverTheCanvasPicture)
+{
+    makeMap(3, 6); // 96 x 192 pixels: right edge at 64, bottom edge at 64
+    QImage picture(100, 70, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    MapCanvas.Picture = [&picture] { return &picture; };
+    int shown = 0;
+    MapCanvas.PictureChanged = [&shown] { ++shown; };
+    map.DrawMap();
+    EXPECT_EQ(shown, 1);
+    auto grey = [](int n) { return qRgb(n, n, n); };
+    auto xored = [](int n) { return qRgb(n, n ^ 255, n); };
+    // The canvas shows the surface through the palette.
+    EXPECT_EQ(picture.pixel(10, 10), grey(10));
+    EXPECT_EQ(picture.pixel(63, 10), grey(11));
+    // The right edge: white dashes of 18 with the inverted green between them.
+    EXPECT_EQ(picture.pixel(64, 0), grey(255));
+    EXPECT_EQ(picture.pixel(64, 17), grey(255));
+    EXPECT_EQ(picture.pixel(64, 18), xored(12));
+    EXPECT_EQ(picture.pixel(64, 23), xored(12));
+    EXPECT_EQ(picture.pixel(64, 24), grey(255));
+    EXPECT_EQ(picture.pixel(65, 20), grey(12));
+    // The bottom edge runs to the map's right edge and no further.
+    EXPECT_EQ(picture.pixel(0, 64), grey(255));
+    EXPECT_EQ(picture.pixel(95, 64), xored(18));
+    EXPECT_EQ(picture.pixel(96, 64), grey(255));
+    EXPECT_EQ(picture.pixel(10, 63), grey(13));
+    EXPECT_EQ(picture.pixel(10, 65), grey(16));
+
+    // The edges past the canvas are not drawn: every pixel is the surface's.
+    makeMap(8, 8);
+    map.DrawMap();
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x)
+            ASSERT_EQ(picture.pixel(x, y), grey(pixel(x, y))) << x << "," << y;
+}
+
+TEST_F(MapViewTest, TheSeaLevelStripShowsBlueBelowAndGreenFromTheLevelOn)
+{
+    makeMap(2, 2);
+    map.SetSealevel(128);
+    QImage strip(32, 4, QImage::Format_RGB32);
+    int slider = -1;
+    MapCanvas.SeaLevelPicture = [&strip] { return &strip; };
+    MapCanvas.SetSeaLevelSlider = [&slider](int32_t value) { slider = value; };
+    map.DrawSeaLevel();
+    EXPECT_EQ(slider, 128);
+    // Column i stands for height i x 255 / 32, brightening in 16 steps.
+    EXPECT_EQ(strip.pixel(0, 0), qRgb(0, 0, 128));
+    EXPECT_EQ(strip.pixel(16, 3), qRgb(0, 0, 7 * 8 + 128)); // 127.5
+    EXPECT_EQ(strip.pixel(17, 0), qRgb(0, 7 * 8 + 128, 0)); // 135.5
+    EXPECT_EQ(strip.pixel(31, 0), qRgb(0, 14 * 8 + 128, 0));
+    // A collapsed strip draws nothing and divides by nothing.
+    QImage none;
+    MapCanvas.SeaLevelPicture = [&none] { return &none; };
+    map.DrawSeaLevel();
+}
+
+// Features on a 4 x 7-tile map: pictures from a sprite archive the test writes.
+class MapFeaturesTest : public MapViewTest
+{
+protected:
+    QTemporaryDir dir;
+    std::string archive;
+
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        archive = dir.path().toStdString() + "/sprites.hpi";
+        std::vector<uint8_t> tree(4 * 6, 40);
+        tree[0] = classFeature::TransparentIndex;
+        const auto sprites = fixture::writeGaf({
+            { "Tree", { fixture::gafRawFrame(4, 6, tree, 1, 5) } },
+            { "Bush", { fixture::gafRawFrame(4, 20, std::vector<uint8_t>(80, 50), 1, 19) } },
+            { "Tower", { fixture::gafRawFrame(2, 120, std::vector<uint8_t>(240, 60), 0, 119) } },
+        });
+        ASSERT_TRUE(fixture::writeGameArchive(archive, { { "anims\\trees.gaf", bytes(sprites) } }));
+        makeMap(4, 7);
+        for (const char* name : { "Tree", "Bush", "Tower" })
+            map.MapFeatures.push_back(feature(name));
+    }
+
+    std::shared_ptr<classFeature> feature(const char* name)
+    {
+        auto f = std::make_shared<classFeature>();
+        f->Name = name;
+        f->HPIFile = archive;
+        f->Filename = "anims\\trees.gaf";
+        f->Seqname = name;
+        f->FootprintX = f->FootprintY = 1;
+        f->LoadImage();
+        EXPECT_GT(f->Width, 0) << name;
+        return f;
+    }
+
+    void place(int32_t column, int32_t row, int16_t entry, uint8_t height = 0)
+    {
+        const size_t cell = size_t(row) * size_t(map.Width()) + size_t(column);
+        map.FeatureMap[cell] = int16_t(entry - 1);
+        map.Heights[cell] = height;
+    }
+};
+
+TEST_F(MapFeaturesTest, AFeatureStandsOnItsCellLiftedByHalfItsHeight)
+{
+    const struct
+    {
+        uint8_t height;
+        int lift;
+    } cases[] = { { 0, 0 }, { 1, 0 }, { 3, 2 }, { 5, 2 }, { 7, 4 }, { 60, 30 } };
+    for (const auto& c : cases) {
+        map.FeatureMap.assign(map.FeatureMap.size(), classTAMap::NoFeature);
+        place(2, 2, 1, c.height);
+        map.DrawTiles();
+        map.DrawFeatures();
+        // x = 2 x 16 + 8 - 1, y = 2 x 16 + 8 - lift - 5
+        const int x = 39, y = 35 - c.lift;
+        EXPECT_EQ(pixel(x + 1, y), 40) << int(c.height);
+        EXPECT_EQ(pixel(x + 3, y + 5), 40) << int(c.height);
+        EXPECT_NE(pixel(x + 1, y - 1), 40) << int(c.height);
+        // Index 9 is transparent: the tile shows through.
+        EXPECT_EQ(pixel(x, y), 10 + 1 + 4 * (y / 32)) << int(c.height);
+    }
+}
+
+TEST_F(MapFeaturesTest, SelectedFeaturesGetTheirFrameAndLowerFeaturesCoverUpperOnes)
+{
+    place(1, 0, 1); // Tree at x 23, y 3..8
+    place(1, 1, 2); // Bush at x 23, y 5..24, drawn later
+    place(3, 0, 1); // Tree at x 55, y 3
+    map.SelectedFeatureCells = { 0, 3 };
+    map.DrawTiles();
+    map.DrawFeatures();
+    EXPECT_EQ(pixel(24, 3), 40);
+    EXPECT_EQ(pixel(24, 6), 50);
+    EXPECT_EQ(pixel(24, 24), 50);
+    // The frame runs round the picture's rectangle, its far edges one pixel outside.
+    EXPECT_EQ(pixel(55, 3), classFeature::SelectionIndex);
+    EXPECT_EQ(pixel(59, 9), classFeature::SelectionIndex);
+    EXPECT_EQ(pixel(59, 5), classFeature::SelectionIndex);
+    EXPECT_EQ(pixel(56, 3), 40);
+    EXPECT_EQ(pixel(23, 3), 10); // not selected: its transparent pixel shows the tile
+    EXPECT_NE(pixel(27, 9), classFeature::SelectionIndex);
+}
+
+TEST_F(MapFeaturesTest, FeaturesSevenRowsBelowTheViewReachIntoItAndBadCellsAreSkipped)
+{
+    place(0, 11, 3); // rows = 70 / 16 = 4: row 11 is the last one visited
+    place(2, 12, 3); // row 12 is not
+    map.FeatureMap[1] = 40; // a number past the table: skipped, the rest still drawn
+    map.DrawTiles();
+    map.DrawFeatures();
+    // Tower at x = 8, y = 11 x 16 + 8 - 119 = 65.
+    EXPECT_EQ(pixel(8, 65), 60);
+    EXPECT_EQ(pixel(9, 69), 60);
+    EXPECT_EQ(pixel(8, 64), 10 + 8);
+    EXPECT_NE(pixel(40, 90), 60);
+}
+
+TEST_F(MapFeaturesTest, TheFeaturesToolShowsFeaturesWhileTheViewIsOff)
+{
+    place(1, 0, 1);
+    ShowFeatures = false;
+    map.DrawMap();
+    EXPECT_EQ(pixel(24, 3), 10);
+    ToolType = 11;
+    map.DrawMap();
+    EXPECT_EQ(pixel(24, 3), 40);
+}
