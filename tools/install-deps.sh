@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev zlib1g-dev
-          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth "$@")
+          libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+          x11-utils imagemagick libxtst6 python3 "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -143,13 +143,15 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
     const QString import = QStandardPaths::findExecutable("import");
     const QString python = QStandardPaths::findExecutable("python3");
-    if (xvfb.isEmpty() || import.isEmpty() || python.isEmpty())
-        GTEST_SKIP() << "xvfb-run, ImageMagick's import or python3 is missing: no screen test";
+    const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
+    if (xvfb.isEmpty() || import.isEmpty() || python.isEmpty() || xwininfo.isEmpty())
+        GTEST_SKIP() << "xvfb-run, ImageMagick's import, xwininfo or python3 is missing: no screen test";
     QTemporaryDir dir;
     const QString map = dir.filePath("Screen Map.tnt");
     ASSERT_TRUE(writeProjectMap(map, 64, 64));
     const QString program = QCoreApplication::applicationDirPath() + "/quorvane";
-    const QString shot = dir.filePath("shot.png");
+    // Several shots a little apart, so a slow start on a busy machine still shows the map.
+    const QString shot = dir.filePath("shot");
     // Return answers the start-up choice (quick load is its default), sent through the
     // display's test extension.
     const QString pressReturn = dir.filePath("press_return.py");
@@ -171,10 +173,11 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     script.close();
     const QString session = QString(
         "\"$1\" \"$2\" & app=$!\n"
-        "waitfor() { for i in $(seq 100); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
+        "waitfor() { for i in $(seq 600); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
         " sleep 0.1; done; return 1; }\n"
         "waitfor '\"Quorvane\": (' && sleep 0.3 && python3 \"$3\"\n"
-        "waitfor 'Quorvane - ' && sleep 0.5 && import -window root \"$4\"\n"
+        "waitfor 'Quorvane - ' && for n in 1 2 3 4; do sleep 1; import -window root \"$4$n.png\";"
+        " done\n"
         "kill $app; wait $app\n");
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -186,9 +189,14 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     run.setProcessEnvironment(env);
     run.start(xvfb, { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
                         program, map, pressReturn, shot });
-    ASSERT_TRUE(run.waitForFinished(30000)) << "the program did not come up in time";
-    const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(screen.isNull()) << run.readAllStandardError().toStdString();
+    ASSERT_TRUE(run.waitForFinished(120000)) << "the program did not come up in time";
+    std::vector<QImage> screens;
+    for (int n = 1; n <= 4; ++n) {
+        QImage image = QImage(shot + QString::number(n) + ".png");
+        if (!image.isNull())
+            screens.push_back(image.convertToFormat(QImage::Format_RGB32));
+    }
+    ASSERT_FALSE(screens.empty()) << run.readAllStandardError().toStdString();
 
     // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
     resetViewGlobals();
@@ -209,24 +217,23 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     expected.DrawMap();
     const auto want = [](int x, int y) { return paletteColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
 
-    // Find the view's top-left corner on the screen, then every pixel must agree.
-    const auto matchesAt = [&](int ox, int oy, int w, int h) {
+    // Find the view's top-left corner on a shot, then every pixel must agree.
+    const auto matchesAt = [&](const QImage& screen, int ox, int oy, int w, int h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (screen.pixel(ox + x, oy + y) != want(x, y))
                     return false;
         return true;
     };
-    int originX = -1, originY = -1;
-    for (int oy = 0; oy + 300 <= screen.height() && originX < 0; ++oy)
-        for (int ox = 0; ox + 400 <= screen.width(); ++ox)
-            if (matchesAt(ox, oy, 40, 40)) {
-                originX = ox;
-                originY = oy;
-                break;
-            }
-    ASSERT_GE(originX, 0) << "the map's picture is not on the screen: " << shot.toStdString();
-    EXPECT_TRUE(matchesAt(originX, originY, 400, 300));
+    const auto showsTheView = [&](const QImage& screen) {
+        for (int oy = 0; oy + 300 <= screen.height(); ++oy)
+            for (int ox = 0; ox + 400 <= screen.width(); ++ox)
+                if (matchesAt(screen, ox, oy, 40, 40))
+                    return matchesAt(screen, ox, oy, 400, 300);
+        return false;
+    };
+    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), showsTheView))
+        << "the map's picture is not on the screen: " << shot.toStdString();
     resetViewGlobals();
     resetToolGlobals();
 }
