@@ -183,7 +183,7 @@ std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::s
         entry.Unused1 = in.i16();
         entry.Unused2 = in.i32();
         auto name = in.bytes(GafNameSize);
-        entry.Name.assign(name.begin(), name.end());
+        entry.Name = std::string(reinterpret_cast<const char*>(name.data()), name.size());
         if (entry.Frames > 0 && nameMatches(entry.Name, seqName))
             return entry;
     }

@@ -72,10 +72,8 @@ int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list)
 // "rocks" and slot 0 give rocks01.sct.
 std::string defaultSectionName(const std::string& category, int32_t slot)
 {
-    std::string number = std::to_string(int64_t(slot) + 1);
-    if (number.size() < 2)
-        number.insert(0, "0");
-    return category + number + ".sct";
+    const int64_t n = int64_t(slot) + 1;
+    return category + (n < 10 ? "0" : "") + std::to_string(n) + ".sct";
 }
 
 } // namespace
