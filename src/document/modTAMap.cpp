@@ -10,13 +10,6 @@
 
 namespace {
 
-classTAMap* currentDocument()
-{
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
-        return nullptr;
-    classTAMap* map = Maps[size_t(CurrentMap)].get();
-    return map->MapLoaded ? map : nullptr;
-}
 
 // The first free slot; one is added at the end when none is free.
 int32_t findSlot()
@@ -203,4 +196,12 @@ int32_t PackProgressCallback(
 {
     progressWindow().Update(done, total);
     return 0;
+}
+
+classTAMap* currentDocument()
+{
+    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+        return nullptr;
+    classTAMap* map = Maps[size_t(CurrentMap)].get();
+    return map->MapLoaded ? map : nullptr;
 }

@@ -1,11 +1,15 @@
 // The open maps: the one road by which maps are opened, created, saved as archives and closed.
 #pragma once
 
+class classTAMap;
+
 #include <cstdint>
 #include <string>
 
 // Maps gets one free slot and no map is current. Maps still loaded are closed first.
 void InitializeMaps();
+// The current map's document when it holds a map; nullptr otherwise.
+classTAMap* currentDocument();
 // Some document in Maps holds a map.
 bool AnyMapLoaded();
 // Loads a map into the first free slot (one more slot when none is free) and makes it current.

@@ -3,6 +3,7 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "view/view_globals.h"
@@ -11,14 +12,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-classTAMap* currentDocument()
-{
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
-        return nullptr;
-    classTAMap* map = Maps[size_t(CurrentMap)].get();
-    return map->MapLoaded ? map : nullptr;
-}
 
 // Shows a bar as the view keeps it, without raising its change handler: the view is there
 // already.
