@@ -1,5 +1,6 @@
 // Speed of building the feature catalogue from definition files, per feature, against the
 // smallest set measured in the same run.
+#include "per_item_reporter.h"
 #include "document/document_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
@@ -67,32 +68,6 @@ void BM_LoadFeatureLibrary(benchmark::State& state)
     state.counters["features"] = double(files) * SectionsPerFile;
 }
 
-double baselineNsPerFeature = 0;
-
-// Prints each size's time per feature and its ratio to the smallest size: close to 1 while
-// loading grows linearly.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const double features = run.counters.at("features");
-            const double ns
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            const double perFeature = ns / features;
-            if (baselineNsPerFeature == 0)
-                baselineNsPerFeature = perFeature;
-            std::printf("%-36s %8.0f features  %8.1f ns/feature  ratio to smallest %.2f\n",
-                        run.benchmark_name().c_str(), features, perFeature,
-                        perFeature / baselineNsPerFeature);
-        }
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_LoadFeatureLibrary)
@@ -107,7 +82,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the loader's event pump runs as in the editor
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    PerItemReporter reporter("features");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 // Speed of the start-up scan: indexing folders of game archives, per member, against the
 // smallest set measured in the same run.
+#include "per_item_reporter.h"
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "platform/hpi/hpiutil.h"
@@ -66,8 +67,6 @@ const std::vector<std::string>& archiveFolders()
     return folders;
 }
 
-double baselineNsPerMember = 0;
-
 void BM_IndexGameArchives(benchmark::State& state)
 {
     const auto& all = archiveFolders();
@@ -82,30 +81,6 @@ void BM_IndexGameArchives(benchmark::State& state)
     state.counters["per_member"] = benchmark::Counter(members, benchmark::Counter::kIsIterationInvariantRate
                                                                    | benchmark::Counter::kInvert);
 }
-
-// Prints each size's time per member and its ratio to the smallest size: close to 1 while the
-// scan grows linearly.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const double members = run.counters.at("members");
-            const double ns
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            const double perMember = ns / members;
-            if (baselineNsPerMember == 0)
-                baselineNsPerMember = perMember;
-            std::printf("%-36s %10.0f members  %8.1f ns/member  ratio to smallest %.2f\n",
-                        run.benchmark_name().c_str(), members, perMember,
-                        perMember / baselineNsPerMember);
-        }
-    }
-};
 
 } // namespace
 
@@ -122,7 +97,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv); // the scan's event pump runs as in the editor
     benchmark::Initialize(&argc, argv);
     archiveFolders();
-    RatioReporter reporter;
+    PerItemReporter reporter("members");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

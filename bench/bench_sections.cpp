@@ -1,5 +1,6 @@
 // Speed of building the section library from indexed archives with every thumbnail read, per
 // section, against the smallest set measured in the same run.
+#include "per_item_reporter.h"
 #include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
 #include "sections/classSections.h"
@@ -90,32 +91,6 @@ void BM_SectionLibraryWithThumbnails(benchmark::State& state)
     state.counters["sections"] = double(count) * SectionsPerArchive;
 }
 
-double baselineNsPerSection = 0;
-
-// Prints each size's time per section and its ratio to the smallest size: close to 1 while the
-// library grows linearly.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const double sections = run.counters.at("sections");
-            const double ns
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-            const double perSection = ns / sections;
-            if (baselineNsPerSection == 0)
-                baselineNsPerSection = perSection;
-            std::printf("%-44s %6.0f sections  %9.1f us/section  ratio to smallest %.2f\n",
-                run.benchmark_name().c_str(), sections, perSection / 1000.0,
-                perSection / baselineNsPerSection);
-        }
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_SectionLibraryWithThumbnails)
@@ -130,7 +105,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // the loaders' event pump runs as in the editor
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    PerItemReporter reporter("sections");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -1,0 +1,37 @@
+// Prints each size's time per item and its ratio to the smallest size: close to 1 while the work
+// grows linearly. The benchmark puts its item count in the named counter.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class PerItemReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit PerItemReporter(std::string counter) : mCounter(std::move(counter)) { }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            const double items = run.counters.at(mCounter);
+            const double ns
+                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+            const double perItem = ns / items;
+            if (mBaselineNsPerItem == 0)
+                mBaselineNsPerItem = perItem;
+            std::printf("%-44s %8.0f %s  %10.1f ns each  ratio to smallest %.2f\n",
+                        run.benchmark_name().c_str(), items, mCounter.c_str(), perItem,
+                        perItem / mBaselineNsPerItem);
+        }
+    }
+
+private:
+    std::string mCounter;
+    double mBaselineNsPerItem = 0;
+};
