@@ -1,6 +1,6 @@
 // Speed of building the feature catalogue from definition files, per feature, against the
 // smallest set measured in the same run.
-#include "per_item_reporter.h"
+#include "bench_reporters.h"
 #include "document/document_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"

@@ -1,6 +1,6 @@
 // Speed of the start-up scan: indexing folders of game archives, per member, against the
 // smallest set measured in the same run.
-#include "per_item_reporter.h"
+#include "bench_reporters.h"
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "platform/hpi/hpiutil.h"

@@ -1,5 +1,6 @@
 // The map view's hot path: a whole 2000x2000 canvas blitted from 32x32 tiles and copied out,
 // against a plain memcpy of the same bytes in and out. Prints the ratio of the two.
+#include "bench_reporters.h"
 #include "platform/pixels/pixels.h"
 
 #include <benchmark/benchmark.h>
@@ -61,25 +62,12 @@ void BM_MemcpyInAndOut(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyInAndOut)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time of each run so the ratio can be printed after them.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto blit = reporter.times.find("BM_TilesInRegionOut");

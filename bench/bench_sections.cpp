@@ -1,6 +1,6 @@
 // Speed of building the section library from indexed archives with every thumbnail read, per
 // section, against the smallest set measured in the same run.
-#include "per_item_reporter.h"
+#include "bench_reporters.h"
 #include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
 #include "sections/classSections.h"

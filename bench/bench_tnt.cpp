@@ -1,4 +1,5 @@
 // Loading and exporting a large map file, each beside reading and writing as many bytes plainly.
+#include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 
@@ -123,19 +124,6 @@ void WritePlainFileSynced(benchmark::State& state)
     }
 }
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(LoadMap)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -148,7 +136,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     writeSampleMap();
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* a, const char* b) {
         const double base = reporter.times[b];

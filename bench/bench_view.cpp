@@ -1,5 +1,6 @@
 // Composing a full 1920 x 1080 view of a 512 x 512-cell map with features, beside a plain copy
 // of as many bytes as the view holds.
+#include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "platform/byte_reader.h"
@@ -161,19 +162,6 @@ void CopyViewBytes(benchmark::State& state)
     }
 }
 
-// Keeps each benchmark's time per iteration for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(DrawMap)->Unit(benchmark::kMicrosecond)->MinTime(1);
@@ -183,7 +171,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     buildScene();
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double base = reporter.times["CopyViewBytes"];
     std::printf("view of %d x %d pixels: draw / copy of its bytes = %.2f\n", ViewWidth,

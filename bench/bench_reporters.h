@@ -1,13 +1,29 @@
-// Prints each size's time per item and its ratio to the smallest size: close to 1 while the work
-// grows linearly. The benchmark puts its item count in the named counter.
+// Console reporters shared by the benchmarks: one that keeps each run's time for ratios printed
+// at the end, one that prints time per item against the smallest size.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+// Keeps each benchmark's real time per iteration, by function name, for the ratios.
+class TimeKeepingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+// Prints each size's time per item and its ratio to the smallest size: close to 1 while the work
+// grows linearly. The benchmark puts its item count in the named counter.
 class PerItemReporter : public benchmark::ConsoleReporter
 {
 public:
