@@ -9,14 +9,22 @@
 #include <string>
 #include <vector>
 
-// Keeps each benchmark's real time per iteration, by function name, for the ratios.
+// Keeps each benchmark's real time per iteration, by function name, for the ratios. Of a
+// benchmark run several times it keeps the fastest run, the one least disturbed by the rest
+// of the machine.
 class TimeKeepingReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const double time = run.GetAdjustedRealTime();
+            auto [kept, added] = times.try_emplace(run.run_name.function_name, time);
+            if (!added && time < kept->second)
+                kept->second = time;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -152,6 +152,33 @@ void DrawMap(benchmark::State& state)
     }
 }
 
+// The two layers that cost the most, alone: the tiles, and the features over them.
+void DrawTilesOnly(benchmark::State& state)
+{
+    classTAMap& map = scene().map;
+    int32_t step = 0;
+    for (auto _ : state) {
+        map.ViewX = step % 8;
+        map.ViewY = step % 5;
+        ++step;
+        map.DrawTiles();
+        benchmark::DoNotOptimize(FastWins[0].addrBits);
+    }
+}
+
+void DrawFeaturesOnly(benchmark::State& state)
+{
+    classTAMap& map = scene().map;
+    int32_t step = 0;
+    for (auto _ : state) {
+        map.ViewX = step % 8;
+        map.ViewY = step % 5;
+        ++step;
+        map.DrawFeatures();
+        benchmark::DoNotOptimize(FastWins[0].addrBits);
+    }
+}
+
 void CopyViewBytes(benchmark::State& state)
 {
     Scene& s = scene();
@@ -164,8 +191,10 @@ void CopyViewBytes(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DrawMap)->Unit(benchmark::kMicrosecond)->MinTime(1);
-BENCHMARK(CopyViewBytes)->Unit(benchmark::kMicrosecond)->MinTime(1);
+BENCHMARK(DrawMap)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(DrawTilesOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(DrawFeaturesOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(CopyViewBytes)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
@@ -176,6 +205,9 @@ int main(int argc, char** argv)
     const double base = reporter.times["CopyViewBytes"];
     std::printf("view of %d x %d pixels: draw / copy of its bytes = %.2f\n", ViewWidth,
         ViewHeight, base > 0 ? reporter.times["DrawMap"] / base : 0.0);
+    if (base > 0)
+        std::printf("tiles alone / copy = %.2f, features alone / copy = %.2f\n",
+            reporter.times["DrawTilesOnly"] / base, reporter.times["DrawFeaturesOnly"] / base);
     benchmark::Shutdown();
     return 0;
 }

@@ -33,7 +33,11 @@ std::string trimSpaces(const std::string& s)
 
 classFeature::classFeature() { Initialize(); }
 
-void classFeature::releasePixels() { Pixels.assign(1, 0); }
+void classFeature::releasePixels()
+{
+    Pixels.assign(1, 0);
+    Runs = {};
+}
 
 void classFeature::Initialize()
 {
@@ -105,6 +109,7 @@ void classFeature::LoadImage()
         PositionX = image->PositionX;
         PositionY = image->PositionY;
         Pixels = std::move(image->Pixels);
+        Runs = pixels::FindOpaqueRuns(Pixels, Width, Height, TransparentIndex);
     } else {
         Width = 0;
         Height = 0;
@@ -216,7 +221,11 @@ void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bo
         line(x + w, y + h, x, y + h);
         line(x, y + h, x, y);
     }
-    if (Width > 0 && Height > 0)
+    if (Width <= 0 || Height <= 0)
+        return;
+    if (Runs.Width == Width && Runs.Height == Height)
+        canvas.RunsDraw(MapPositionX, MapPositionY, Pixels, Runs);
+    else
         canvas.ClearTileDraw(MapPositionX, MapPositionY, Width, Height, Pixels, TransparentIndex,
                              100, 1);
 }

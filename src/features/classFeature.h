@@ -1,6 +1,8 @@
 // One feature type of the feature library: its names, footprint, image source and picture.
 #pragma once
 
+#include "platform/pixels/pixels.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -55,4 +57,6 @@ private:
     void releasePixels();
 
     std::vector<uint8_t> Pixels;
+    // The opaque runs of Pixels, for drawing on the map.
+    pixels::OpaqueRuns Runs;
 };

@@ -142,19 +142,33 @@ void classTAMap::DrawTiles()
     const int64_t columns = view.Width / TileSide + 1, rows = view.Height / TileSide + 1;
     const int64_t tilesWide = Width() / 2, tilesHigh = Height() / 2;
     const size_t tileCount = TileData.size() / TileBytes;
+    // The graphics of the tile at view column c of view row r, or null for a blank one: a
+    // tile number naming no tile of the graphics shows as blank, never as whatever lies past.
+    auto graphics = [&](int64_t r, int64_t c) -> const uint8_t* {
+        const int64_t mapRow = int64_t(ViewY) + r, mapColumn = int64_t(ViewX) + c;
+        const int64_t index = mapRow * tilesWide + mapColumn;
+        if (mapColumn < 0 || mapColumn >= tilesWide || mapRow < 0 || mapRow >= tilesHigh
+            || size_t(index) >= TileMap.size())
+            return nullptr;
+        const int32_t tile = TileMap[size_t(index)];
+        return tile >= 0 && size_t(tile) < tileCount ? TileData.data() + size_t(tile) * TileBytes
+                                                     : nullptr;
+    };
     for (int64_t r = 0; r < rows; ++r) {
-        const int64_t mapRow = int64_t(ViewY) + r;
+        const uint8_t* next = graphics(r, 0);
         for (int64_t c = 0; c < columns; ++c) {
-            const int64_t mapColumn = int64_t(ViewX) + c;
+            const uint8_t* tile = next;
+            // The tiles lie scattered through the graphics: ask for the next one's bytes
+            // while this one is copied.
+            next = c + 1 < columns ? graphics(r, c + 1) : nullptr;
+            if (next) {
+                for (size_t line = 0; line < TileBytes; line += 64)
+                    __builtin_prefetch(next + line);
+            }
             const int32_t x = int32_t(c * TileSide), y = int32_t(r * TileSide);
-            const int64_t index = mapRow * tilesWide + mapColumn;
-            const bool onMap = mapColumn >= 0 && mapColumn < tilesWide && mapRow >= 0
-                && mapRow < tilesHigh && size_t(index) < TileMap.size();
-            const int32_t tile = onMap ? TileMap[size_t(index)] : -1;
-            // A tile number naming no tile of the graphics shows as blank, never as
-            // whatever lies past them.
-            if (tile >= 0 && size_t(tile) < tileCount)
-                canvas.TileDraw(x, y, TileSide, TileSide, TileData, tile * int32_t(TileBytes));
+            if (tile)
+                canvas.TileDraw(x, y, TileSide, TileSide,
+                    std::span<const uint8_t>(tile, TileBytes), 0);
             else
                 canvas.TileDraw(x, y, TileSide, TileSide, BlankTile, 0);
         }
@@ -207,11 +221,14 @@ void classTAMap::DrawFeatures()
             classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
-            const int32_t lift = int32_t(std::nearbyint(heightSeenAt(*this, int32_t(cell)) / 2.0));
+            // Half the height, halves rounded to even as the rest of the program rounds.
+            const int32_t height = heightSeenAt(*this, int32_t(cell));
+            const int32_t lift = (height + ((height >> 1) & 1)) >> 1;
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
                 i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(x, y, selected.count(int32_t(cell)) != 0);
+            feature->DrawMapFeature(
+                x, y, !selected.empty() && selected.count(int32_t(cell)) != 0);
         }
     }
 }

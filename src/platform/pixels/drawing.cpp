@@ -8,6 +8,36 @@ namespace pixels {
 
 namespace {
 
+// The rows of a surface of sw x sh pixels that its buffer of `bytes` bytes really holds.
+int64_t surfaceRows(int64_t sw, int64_t sh, size_t bytes)
+{
+    if (uint64_t(sw) * uint64_t(sh) <= bytes)
+        return sh;
+    return std::min<int64_t>(sh, int64_t(bytes / size_t(sw)));
+}
+
+// Copies a short run of bytes between two separate buffers with a few fixed-size moves, which
+// beats a call to the library copy at the lengths of a sprite row.
+inline void copyRun(uint8_t* to, const uint8_t* from, size_t n)
+{
+    if (n >= 16) {
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(to + i, from + i, 16);
+        if (i < n)
+            std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            to[i] = from[i];
+    }
+}
+
 // Calls fn(surfaceOffset, imageOffset, count) for each row piece of a Width x Height image
 // placed at (x, y) that lies inside both the surface and the image buffer. The surface is cut
 // to the rows its buffer really holds.
@@ -17,7 +47,7 @@ void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, i
 {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
-    sh = std::min<int64_t>(sh, int64_t(surfaceBytes / size_t(sw)));
+    sh = surfaceRows(sw, sh, surfaceBytes);
     int64_t c0 = std::max<int64_t>(0, -x);
     int64_t c1 = std::min<int64_t>(w, sw - x);
     int64_t r0 = std::max<int64_t>(0, -y);
@@ -26,7 +56,10 @@ void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, i
         return;
     // Rows whose visible part the image holds whole, then at most one row it holds in part.
     int64_t image = int64_t(imageBytes);
-    int64_t wholeEnd = image < c1 ? 0 : std::min<int64_t>(r1, (image - c1) / w + 1);
+    // Only a short image costs a division; this runs for every tile and sprite drawn.
+    int64_t wholeEnd = r1;
+    if (image < r1 * w)
+        wholeEnd = image < c1 ? 0 : std::min<int64_t>(r1, (image - c1) / w + 1);
     size_t surfaceAt = size_t((y + r0) * sw + x + c0);
     size_t imageAt = size_t(r0 * w + c0);
     size_t count = size_t(c1 - c0);
@@ -109,6 +142,68 @@ void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
                     out[i] = in[i] != mask ? in[i] : back;
             }
         });
+}
+
+OpaqueRuns FindOpaqueRuns(
+    std::span<const uint8_t> Source, int32_t Width, int32_t Height, int32_t MaskColor)
+{
+    OpaqueRuns runs;
+    if (Width <= 0 || Height <= 0)
+        return runs;
+    runs.Width = Width;
+    runs.Height = Height;
+    const uint8_t mask = uint8_t(MaskColor);
+    const size_t w = size_t(Width);
+    for (size_t r = 0; r < size_t(Height); ++r) {
+        const size_t rowAt = r * w;
+        const size_t n = rowAt >= Source.size() ? 0 : std::min(w, Source.size() - rowAt);
+        const uint8_t* row = Source.data() + rowAt;
+        for (size_t c = 0; c < n;) {
+            while (c < n && row[c] == mask)
+                ++c;
+            const size_t start = c;
+            while (c < n && row[c] != mask)
+                ++c;
+            if (c > start)
+                runs.Runs.push_back({ int32_t(r), int32_t(start), int32_t(c - start) });
+        }
+    }
+    return runs;
+}
+
+void DrawOpaqueRuns(int32_t x, int32_t y, int32_t SurfaceWidth, int32_t SurfaceHeight,
+    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs)
+{
+    const int64_t w = Runs.Width, h = Runs.Height, sw = SurfaceWidth;
+    if (w <= 0 || h <= 0 || sw <= 0 || SurfaceHeight <= 0)
+        return;
+    const int64_t sh = surfaceRows(sw, SurfaceHeight, SurfaceBits.size());
+    // The image columns and rows that land on the surface.
+    const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(w, sw - x);
+    const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(h, sh - y);
+    if (c0 >= c1 || r0 >= r1)
+        return;
+    const int64_t image = int64_t(Source.size());
+    uint8_t* const surface = SurfaceBits.data();
+    const uint8_t* const source = Source.data();
+    if (c0 == 0 && c1 == w && r0 == 0 && r1 == h && image >= w * h) {
+        // Wholly on the surface, the common case: nothing to cut.
+        const int64_t origin = int64_t(y) * sw + x;
+        for (const OpaqueRuns::Run& run : Runs.Runs)
+            copyRun(surface + (origin + run.Row * sw + run.Start),
+                source + (run.Row * w + run.Start), size_t(run.Length));
+        return;
+    }
+    for (const OpaqueRuns::Run& run : Runs.Runs) {
+        if (run.Row < r0 || run.Row >= r1)
+            continue;
+        const int64_t rowAt = run.Row * w;
+        const int64_t from = std::max<int64_t>(run.Start, c0);
+        const int64_t to = std::min({ int64_t(run.Start) + run.Length, c1, image - rowAt });
+        if (from < to)
+            copyRun(surface + ((y + run.Row) * sw + x + from), source + (rowAt + from),
+                size_t(to - from));
+    }
 }
 
 void MaskTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,

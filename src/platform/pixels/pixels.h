@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace pixels {
 
@@ -27,6 +28,29 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int
 void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
     int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
     int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
+
+// The pixels of an image that are not its mask colour, as runs along each row: a sprite drawn
+// from them copies its runs instead of testing every pixel.
+struct OpaqueRuns
+{
+    struct Run
+    {
+        int32_t Row;
+        int32_t Start; // column of the run's first pixel
+        int32_t Length;
+    };
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<Run> Runs; // row by row, left to right
+};
+// Finds the runs of the Width x Height image (as far as Source reaches) whose pixels differ
+// from MaskColor.
+OpaqueRuns FindOpaqueRuns(
+    std::span<const uint8_t> Source, int32_t Width, int32_t Height, int32_t MaskColor);
+// Draws the image Runs were found in as ClearTile does with ClearFlag 1: the same pixels, but
+// only the opaque ones are visited.
+void DrawOpaqueRuns(int32_t x, int32_t y, int32_t SurfaceWidth, int32_t SurfaceHeight,
+    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs);
 
 // Places the image's silhouette like WriteTile: pixels equal to MaskColor leave the surface as
 // it is, every other pixel is written as ReplaceColor.

@@ -80,6 +80,12 @@ std::vector<OpCase> allOps()
                 pixels::ClearTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 255, 0);
             },
             [](uint8_t in, uint8_t) { return in == 9 ? uint8_t(255) : in; } },
+        { "opaque runs",
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
+                const pixels::OpaqueRuns runs = pixels::FindOpaqueRuns(src, w, h, 9);
+                pixels::DrawOpaqueRuns(x, y, s.width, s.height, s.bits(), src, runs);
+            },
+            [](uint8_t in, uint8_t old) { return in == 9 ? old : in; } },
         { "MaskTile",
             [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
                 pixels::MaskTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 0x107);
@@ -295,4 +301,44 @@ TEST(Drawing, ClippedLinesKeepTheirPixels)
             for (int32_t x = 0; x < 16; ++x)
                 ASSERT_EQ(small.at(x, y), big.at(x + offset, y + offset)) << x << "," << y;
     }
+}
+
+// Runs begin and end where the mask does: at row ends, in the middle, and not at all in a row
+// wholly transparent; drawn anywhere, they leave what the per-pixel masked copy leaves.
+TEST(Drawing, OpaqueRunsFollowTheMaskAndDrawAsTheMaskedCopy)
+{
+    const std::vector<uint8_t> sprite = {
+        9, 9, 9, 9, 9, //
+        1, 2, 9, 3, 4, //
+        9, 5, 6, 7, 9, //
+        8, 8, 8, 8, 8, //
+    };
+    const pixels::OpaqueRuns runs = pixels::FindOpaqueRuns(sprite, 5, 4, 9);
+    struct Expected
+    {
+        int32_t row, start, length;
+    };
+    const Expected expected[] = { { 1, 0, 2 }, { 1, 3, 2 }, { 2, 1, 3 }, { 3, 0, 5 } };
+    ASSERT_EQ(runs.Runs.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(runs.Runs[i].Row, expected[i].row) << "run " << i;
+        EXPECT_EQ(runs.Runs[i].Start, expected[i].start) << "run " << i;
+        EXPECT_EQ(runs.Runs[i].Length, expected[i].length) << "run " << i;
+    }
+    for (int32_t x = -6; x <= 8; ++x) {
+        for (int32_t y = -5; y <= 7; ++y) {
+            GuardedSurface drawn(8, 7, 42), masked(8, 7, 42);
+            pixels::DrawOpaqueRuns(x, y, 8, 7, drawn.bits(), sprite, runs);
+            pixels::ClearTile(x, y, 5, 4, 8, 7, masked.bits(), sprite, 9, 100, 1);
+            ASSERT_EQ(drawn.buffer, masked.buffer) << "at " << x << "," << y;
+        }
+    }
+    // Runs of another image than the one drawn never reach past the bytes it has.
+    GuardedSurface surface(8, 7, 42);
+    pixels::DrawOpaqueRuns(0, 0, 8, 7, surface.bits(), std::span(sprite).first(12), runs);
+    EXPECT_EQ(surface.at(1, 1), 2);
+    EXPECT_EQ(surface.at(1, 2), 5);
+    EXPECT_EQ(surface.at(2, 2), 42);
+    EXPECT_EQ(surface.at(0, 3), 42);
+    EXPECT_TRUE(surface.guardsIntact());
 }
