@@ -175,7 +175,10 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
         "\"$1\" \"$2\" & app=$!\n"
         "waitfor() { for i in $(seq 600); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
         " sleep 0.1; done; return 1; }\n"
-        "waitfor '\"Quorvane\": (' && sleep 0.3 && python3 \"$3\"\n"
+        // A key pressed before the window takes it is lost on a busy machine: press again
+        // each second until the main window shows.
+        "waitfor '\"Quorvane\": (' && for i in $(seq 60); do sleep 0.5; python3 \"$3\";"
+        " sleep 0.5; xwininfo -root -tree | grep -q 'Quorvane - ' && break; done\n"
         "waitfor 'Quorvane - ' && for n in 1 2 3 4; do sleep 1; import -window root \"$4$n.png\";"
         " done\n"
         "kill $app; wait $app\n");
