@@ -139,7 +139,8 @@ void buildScene()
     s.target.assign(s.source.size(), 0);
 }
 
-void DrawMap(benchmark::State& state)
+// Draws with `draw` over and over, the view moved a little each time as when scrolling.
+void drawRepeatedly(benchmark::State& state, void (classTAMap::*draw)())
 {
     classTAMap& map = scene().map;
     int32_t step = 0;
@@ -147,36 +148,18 @@ void DrawMap(benchmark::State& state)
         map.ViewX = step % 8;
         map.ViewY = step % 5;
         ++step;
-        map.DrawMap();
+        (map.*draw)();
         benchmark::DoNotOptimize(FastWins[0].addrBits);
     }
 }
+
+void DrawMap(benchmark::State& state) { drawRepeatedly(state, &classTAMap::DrawMap); }
 
 // The two layers that cost the most, alone: the tiles, and the features over them.
-void DrawTilesOnly(benchmark::State& state)
-{
-    classTAMap& map = scene().map;
-    int32_t step = 0;
-    for (auto _ : state) {
-        map.ViewX = step % 8;
-        map.ViewY = step % 5;
-        ++step;
-        map.DrawTiles();
-        benchmark::DoNotOptimize(FastWins[0].addrBits);
-    }
-}
-
+void DrawTilesOnly(benchmark::State& state) { drawRepeatedly(state, &classTAMap::DrawTiles); }
 void DrawFeaturesOnly(benchmark::State& state)
 {
-    classTAMap& map = scene().map;
-    int32_t step = 0;
-    for (auto _ : state) {
-        map.ViewX = step % 8;
-        map.ViewY = step % 5;
-        ++step;
-        map.DrawFeatures();
-        benchmark::DoNotOptimize(FastWins[0].addrBits);
-    }
+    drawRepeatedly(state, &classTAMap::DrawFeatures);
 }
 
 void CopyViewBytes(benchmark::State& state)
