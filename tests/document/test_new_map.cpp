@@ -110,6 +110,7 @@ TEST_F(NewMap, BitmapIsCutIntoWholeTilesOnly)
 {
     readBitmap(100, 70);
     classTAMap map;
+    random_numbers::seedRandom(3);
     ASSERT_TRUE(map.CreateNewMapFromBMP());
 
     EXPECT_TRUE(map.MapLoaded);
@@ -125,7 +126,12 @@ TEST_F(NewMap, BitmapIsCutIntoWholeTilesOnly)
     EXPECT_TRUE(allEqual(map.FeatureMap, classTAMap::NoFeature));
     EXPECT_EQ(map.TileChecksums.size(), 6u);
     EXPECT_EQ(map.TNTHeader[tnt::SeaLevel], 75);
-    EXPECT_GT(map.StartX[1], 0) << "a map from a bitmap gets start positions";
+    // 96 x 64 pixels: narrower than the margins, so positions fall in (-4, 100].
+    EXPECT_NE(map.StartX, decltype(map.StartX){}) << "a map from a bitmap gets start positions";
+    for (size_t i = 1; i <= 10; ++i) {
+        EXPECT_GT(map.StartX[i], -4);
+        EXPECT_LE(map.StartX[i], 100);
+    }
 }
 
 TEST_F(NewMap, IdenticalBlocksStayTwoTiles)
