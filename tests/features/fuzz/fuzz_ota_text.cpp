@@ -1,0 +1,22 @@
+// libFuzzer target for the map settings reader: any bytes as a settings file, read, written
+// again and the written text read back.
+#include "document/ota_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ota::Settings settings;
+    ota::StartPositions startX {}, startZ {};
+    const auto found = ota::readText(
+        std::string_view(reinterpret_cast<const char*>(data), size), settings, startX, startZ);
+    if (found.Names.size() != found.XPos.size() || found.Names.size() != found.ZPos.size())
+        __builtin_trap();
+    const std::string written = ota::writeText(settings, startX, startZ);
+    ota::Settings again;
+    ota::StartPositions againX {}, againZ {};
+    ota::readText(written, again, againX, againZ);
+    return 0;
+}
