@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ const std::string& scratchPath()
 {
     static const std::string path =
         "/tmp/fuzz_bmp_reader." + std::to_string(long(getpid())) + ".bmp";
+    // The scratch file goes with the run.
+    static const bool removedAtExit = std::atexit([] { std::remove(scratchPath().c_str()); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 
