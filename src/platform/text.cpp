@@ -1,6 +1,7 @@
 // Small shared helpers: VB-style rounding, Windows-1252 text, ASCII case-blind comparison.
 #include "platform/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -142,30 +143,45 @@ double leadingNumber(std::string_view input, Blanks blanks)
         negative = s[i++] == '-';
     const size_t start = i;
     size_t digits = 0;
-    for (; isDigit(i); ++i)
+    // The power of ten of the first significant digit, plus one: tells a number too large from
+    // one too small when it is out of range.
+    int64_t magnitude = 0;
+    bool significant = false;
+    for (; isDigit(i); ++i) {
         ++digits;
+        significant = significant || s[i] != '0';
+        if (significant)
+            ++magnitude;
+    }
     if (i < s.size() && s[i] == '.') {
-        for (++i; isDigit(i); ++i)
+        for (++i; isDigit(i); ++i) {
             ++digits;
+            significant = significant || s[i] != '0';
+            if (!significant)
+                --magnitude;
+        }
     }
     if (digits == 0)
         return 0;
     size_t end = i;
-    bool negativeExponent = false;
+    int64_t exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
+        bool negativeExponent = false;
         if (j < s.size() && (s[j] == '+' || s[j] == '-'))
             negativeExponent = s[j++] == '-';
         const size_t exponentStart = j;
-        while (isDigit(j))
-            ++j;
+        for (; isDigit(j); ++j)
+            exponent = std::min<int64_t>(exponent * 10 + (s[j] - '0'), int64_t(1) << 40);
+        if (negativeExponent)
+            exponent = -exponent;
         if (j > exponentStart)
             end = j;
     }
     double number = 0;
     const std::from_chars_result parsed = std::from_chars(s.data() + start, s.data() + end, number);
     if (parsed.ec == std::errc::result_out_of_range)
-        number = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+        number = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     else if (parsed.ec != std::errc())
         return 0;
     return negative ? -number : number;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 
 TEST(LeadingNumber, ReadsTheLongestLeadingNumber)
 {
@@ -24,4 +25,10 @@ TEST(LeadingNumber, FootprintsSkipBlanksAnywhereAndHugeExponentsSaturate)
     EXPECT_DOUBLE_EQ(text::leadingNumber("\t- 2 .5;", text::Blanks::Anywhere), -2.5);
     EXPECT_EQ(text::leadingNumber("1e999"), std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(text::leadingNumber("1e-999"), 0);
+    // Out of range with the exponent's sign pointing the other way: the digits decide.
+    EXPECT_EQ(text::leadingNumber("1" + std::string(400, '0') + "e-1"),
+              std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(text::leadingNumber("0." + std::string(400, '0') + "1e+1"), 0);
+    EXPECT_EQ(text::leadingNumber("-00012e99999999999999999999"),
+              -std::numeric_limits<double>::infinity());
 }
