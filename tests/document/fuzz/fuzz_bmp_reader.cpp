@@ -1,6 +1,8 @@
 // libFuzzer target for the bitmap reader: any bytes as a bitmap file, read the way the editor
 // loads one (sizes first, then pixels and palette, then the palette matched to the game's).
 // The reader only takes paths, so each input goes through one scratch file.
+#include "fuzz_scratch_file.h"
+
 #include "platform/pixels/pixels.h"
 
 #include <unistd.h>
@@ -30,12 +32,7 @@ const std::string& scratchPath()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string& path = scratchPath();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return 0;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    std::fclose(file);
-    if (!written)
+    if (!writeScratchFile(path, data, size))
         return 0;
 
     int32_t pixelBytes = 0;

@@ -1,27 +1,21 @@
 // libFuzzer target for a library section's loads: any bytes as the section member of a game
 // archive, read as the library does (header and thumbnail first, then the whole section). A bad
 // member must leave the section unloaded, never crash.
-#include "platform/ui/settings.h"
+#include "fuzz_document_setup.h"
+
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 
 #include "support/scripted_ui.h"
 #include "support/sct_fixture.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Never destroyed: tearing it down among the exit handlers crashes inside Qt.
-QApplication* application = nullptr;
-std::unique_ptr<QTemporaryDir> scratch;
 std::string archivePath;
 const std::string Member = "sections/fuzz.sct";
 
@@ -29,11 +23,7 @@ const std::string Member = "sections/fuzz.sct";
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    application = new QApplication(*argc, *argv);
-    scratch = std::make_unique<QTemporaryDir>();
-    ui::setSettingsFolder(scratch->path());
-    archivePath = QDir(scratch->path()).filePath(QStringLiteral("fuzz.hpi")).toStdString();
+    archivePath = startFuzzDocument(argc, argv, QStringLiteral("fuzz.hpi"));
     return 0;
 }
 

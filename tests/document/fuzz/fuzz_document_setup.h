@@ -1,0 +1,22 @@
+// Start-up shared by the fuzz targets that load into documents: an offscreen application that
+// lives to the end, and a scratch folder that also holds the settings.
+#pragma once
+
+#include "platform/ui/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <string>
+
+// The path of a file named `name` in the scratch folder. The application is never destroyed:
+// tearing it down among the exit handlers crashes inside Qt.
+inline std::string startFuzzDocument(int* argc, char*** argv, const QString& name)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(*argc, *argv);
+    static QTemporaryDir scratch;
+    ui::setSettingsFolder(scratch.path());
+    return QDir(scratch.path()).filePath(name).toStdString();
+}
