@@ -3,8 +3,8 @@
 
 #include "document/document_globals.h"
 #include "document/modBmp.h"
-#include "document/progress.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "view/view_globals.h"
 

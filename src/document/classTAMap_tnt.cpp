@@ -3,13 +3,13 @@
 #include "document/classTAMap.h"
 
 #include "document/document_globals.h"
-#include "document/progress.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QFile>

@@ -4,11 +4,11 @@
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "document/modTAMap.h"
-#include "document/progress.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/progress.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "sections/classSections.h"
 
 #include "document/modTAMap.h"
-#include "document/progress.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
 #include "sections/section_library_view.h"

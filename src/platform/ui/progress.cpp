@@ -1,5 +1,5 @@
 // The shared progress window seam and its silent default.
-#include "document/progress.h"
+#include "platform/ui/progress.h"
 
 #include "platform/text.h"
 
