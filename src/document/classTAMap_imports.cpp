@@ -6,7 +6,7 @@
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <array>
 #include <cstdlib>

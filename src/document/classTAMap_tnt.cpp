@@ -235,9 +235,8 @@ void classTAMap::SaveTNT(const std::string& Filename)
         && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
                                      "paste them now?"),
                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes
-        && ViewHooks.OverlayPaste)
-        ViewHooks.OverlayPaste(*this);
+            == ui::vbYes)
+        OverlayPaste();
     try {
         std::vector<uint8_t> minimapBlock;
         const tnt::MapContent content = mapContent(*this, minimapBlock);

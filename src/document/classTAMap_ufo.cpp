@@ -73,9 +73,8 @@ void offerOverlayPaste(classTAMap& map)
         && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
                                      "paste them now?"),
                ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes
-        && ViewHooks.OverlayPaste)
-        ViewHooks.OverlayPaste(map);
+            == ui::vbYes)
+        map.OverlayPaste();
 }
 
 void addMember(int32_t pack, const std::string& memberPath, const void* data, size_t size)

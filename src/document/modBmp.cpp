@@ -4,7 +4,7 @@
 #include "document/document_globals.h"
 #include "platform/byte_reader.h"
 #include "platform/pixels/pixels.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,10 +1,11 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -302,9 +303,9 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         refreshCurrentMinimap();
         drawCurrentMap();
     } else if (key == "default") {
-        Mode = 0;
+        Mode = CursorMode::Default;
     } else if (key == "region") {
-        Mode = 2;
+        Mode = CursorMode::Selection;
     } else if (key == "gridsettings") {
         menu("mnuViewGridSize")->popup(QCursor::pos());
     }
@@ -325,8 +326,9 @@ void FrmQuorvane::viewSwitch_Click(QAction* button)
 
 void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
 {
-    static const QHash<QString, int16_t> tools { { "Sections", 10 }, { "Features", 11 },
-        { "Height", 12 }, { "Special", 14 }, { "Tiles", 15 } };
+    static const QHash<QString, Tool> tools { { "Sections", Tool::Sections },
+        { "Features", Tool::Features }, { "Height", Tool::Height }, { "Special", Tool::Special },
+        { "Tiles", Tool::Tiles } };
     ToolType = tools.value(button->objectName(), ToolType);
     ShowToolPalette();
 }

@@ -4,6 +4,7 @@
 #include "document/modBmp.h"
 #include "platform/pixels/game_palette.h"
 #include "support/bmp_fixture.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QDir>

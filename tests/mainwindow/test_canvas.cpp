@@ -6,9 +6,14 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "mainwindow/controls.h"
 #include "support/game_archive_fixture.h"
 #include "support/tnt_fixture.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "view/view_globals.h"
+#include "widgets/controls.h"
 
 #include <QDir>
 #include <QElapsedTimer>

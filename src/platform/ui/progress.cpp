@@ -21,6 +21,8 @@ ProgressSink* currentSink = &silentProgress;
 
 } // namespace
 
+bool StartupFinished = false;
+
 ProgressSink* setProgressSink(ProgressSink* sink)
 {
     ProgressSink* previous = currentSink;

@@ -12,6 +12,9 @@
 // of Max done. Passed to the one loader call that reports, empty when nobody listens.
 using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
 
+// On once the start-up window is done with: the library loaders then stop reporting to it.
+extern bool StartupFinished;
+
 // What a long operation reports to and asks of the progress window. The window implements it;
 // tests install a scripted one.
 class ProgressSink
