@@ -1,9 +1,10 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "document/classTAMap.h"
+#include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
-#include "view/palette_file.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 
@@ -15,10 +16,11 @@
 
 namespace {
 
-// Redraws the current map; the open-maps list does it once it is part of the editor.
-void drawCurrentMap() { }
-// Redraws the current map's minimap, once maps and their minimaps are part of the editor.
-void refreshCurrentMinimap() { }
+void refreshCurrentMinimap()
+{
+    if (classTAMap* map = currentDocument())
+        map->MiniMapRefresh();
+}
 
 } // namespace
 
@@ -297,11 +299,11 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {
         ShowFeatures = !ShowFeatures;
-        drawCurrentMap();
+        DrawCurrentMap();
     } else if (key == "overstarting") {
         ShowStartingPositions = !ShowStartingPositions;
         refreshCurrentMinimap();
-        drawCurrentMap();
+        DrawCurrentMap();
     } else if (key == "default") {
         Mode = CursorMode::Default;
     } else if (key == "region") {
@@ -321,7 +323,7 @@ void FrmQuorvane::viewSwitch_Click(QAction* button)
     ShowGrid = action("overgrid")->isChecked();
     ShowHeight = action("overheight")->isChecked();
     ShowContour = action("overcontour")->isChecked();
-    drawCurrentMap();
+    DrawCurrentMap();
 }
 
 void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
@@ -355,7 +357,7 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
         item->setChecked(false);
     GridWidth = GridHeight = int16_t(32 << index);
     action(QString("mnuViewGrid_%1").arg(index))->setChecked(true);
-    drawCurrentMap();
+    DrawCurrentMap();
 }
 
 void FrmQuorvane::mnuFeatureDensity_Click(int index)
