@@ -102,10 +102,10 @@ void classTAMap::ExportMapAsBMP(const std::string& Filename)
             if (progress->window().Canceled())
                 return;
         }
-        QString error;
-        if (!SaveBitmapFile(QString::fromStdString(Filename), picture, Palette, Width() * 16,
-                            Height() * 16, false, &error))
-            throw std::runtime_error(error.toStdString());
+        const WriteResult written = SaveBitmapFile(
+            QString::fromStdString(Filename), picture, Palette, Width() * 16, Height() * 16, false);
+        if (!written)
+            throw std::runtime_error(written.reason.toStdString());
     } catch (const std::exception& error) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ")

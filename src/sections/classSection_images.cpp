@@ -44,11 +44,6 @@ std::vector<uint8_t> greyPalette()
     return grey;
 }
 
-void reportSaveError(const QString& file, const QString& reason)
-{
-    ui::MsgBox(
-        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
-}
 
 } // namespace
 
@@ -154,7 +149,7 @@ void classSection::DrawTiles(int32_t Left, int32_t Top, int32_t ViewX, int32_t V
 bool classSection::ExportBMP(const QString& Filename) const
 {
     if (Width <= 0 || Height <= 0 || !tilesUsable()) {
-        reportSaveError(Filename, QStringLiteral("the section holds no tiles to draw"));
+        ui::ShowSaveError(Filename, QStringLiteral("the section holds no tiles to draw"));
         return false;
     }
     // Window events run while the picture is built; everything read is taken beforehand, so
@@ -172,10 +167,11 @@ bool classSection::ExportBMP(const QString& Filename) const
                     tile + line * 32, 32);
             ui::DoEvents();
         }
-    QString reason;
-    if (SaveBitmapFile(Filename, image, Palette, int32_t(rowBytes), int32_t(32 * h), true, &reason))
+    const WriteResult written
+        = SaveBitmapFile(Filename, image, Palette, int32_t(rowBytes), int32_t(32 * h), true);
+    if (written)
         return true;
-    reportSaveError(Filename, reason);
+    ui::ShowSaveError(Filename, written.reason);
     return false;
 }
 
