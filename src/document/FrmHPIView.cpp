@@ -166,8 +166,7 @@ void FrmHPIView::CmdOK_Click()
     if (OpenMap(member, HPIHandle, HPIFilename)) {
         ui::window().refreshInterface();
     } else {
-        ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
-            ui::vbExclamation, QStringLiteral("Open"));
+        ShowMapLoadError();
     }
     Form_Unload();
 }

@@ -147,16 +147,6 @@ namespace {
 
 bool loadingFeatures = false;
 
-// Marks a feature load in progress for as long as it lives.
-class LoadingFeatures
-{
-public:
-    LoadingFeatures() { loadingFeatures = true; }
-    ~LoadingFeatures() { loadingFeatures = false; }
-    LoadingFeatures(const LoadingFeatures&) = delete;
-    LoadingFeatures& operator=(const LoadingFeatures&) = delete;
-};
-
 // Files a parsed section into the first unused FeatureLoads slot, or a new one, and the
 // catalogue.
 void storeSection(const classFeatureLoad& record)
@@ -174,9 +164,8 @@ void storeSection(const classFeatureLoad& record)
     FeatureLibrary.AddFeature(FeatureLoads[slot]);
     if (!appended)
         return;
-    FeatureLibrary.freeze(true);
+    ui::OperationGuard pumping(FeatureLibrary);
     ui::DoEvents();
-    FeatureLibrary.freeze(false);
 }
 
 } // namespace
@@ -196,10 +185,9 @@ void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
 
 void LoadFeatureFiles(const StartupUpdate& update)
 {
-    if (loadingFeatures)
+    ui::OperationGuard loading(loadingFeatures);
+    if (!loading.entered())
         return;
-    LoadingFeatures loading;
-    ui::OperationGuard guard;
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
     const int32_t n = int32_t(members.size()) - 1;

@@ -251,8 +251,7 @@ void FrmQuorvane::DoCommands()
         if (OpenMap(file.toStdString(), 0, std::string()))
             RefreshInterface();
         else
-            ui::MsgBox(
-                "There was an error loading the map file you selected.", ui::vbExclamation, "Open");
+            ShowMapLoadError();
         break;
     case CommandKind::None:
         break;
