@@ -1,10 +1,10 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
-#include "document/FrmHPIView.h"
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "document/modTAMap.h"

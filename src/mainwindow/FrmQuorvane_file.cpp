@@ -1,9 +1,9 @@
 // The File menu: new map, open, save, save as, export, close and close all.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmNew.h"
 #include "dialogs/FrmSaveChanges.h"
-#include "document/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"

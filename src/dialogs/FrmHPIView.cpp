@@ -1,5 +1,5 @@
 // The archive map picker: lists the maps inside a game archive and opens the one picked.
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
