@@ -81,6 +81,9 @@ public:
 
     const std::vector<std::shared_ptr<classFeatureWorld>>& worlds() const { return Worlds; }
 
+    // Fills the feature palette's world tabs from the catalogue.
+    void CreateTabs();
+
 private:
     std::vector<std::shared_ptr<classFeatureWorld>> Worlds;
 };

@@ -29,14 +29,11 @@ FrmQuorvane* MainWindow = nullptr;
 
 namespace {
 
-// Steps of the start-up and shut-down whose work other parts of the editor provide; each
-// stays empty until that part is built.
+// Steps of the start-up and shut-down that belong to windows not built yet; each stays empty
+// until its window is.
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// The palette tabs of the section and the feature library (the palettes build them).
-void createSectionTabs() { }
-void createFeatureTabs() { }
 // Empties the list of features chosen in the feature palette (the palette provides it).
 void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
@@ -90,8 +87,8 @@ bool FrmQuorvane::Load()
     if (QuickLoad) {
         initializeSectionLibrary();
         FeatureLibrary.Initialize();
-        createSectionTabs();
-        createFeatureTabs();
+        SectionLibrary.CreateTabs();
+        FeatureLibrary.CreateTabs();
     } else
         FrmStartup::Run();
     show();

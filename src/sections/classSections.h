@@ -114,6 +114,9 @@ public:
     // True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
+    // Fills the section palette's world tabs from the library.
+    void CreateTabs();
+
     const std::vector<std::shared_ptr<classSectionWorld>>& worlds() const { return Worlds; }
 
 private:
