@@ -53,6 +53,9 @@ TEST(CaseBlind, ComparesAsciiOnly)
     EXPECT_TRUE(text::startsWithIgnoreCase("Sections\\x", "sections\\"));
 }
 
+// Out of line, so that the optimiser does not warn of the read the overrun check refuses.
+[[gnu::noinline]] uint32_t readWord(ByteReader& reader) { return reader.u32(); }
+
 TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
 {
     const uint8_t bytes[] = { 0x01, 0x02, 0x03, 0x04, 0xFF, 'a', 'b', 0 };
@@ -64,7 +67,7 @@ TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
     EXPECT_EQ(r.remaining(), 0u);
     EXPECT_THROW(r.u8(), FormatError);
     r.seek(5);
-    EXPECT_THROW(r.u32(), FormatError);
+    EXPECT_THROW(readWord(r), FormatError);
     EXPECT_EQ(r.pos(), 5u); // a failed read moves nothing
     EXPECT_THROW(r.seek(9), FormatError);
     EXPECT_FALSE(r.fits(4, SIZE_MAX));
@@ -90,6 +93,21 @@ TEST(NativePaths, SplitsOnSlashOnly)
     EXPECT_EQ(paths::replaceExtension("/a.b/island", ".ota"), "/a.b/island.ota");
     EXPECT_EQ(paths::withTrailingSlash("/games/ta"), "/games/ta/");
     EXPECT_EQ(paths::withTrailingSlash(""), "");
+}
+
+TEST(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
+{
+    EXPECT_EQ(paths::withDefaultExtension("/a.b/coast", "tnt"), "/a.b/coast.tnt");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.TNT", "tnt"), "/maps/coast.TNT");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.", "tnt"), "/maps/coast.");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.old", "hpi"), "/maps/coast.old");
+    EXPECT_EQ(paths::withExtension("/maps/coast", ".ufo"), "/maps/coast.ufo");
+    EXPECT_EQ(paths::withExtension("/maps/coast.UFO", ".ufo"), "/maps/coast.UFO");
+    EXPECT_EQ(paths::withoutExtension("/maps/coast.UFO", ".ufo"), "/maps/coast");
+    EXPECT_EQ(paths::withoutExtension(".ufo", ".ufo"), ".ufo");
+    EXPECT_EQ(paths::withoutShortExtension("/maps/coast.tnt"), "/maps/coast");
+    EXPECT_EQ(paths::settingsPathOf("/maps/COAST.TNT"), "/maps/COAST.ota");
+    EXPECT_EQ(paths::folderOf("/maps/coast.tnt"), "/maps/");
 }
 
 TEST(NativePaths, FindsFilesFromWindowsIgnoringCase)
