@@ -36,3 +36,11 @@ void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
+
+void MainWindowSeam::canvasShapesChanged() { mWindow.Canvas->update(); }
+
+void MainWindowSeam::setCanvasPointer(ui::CanvasPointer pointer)
+{
+    mWindow.Canvas->setCursor(
+        pointer == ui::CanvasPointer::SizeAll ? Qt::SizeAllCursor : Qt::ArrowCursor);
+}

@@ -21,6 +21,8 @@ public:
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
+    void canvasShapesChanged() override;
+    void setCanvasPointer(ui::CanvasPointer pointer) override;
 
 private:
     FrmQuorvane& mWindow;

@@ -45,8 +45,9 @@ public:
 
     void UpdateTileList();
 
-    // Placement on a map's arrays (map sizes in tiles).
-    void PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+    // Placement on a map's arrays (map sizes in tiles). PasteSection is true when the section
+    // was pasted; a failure is reported to the user.
+    bool PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
         std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
         std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList);
     void CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_t rHeight, int32_t MapWidth,

@@ -92,7 +92,7 @@ std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t
 
 } // namespace
 
-void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+bool classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
     std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
     std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList)
 {
@@ -141,8 +141,11 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
         ui::MsgBox(QStringLiteral("There was an error pasting this section: ")
                 + QString::fromUtf8(e.what()),
             ui::vbExclamation);
+        refreshStatusBar();
+        return false;
     }
     refreshStatusBar();
+    return true;
 }
 
 void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_t rHeight,

@@ -14,8 +14,20 @@ struct ViewScrollBar
     bool Visible = false;
 };
 
-// The canvas's size in pixels, its two scroll bars and the corner box between them. The main
-// window keeps the size in step with the canvas; the view sets the bars.
+// An outline drawn over the canvas, in canvas pixels.
+struct CanvasShape
+{
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    bool Visible = false;
+};
+
+// The canvas's size in pixels, its two scroll bars and the corner box between them, and the
+// outlines over it: the floating selection's (Selected) and the tool's (CanvasCursor). The main
+// window keeps the size in step with the canvas; the view sets the bars and the outlines and
+// tells the window (ui::Window::canvasShapesChanged).
 struct MapCanvasState
 {
     int32_t ScaleWidth = 0;
@@ -23,6 +35,8 @@ struct MapCanvasState
     ViewScrollBar HScroll;
     ViewScrollBar VScroll;
     bool CornerVisible = false;
+    CanvasShape Selected;
+    CanvasShape CanvasCursor;
 };
 extern MapCanvasState MapCanvas;
 

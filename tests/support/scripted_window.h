@@ -42,6 +42,8 @@ public:
     int interfaceRefreshes = 0;
     std::array<std::vector<QRect>, ui::SurfaceCount> changedPictures {};
     int scrollBarChanges = 0;
+    int shapeChanges = 0;
+    std::vector<ui::CanvasPointer> canvasPointers;
     std::vector<int32_t> seaLevelSliders;
     int seaLevelChanges = 0;
     std::vector<std::pair<QRect, bool>> minimapFrames;
@@ -49,12 +51,16 @@ public:
     std::array<std::vector<int32_t>, ui::SurfaceCount> paletteScrolls {};
     // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
     std::function<void()> onScrollBarsChanged;
+    // Runs inside updateStatusBar, when set (to look at state then, or to fail there).
+    std::function<void()> onStatusBarUpdate;
 
     void setStatusText(const QString& text) override { statusTexts << text; }
     void updateStatusBar(
         int16_t, int32_t, int32_t, int32_t, int32_t, int32_t, const QString&) override
     {
         ++statusBarUpdates;
+        if (onStatusBarUpdate)
+            onStatusBarUpdate();
     }
     void refreshMapTabs() override { ++mapTabRefreshes; }
     void refreshInterface() override { ++interfaceRefreshes; }
@@ -69,6 +75,8 @@ public:
         if (onScrollBarsChanged)
             onScrollBarsChanged();
     }
+    void canvasShapesChanged() override { ++shapeChanges; }
+    void setCanvasPointer(ui::CanvasPointer pointer) override { canvasPointers.push_back(pointer); }
     void setSeaLevelSlider(int32_t value) override { seaLevelSliders.push_back(value); }
     QImage* seaLevelPicture() override { return seaLevelStrip; }
     void seaLevelPictureChanged() override { ++seaLevelChanges; }

@@ -26,6 +26,12 @@ enum class Surface : size_t {
 };
 constexpr size_t SurfaceCount = 6;
 
+// The canvas's mouse pointers, numbered as the program numbers pointers.
+enum class CanvasPointer : int16_t {
+    Default = 0,
+    SizeAll = 15, // four-way arrows: the floating selection can be dragged
+};
+
 // What core code asks of the windows. Calls run one way: the windows call the documents,
 // libraries and views; these call back only through here.
 //
@@ -68,9 +74,12 @@ public:
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
     { }
 
-    // --- The canvas scroll bars ---
+    // --- The canvas scroll bars, outlines and pointer ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
     virtual void canvasScrollBarsChanged() { }
+    // The outlines the view keeps over the canvas changed: they are shown again.
+    virtual void canvasShapesChanged() { }
+    virtual void setCanvasPointer([[maybe_unused]] CanvasPointer pointer) { }
 
     // --- Sea-level controls ---
     virtual void setSeaLevelSlider([[maybe_unused]] int32_t value) { }
