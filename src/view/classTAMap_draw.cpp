@@ -30,14 +30,6 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 
-// The height a feature stands on, as the view shows the cell.
-int32_t heightSeenAt(const classTAMap& map, int32_t cell)
-{
-    if (cell < 0 || size_t(cell) >= map.Heights.size())
-        return 0;
-    return map.Heights[size_t(cell)];
-}
-
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
 
@@ -225,8 +217,9 @@ void classTAMap::DrawFeatures()
             classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
-            // Half the height, halves rounded to even as the rest of the program rounds.
-            const int32_t height = heightSeenAt(*this, int32_t(cell));
+            // Half the height the cell shows, the floating selection's included; halves
+            // rounded to even as the rest of the program rounds.
+            const int32_t height = GetHeight(int32_t(cell));
             const int32_t lift = (height + ((height >> 1) & 1)) >> 1;
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
