@@ -98,10 +98,13 @@ public:
 
 private:
     void releaseData();
+    // The tile number of a grid cell: 16 bits read unsigned, so a section holds as many tiles as
+    // a map file can name (65536), and a whole large map can be lifted into one.
+    int32_t tileNumberAt(size_t cell) const { return uint16_t(MapData[cell]); }
 
     std::vector<uint8_t> TileData; // 1024 bytes per tile, tile k at k x 1024
     std::vector<int32_t> TileList; // one checksum per tile
-    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width
+    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width, see tileNumberAt
     std::vector<uint8_t> HeightData; // height of cell (c, r) at c + r x 2 x Width
     std::vector<uint8_t> MinimapData; // 128 x 128 palette indices
     std::vector<uint8_t> ExportBuffer;

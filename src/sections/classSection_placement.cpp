@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t TileBytes = pixels::TileBytes;
-constexpr int32_t MaxSectionTiles = 32768; // tile numbers of a section are 16-bit
+constexpr int32_t MaxSectionTiles = 65536; // tile numbers of a section are 16-bit, unsigned
 
 void refreshStatusBar() { ui::window().refreshStatusBar(); }
 
@@ -68,7 +68,7 @@ std::vector<int32_t> shareTiles(std::span<const uint8_t> tiles, std::span<const 
 // as long as every number names a map tile and they fit in a section's tile numbers.
 struct LiftedTiles
 {
-    std::unordered_map<int32_t, int16_t> numberOf;
+    std::unordered_map<int32_t, int32_t> numberOf;
     std::vector<int32_t> order;
 };
 std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t mapWidth,
@@ -84,7 +84,7 @@ std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t
                 continue;
             if (int32_t(lifted.order.size()) >= MaxSectionTiles)
                 return std::nullopt;
-            lifted.numberOf.emplace(m, int16_t(lifted.order.size()));
+            lifted.numberOf.emplace(m, int32_t(lifted.order.size()));
             lifted.order.push_back(m);
         }
     return lifted;
@@ -126,7 +126,7 @@ bool classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
                     continue;
                 if (tiles)
                     PasteMapData[size_t(x + y * MapWidth)]
-                        = target[size_t(MapData[size_t(c + r * Width)])];
+                        = target[size_t(tileNumberAt(size_t(c + r * Width)))];
                 if (!heights)
                     continue;
                 for (int64_t dy = 0; dy < 2; ++dy)
@@ -186,7 +186,7 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
             const int64_t y = Top + r;
             if (tiles) {
                 int32_t& cell = rMapData[size_t(x + y * MapWidth)];
-                MapData[size_t(c + r * rWidth)] = lifted->numberOf.at(cell);
+                MapData[size_t(c + r * rWidth)] = int16_t(uint16_t(lifted->numberOf.at(cell)));
                 cell = 0;
             }
             if (!heights)
@@ -225,7 +225,7 @@ void classSection::FillMap(std::vector<int32_t>& fMapData, std::vector<uint8_t>&
             const int64_t c = l % Width;
             const int64_t r = k % Height;
             if (tiles)
-                fMapData[size_t(l + k * fWidth)] = MapData[size_t(c + r * Width)];
+                fMapData[size_t(l + k * fWidth)] = tileNumberAt(size_t(c + r * Width));
             if (!heights)
                 continue;
             for (int64_t dy = 0; dy < 2; ++dy)
@@ -242,11 +242,11 @@ void classSection::FillOverlay()
         return;
     std::vector<int32_t> grid(size_t(area(Width, Height)), 0);
     for (size_t i = 0; i < grid.size() && i < MapData.size(); ++i)
-        grid[i] = MapData[i];
+        grid[i] = tileNumberAt(i);
     SelectedSection->FillMap(grid, HeightData, TileData, TileList, Width, Height);
     MapData.assign(grid.size(), 0);
     for (size_t i = 0; i < grid.size(); ++i)
-        MapData[i] = int16_t(grid[i]);
+        MapData[i] = int16_t(uint16_t(grid[i]));
 }
 
 uint8_t classSection::GetHeight(int32_t Index) const
