@@ -255,7 +255,7 @@ void classTAMap::OverlayClear()
             if (cell >= 0 && size_t(cell) < FeatureMap.size())
                 FeatureMap[size_t(cell)] = NoFeature;
         }
-        SelectedFeatureCells.resize(1);
+        SelectedFeatureCells.erase(SelectedFeatureCells.begin() + 1, SelectedFeatureCells.end());
     } else if (OverlayArea.Usable) {
         // What the lift left under the block stays: clearing a fresh lift empties the place.
         classSection& holder = overlayHolder();
