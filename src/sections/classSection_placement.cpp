@@ -175,10 +175,11 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     HeightData.assign(size_t(4 * area(Width, Height)), 0);
     TileData.clear();
     if (ok && tiles) {
-        TileData.resize(lifted->order.size() * TileBytes);
-        for (size_t k = 0; k < lifted->order.size(); ++k)
-            std::memcpy(TileData.data() + k * TileBytes, tile(rTileData, size_t(lifted->order[k])),
-                TileBytes);
+        // Appended, not zero-filled first: a whole map's tiles are tens of megabytes.
+        TileData.reserve(lifted->order.size() * TileBytes);
+        for (int32_t m : lifted->order)
+            TileData.insert(
+                TileData.end(), tile(rTileData, size_t(m)), tile(rTileData, size_t(m)) + TileBytes);
     }
     for (int64_t r = 0; ok && r < rHeight; ++r)
         for (int64_t c = 0; c < rWidth; ++c) {
