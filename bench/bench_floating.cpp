@@ -1,12 +1,14 @@
 // Select All and put down on a 512 x 512-cell map, per tile for a growing number of distinct
-// tiles, beside loading the 40000-tile map from its file's bytes in memory.
+// tiles, beside opening the 40000-tile map from its file in memory.
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
 #include "view/tool_state.h"
 
+#include <QFile>
 #include <QObject>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -50,12 +52,14 @@ classTAMap& mapOf(int32_t tiles)
     return *map;
 }
 
-// The 40000-tile map as its file's bytes.
-const std::vector<uint8_t>& loadTilesMapFile()
+// The 40000-tile map written as a map file with its settings beside it, once; a load then reads
+// it from the page cache, that is from memory.
+const std::string& loadTilesMapFile()
 {
-    static std::vector<uint8_t> bytes;
-    if (!bytes.empty())
-        return bytes;
+    static QTemporaryDir dir;
+    static std::string path;
+    if (!path.empty())
+        return path;
     const classTAMap& map = mapOf(LoadTiles);
     const std::vector<uint8_t> minimap(tnt::MinimapBlockSize, 100);
     tnt::MapContent content;
@@ -65,8 +69,15 @@ const std::vector<uint8_t>& loadTilesMapFile()
     content.featureMap = map.FeatureMap;
     content.tileData = map.TileData;
     content.minimapBlock = minimap;
-    bytes = tnt::encodeMap(content);
-    return bytes;
+    const std::vector<uint8_t> bytes = tnt::encodeMap(content);
+    path = (dir.path() + "/sample.tnt").toStdString();
+    QFile out(QString::fromStdString(path));
+    out.open(QIODevice::WriteOnly);
+    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    QFile ota(dir.path() + "/sample.ota");
+    ota.open(QIODevice::WriteOnly);
+    ota.write("[GlobalHeader]\r\n\t{\r\n\tmissionname=Bench;\r\n\t}\r\n");
+    return path;
 }
 
 // The whole map lifted and put back where it was: every tile is matched again, none added.
@@ -84,21 +95,15 @@ void SelectAllAndPutDown(benchmark::State& state)
     state.counters["tiles"] = double(tiles);
 }
 
-// Reading the map file's blocks from memory and setting the map up as a load does.
-void LoadFromMemory(benchmark::State& state)
+// Opening the 40000-tile map as the editor does.
+void LoadMap(benchmark::State& state)
 {
-    const std::vector<uint8_t>& bytes = loadTilesMapFile();
+    const std::string& path = loadTilesMapFile();
     for (auto _ : state) {
         classTAMap map;
-        tnt::BufferSource source(bytes);
-        tnt::MapBlocks blocks = tnt::readMap(source);
-        map.TNTHeader = blocks.header;
-        map.TileMap = std::move(blocks.tileMap);
-        map.Heights = std::move(blocks.heights);
-        map.FeatureMap = std::move(blocks.featureMap);
-        map.TileData = std::move(blocks.tileData);
-        map.AnimationsCreateList(blocks.featureBlock);
-        map.MapInitialize();
+        map.LoadMap(path);
+        if (!map.MapLoaded)
+            state.SkipWithError("the map did not load");
         benchmark::DoNotOptimize(map.TileChecksums.data());
     }
     state.counters["tiles"] = double(LoadTiles);
@@ -139,7 +144,7 @@ BENCHMARK(SelectAllAndPutDown)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(0.5)
     ->Repetitions(3);
-BENCHMARK(LoadFromMemory)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+BENCHMARK(LoadMap)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
@@ -164,8 +169,9 @@ int main(int argc, char** argv)
         std::printf("select all and put down, %5d tiles: %8.1f ns a tile, ratio to %d tiles %.2f\n",
             tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
     }
-    const double load = time("LoadFromMemory");
-    std::printf("select all and put down / load from memory, %d tiles = %.2f\n", LoadTiles,
+    const double load = time("LoadMap");
+    std::printf("select all and put down / load of that map from memory, %d tiles = %.2f\n",
+        LoadTiles,
         load > 0 ? time("SelectAllAndPutDown/" + std::to_string(LoadTiles)) / load : 0.0);
     benchmark::Shutdown();
     return 0;

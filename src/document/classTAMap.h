@@ -327,6 +327,11 @@ private:
         int32_t Left, int32_t Top, int32_t Wide, int32_t High, bool WithTiles, bool WithHeights);
     // The hold, put-down and private copy of OverlayPutAt, without the drawing.
     bool floatPaletteCopy(int32_t Left, int32_t Top);
+    // OverlayArea: the floating section's size with its top-left tile at (Left, Top), usable.
+    void placeOverlay(int32_t Left, int32_t Top);
+    // A block dropped at the view's corner takes the filters' layers and is shown; the palette
+    // choice is let go.
+    void showDroppedBlock();
     // Lets go of the floating selection: no section, no area, outline hidden.
     void letGoOfOverlay();
     // Repeats a section over the whole map with the layers asked for, built aside and swapped in.

@@ -69,19 +69,11 @@ void classTAMap::ClipPaste()
     ui::OperationGuard guard(mOverlayRunning);
     if (!guard.entered() || ClipboardSection->Name != ClipboardName || !putDown())
         return;
-    const std::shared_ptr<classSection> clip = ClipboardSection;
-    OverlaySection = clip;
+    // The clipboard itself floats: what is done to the block reaches the next paste.
+    OverlaySection = ClipboardSection;
     OverlayOrigin.reset();
-    OverlayArea.Left = ViewX;
-    OverlayArea.Top = ViewY;
-    OverlayArea.Width = clip->Width;
-    OverlayArea.Height = clip->Height;
-    OverlayArea.Usable = true;
-    clip->RegionTiles = RegionTexturesFilter;
-    clip->RegionHeight = RegionHeightFilter;
-    OverlayRefreshView();
-    DrawMap();
-    ClearSectionChoice(true);
+    placeOverlay(ViewX, ViewY);
+    showDroppedBlock();
 }
 
 void classTAMap::CopySection()

@@ -24,20 +24,29 @@ int64_t tileOf(int64_t pixels)
     return pixels >= 0 ? pixels / TileSide : -((-pixels + TileSide - 1) / TileSide);
 }
 
-void placeArea(classRubberband& area, int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    area.Left = left;
-    area.Top = top;
-    area.Width = width;
-    area.Height = height;
-    area.Usable = true;
-}
-
 } // namespace
 
 classSection& classTAMap::overlayHolder() const
 {
     return OverlayOrigin ? *OverlayOrigin : *OverlaySection;
+}
+
+void classTAMap::placeOverlay(int32_t Left, int32_t Top)
+{
+    OverlayArea.Left = Left;
+    OverlayArea.Top = Top;
+    OverlayArea.Width = OverlaySection->Width;
+    OverlayArea.Height = OverlaySection->Height;
+    OverlayArea.Usable = true;
+}
+
+void classTAMap::showDroppedBlock()
+{
+    OverlaySection->RegionTiles = RegionTexturesFilter;
+    OverlaySection->RegionHeight = RegionHeightFilter;
+    OverlayRefreshView();
+    DrawMap();
+    ClearSectionChoice(true);
 }
 
 void classTAMap::letGoOfOverlay()
@@ -135,7 +144,7 @@ bool classTAMap::lift(
         Heights.swap(cells);
     OverlaySection = std::move(section);
     OverlayOrigin.reset();
-    placeArea(OverlayArea, Left, Top, Wide, High);
+    placeOverlay(Left, Top);
     return true;
 }
 
@@ -217,7 +226,7 @@ bool classTAMap::floatPaletteCopy(int32_t Left, int32_t Top)
     }
     OverlaySection = std::move(copy);
     OverlayOrigin = origin;
-    placeArea(OverlayArea, Left, Top, OverlaySection->Width, OverlaySection->Height);
+    placeOverlay(Left, Top);
     return true;
 }
 
@@ -234,13 +243,8 @@ bool classTAMap::OverlayPutAt(int32_t Left, int32_t Top)
 void classTAMap::OverlayPut()
 {
     ui::OperationGuard guard(mOverlayRunning);
-    if (!guard.entered() || !floatPaletteCopy(ViewX, ViewY))
-        return;
-    OverlaySection->RegionTiles = RegionTexturesFilter;
-    OverlaySection->RegionHeight = RegionHeightFilter;
-    OverlayRefreshView();
-    DrawMap();
-    ClearSectionChoice(true);
+    if (guard.entered() && floatPaletteCopy(ViewX, ViewY))
+        showDroppedBlock();
 }
 
 void classTAMap::OverlayClear()
