@@ -219,6 +219,14 @@ public:
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
     void Refresh();
 
+    // --- Resizing ---
+
+    // Gives the map NewWidth x NewHeight tiles (1 to 2048 each; throws outside), anchored at the
+    // top-left corner: what fits stays, new area is tile 0, height 0 and no feature. A floating
+    // selection is put down first; the view goes to the top-left corner, the feature selection
+    // is emptied and a draft minimap made. Align and Tile are accepted and have no effect.
+    void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
+
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
