@@ -215,10 +215,12 @@ QWidget* FrmMapSettings::createSpecialFrame()
     WaterDamage->setMaximumWidth(80);
     TxtWaterDamage = WaterDamage->box();
     ScrollWaterDamage = WaterDamage->upDown();
-    QSizePolicy keep = WaterDamage->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    WaterDamage->setSizePolicy(keep);
-    WaterDamage->hide();
+    for (QWidget* part : { static_cast<QWidget*>(TxtWaterDamage), static_cast<QWidget*>(ScrollWaterDamage) }) {
+        QSizePolicy keep = part->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(keep);
+        part->hide();
+    }
     water->addWidget(chkWaterDoesDamage);
     water->addWidget(WaterDamage);
     water->addStretch(1);
@@ -318,7 +320,12 @@ void FrmMapSettings::SaveSettings()
     map->SetSealevel(SeaLevel);
 }
 
-void FrmMapSettings::UpdateInterface() { WaterDamage->setVisible(chkWaterDoesDamage->isChecked()); }
+void FrmMapSettings::UpdateInterface()
+{
+    const bool shown = chkWaterDoesDamage->isChecked();
+    TxtWaterDamage->setVisible(shown);
+    ScrollWaterDamage->setVisible(shown);
+}
 
 void FrmMapSettings::TabSettings_Click()
 {
