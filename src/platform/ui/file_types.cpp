@@ -105,11 +105,14 @@ QString execQuoted(const QString& path)
     // doubled for the entry's own string escapes; "%" is doubled for the field codes.
     QString quoted;
     for (QChar c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += "\\\\";
-        if (c == '%')
-            quoted += '%';
-        quoted += c;
+        if (c == '\\')
+            quoted += "\\\\\\\\";
+        else if (c == '"' || c == '`' || c == '$')
+            quoted += "\\\\" + QString(c);
+        else if (c == '%')
+            quoted += "%%";
+        else
+            quoted += c;
     }
     return "\"" + quoted + "\"";
 }
