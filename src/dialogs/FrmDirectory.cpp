@@ -46,7 +46,8 @@ FrmDirectory::FrmDirectory(QWidget* parent)
     layout->addWidget(Drive, 2, 0);
     layout->addLayout(buttons, 0, 1, 3, 1);
     dialog_frame::fixSize(this);
-    connect(Dir, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { openItem(item); });
+    connect(
+        Dir, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { openItem(item); });
     connect(CmdOk, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
     connect(CmdMakeDir, &QPushButton::clicked, this, [this] { CmdMakeDir_Click(); });

@@ -215,7 +215,8 @@ QWidget* FrmMapSettings::createSpecialFrame()
     WaterDamage->setMaximumWidth(80);
     TxtWaterDamage = WaterDamage->box();
     ScrollWaterDamage = WaterDamage->upDown();
-    for (QWidget* part : { static_cast<QWidget*>(TxtWaterDamage), static_cast<QWidget*>(ScrollWaterDamage) }) {
+    for (QWidget* part :
+        { static_cast<QWidget*>(TxtWaterDamage), static_cast<QWidget*>(ScrollWaterDamage) }) {
         QSizePolicy keep = part->sizePolicy();
         keep.setRetainSizeWhenHidden(true);
         part->setSizePolicy(keep);
@@ -271,8 +272,8 @@ bool FrmMapSettings::ShowSettings()
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         showClamped(ScrollMeteor[i], shown(OTAValues[size_t(MeteorBoxes[i].entry)]));
     // The up-down holds 0..100; a setting outside shows the nearest end.
-    WaterDamage->setValue(int32_t(text::roundHalfEven(
-        std::clamp(boxNumber(shown(OTAValues[19])), -1e9, 1e9))));
+    WaterDamage->setValue(
+        int32_t(text::roundHalfEven(std::clamp(boxNumber(shown(OTAValues[19])), -1e9, 1e9))));
     chkImpassibleWater->setChecked(OTAValues[12] == "1");
     chkImpassibleWater_Click();
     chkWaterDoesDamage->setChecked(OTAValues[18] == "1");

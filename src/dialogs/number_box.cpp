@@ -60,8 +60,8 @@ void UpDown::setValue(int32_t value)
     emit Change(mValue);
 }
 
-NumberBox::NumberBox(const QString& boxName, const QString& upDownName, int32_t min,
-    int32_t max, QWidget* parent)
+NumberBox::NumberBox(
+    const QString& boxName, const QString& upDownName, int32_t min, int32_t max, QWidget* parent)
     : QWidget(parent)
     , mBox(new QLineEdit(this))
     , mUpDown(new UpDown(min, max, this))

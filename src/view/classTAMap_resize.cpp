@@ -33,8 +33,8 @@ void copyBlock(const std::vector<T>& from, size_t fromWidth, size_t fromHeight, 
         if (start >= from.size())
             break;
         const size_t n = std::min(cols, from.size() - start);
-        std::copy_n(from.begin() + std::ptrdiff_t(start), n,
-            to.begin() + std::ptrdiff_t(row * toWidth));
+        std::copy_n(
+            from.begin() + std::ptrdiff_t(start), n, to.begin() + std::ptrdiff_t(row * toWidth));
     }
 }
 

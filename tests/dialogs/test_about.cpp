@@ -29,19 +29,20 @@ TEST(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
     ScriptedUi user;
     ui::SaveSetting("Links", "HomePage", "https://maps.example.org/");
     ui::SaveSetting("Links", "Email", "maker@example.org");
-    EXPECT_TRUE(whileModal<FrmAbout>([] { FrmAbout::Show(nullptr); }, [](FrmAbout& box) {
-        EXPECT_EQ(box.windowTitle(), "About Map Quorvane");
-        EXPECT_TRUE(box.isModal());
-        EXPECT_EQ(box.Label6->text(), "Quorvane 1.5");
-        EXPECT_TRUE(box.Label6->font().bold());
-        EXPECT_TRUE(box.TxtInfo->isReadOnly());
-        EXPECT_FALSE(box.TxtInfo->toPlainText().isEmpty());
-        EXPECT_FALSE(box.Image1->pixmap().isNull());
-        clickOn(box.LblHomePage);
-        clickOn(box.LblEmail);
-        EXPECT_TRUE(box.isVisible()) << "the links leave the box open";
-        box.findChild<QPushButton*>("BtnOK_1")->click();
-    }));
+    EXPECT_TRUE(whileModal<FrmAbout>([] { FrmAbout::Show(nullptr); },
+        [](FrmAbout& box) {
+            EXPECT_EQ(box.windowTitle(), "About Map Quorvane");
+            EXPECT_TRUE(box.isModal());
+            EXPECT_EQ(box.Label6->text(), "Quorvane 1.5");
+            EXPECT_TRUE(box.Label6->font().bold());
+            EXPECT_TRUE(box.TxtInfo->isReadOnly());
+            EXPECT_FALSE(box.TxtInfo->toPlainText().isEmpty());
+            EXPECT_FALSE(box.Image1->pixmap().isNull());
+            clickOn(box.LblHomePage);
+            clickOn(box.LblEmail);
+            EXPECT_TRUE(box.isVisible()) << "the links leave the box open";
+            box.findChild<QPushButton*>("BtnOK_1")->click();
+        }));
     EXPECT_EQ(user.openedUrls(),
         (QStringList { "https://maps.example.org/", "mailto:maker@example.org" }));
     ui::DeleteSetting("Links", "HomePage");

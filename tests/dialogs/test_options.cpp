@@ -93,7 +93,8 @@ TEST_F(OptionsDialog, ListsTheFoldersAndAddsANewOneOnceAtTheEnd)
             picker.CmdOk->click();
         });
         add(dialog, choose(root + "/more"));
-        EXPECT_EQ(listed(dialog), (QStringList { root + "/maps/", "/elsewhere/", root + "/more/", "/" }));
+        EXPECT_EQ(
+            listed(dialog), (QStringList { root + "/maps/", "/elsewhere/", root + "/more/", "/" }));
 
         dialog.CmdRemove_Click();
         EXPECT_EQ(listed(dialog).size(), 4) << "nothing selected: nothing removed";

@@ -17,8 +17,8 @@ protected:
     bool resize(const std::function<void(FrmMapResize&)>& act)
     {
         bool resized = false;
-        EXPECT_TRUE(whileModal<FrmMapResize>(
-            [&] { resized = FrmMapResize::Show(window.get()); }, act));
+        EXPECT_TRUE(
+            whileModal<FrmMapResize>([&] { resized = FrmMapResize::Show(window.get()); }, act));
         return resized;
     }
 };

@@ -165,8 +165,8 @@ Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileT
 void registerEditorFileTypes()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    AssociateFileTypes(
-        dataHome, editorFileTypes(), QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane");
+    AssociateFileTypes(dataHome, editorFileTypes(), QCoreApplication::applicationFilePath(),
+        "Quorvane", "Quorvane");
 }
 
 } // namespace file_types

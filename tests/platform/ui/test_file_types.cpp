@@ -55,7 +55,8 @@ protected:
     QString entry() const { return home.filePath("applications/quorvane.desktop"); }
     Registration associate()
     {
-        return AssociateFileTypes(home.path(), editorFileTypes(), exe, "Quorvane", "Quorvane", false);
+        return AssociateFileTypes(
+            home.path(), editorFileTypes(), exe, "Quorvane", "Quorvane", false);
     }
 };
 
@@ -81,7 +82,8 @@ TEST_F(FileTypes, TheMimePackageNamesEveryTypeWithItsGlobAndMagic)
         else if (reader.name() == u"glob")
             globs << attributes.value("pattern").toString();
         else if (reader.name() == u"match")
-            magic[current] = attributes.value("type").toString() + ":" + attributes.value("value").toString();
+            magic[current]
+                = attributes.value("type").toString() + ":" + attributes.value("value").toString();
     }
     ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(globs, (QStringList { "*.ufo", "*.hpi", "*.ccx", "*.gpf", "*.gp3", "*.tnt" }));
@@ -109,7 +111,8 @@ TEST_F(FileTypes, TheDesktopEntryOpensOneFileWithTheProgramWhateverItsPath)
         const char* path;
         const char* quoted;
     } quoting[] = { { "/a b/q", "\"/a b/q\"" }, { "/100%/q", "\"/100%%/q\"" },
-        { "/$HOME/`x`/q\"", "\"/\\\\$HOME/\\\\`x\\\\`/q\\\\\"\"" }, { "/a\\b", "\"/a\\\\\\\\b\"" } };
+        { "/$HOME/`x`/q\"", "\"/\\\\$HOME/\\\\`x\\\\`/q\\\\\"\"" },
+        { "/a\\b", "\"/a\\\\\\\\b\"" } };
     for (const auto& q : quoting)
         EXPECT_EQ(execQuoted(q.path), q.quoted) << q.path;
     EXPECT_EQ(dottedExtension("tnt"), ".tnt");
@@ -130,7 +133,8 @@ TEST_F(FileTypes, ASecondStartWritesNothingAndAChangeIsWrittenBesideAndRenamed)
     EXPECT_EQ(moved.Written, QStringList { entry() }) << "the package did not change";
     EXPECT_EQ(entryValue(readAll(entry()), "Exec"), "\"/usr/local/bin/quorvane\" %f");
     EXPECT_EQ(QDir(home.filePath("applications")).entryList(QDir::Files),
-        QStringList { "quorvane.desktop" }) << "nothing left beside it";
+        QStringList { "quorvane.desktop" })
+        << "nothing left beside it";
 }
 
 TEST_F(FileTypes, TheUsersDefaultApplicationStays)
