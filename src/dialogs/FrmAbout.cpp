@@ -71,6 +71,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     layout->addWidget(LblHomePage, 3, 0, 1, 2);
     layout->addWidget(LblEmail, 4, 0, 1, 2);
     layout->addLayout(dialog_frame::buttonRow({ BtnOK }), 5, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
     dialog_frame::fixSize(this);
 }
 

@@ -9,7 +9,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
-#include "platform/text.h"
 #include "platform/ui/ui.h"
 
 #include <QEvent>
@@ -23,8 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 
