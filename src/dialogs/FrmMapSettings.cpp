@@ -87,6 +87,9 @@ std::string singleLine(const QString& text)
 
 QString shown(const std::string& value) { return text::fromCp1252(value); }
 
+// A tick as the settings file keeps it: "1" ticked, "0" not.
+std::string tickValue(const QCheckBox* box) { return std::string(1, box->isChecked() ? '1' : '0'); }
+
 // Fills a number box with a setting's text and clamps it at once.
 void showClamped(NumberBox* box, const QString& text)
 {
@@ -315,8 +318,8 @@ void FrmMapSettings::SaveSettings()
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         OTAValues[size_t(MeteorBoxes[i].entry)] = singleLine(ScrollMeteor[i]->text());
     OTAValues[19] = std::to_string(WaterDamage->value());
-    OTAValues[12] = chkImpassibleWater->isChecked() ? "1" : "0";
-    OTAValues[18] = chkWaterDoesDamage->isChecked() ? "1" : "0";
+    OTAValues[12] = tickValue(chkImpassibleWater);
+    OTAValues[18] = tickValue(chkWaterDoesDamage);
     map->OTASetSettings(OTAValues);
     map->SetSealevel(SeaLevel);
 }
@@ -336,14 +339,11 @@ void FrmMapSettings::TabSettings_Click()
     FrameSpecial->setVisible(key == "special");
 }
 
-void FrmMapSettings::chkImpassibleWater_Click()
-{
-    OTAValues[12] = chkImpassibleWater->isChecked() ? "1" : "0";
-}
+void FrmMapSettings::chkImpassibleWater_Click() { OTAValues[12] = tickValue(chkImpassibleWater); }
 
 void FrmMapSettings::chkWaterDoesDamage_Click()
 {
-    OTAValues[18] = chkWaterDoesDamage->isChecked() ? "1" : "0";
+    OTAValues[18] = tickValue(chkWaterDoesDamage);
     UpdateInterface();
 }
 
