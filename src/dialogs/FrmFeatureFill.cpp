@@ -5,7 +5,7 @@
 #include "dialogs/number_box.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 #include "dialogs/dialog_frame.h"
 #include "dialogs/number_box.h"
 #include "platform/text.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "mainwindow/controls.h"
+#include "widgets/controls.h"
 #include "platform/text.h"
 
 #include <QCheckBox>

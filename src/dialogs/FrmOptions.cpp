@@ -6,7 +6,7 @@
 #include "dialogs/number_box.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
-#include "mainwindow/controls.h"
+#include "widgets/controls.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 

@@ -3,12 +3,12 @@
 
 #include "document/hpi_index.h"
 #include "features/feature_definitions.h"
-#include "mainwindow/controls.h"
 #include "platform/text.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/modSections.h"
-#include "view/view_globals.h"
+#include "widgets/controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

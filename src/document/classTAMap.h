@@ -208,6 +208,15 @@ public:
     int32_t GetMapIndex(int32_t x, int32_t y) const;
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
 
+    // The heightfield over the tiles; DrawOverHeight reads the heights through the floating
+    // selection.
+    void DrawHeight();
+    void DrawOverHeight();
+    // The contour map over the tiles; DrawOverHeightMesh reads the heights through the floating
+    // selection.
+    void DrawHeightMesh();
+    void DrawOverHeightMesh();
+
     int32_t GetSealevel() const { return TNTHeader[9]; }
     // Stored as given; callers pass 0..255.
     void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
@@ -226,6 +235,30 @@ public:
     // selection is put down first; the view goes to the top-left corner, the feature selection
     // is emptied and a draft minimap made. Align and Tile are accepted and have no effect.
     void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
+
+    // --- Editing: the tools, the floating selection, compression ---
+
+    // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
+    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press.
+    void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // Puts the floating selection down into the map; nothing without one. The flag is passed
+    // as false by every caller and changes nothing.
+    void OverlayPaste(bool Flag = false);
+    // Places and shows the floating selection's outline over the view, or hides it.
+    void OverlayRefreshView();
+    // Removes the tile graphics that no tile position refers to and reports the result.
+    void CompressMap();
+    // Redraws the tile palette.
+    void TileCreatePalette();
+
+    // --- The map's minimap in the minimap window ---
+
+    // Sizes the minimap's view frame from the canvas and, with Use, centres it on (x, y) (a
+    // point of the shown minimap, or with CanvasCoord a tile column and row) and moves the
+    // view to match.
+    void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use = true);
+    // Draws the minimap, its view frame and its start positions into the minimap window.
+    void MiniMapRefresh();
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.

@@ -3,10 +3,11 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/progress.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -24,17 +25,9 @@ int32_t findSlot()
     return int32_t(Maps.size() - 1);
 }
 
-void refreshMapTabs()
-{
-    if (ViewHooks.RefreshMapTabs)
-        ViewHooks.RefreshMapTabs();
-}
+void refreshMapTabs() { ui::window().refreshMapTabs(); }
 
-void refreshInterface()
-{
-    if (ViewHooks.RefreshInterface)
-        ViewHooks.RefreshInterface();
-}
+void refreshInterface() { ui::window().refreshInterface(); }
 
 // The map's name for a name typed in Save As: the archive extension is cut when it is there.
 std::string archiveStem(const std::string& Filename)
@@ -167,10 +160,10 @@ void CloseMap(int16_t Index)
 void DrawCurrentMap()
 {
     classTAMap* map = currentDocument();
-    if (!map || !ViewHooks.DrawMap)
+    if (!map)
         return;
     try {
-        ViewHooks.DrawMap(*map);
+        map->DrawMap();
     } catch (const std::exception&) {
         // A view that cannot be drawn now is drawn again with the next change.
     }
@@ -181,11 +174,11 @@ void CompressCurrentMap()
     if (ui::OperationRunning())
         return;
     classTAMap* map = currentDocument();
-    if (!map || !ViewHooks.CompressMap)
+    if (!map)
         return;
     ui::BusyPointer busy;
     try {
-        ViewHooks.CompressMap(*map);
+        map->CompressMap();
     } catch (const std::exception&) {
         // Compression reports its own outcome; a failure leaves the map as it was.
     }

@@ -9,7 +9,8 @@
 #include "features/gaf_reader.h"
 #include "features/model3do_outline.h"
 #include "platform/text.h"
-#include "view/view_globals.h"
+#include "platform/ui/window.h"
+#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -184,13 +185,13 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
     // Sums in 32 bits: a very tall picture moves the next cell off the palette instead of
     // wrapping round to its top.
     const int32_t x = xIndex, y = yIndex, w = Width, h = Height;
-    QImage* picture = FeaturePalettePicture;
+    QImage* picture = ui::window().picture(ui::Surface::FeaturePalette);
     if (picture && !picture->isNull()) {
-        if (w > 0 && h > 0 && FastWins.size() > FeaturePaletteSurface) {
-            classFastWin& surface = FastWins[FeaturePaletteSurface];
-            surface.ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
+        classFastWin* surface = fastWin(ui::Surface::FeaturePalette);
+        if (w > 0 && h > 0 && surface) {
+            surface->ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
             QPainter painter(picture);
-            surface.Show(&painter, x, y, w, h, 0, 0, 0, 0, false);
+            surface->Show(&painter, x, y, w, h, 0, 0, 0, 0, false);
         }
         if (DrawBorder) {
             rowSpan(*picture, y - 2, x - 2, x + w + 2, FrameColour);
@@ -207,9 +208,10 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
 
 void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected)
 {
-    if (FastWins.empty())
+    classFastWin* surface = fastWin(ui::Surface::Canvas);
+    if (!surface)
         return;
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = *surface;
     const int64_t x = MapPositionX, y = MapPositionY;
     const int64_t w = Width, h = Height;
     if (Selected) {

@@ -6,8 +6,8 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
 
 #include <cctype>
 #include <charconv>

@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "view/classFastWin.h"
-#include "view/view_globals.h"
+#include "view/fast_wins.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,8 +18,6 @@ namespace {
 
 constexpr double FixedOne = 65536.0;
 constexpr uint8_t OutlineIndex = 0;
-// The feature palette's surface, the outline's scratch space.
-constexpr size_t FeatureSurface = 3;
 
 Object3DHeader readHeader(ByteReader& in, size_t offset)
 {
@@ -279,9 +277,10 @@ std::optional<FeatureImage> model3DOImageFromBytes(
 std::optional<FeatureImage> model3DOImageOnFeatureSurface(std::span<const uint8_t> data)
 {
     // Before the main window has made the feature palette's surface, one of its size stands in.
-    if (FastWins.size() > FeatureSurface && FastWins[FeatureSurface].hBitmap != 0)
-        return model3DOImageFromBytes(data, FastWins[FeatureSurface]);
-    const FastWinSize size = FastWinSizes[FeatureSurface];
+    classFastWin* surface = fastWin(ui::Surface::FeaturePalette);
+    if (surface && surface->hBitmap != 0)
+        return model3DOImageFromBytes(data, *surface);
+    const FastWinSize size = FastWinSizes[size_t(ui::Surface::FeaturePalette)];
     classFastWin scratch;
     if (!scratch.Initialize(size.Width, size.Height, nullptr))
         return std::nullopt;

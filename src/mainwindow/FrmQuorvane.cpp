@@ -6,17 +6,20 @@
 #include "dialogs/FrmStartupOption.h"
 #include "document/FrmHPIView.h"
 #include "document/document_globals.h"
-#include "document/modTAMap.h"
 #include "document/hpi_index.h"
+#include "document/modTAMap.h"
 #include "features/feature_globals.h"
-#include "mainwindow/controls.h"
+#include "mainwindow/main_window_seam.h"
 #include "mainwindow/modInterface.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "view/view_globals.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -64,22 +67,18 @@ FrmQuorvane::~FrmQuorvane()
     if (MainWindow != this)
         return;
     MainWindow = nullptr;
-    ViewHooks.SetStatusText = nullptr;
-    ViewHooks.RefreshMapTabs = nullptr;
-    ViewHooks.RefreshInterface = nullptr;
-    SectionStatusRefresh = nullptr;
-    removeCanvasHooks();
+    if (mSeam && &ui::window() == mSeam.get())
+        ui::setWindow(mPreviousWindow);
 }
 
-void FrmQuorvane::installDocumentHooks()
+void FrmQuorvane::installWindowSeam()
 {
-    // The documents and the sections tell the user what they do through the status bar.
-    ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
-    SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
-    // The open-maps list keeps the tabs and the window in step as maps come and go.
-    ViewHooks.RefreshMapTabs = [] { ::RefreshMapTabs(); };
-    ViewHooks.RefreshInterface = [] { ::RefreshInterface(); };
-    installCanvasHooks();
+    if (!mSeam) {
+        mSeam = std::make_unique<MainWindowSeam>(*this);
+        connectCanvas();
+    }
+    if (&ui::window() != mSeam.get())
+        mPreviousWindow = ui::setWindow(mSeam.get());
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -115,7 +114,7 @@ bool FrmQuorvane::Initialize()
         return false;
     InitializeHeightPalette();
     InitializeInterface();
-    installDocumentHooks();
+    installWindowSeam();
     SettingsLoad();
     return true;
 }
@@ -179,8 +178,8 @@ void FrmQuorvane::InitializeTools()
     // The filters are 16-bit flags, -1 for on.
     RegionTexturesFilter = -1;
     RegionHeightFilter = -1;
-    Mode = 0;
-    ToolType = 10;
+    Mode = CursorMode::Default;
+    ToolType = Tool::Sections;
     FeatureFill.MinHeight = 0;
     FeatureFill.MaxHeight = 255;
     FeatureExcludes.assign(1, std::string());

@@ -1,6 +1,8 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #pragma once
 
+#include "platform/ui/window.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QRect>
@@ -8,8 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class LineControl;
+class MainWindowSeam;
 class PictureBox;
 class QAction;
 class QActionGroup;
@@ -168,9 +172,9 @@ private:
     void layoutPalettePanels();
     void layoutCanvas();
     bool Unload();
-    void installDocumentHooks();
-    void installCanvasHooks();
-    void removeCanvasHooks();
+    // Makes this window the one core code reaches (ui::window()) and connects the canvas.
+    void installWindowSeam();
+    void connectCanvas();
     // Shows the canvas scroll bars and the corner box as the view keeps them.
     void showCanvasScrollBars();
     void scrollToBars();
@@ -185,6 +189,10 @@ private:
     QString CommandFile;
     bool mPaletteWarned = false;
     bool mUnloaded = false;
+    std::unique_ptr<MainWindowSeam> mSeam;
+    ui::Window* mPreviousWindow = nullptr;
+
+    friend class MainWindowSeam;
 };
 
 // The one main window, while it exists.

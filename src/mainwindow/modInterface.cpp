@@ -5,9 +5,9 @@
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "mainwindow/controls.h"
 #include "platform/text.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -128,11 +128,11 @@ void ShowToolbox(bool Visible)
 void ShowToolPalette()
 {
     FrmQuorvane& w = *MainWindow;
-    w.PicSectionPalette->setVisible(ToolType == 10);
-    w.PicFeaturePalette->setVisible(ToolType == 11);
-    w.PicHeightPalette->setVisible(ToolType == 12);
-    w.PicSpecial->setVisible(ToolType == 14);
-    w.PicTilePalette->setVisible(ToolType == 15);
+    w.PicSectionPalette->setVisible(ToolType == Tool::Sections);
+    w.PicFeaturePalette->setVisible(ToolType == Tool::Features);
+    w.PicHeightPalette->setVisible(ToolType == Tool::Height);
+    w.PicSpecial->setVisible(ToolType == Tool::Special);
+    w.PicTilePalette->setVisible(ToolType == Tool::Tiles);
 }
 
 void InitializeInterface()

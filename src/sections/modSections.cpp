@@ -3,9 +3,9 @@
 
 #include "document/document_globals.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "view/view_globals.h"
 
 #include <string>
 #include <vector>

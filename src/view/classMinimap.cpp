@@ -97,3 +97,8 @@ bool classMinimap::WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) c
     std::copy_n(MiniMapData.begin(), DataSize, out + sizeof sizes);
     return true;
 }
+
+void classMinimap::MiniMapViewPosition()
+{
+    // Not built yet: the minimap's view frame.
+}

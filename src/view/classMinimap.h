@@ -43,6 +43,9 @@ public:
     // nothing of an earlier map; then FormatError reports the short block.
     void MiniMapLoad(std::span<const uint8_t> pixels);
 
+    // Places and sizes the view frame in the minimap window after the canvas scroll bars.
+    void MiniMapViewPosition();
+
     // Writes the block (252, 252, then the picture) into MapBuffer at position. False, writing
     // nothing, when MapBuffer has no room for all 63512 bytes there.
     bool WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) const;

@@ -4,8 +4,12 @@
 
 #include "features/classFeature.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "sections/classSection.h"
-#include "view/view_globals.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,12 +30,6 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 
-// Views drawn over the tiles that come with their own work; until then they add nothing.
-void drawHeightView(classTAMap&, bool /*throughSelection*/) { }
-void drawContourView(classTAMap&, bool /*throughSelection*/) { }
-// The map's minimap window is redrawn after the markers once the minimap window exists.
-void refreshMinimap(classTAMap&) { }
-
 // The height a feature stands on, as the view shows the cell.
 int32_t heightSeenAt(const classTAMap& map, int32_t cell)
 {
@@ -39,6 +37,9 @@ int32_t heightSeenAt(const classTAMap& map, int32_t cell)
         return 0;
     return map.Heights[size_t(cell)];
 }
+
+// The canvas surface; DrawMap checks that it is there before anything draws on it.
+classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
 
 // The part of the canvas that is composed: the canvas, but no more than the canvas surface.
 struct ViewSize
@@ -49,7 +50,7 @@ struct ViewSize
 
 ViewSize composedSize()
 {
-    const classFastWin& surface = FastWins[0];
+    const classFastWin& surface = canvasSurface();
     return { std::clamp(MapCanvas.ScaleWidth, 0, surface.BmpWidth),
         std::clamp(MapCanvas.ScaleHeight, 0, surface.BmpHeight) };
 }
@@ -99,7 +100,8 @@ void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64
 
 void classTAMap::DrawMap()
 {
-    if (FastWins.empty() || !FastWins[0].addrBits)
+    const classFastWin* canvas = fastWin(ui::Surface::Canvas);
+    if (!canvas || !canvas->addrBits)
         return;
     try {
         DrawTiles();
@@ -109,25 +111,27 @@ void classTAMap::DrawMap()
         const bool selectionHeights = OverlayArea.Usable && OverlaySection
             && OverlaySection->RegionHeight;
         if (ShowHeight)
-            drawHeightView(*this, selectionHeights);
+            selectionHeights ? DrawOverHeight() : DrawHeight();
         else if (ShowContour)
-            drawContourView(*this, selectionHeights);
+            selectionHeights ? DrawOverHeightMesh() : DrawHeightMesh();
         else if (ShowGrid)
             DrawGrid();
-        if (ShowFeatures || ToolType == 11)
+        if (ShowFeatures || ToolType == Tool::Features)
             DrawFeatures();
-        if (ShowStartingPositions || ToolType == 14)
+        if (ShowStartingPositions || ToolType == Tool::Special)
             DrawStartingLocations();
-        QImage* picture = MapCanvas.Picture ? MapCanvas.Picture() : nullptr;
+        const ViewSize view = composedSize();
+        QImage* picture = ui::window().picture(ui::Surface::Canvas);
         if (picture && !picture->isNull()) {
-            const ViewSize view = composedSize();
             QPainter painter(picture);
-            FastWins[0].Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
+            canvas->Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
         }
         if (picture && !picture->isNull())
             DrawBounds(*picture);
-        if (MapCanvas.PictureChanged)
-            MapCanvas.PictureChanged();
+        // The bounds may cross the whole picture, so all of it counts as changed.
+        const QRect changed = picture && !picture->isNull() ? picture->rect()
+                                                            : QRect(0, 0, view.Width, view.Height);
+        ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -137,7 +141,7 @@ void classTAMap::DrawMap()
 
 void classTAMap::DrawTiles()
 {
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const ViewSize view = composedSize();
     const int64_t columns = view.Width / TileSide + 1, rows = view.Height / TileSide + 1;
     const int64_t tilesWide = Width() / 2, tilesHigh = Height() / 2;
@@ -179,7 +183,7 @@ void classTAMap::DrawGrid()
 {
     if (GridWidth <= 0 || GridHeight <= 0)
         return;
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const ViewSize view = composedSize();
     const int64_t xmax = std::min<int64_t>(view.Width, int64_t(Width()) * CellSide);
     const int64_t ymax = std::min<int64_t>(view.Height, int64_t(Height()) * CellSide);
@@ -235,7 +239,7 @@ void classTAMap::DrawFeatures()
 
 void classTAMap::DrawStartingLocations()
 {
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
     const int64_t right = MapCanvas.ScaleWidth + left, bottom = MapCanvas.ScaleHeight + top;
     for (size_t i = 1; i < StartColors.size(); ++i) {
@@ -246,7 +250,7 @@ void classTAMap::DrawStartingLocations()
         canvas.MaskTileDraw(int32_t(x - left - 16), int32_t(z - top - 16), 32, 32, StartMarker,
             MarkerMask, StartColors[i]);
     }
-    refreshMinimap(*this);
+    MiniMapRefresh();
 }
 
 void classTAMap::DrawBounds(QImage& canvas) const
@@ -266,9 +270,8 @@ void classTAMap::DrawBounds(QImage& canvas) const
 void classTAMap::DrawSeaLevel()
 {
     const int32_t sea = GetSealevel();
-    if (MapCanvas.SetSeaLevelSlider)
-        MapCanvas.SetSeaLevelSlider(sea);
-    QImage* strip = MapCanvas.SeaLevelPicture ? MapCanvas.SeaLevelPicture() : nullptr;
+    ui::window().setSeaLevelSlider(sea);
+    QImage* strip = ui::window().seaLevelPicture();
     if (!strip || strip->isNull() || strip->depth() != 32)
         return;
     strip->fill(Qt::black);
@@ -286,8 +289,7 @@ void classTAMap::DrawSeaLevel()
         s += 255.0f / float(w);
         t += 15.0f / float(w);
     }
-    if (MapCanvas.SeaLevelChanged)
-        MapCanvas.SeaLevelChanged();
+    ui::window().seaLevelPictureChanged();
 }
 
 int32_t classTAMap::GetMapIndex(int32_t x, int32_t y) const

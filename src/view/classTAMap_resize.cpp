@@ -1,9 +1,9 @@
 // The map document's resizing: new tile, height and feature grids anchored at the top-left.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
 #include "document/tnt_format.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/window.h"
 
 #include <QStringList>
 
@@ -75,12 +75,12 @@ QStringList startsOutside(const classTAMap& map)
 void warnOfStartsOutside(const classTAMap& map)
 {
     const QStringList players = startsOutside(map);
-    if (players.isEmpty() || !ViewHooks.SetStatusText)
+    if (players.isEmpty())
         return;
     const QString text = players.size() == 1
         ? QString("Start position %1 lies outside the map.").arg(players[0])
         : QString("Start positions %1 lie outside the map.").arg(players.join(", "));
-    ViewHooks.SetStatusText(text);
+    ui::window().setStatusText(text);
 }
 
 void makeDraftMinimap(classTAMap& map)
@@ -100,8 +100,7 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
         throw std::invalid_argument("a map is 1 to 2048 tiles on each side");
     // The view's scrolling lets window events run; commands started by them refuse meanwhile.
     ui::OperationGuard guard;
-    if (ViewHooks.OverlayPaste)
-        ViewHooks.OverlayPaste(*this);
+    OverlayPaste(false);
     ResizedGrids grids = resizedGrids(*this, NewWidth, NewHeight);
     // Scrolled while the old size holds, so the old scroll range still applies.
     int32_t x = 0;

@@ -3,7 +3,7 @@
 
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/number_box.h"
-#include "mainwindow/controls.h"
+#include "widgets/controls.h"
 #include "modal_dialog.h"
 
 #include <QCheckBox>

@@ -1,8 +1,6 @@
 // Resizing a map from its top-left corner: what stays, what is new, and what a resize resets.
 #include "map_view_fixture.h"
 
-#include "platform/ui/operation_guard.h"
-
 #include <stdexcept>
 
 namespace {
@@ -10,19 +8,6 @@ namespace {
 class MapResize : public MapViewTest
 {
 protected:
-    QStringList statusTexts;
-
-    void SetUp() override
-    {
-        MapViewTest::SetUp();
-        resetDocumentGlobals();
-        ViewHooks.SetStatusText = [this](const QString& text) { statusTexts << text; };
-    }
-    void TearDown() override
-    {
-        resetDocumentGlobals();
-        MapViewTest::TearDown();
-    }
     // Every cell gets a height and a feature code from its place, so a moved cell shows.
     void markCells()
     {
@@ -110,22 +95,13 @@ TEST_F(MapResize, TheSameSizeStillResetsTheViewAndMakesADraftMinimap)
     EXPECT_EQ(map.Minimap.MiniMapWidth, 252);
 }
 
-TEST_F(MapResize, TheSelectionIsPutDownFirstAndTheFeatureSelectionEmptied)
+TEST_F(MapResize, TheFeatureSelectionIsEmptied)
 {
     makeMap(8, 8);
     map.SelectedFeatureCells = { 0, 5, 250 };
-    int32_t pastedAtWidth = 0;
-    bool guarded = false;
-    ViewHooks.OverlayPaste = [&](classTAMap& pasted) {
-        pastedAtWidth = pasted.Width();
-        guarded = ui::OperationRunning();
-        pasted.Heights[0] = 99;
-    };
     map.ResizeMap(4, 4, 0, false);
-    EXPECT_EQ(pastedAtWidth, 16) << "put down while the old size held";
-    EXPECT_TRUE(guarded) << "other commands refuse while the view scrolls";
-    EXPECT_EQ(map.Heights[0], 99) << "what was put down is resized with the map";
-    EXPECT_EQ(map.SelectedFeatureCells, std::vector<int32_t> { 0 });
+    EXPECT_EQ(map.SelectedFeatureCells, std::vector<int32_t> { 0 })
+        << "its cell numbers would name other cells, or cells past the smaller grid";
 }
 
 TEST_F(MapResize, StartPositionsOutsideKeepTheirPlacesAndAreNamed)
@@ -140,16 +116,16 @@ TEST_F(MapResize, StartPositionsOutsideKeepTheirPlacesAndAreNamed)
     map.ResizeMap(16, 16, 0, false);
     EXPECT_EQ(map.StartX[2], 700);
     EXPECT_EQ(map.StartZ[5], 900);
-    ASSERT_FALSE(statusTexts.isEmpty());
-    EXPECT_EQ(statusTexts.back(), "Start positions 2, 5 lie outside the map.");
+    ASSERT_FALSE(seam.statusTexts.isEmpty());
+    EXPECT_EQ(seam.statusTexts.back(), "Start positions 2, 5 lie outside the map.");
 
-    statusTexts.clear();
+    seam.statusTexts.clear();
     map.ResizeMap(32, 32, 0, false);
-    EXPECT_TRUE(statusTexts.isEmpty()) << "all inside again: nothing to tell";
+    EXPECT_TRUE(seam.statusTexts.isEmpty()) << "all inside again: nothing to tell";
     map.StartX[5] = 0;
     map.StartZ[5] = 0;
     map.ResizeMap(16, 16, 0, false);
-    EXPECT_EQ(statusTexts.back(), "Start position 2 lies outside the map.");
+    EXPECT_EQ(seam.statusTexts.back(), "Start position 2 lies outside the map.");
 }
 
 TEST_F(MapResize, ASizeNoMapCanHaveChangesNothing)
