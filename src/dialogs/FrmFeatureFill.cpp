@@ -2,10 +2,10 @@
 #include "dialogs/FrmFeatureFill.h"
 
 #include "dialogs/dialog_frame.h"
-#include "dialogs/number_box.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "view/tool_state.h"
+#include "widgets/number_box.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -2,9 +2,9 @@
 #include "dialogs/FrmGridSize.h"
 
 #include "dialogs/dialog_frame.h"
-#include "dialogs/number_box.h"
 #include "platform/text.h"
 #include "view/tool_state.h"
+#include "widgets/number_box.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

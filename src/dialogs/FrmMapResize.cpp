@@ -3,11 +3,11 @@
 
 #include "dialogs/dialog_frame.h"
 #include "dialogs/map_size.h"
-#include "dialogs/number_box.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "widgets/number_box.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

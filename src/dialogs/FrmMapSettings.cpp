@@ -2,12 +2,12 @@
 #include "dialogs/FrmMapSettings.h"
 
 #include "dialogs/dialog_frame.h"
-#include "dialogs/number_box.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "widgets/controls.h"
 #include "platform/text.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

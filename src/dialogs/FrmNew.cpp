@@ -2,7 +2,6 @@
 #include "dialogs/FrmNew.h"
 
 #include "dialogs/map_size.h"
-#include "dialogs/number_box.h"
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "document/modTAMap.h"
@@ -10,6 +9,7 @@
 #include "mainwindow/modInterface.h"
 #include "platform/ui/ui.h"
 #include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -3,12 +3,12 @@
 
 #include "dialogs/FrmDirectory.h"
 #include "dialogs/dialog_frame.h"
-#include "dialogs/number_box.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
-#include "widgets/controls.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 // Map sizes as the new-map and resize dialogs take them: tiles per side and 512-pixel size units.
 #include "dialogs/map_size.h"
 
-#include "dialogs/number_box.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "widgets/number_box.h"
 
 #include <algorithm>
 

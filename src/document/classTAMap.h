@@ -259,6 +259,9 @@ public:
     void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use = true);
     // Draws the minimap, its view frame and its start positions into the minimap window.
     void MiniMapRefresh();
+    // A draft minimap of the map's present size: its header sizes from the map, then point
+    // samples of the tiles.
+    void MiniMapCreateDraft();
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.

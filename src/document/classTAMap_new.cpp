@@ -36,14 +36,6 @@ void rebuildTileChecksums(classTAMap& map)
     pixels::CreateTileChecksumList(map.TileData, map.TileChecksums, tiles - 1);
 }
 
-void makeDraftMinimap(classTAMap& map)
-{
-    map.Minimap.HeaderWidth = map.Width();
-    map.Minimap.HeaderHeight = map.Height();
-    map.Minimap.MiniMapCalculateDimensions();
-    map.Minimap.MiniMapGenerateDraft(map.TileMap, map.TileData);
-}
-
 } // namespace
 
 void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
@@ -58,7 +50,7 @@ void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
     TileMap.assign(cells / 4, 0);
     Heights.assign(cells, 0);
     FeatureMap.assign(cells, NoFeature);
-    makeDraftMinimap(*this);
+    MiniMapCreateDraft();
     OTADefaults();
     MapLoaded = true;
     MapFilename.clear();
@@ -121,7 +113,7 @@ bool classTAMap::CreateNewMapFromBMP()
     Heights.assign(cells, BitmapMapHeight);
     FeatureMap.assign(cells, NoFeature);
     ui::DoEvents();
-    makeDraftMinimap(*this);
+    MiniMapCreateDraft();
     OTADefaults();
     CreateStartingPositions();
     MapLoaded = true;

@@ -83,14 +83,6 @@ void warnOfStartsOutside(const classTAMap& map)
     ui::window().setStatusText(text);
 }
 
-void makeDraftMinimap(classTAMap& map)
-{
-    map.Minimap.HeaderWidth = map.Width();
-    map.Minimap.HeaderHeight = map.Height();
-    map.Minimap.MiniMapCalculateDimensions();
-    map.Minimap.MiniMapGenerateDraft(map.TileMap, map.TileData);
-}
-
 } // namespace
 
 void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
@@ -117,7 +109,7 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
     TNTHeader[tnt::Height] = 2 * NewHeight;
     // Their cell numbers would name other cells now, or cells past a smaller grid.
     SelectedFeatureCells.assign(1, 0);
-    makeDraftMinimap(*this);
+    MiniMapCreateDraft();
     Refresh();
     warnOfStartsOutside(*this);
 }

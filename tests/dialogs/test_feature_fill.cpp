@@ -2,8 +2,8 @@
 #include "mainwindow/file_commands_fixture.h"
 
 #include "dialogs/FrmFeatureFill.h"
-#include "dialogs/number_box.h"
 #include "modal_dialog.h"
+#include "widgets/number_box.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "mainwindow/file_commands_fixture.h"
 
 #include "dialogs/FrmMapSettings.h"
-#include "dialogs/number_box.h"
-#include "widgets/controls.h"
 #include "modal_dialog.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>

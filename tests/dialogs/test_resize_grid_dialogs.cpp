@@ -3,8 +3,8 @@
 
 #include "dialogs/FrmGridSize.h"
 #include "dialogs/FrmMapResize.h"
-#include "dialogs/number_box.h"
 #include "modal_dialog.h"
+#include "widgets/number_box.h"
 
 #include <QLabel>
 

@@ -1,14 +1,17 @@
 // File-type registration with the desktop: a MIME package and a desktop entry per user.
 #include "platform/ui/file_types.h"
 
+#include "platform/atomic_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
+
+#include <string_view>
 
 namespace file_types {
 
@@ -29,8 +32,7 @@ bool writeWhenDifferent(const QString& path, const QByteArray& bytes, QStringLis
     existing.close();
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!writeFileAtomically(path, std::string_view(bytes.constData(), size_t(bytes.size()))))
         return false;
     written << path;
     return true;

@@ -1,5 +1,5 @@
 // Number boxes of the dialogs: a text box paired with an up-down control holding an integer.
-#include "dialogs/number_box.h"
+#include "widgets/number_box.h"
 
 #include "platform/text.h"
 
