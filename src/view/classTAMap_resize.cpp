@@ -111,5 +111,7 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
     SelectedFeatureCells.assign(1, 0);
     MiniMapCreateDraft();
     Refresh();
+    // The map's size and file size in the status bar follow.
+    ui::window().refreshStatusBar();
     warnOfStartsOutside(*this);
 }
