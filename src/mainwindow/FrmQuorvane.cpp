@@ -11,6 +11,7 @@
 #include "features/feature_globals.h"
 #include "mainwindow/main_window_seam.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
@@ -39,8 +40,6 @@ void createSectionTabs() { }
 void createFeatureTabs() { }
 // Empties the list of features chosen in the feature palette (the palette provides it).
 void resetSelectedFeatures() { }
-// Registers the map and archive file types with the desktop (file-type registration).
-void registerFileTypes() { }
 // Closes the minimap window.
 void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
@@ -105,7 +104,8 @@ bool FrmQuorvane::Initialize()
     // The libraries live for the whole run; they start empty.
     FeatureLibrary.Initialize();
     initializeSectionLibrary();
-    registerFileTypes();
+    // The map and archive types open in the editor from the file manager; failures are ignored.
+    file_types::registerEditorFileTypes();
     InitializeCommands();
     InitializeMaps();
     InitializePalette();

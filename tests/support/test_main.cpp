@@ -1,4 +1,6 @@
-// Test entry point: an offscreen QApplication, a private settings store, then every test.
+// Test entry point: an offscreen QApplication, a private settings store and data folder, then
+// every test.
+#include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
 
 #include <QApplication>
@@ -13,6 +15,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     ui::setSettingsFolder(settingsDir.path());
+    // The editor registers its file types at start-up: into a folder of the run's own, where
+    // they stand already, so that no start writes them again or runs the desktop's tools.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    file_types::AssociateFileTypes(dataHome.path(), file_types::editorFileTypes(),
+        QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane", false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
