@@ -37,17 +37,6 @@ private:
     QFile& mFile;
 };
 
-// The path with its last three characters replaced by "ota" (the settings of a ".tnt").
-std::string settingsPathOf(const std::string& mapPath)
-{
-    return mapPath.substr(0, mapPath.size() < 3 ? 0 : mapPath.size() - 3) + "ota";
-}
-
-std::string withoutExtension(const std::string& path)
-{
-    return path.substr(0, path.size() < 4 ? 0 : path.size() - 4);
-}
-
 QString describe(const std::exception& error)
 {
     return QString::fromLocal8Bit(error.what());
@@ -85,7 +74,7 @@ void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
     window.Captions(QStringLiteral("Loading textures..."), QString());
     window.Update(1, 1);
 
-    const auto settings = hpi::HPIReadFile(HPI, settingsPathOf(Filename));
+    const auto settings = hpi::HPIReadFile(HPI, paths::settingsPathOf(Filename));
     if (settings)
         map.OTALoadText(std::string_view(reinterpret_cast<const char*>(settings->data()),
                                          settings->size()));
@@ -110,10 +99,10 @@ void classTAMap::LoadMap(const std::string& Filename)
     try {
         FileSource source(file);
         readMapBlocks(*this, source, [] { ui::DoEvents(); });
-        OTALoad(settingsPathOf(Filename));
+        OTALoad(paths::settingsPathOf(Filename));
         file.close();
         MapLoaded = true;
-        MapFilename = withoutExtension(Filename);
+        MapFilename = paths::withoutShortExtension(Filename);
         MapInitialize();
     } catch (const std::exception&) {
         // The caller tells the user that the map could not be loaded.
@@ -146,7 +135,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
         readArchiveMap(*this, HPI, Filename, *bytes);
         progress.reset();
         MapLoaded = true;
-        MapFilename = withoutExtension(HPIFilename);
+        MapFilename = paths::withoutShortExtension(HPIFilename);
         MapInitialize();
     } catch (const tnt::VersionError&) {
         progress.reset();
@@ -186,7 +175,7 @@ std::string failure(const AtomicFile& file, const WriteResult& result)
 // The settings file beside a map file: an existing one of any case, else "<map>.ota".
 std::string settingsFileFor(const std::string& mapPath)
 {
-    const std::string wanted = settingsPathOf(mapPath);
+    const std::string wanted = paths::settingsPathOf(mapPath);
     const auto existing = paths::findSiblingIgnoringCase(mapPath, paths::nativeFileName(wanted));
     return existing ? *existing : wanted;
 }

@@ -3,7 +3,7 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "platform/text.h"
+#include "platform/paths.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -29,15 +29,6 @@ void refreshMapTabs() { ui::window().refreshMapTabs(); }
 
 void refreshInterface() { ui::window().refreshInterface(); }
 
-// The map's name for a name typed in Save As: the archive extension is cut when it is there.
-std::string archiveStem(const std::string& Filename)
-{
-    static const std::string Extension = ".ufo";
-    if (Filename.size() > Extension.size() && text::endsWithIgnoreCase(Filename, Extension))
-        return Filename.substr(0, Filename.size() - Extension.size());
-    return Filename;
-}
-
 } // namespace
 
 void InitializeMaps()
@@ -58,6 +49,12 @@ bool AnyMapLoaded()
             return true;
     }
     return false;
+}
+
+void ShowMapLoadError()
+{
+    ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
+        ui::vbExclamation, QStringLiteral("Open"));
 }
 
 bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename)
@@ -94,7 +91,8 @@ bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
     const std::string previousName = map->MapFilename;
     int16_t method = map->PackMethod;
     if (!Filename.empty()) {
-        map->MapFilename = archiveStem(Filename);
+        // The map's name for a name typed in Save As: the archive extension is cut.
+        map->MapFilename = paths::withoutExtension(Filename, ".ufo");
         method = CompressType;
     }
     // A save that did not happen leaves the map under its old name.

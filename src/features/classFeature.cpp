@@ -5,9 +5,8 @@
 #include "document/document_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
-#include "features/feature_image.h"
-#include "features/gaf_reader.h"
-#include "features/model3do_outline.h"
+#include "features/feature_image_loader.h"
+#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
 #include "view/fast_wins.h"
@@ -78,10 +77,10 @@ namespace {
 // than being read as a model.
 std::optional<FeatureImage> modelOutline(const std::string& archivePath, const std::string& member)
 {
-    const auto bytes = readArchiveMember(archivePath, member);
+    const auto bytes = hpi::readArchiveMember(archivePath, member);
     if (!bytes || featureImageKind(member, *bytes) != FeatureImageKind::Model3do)
         return std::nullopt;
-    std::optional<FeatureImage> image = model3DOImageOnFeatureSurface(*bytes);
+    std::optional<FeatureImage> image = model3DOImageOnOutlineSurface(*bytes);
     if (image)
         centreHotSpot(*image);
     return image;

@@ -1,10 +1,10 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
-#include "document/FrmHPIView.h"
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "document/modTAMap.h"
@@ -30,14 +30,11 @@ FrmQuorvane* MainWindow = nullptr;
 
 namespace {
 
-// Steps of the start-up and shut-down whose work other parts of the editor provide; each
-// stays empty until that part is built.
+// Steps of the start-up and shut-down that belong to windows not built yet; each stays empty
+// until its window is.
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// The palette tabs of the section and the feature library (the palettes build them).
-void createSectionTabs() { }
-void createFeatureTabs() { }
 // Empties the list of features chosen in the feature palette (the palette provides it).
 void resetSelectedFeatures() { }
 // Closes the minimap window.
@@ -89,8 +86,8 @@ bool FrmQuorvane::Load()
     if (QuickLoad) {
         initializeSectionLibrary();
         FeatureLibrary.Initialize();
-        createSectionTabs();
-        createFeatureTabs();
+        SectionLibrary.CreateTabs();
+        FeatureLibrary.CreateTabs();
     } else
         FrmStartup::Run();
     show();
@@ -251,8 +248,7 @@ void FrmQuorvane::DoCommands()
         if (OpenMap(file.toStdString(), 0, std::string()))
             RefreshInterface();
         else
-            ui::MsgBox(
-                "There was an error loading the map file you selected.", ui::vbExclamation, "Open");
+            ShowMapLoadError();
         break;
     case CommandKind::None:
         break;

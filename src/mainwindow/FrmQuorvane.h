@@ -64,6 +64,8 @@ public:
     void mnuFileClose_Click();
     void mnuFileCloseAll_Click();
     void mnuFileExit_Click();
+    // Opens a chosen map file, or shows the archive map picker for a chosen archive.
+    void openChosenFile(const QString& path);
 
     // The canvas scroll bars' change handlers: the view follows the bars.
     void CanvasHScroll_Change();

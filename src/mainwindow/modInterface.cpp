@@ -42,19 +42,10 @@ const char* const BaseItems[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImpor
     "mnuFeaturesCustomFill" };
 constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
 
-// The current map's document; null while none is current.
-const classTAMap* currentMapDocument()
-{
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
-        return nullptr;
-    const classTAMap* map = Maps[size_t(CurrentMap)].get();
-    return map->MapLoaded ? map : nullptr;
-}
-
 // Panels 6, 7 and 8 are rewritten whenever asked for, without comparing.
 void writeMapPanels(int16_t Which)
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     if (!map)
         return;
     const std::array<QString, 3> texts = MapStatusTexts(*map);
@@ -66,7 +57,7 @@ void writeMapPanels(int16_t Which)
 
 QString currentMapFilename()
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     return map ? QString::fromStdString(map->MapFilename) : QString();
 }
 

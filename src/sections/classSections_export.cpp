@@ -20,29 +20,6 @@ const char* const ExportFailedText = "  There was an error exporting the section
 
 bool exportRunning = false;
 
-// Marks an export in progress and keeps the tree still for as long as it lives.
-class ExportRun
-{
-public:
-    explicit ExportRun(classSections& library)
-        : mLibrary(library)
-    {
-        exportRunning = true;
-        mLibrary.freeze(true);
-    }
-    ~ExportRun()
-    {
-        mLibrary.freeze(false);
-        exportRunning = false;
-    }
-    ExportRun(const ExportRun&) = delete;
-    ExportRun& operator=(const ExportRun&) = delete;
-
-private:
-    classSections& mLibrary;
-    ui::OperationGuard mGuard;
-};
-
 struct ExportResult
 {
     enum Kind { Written, Ended, Failed } kind = Ended;
@@ -217,7 +194,8 @@ bool classSections::ExportHPI(const QString& Filename)
         return false;
     ExportResult result;
     {
-        ExportRun run(*this);
+        // The tree stays still for the whole export.
+        ui::OperationGuard run(exportRunning, this);
         ProgressSession session(
             QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
         const std::optional<int32_t> slot

@@ -1,5 +1,5 @@
 // The archive map picker: archives with no map, one map and several, failures, and closing.
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"

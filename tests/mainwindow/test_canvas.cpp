@@ -2,7 +2,7 @@
 // the view, the archive picker for an archive, and the real program under a virtual display.
 #include "main_window_fixture.h"
 
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"

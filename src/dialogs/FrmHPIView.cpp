@@ -1,5 +1,5 @@
 // The archive map picker: lists the maps inside a game archive and opens the one picked.
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
@@ -166,8 +166,7 @@ void FrmHPIView::CmdOK_Click()
     if (OpenMap(member, HPIHandle, HPIFilename)) {
         ui::window().refreshInterface();
     } else {
-        ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
-            ui::vbExclamation, QStringLiteral("Open"));
+        ShowMapLoadError();
     }
     Form_Unload();
 }

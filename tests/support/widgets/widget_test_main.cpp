@@ -1,5 +1,5 @@
-// Test entry point: an offscreen QApplication, a private settings store and data folder, then
-// every test.
+// Entry point of the window tests: an offscreen QApplication, a private settings store and data
+// folder, then every test.
 #include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
 
