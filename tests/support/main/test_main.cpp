@@ -1,9 +1,16 @@
-// Entry point of the window tests: an offscreen QApplication, a private settings store and data
-// folder, then every test.
+// Test entry point: an offscreen application, a private settings store and data folder, then
+// every test. The core tests run under a QGuiApplication (pictures and fonts, no widgets); the
+// window tests, built with QUORVANE_TEST_WIDGETS, under a QApplication.
 #include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
 
+#ifdef QUORVANE_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,7 +19,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     QTemporaryDir settingsDir;
     ui::setSettingsFolder(settingsDir.path());
     // The editor registers its file types at start-up: into a folder of the run's own, where
