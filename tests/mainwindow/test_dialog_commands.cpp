@@ -8,6 +8,7 @@
 #include "dialogs/FrmMapResize.h"
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/FrmOptions.h"
+#include "dialogs/modal_dialog.h"
 #include "view/tool_state.h"
 #include "widgets/number_box.h"
 
@@ -25,19 +26,7 @@ protected:
     // Triggers a menu item and hands the modal dialog of type T to act; false when none came up.
     template <typename T> bool openThrough(const char* item, const std::function<void(T&)>& act)
     {
-        bool seen = false;
-        QObject scope;
-        QTimer::singleShot(0, &scope, [&] {
-            auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        window->action(item)->trigger();
-        return seen;
+        return whileModal<T>([&] { window->action(item)->trigger(); }, act);
     }
     QStringList gridTicks() const
     {
