@@ -207,6 +207,20 @@ public:
     // Tile index of a map pixel in TileMap, cell index in FeatureMap; -1 off the map.
     int32_t GetMapIndex(int32_t x, int32_t y) const;
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
+    // The height a cell shows: the floating selection's where it covers the cell and carries
+    // heights, else the map's; 0 for a cell outside the height grid.
+    uint8_t GetHeight(int32_t Index) const;
+
+    // The heightfield over the tiles: each cell's corner raised by half its height and joined
+    // to its right and lower neighbours, in the colour of its height band. DrawOverHeight reads
+    // the heights through the floating selection and reports nothing.
+    void DrawHeight();
+    void DrawOverHeight();
+    // The contour map over the tiles: lines of equal height at every multiple of the contour
+    // interval and at the sea level, raised by half their level. DrawOverHeightMesh reads the
+    // heights through the floating selection.
+    void DrawHeightMesh();
+    void DrawOverHeightMesh();
 
     int32_t GetSealevel() const { return TNTHeader[9]; }
     // Stored as given; callers pass 0..255.

@@ -16,6 +16,7 @@
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "view/height_colors.h"
 #include "view/view_globals.h"
 
 #include <QCloseEvent>
@@ -220,8 +221,11 @@ bool FrmQuorvane::InitializeGraphics()
     return true;
 }
 
-// The height colour tables come with the heightfield view.
-void FrmQuorvane::InitializeHeightPalette() { }
+void FrmQuorvane::InitializeHeightPalette()
+{
+    WaterColors = DefaultWaterColors;
+    LandColors = DefaultLandColors;
+}
 
 void FrmQuorvane::SettingsLoad()
 {

@@ -5,6 +5,7 @@
 #include "features/classFeature.h"
 #include "platform/ui/ui.h"
 #include "sections/classSection.h"
+#include "view/height_colors.h"
 #include "view/view_globals.h"
 
 #include <QImage>
@@ -26,19 +27,8 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 
-// Views drawn over the tiles that come with their own work; until then they add nothing.
-void drawHeightView(classTAMap&, bool /*throughSelection*/) { }
-void drawContourView(classTAMap&, bool /*throughSelection*/) { }
 // The map's minimap window is redrawn after the markers once the minimap window exists.
 void refreshMinimap(classTAMap&) { }
-
-// The height a feature stands on, as the view shows the cell.
-int32_t heightSeenAt(const classTAMap& map, int32_t cell)
-{
-    if (cell < 0 || size_t(cell) >= map.Heights.size())
-        return 0;
-    return map.Heights[size_t(cell)];
-}
 
 // The part of the canvas that is composed: the canvas, but no more than the canvas surface.
 struct ViewSize
@@ -109,9 +99,9 @@ void classTAMap::DrawMap()
         const bool selectionHeights = OverlayArea.Usable && OverlaySection
             && OverlaySection->RegionHeight;
         if (ShowHeight)
-            drawHeightView(*this, selectionHeights);
+            selectionHeights ? DrawOverHeight() : DrawHeight();
         else if (ShowContour)
-            drawContourView(*this, selectionHeights);
+            selectionHeights ? DrawOverHeightMesh() : DrawHeightMesh();
         else if (ShowGrid)
             DrawGrid();
         if (ShowFeatures || ToolType == 11)
@@ -221,9 +211,8 @@ void classTAMap::DrawFeatures()
             classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
-            // Half the height, halves rounded to even as the rest of the program rounds.
-            const int32_t height = heightSeenAt(*this, int32_t(cell));
-            const int32_t lift = (height + ((height >> 1) & 1)) >> 1;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
                 i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);

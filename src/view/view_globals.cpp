@@ -1,6 +1,8 @@
 // Program-wide drawing and tool state read by the drawing code.
 #include "view/view_globals.h"
 
+#include "view/height_colors.h"
+
 #include <fstream>
 
 std::array<uint8_t, 1024> Palette {};
@@ -44,4 +46,5 @@ void resetViewGlobals()
     StartupFinished = false;
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
+    resetHeightColors();
 }
