@@ -15,6 +15,7 @@
 class classFeature;
 class classSection;
 class QImage;
+class QString;
 
 // A map document. It owns its arrays, minimap and rubber band; the feature objects of
 // MapFeatures belong to the feature library and are shared (each entry counted in the feature's
@@ -232,6 +233,21 @@ public:
     void ResizeMapScrollBars();
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
     void Refresh();
+
+    // --- The map's minimap ---
+
+    // The draft (point samples) and final (average tile colours) pictures of the map's tiles.
+    void MiniMapCreateDraft();
+    void MiniMapCreateFinal();
+    // While the minimap window is shown: the picture, the view rectangle and the start dots.
+    void MiniMapRefresh();
+    // Sizes the view rectangle and moves the view to the minimap point (x, y), or with
+    // CanvasCoord to tile (x, y).
+    void MiniMapUpdateView(float x, float y, bool CanvasCoord);
+    void MinimapDrawStartingLocations();
+    // The minimap as a 252 x 252 bitmap file; failures are reported.
+    bool MinimapImport(const QString& Filename);
+    bool MinimapExport(const QString& Filename);
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.

@@ -27,8 +27,6 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 
-// The map's minimap window is redrawn after the markers once the minimap window exists.
-void refreshMinimap(classTAMap&) { }
 
 // The part of the canvas that is composed: the canvas, but no more than the canvas surface.
 struct ViewSize
@@ -235,7 +233,7 @@ void classTAMap::DrawStartingLocations()
         canvas.MaskTileDraw(int32_t(x - left - 16), int32_t(z - top - 16), 32, 32, StartMarker,
             MarkerMask, StartColors[i]);
     }
-    refreshMinimap(*this);
+    MiniMapRefresh();
 }
 
 void classTAMap::DrawBounds(QImage& canvas) const

@@ -1,6 +1,7 @@
 // Program-wide drawing and tool state read by the drawing code.
 #include "view/view_globals.h"
 
+#include "view/classMinimap.h"
 #include "view/height_colors.h"
 
 #include <fstream>
@@ -47,4 +48,5 @@ void resetViewGlobals()
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
     resetHeightColors();
+    resetMinimapDisplay();
 }
