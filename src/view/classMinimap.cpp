@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -47,34 +48,40 @@ public:
 
     uint8_t of(const uint8_t* tile) const
     {
-        uint64_t sums[4] = {};
-        for (size_t p = 0; p < 1024; p += 4)
-            for (size_t k = 0; k < 4; ++k)
-                sums[k] += mPacked[tile[p + k]];
-        const uint64_t sum = sums[0] + sums[1] + sums[2] + sums[3];
+        // Eight pixels read at once and taken apart, with two sums running side by side.
+        uint64_t even = 0, odd = 0;
+        for (size_t p = 0; p < 1024; p += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, tile + p, sizeof eight);
+            for (int k = 0; k < 64; k += 16) {
+                even += mPacked[(eight >> k) & 255];
+                odd += mPacked[(eight >> (k + 8)) & 255];
+            }
+        }
+        const uint64_t sum = even + odd;
         const uint32_t mask = (1u << 21) - 1;
         return nearest(averageOf1024(uint32_t(sum) & mask), averageOf1024(uint32_t(sum >> 21) & mask),
             averageOf1024(uint32_t(sum >> 42) & mask));
     }
 
 private:
+    // The first entry at the smallest distance: the smallest distance is found over all
+    // entries at once, then its first entry.
     uint8_t nearest(int32_t r, int32_t g, int32_t b) const
     {
-        std::array<int32_t, 256> distance;
+        std::array<int16_t, 256> distance;
         for (size_t c = 0; c < 256; ++c)
-            distance[c] = std::abs(g - mGreen[c]) + std::abs(r - mRed[c]) + std::abs(b - mBlue[c]);
-        int32_t best = 10000;
-        uint8_t chosen = 0;
-        for (size_t c = 0; c < 256; ++c) {
-            if (distance[c] < best) {
-                best = distance[c];
-                chosen = uint8_t(c);
-            }
-        }
-        return chosen;
+            distance[c] = int16_t(std::abs(g - mGreen[c]) + std::abs(r - mRed[c]) + std::abs(b - mBlue[c]));
+        int16_t best = distance[0];
+        for (size_t c = 1; c < 256; ++c)
+            best = std::min(best, distance[c]);
+        size_t chosen = 0;
+        while (distance[chosen] != best)
+            ++chosen;
+        return uint8_t(chosen);
     }
 
-    std::array<int32_t, 256> mRed, mGreen, mBlue;
+    std::array<int16_t, 256> mRed, mGreen, mBlue;
     std::array<uint64_t, 256> mPacked;
 };
 

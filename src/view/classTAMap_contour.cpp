@@ -26,6 +26,7 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
         return;
     const int32_t interval = usableContourInterval(ContourInterval);
     const int32_t seaLevel = map.GetSealevel();
+    const ContourColors colors = contourColors(seaLevel);
     const int64_t firstRow = int64_t(map.ViewY) * 2, firstColumn = int64_t(map.ViewX) * 2;
     ContourCrossings crossings;
     for (int64_t i = 0; i <= rows + rowsBelow && firstRow + i + 1 < H; ++i) {
@@ -37,7 +38,7 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
                 continue;
             collectContourCrossings(TL, TR, BL, BR, interval, seaLevel, crossings);
             const int32_t x = int32_t(j * CellSide), y = int32_t(i * CellSide);
-            joinContourCrossings(crossings, seaLevel, [&](const ContourSegment& s) {
+            joinContourCrossings(crossings, colors, [&](const ContourSegment& s) {
                 canvas.LineDraw(x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
             });
         }

@@ -2,8 +2,6 @@
 // join those crossings.
 #pragma once
 
-#include "view/height_colors.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -46,10 +44,14 @@ int32_t usableContourInterval(int32_t interval);
 void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval,
     int32_t seaLevel, ContourCrossings& crossings);
 
+// The colour of the contour line of each level 0..255 at seaLevel.
+using ContourColors = std::array<uint8_t, 256>;
+ContourColors contourColors(int32_t seaLevel);
+
 // Joins every crossing to each later one of the same level and the opposite direction, calling
 // line(segment) for each join in that order.
 template <class Line>
-void joinContourCrossings(const ContourCrossings& crossings, int32_t seaLevel, Line&& line)
+void joinContourCrossings(const ContourCrossings& crossings, const ContourColors& colors, Line&& line)
 {
     // Each edge crosses a level at most once, so a level has at most four points: link each
     // point to the next one of its level instead of comparing every pair.
@@ -70,8 +72,7 @@ void joinContourCrossings(const ContourCrossings& crossings, int32_t seaLevel, L
             const ContourPoint& b = crossings.Points[size_t(q)];
             if (a.Descending == b.Descending)
                 continue;
-            line(ContourSegment { a.X, a.Y - lift, b.X, b.Y - lift,
-                contourLevelColor(a.Level, seaLevel) });
+            line(ContourSegment { a.X, a.Y - lift, b.X, b.Y - lift, colors[a.Level] });
         }
     }
 }
