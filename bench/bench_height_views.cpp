@@ -157,18 +157,15 @@ int main(int argc, char** argv)
     buildScene();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* name, const char* base) {
-        const double b = reporter.times[base];
-        return b > 0 ? reporter.times[name] / b : 0.0;
-    };
     std::printf("view of %d x %d pixels, redraw / tile-only redraw: heightfield %.2f (goal 2), "
                 "contour at interval 6 %.2f (goal 4), contour at interval 1 %.2f\n",
-        ViewWidth, ViewHeight, ratio("HeightfieldRedraw", "TileRedraw"),
-        ratio("ContourRedraw", "TileRedraw"), ratio("ContourRedrawInterval1", "TileRedraw"));
+        ViewWidth, ViewHeight, reporter.ratio("HeightfieldRedraw", "TileRedraw"),
+        reporter.ratio("ContourRedraw", "TileRedraw"),
+        reporter.ratio("ContourRedrawInterval1", "TileRedraw"));
     std::printf("final minimap of %d x %d cells / one pass over the colours of its %d tile "
                 "graphics = %.2f (goal 3); / one read of their bytes = %.2f\n",
-        Cells, Cells, Tiles, ratio("FinalMinimap", "PassOverTileColours"),
-        ratio("FinalMinimap", "PassOverTileBytes"));
+        Cells, Cells, Tiles, reporter.ratio("FinalMinimap", "PassOverTileColours"),
+        reporter.ratio("FinalMinimap", "PassOverTileBytes"));
     benchmark::Shutdown();
     return 0;
 }

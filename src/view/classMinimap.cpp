@@ -60,8 +60,8 @@ public:
         }
         const uint64_t sum = even + odd;
         const uint32_t mask = (1u << 21) - 1;
-        return nearest(averageOf1024(uint32_t(sum) & mask), averageOf1024(uint32_t(sum >> 21) & mask),
-            averageOf1024(uint32_t(sum >> 42) & mask));
+        return nearest(averageOf1024(uint32_t(sum) & mask),
+            averageOf1024(uint32_t(sum >> 21) & mask), averageOf1024(uint32_t(sum >> 42) & mask));
     }
 
 private:
@@ -71,7 +71,8 @@ private:
     {
         std::array<int16_t, 256> distance;
         for (size_t c = 0; c < 256; ++c)
-            distance[c] = int16_t(std::abs(g - mGreen[c]) + std::abs(r - mRed[c]) + std::abs(b - mBlue[c]));
+            distance[c]
+                = int16_t(std::abs(g - mGreen[c]) + std::abs(r - mRed[c]) + std::abs(b - mBlue[c]));
         int16_t best = distance[0];
         for (size_t c = 1; c < 256; ++c)
             best = std::min(best, distance[c]);
@@ -90,7 +91,9 @@ private:
 class ProgressSteps
 {
 public:
-    explicit ProgressSteps(ProgressSink& window) : mWindow(window) { }
+    explicit ProgressSteps(ProgressSink& window)
+        : mWindow(window)
+    { }
     void phase(const QString& status)
     {
         mWindow.Captions(status, QString());
@@ -168,8 +171,8 @@ bool classMinimap::sampleTiles(std::span<const int32_t> MapData, Sample&& sample
     return true;
 }
 
-void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
-                                        std::span<const uint8_t> TileData)
+void classMinimap::MiniMapGenerateDraft(
+    std::span<const int32_t> MapData, std::span<const uint8_t> TileData)
 {
     MiniMapCalculateDimensions();
     std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
@@ -182,12 +185,12 @@ void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
             MiniMapData[to] = TileData[pixel];
             return true;
         },
-        [](int32_t) { });
+        [](int32_t) {});
     MiniMapRefresh();
 }
 
-void classMinimap::MiniMapGenerateFinal(std::span<const int32_t> MapData,
-                                        std::span<const uint8_t> TileData)
+void classMinimap::MiniMapGenerateFinal(
+    std::span<const int32_t> MapData, std::span<const uint8_t> TileData)
 {
     // A second run started from a click while this one lets events run would write over it.
     if (ui::OperationRunning())

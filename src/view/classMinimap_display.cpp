@@ -67,7 +67,8 @@ void classMinimap::MiniMapRefresh()
         return;
     MiniMapCalculateDimensions();
     QImage& picture = MinimapPicture.Picture;
-    const QSize box(std::max(MinimapPicture.ScaleWidth, 0), std::max(MinimapPicture.ScaleHeight, 0));
+    const QSize box(
+        std::max(MinimapPicture.ScaleWidth, 0), std::max(MinimapPicture.ScaleHeight, 0));
     if (picture.size() != box || picture.format() != QImage::Format_RGB32)
         picture = QImage(box, QImage::Format_RGB32);
     picture.fill(Qt::black);
@@ -138,10 +139,10 @@ void classMinimap::MiniMapViewPosition()
 {
     MiniMapResizeScale();
     if (playable(*this)) {
-        MinimapViewShape.Left = int32_t(std::floor(
-            double(MiniMapScaleWidth) * MapCanvas.HScroll.Value * 32 / TNTMapWidth));
-        MinimapViewShape.Top = int32_t(std::floor(
-            double(MiniMapScaleHeight) * MapCanvas.VScroll.Value * 32 / TNTMapHeight));
+        MinimapViewShape.Left = int32_t(
+            std::floor(double(MiniMapScaleWidth) * MapCanvas.HScroll.Value * 32 / TNTMapWidth));
+        MinimapViewShape.Top = int32_t(
+            std::floor(double(MiniMapScaleHeight) * MapCanvas.VScroll.Value * 32 / TNTMapHeight));
     }
     MiniMapUpdateView(0, 0, false, false);
 }
@@ -155,7 +156,8 @@ void classMinimap::MinimapDrawStartingLocations(
     for (size_t i = 1; i < PlayerPosX.size() && i < StartColors.size(); ++i) {
         if (PlayerPosX[i] <= 0 || PlayerPosY[i] <= 0)
             continue;
-        const int32_t a = int32_t(std::floor(double(PlayerPosX[i]) * MiniMapScaleWidth / TNTMapWidth));
+        const int32_t a
+            = int32_t(std::floor(double(PlayerPosX[i]) * MiniMapScaleWidth / TNTMapWidth));
         const int32_t b
             = int32_t(std::floor(double(PlayerPosY[i]) * MiniMapScaleHeight / TNTMapHeight));
         const size_t entry = size_t(StartColors[i]) * 4;
@@ -173,8 +175,8 @@ bool classMinimap::Import(const QString& Filename)
     if (Filename.isEmpty())
         return false;
     if (!LoadBitmapFile(Filename, false)) {
-        ui::MsgBox("There was an error loading the bitmap " + Filename + ".", ui::vbExclamation,
-            "Error");
+        ui::MsgBox(
+            "There was an error loading the bitmap " + Filename + ".", ui::vbExclamation, "Error");
         return false;
     }
     // A bitmap stored top-down has the same 252 rows.

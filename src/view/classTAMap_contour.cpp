@@ -2,10 +2,9 @@
 // of cell corners and raised by half their level.
 #include "document/classTAMap.h"
 
+#include "view/cell_view.h"
 #include "view/contour_square.h"
 #include "view/view_globals.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -17,17 +16,14 @@ constexpr int64_t CellSide = 16;
 template <class HeightOf>
 void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
 {
-    classFastWin& canvas = FastWins[0];
-    const int64_t W = map.Width(), H = map.Height();
-    const int64_t columns = std::clamp(MapCanvas.ScaleWidth, 0, canvas.BmpWidth) / CellSide;
-    const int64_t rows = std::clamp(MapCanvas.ScaleHeight, 0, canvas.BmpHeight) / CellSide;
-    const int32_t start = map.GetMapAttrIndex(map.ViewX * 32, map.ViewY * 32);
-    if (start < 0)
+    const std::optional<CellView> view = visibleCells(map);
+    if (!view)
         return;
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
+    classFastWin& canvas = FastWins[0];
     const int32_t interval = usableContourInterval(ContourInterval);
     const int32_t seaLevel = map.GetSealevel();
     const ContourColors colors = contourColors(seaLevel);
-    const int64_t firstRow = int64_t(map.ViewY) * 2, firstColumn = int64_t(map.ViewX) * 2;
     ContourCrossings crossings;
     for (int64_t i = 0; i <= rows + rowsBelow && firstRow + i + 1 < H; ++i) {
         for (int64_t j = 0; j <= columns + 2 && firstColumn + j + 1 < W; ++j) {

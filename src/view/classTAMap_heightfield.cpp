@@ -3,10 +3,10 @@
 #include "document/classTAMap.h"
 
 #include "platform/ui/ui.h"
+#include "view/cell_view.h"
 #include "view/height_colors.h"
 #include "view/view_globals.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -39,16 +39,13 @@ HeightTables heightTables(int32_t seaLevel)
 // that cannot be read). Returns true when some cell of the view could not be read.
 template <class HeightOf> bool drawHeightfield(const classTAMap& map, HeightOf&& heightOf)
 {
-    classFastWin& canvas = FastWins[0];
-    const int64_t W = map.Width(), H = map.Height();
-    const int64_t columns = std::clamp(MapCanvas.ScaleWidth, 0, canvas.BmpWidth) / CellSide;
-    const int64_t rows = std::clamp(MapCanvas.ScaleHeight, 0, canvas.BmpHeight) / CellSide;
-    const int32_t start = map.GetMapAttrIndex(map.ViewX * 32, map.ViewY * 32);
-    if (start < 0)
+    const std::optional<CellView> view = visibleCells(map);
+    if (!view)
         return false;
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
+    classFastWin& canvas = FastWins[0];
     const HeightTables tables = heightTables(map.GetSealevel());
     const int64_t lastCell = int64_t(map.Heights.size()) - 1;
-    const int64_t firstRow = int64_t(map.ViewY) * 2, firstColumn = int64_t(map.ViewX) * 2;
     bool failed = false;
     for (int64_t i = 0; i <= rows + RowsBelow && firstRow + i < H; ++i) {
         const int32_t top = int32_t(i * CellSide);

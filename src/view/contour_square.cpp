@@ -74,13 +74,13 @@ void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int
         crossEdge(crossings, edge, interval, seaLevel);
 }
 
-std::vector<ContourSegment> contourSquare(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
-    int32_t interval, int32_t seaLevel)
+std::vector<ContourSegment> contourSquare(
+    uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval, int32_t seaLevel)
 {
     ContourCrossings crossings;
     collectContourCrossings(TL, TR, BL, BR, interval, seaLevel, crossings);
     std::vector<ContourSegment> lines;
-    joinContourCrossings(crossings, contourColors(seaLevel),
-        [&](const ContourSegment& s) { lines.push_back(s); });
+    joinContourCrossings(
+        crossings, contourColors(seaLevel), [&](const ContourSegment& s) { lines.push_back(s); });
     return lines;
 }

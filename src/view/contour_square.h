@@ -51,7 +51,8 @@ ContourColors contourColors(int32_t seaLevel);
 // Joins every crossing to each later one of the same level and the opposite direction, calling
 // line(segment) for each join in that order.
 template <class Line>
-void joinContourCrossings(const ContourCrossings& crossings, const ContourColors& colors, Line&& line)
+void joinContourCrossings(
+    const ContourCrossings& crossings, const ContourColors& colors, Line&& line)
 {
     // Each edge crosses a level at most once, so a level has at most four points: link each
     // point to the next one of its level instead of comparing every pair.
@@ -78,6 +79,5 @@ void joinContourCrossings(const ContourCrossings& crossings, const ContourColors
 }
 
 // The lines of one square in the order they are drawn.
-std::vector<ContourSegment> contourSquare(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
-    int32_t interval, int32_t seaLevel);
-
+std::vector<ContourSegment> contourSquare(
+    uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval, int32_t seaLevel);

@@ -12,8 +12,8 @@ extern std::array<uint8_t, 10> LandColors;
 
 constexpr std::array<uint8_t, 10> DefaultWaterColors { 105, 104, 103, 102, 101, 100, 99, 98, 97,
     96 };
-constexpr std::array<uint8_t, 10> DefaultLandColors { 192, 193, 194, 195, 196, 197, 198, 199,
-    200, 201 };
+constexpr std::array<uint8_t, 10> DefaultLandColors { 192, 193, 194, 195, 196, 197, 198, 199, 200,
+    201 };
 
 // Lines that start at a void cell, and the contour at the sea level.
 constexpr uint8_t VoidCellColor = 249;

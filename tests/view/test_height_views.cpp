@@ -43,7 +43,8 @@ protected:
     size_t touched() const
     {
         auto bits = FastWins[0].bits();
-        return size_t(std::count_if(bits.begin(), bits.end(), [](uint8_t b) { return b != Untouched; }));
+        return size_t(
+            std::count_if(bits.begin(), bits.end(), [](uint8_t b) { return b != Untouched; }));
     }
     // A floating selection of one tile at tile (column, row) whose four cells are all h.
     void floatHeights(int32_t column, int32_t row, uint8_t h)
@@ -74,13 +75,24 @@ TEST(HeightColors, BandsOfWaterAndLand)
         bool switched;
         uint8_t color;
     } cases[] = {
-        { 0, 0, false, 192 }, { 255, 0, false, 201 }, { 128, 0, false, 196 },
-        { 99, 100, false, 97 }, { 100, 100, false, 192 }, { 0, 100, false, 105 },
-        { 155, 100, false, 195 }, { 254, 255, false, 97 }, { 255, 255, false, 192 },
-        { 255, 255, true, 96 }, { 0, 100, true, 201 }, { 99, 100, true, 193 },
-        { 100, 100, true, 96 }, { 255, 100, true, 105 },
+        { 0, 0, false, 192 },
+        { 255, 0, false, 201 },
+        { 128, 0, false, 196 },
+        { 99, 100, false, 97 },
+        { 100, 100, false, 192 },
+        { 0, 100, false, 105 },
+        { 155, 100, false, 195 },
+        { 254, 255, false, 97 },
+        { 255, 255, false, 192 },
+        { 255, 255, true, 96 },
+        { 0, 100, true, 201 },
+        { 99, 100, true, 193 },
+        { 100, 100, true, 96 },
+        { 255, 100, true, 105 },
         // Sea levels a damaged file may hold stay inside the tables.
-        { 255, 300, false, 98 }, { 0, -20, false, 192 }, { 255, -20, false, 201 },
+        { 255, 300, false, 98 },
+        { 0, -20, false, 192 },
+        { 255, -20, false, 201 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(heightBandColor(c.h, c.sea, c.switched), c.color)

@@ -122,8 +122,8 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
     EXPECT_EQ(shown(0, 122), qRgb(0, 0, 0)) << "below the shown picture";
     // Player 1's dots around (64, 61); the centre keeps the picture.
     const QRgb red = colorOf(StartColors[1]);
-    for (const auto& p : { std::pair { 63, 61 }, { 65, 61 }, { 64, 60 }, { 64, 62 }, { 63, 60 },
-             { 65, 62 } })
+    for (const auto& p :
+        { std::pair { 63, 61 }, { 65, 61 }, { 64, 60 }, { 64, 62 }, { 63, 60 }, { 65, 62 } })
         EXPECT_EQ(shown(p.first, p.second), red) << p.first << "," << p.second;
     EXPECT_EQ(shown(64, 61), colorOf(9));
     EXPECT_EQ(shown(32, 61), colorOf(9)) << "player 2 has no dots";

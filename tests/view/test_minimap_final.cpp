@@ -2,6 +2,8 @@
 // playable area, under the progress window and on a copy of the map's tiles.
 #include "view/classMinimap.h"
 
+#include "tile_grid_fixture.h"
+
 #include "platform/ui/operation_guard.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
@@ -15,20 +17,12 @@
 
 namespace {
 
-// A map of w x h cells whose tile at (column, row) is all one palette index.
-struct UniformTiles
+// A map of w x h cells whose tiles are all one palette index each, 1..250.
+struct UniformTiles : TileGrid
 {
-    std::vector<int32_t> tileMap;
-    std::vector<uint8_t> tiles;
     UniformTiles(int32_t w, int32_t h)
-    {
-        for (int32_t r = 0; r < h / 2; ++r) {
-            for (int32_t c = 0; c < w / 2; ++c) {
-                tileMap.push_back(int32_t(tileMap.size()));
-                tiles.insert(tiles.end(), 1024, uint8_t((c + 7 * r) % 250 + 1));
-            }
-        }
-    }
+        : TileGrid(w, h, [](int32_t c, int32_t r) { return (c + 7 * r) % 250 + 1; })
+    { }
 };
 
 class MinimapFinal : public ::testing::Test
@@ -126,7 +120,8 @@ TEST_F(MinimapFinal, BadTilesAndMapsWithoutPlayableAreaLeaveBackground)
         m.HeaderWidth = size.first;
         m.HeaderHeight = size.second;
         m.MiniMapGenerateFinal(map.tileMap, map.tiles);
-        EXPECT_TRUE(std::all_of(m.data().begin(), m.data().end(), [](uint8_t b) { return b == 100; }))
+        EXPECT_TRUE(
+            std::all_of(m.data().begin(), m.data().end(), [](uint8_t b) { return b == 100; }))
             << size.first << "x" << size.second;
     }
     EXPECT_EQ(progress.unloads, 5) << "the progress window closes on every path";
