@@ -5,7 +5,7 @@
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
-#include "view/view_globals.h"
+#include "platform/ui/progress.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

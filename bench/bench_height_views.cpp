@@ -3,8 +3,12 @@
 // over the colours of all its tile graphics, and beside one plain read of their bytes.
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,10 +30,24 @@ constexpr int32_t Tiles = 4096;
 constexpr int32_t ViewWidth = 1920;
 constexpr int32_t ViewHeight = 1080;
 
+// The canvas's picture as the main window keeps it, which each redraw is shown on.
+class CanvasPicture : public ui::Window
+{
+public:
+    QImage* picture(ui::Surface surface) override
+    {
+        return surface == ui::Surface::Canvas ? &mPicture : nullptr;
+    }
+    const QImage& image() const { return mPicture; }
+
+private:
+    QImage mPicture { ViewWidth, ViewHeight, QImage::Format_RGB32 };
+};
+
 struct Scene
 {
     QObject canvas;
-    QImage picture { ViewWidth, ViewHeight, QImage::Format_RGB32 };
+    CanvasPicture window;
     classTAMap map;
 };
 
@@ -49,7 +67,7 @@ void buildScene()
     LandColors = DefaultLandColors;
     MapCanvas.ScaleWidth = ViewWidth;
     MapCanvas.ScaleHeight = ViewHeight;
-    MapCanvas.Picture = [] { return &scene().picture; };
+    ui::setWindow(&s.window);
 
     classTAMap& m = s.map;
     m.TNTHeader[1] = m.TNTHeader[2] = Cells;
@@ -85,7 +103,7 @@ void redraw(benchmark::State& state, bool height, bool contour, uint8_t interval
         map.ViewY = step % 5;
         ++step;
         map.DrawMap();
-        benchmark::DoNotOptimize(scene().picture.constBits());
+        benchmark::DoNotOptimize(scene().window.image().constBits());
     }
     ShowHeight = ShowContour = false;
 }

@@ -3,10 +3,10 @@
 #include "bench_reporters.h"
 #include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
-#include "view/view_globals.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -5,7 +5,9 @@
 #include "features/classFeature.h"
 #include "platform/byte_reader.h"
 #include "platform/hpi/hpiutil.h"
-#include "view/view_globals.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/tool_state.h"
 
 #include <QObject>
 #include <QTemporaryDir>
@@ -100,7 +102,7 @@ void buildScene()
     BlankTile.fill(255);
     StartColors = DefaultStartColors;
     ShowFeatures = ShowStartingPositions = true;
-    ToolType = 10;
+    ToolType = Tool::Sections;
     MapCanvas.ScaleWidth = ViewWidth;
     MapCanvas.ScaleHeight = ViewHeight;
 

@@ -1,7 +1,7 @@
 // Creates the application and the main window.
 #include "dialogs/FrmProgress.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "platform/ui/qt_ui.h"
+#include "platform/ui/qt/qt_ui.h"
 
 #include <QApplication>
 

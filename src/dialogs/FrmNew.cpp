@@ -5,10 +5,10 @@
 #include "document/modBmp.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
+#include "widgets/controls.h"
 
 #include <QEvent>
 #include <QGridLayout>

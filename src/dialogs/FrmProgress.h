@@ -1,7 +1,7 @@
 // The one shared progress window: a status line, a percentage bar and an optional Cancel button.
 #pragma once
 
-#include "document/progress.h"
+#include "platform/ui/progress.h"
 
 #include <QDialog>
 

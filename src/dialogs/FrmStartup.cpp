@@ -3,12 +3,15 @@
 
 #include "document/hpi_index.h"
 #include "features/feature_definitions.h"
-#include "mainwindow/controls.h"
+#include "features/feature_globals.h"
 #include "platform/text.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "sections/classSections.h"
 #include "sections/modSections.h"
-#include "view/view_globals.h"
+#include "sections/section_globals.h"
+#include "widgets/controls.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,15 +30,8 @@ constexpr int CellHeight = 14;
 const QColor Blue(0, 0, 255);
 const QColor Grey(0x80, 0x80, 0x80);
 
-// Loading steps whose work the archive index and the libraries provide; each stays empty until
-// that part is built.
-
 // Builds the section library from the indexed archives, reporting to the Sections bar.
 void loadSectionLibrary() { LoadSectionLibrary(reportStartupProgress); }
-// Builds the section palette's world tabs.
-void createSectionTabs() { }
-// Builds the feature palette's world tabs.
-void createFeatureTabs() { }
 
 QCheckBox* tickBox(const char* name, const char* caption, const char* tip, QWidget* parent)
 {
@@ -168,10 +164,10 @@ void FrmStartup::Initialize()
     // The tick boxes are read when their step comes: they stay live while the archives load.
     if (LblSections->isChecked())
         loadSectionLibrary();
-    createSectionTabs();
+    SectionLibrary.CreateTabs();
     if (LblFeatures->isChecked())
         LoadFeatureLibrary(reportStartupProgress);
-    createFeatureTabs();
+    FeatureLibrary.CreateTabs();
     Timer->start();
 }
 

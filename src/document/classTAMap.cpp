@@ -1,11 +1,11 @@
 // The map document: reset, set-up after a load, closing and the size figures.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
 #include "features/classFeature.h"
 #include "platform/format_error.h"
 #include "platform/pixels/pixels.h"
 #include "platform/text.h"
+#include "platform/ui/window.h"
 #include "sections/classSection.h"
 
 classTAMap::classTAMap() { Initialize(); }
@@ -43,18 +43,15 @@ void classTAMap::Initialize()
 
 void classTAMap::MapInitialize()
 {
-    if (ViewHooks.SetStatusText)
-        ViewHooks.SetStatusText(QStringLiteral("Initializing map..."));
+    ui::window().setStatusText(QStringLiteral("Initializing map..."));
     size_t tiles = TileData.size() / TileBytes;
     if (tiles == 0)
         throw FormatError("the map's tile graphics hold no whole tile");
     TileChecksums.assign(tiles, 0);
     pixels::CreateTileChecksumList(TileData, TileChecksums, int32_t(TileChecksums.size() - 1));
     SelectedTile = 0;
-    if (ViewHooks.DrawSeaLevel)
-        ViewHooks.DrawSeaLevel(*this);
-    if (ViewHooks.MiniMapUpdateView)
-        ViewHooks.MiniMapUpdateView(*this, 0.0f, 0.0f, false, true);
+    DrawSeaLevel();
+    MiniMapUpdateView(0.0f, 0.0f, false, true);
 }
 
 void classTAMap::MapClose()

@@ -234,16 +234,37 @@ public:
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
     void Refresh();
 
+    // --- Resizing ---
+
+    // Gives the map NewWidth x NewHeight tiles, anchored at the top-left corner.
+    void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
+
+    // --- Editing: the tools, the floating selection, compression ---
+
+    // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
+    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press.
+    void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // Puts the floating selection down into the map; nothing without one. The flag is passed
+    // as false by every caller and changes nothing.
+    void OverlayPaste(bool Flag = false);
+    // Places and shows the floating selection's outline over the view, or hides it.
+    void OverlayRefreshView();
+    // Removes the tile graphics that no tile position refers to and reports the result.
+    void CompressMap();
+    // Redraws the tile palette.
+    void TileCreatePalette();
+
     // --- The map's minimap ---
 
     // The draft (point samples) and final (average tile colours) pictures of the map's tiles.
     void MiniMapCreateDraft();
     void MiniMapCreateFinal();
-    // While the minimap window is shown: the picture, the view rectangle and the start dots.
+    // While the minimap window is shown: the picture, the view frame and the start dots.
     void MiniMapRefresh();
-    // Sizes the view rectangle and moves the view to the minimap point (x, y), or with
-    // CanvasCoord to tile (x, y).
-    void MiniMapUpdateView(float x, float y, bool CanvasCoord);
+    // Sizes the minimap's view frame from the canvas and, with Use, centres it on (x, y) (a
+    // point of the shown minimap, or with CanvasCoord a tile column and row) and moves the
+    // view to match.
+    void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use = true);
     void MinimapDrawStartingLocations();
     // The minimap as a 252 x 252 bitmap file; failures are reported.
     bool MinimapImport(const QString& Filename);

@@ -3,10 +3,10 @@
 
 #include "document/document_globals.h"
 #include "document/modBmp.h"
-#include "document/progress.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <array>
 #include <cstdlib>
@@ -102,10 +102,10 @@ void classTAMap::ExportMapAsBMP(const std::string& Filename)
             if (progress->window().Canceled())
                 return;
         }
-        QString error;
-        if (!SaveBitmapFile(QString::fromStdString(Filename), picture, Palette, Width() * 16,
-                            Height() * 16, false, &error))
-            throw std::runtime_error(error.toStdString());
+        const WriteResult written = SaveBitmapFile(
+            QString::fromStdString(Filename), picture, Palette, Width() * 16, Height() * 16, false);
+        if (!written)
+            throw std::runtime_error(written.reason.toStdString());
     } catch (const std::exception& error) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ")

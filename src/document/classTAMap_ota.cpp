@@ -67,9 +67,8 @@ std::string classTAMap::OTAText()
 
 void classTAMap::OTASave(const std::string& OTAFileName)
 {
-    std::string error;
-    if (!ota::writeFile(OTAFileName, OTAText(), error))
-        throw std::runtime_error(error);
+    if (const WriteResult written = ota::writeFile(OTAFileName, OTAText()); !written)
+        throw std::runtime_error(written.reason.toStdString());
 }
 
 void classTAMap::OTADefaults() { ota::applyDefaults(OTASettings, sizeText()); }

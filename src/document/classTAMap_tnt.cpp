@@ -3,17 +3,17 @@
 #include "document/classTAMap.h"
 
 #include "document/document_globals.h"
-#include "document/progress.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
+#include "platform/atomic_file.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -36,17 +36,6 @@ public:
 private:
     QFile& mFile;
 };
-
-// The path with its last three characters replaced by "ota" (the settings of a ".tnt").
-std::string settingsPathOf(const std::string& mapPath)
-{
-    return mapPath.substr(0, mapPath.size() < 3 ? 0 : mapPath.size() - 3) + "ota";
-}
-
-std::string withoutExtension(const std::string& path)
-{
-    return path.substr(0, path.size() < 4 ? 0 : path.size() - 4);
-}
 
 QString describe(const std::exception& error)
 {
@@ -85,7 +74,7 @@ void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
     window.Captions(QStringLiteral("Loading textures..."), QString());
     window.Update(1, 1);
 
-    const auto settings = hpi::HPIReadFile(HPI, settingsPathOf(Filename));
+    const auto settings = hpi::HPIReadFile(HPI, paths::settingsPathOf(Filename));
     if (settings)
         map.OTALoadText(std::string_view(reinterpret_cast<const char*>(settings->data()),
                                          settings->size()));
@@ -110,10 +99,10 @@ void classTAMap::LoadMap(const std::string& Filename)
     try {
         FileSource source(file);
         readMapBlocks(*this, source, [] { ui::DoEvents(); });
-        OTALoad(settingsPathOf(Filename));
+        OTALoad(paths::settingsPathOf(Filename));
         file.close();
         MapLoaded = true;
-        MapFilename = withoutExtension(Filename);
+        MapFilename = paths::withoutShortExtension(Filename);
         MapInitialize();
     } catch (const std::exception&) {
         // The caller tells the user that the map could not be loaded.
@@ -146,7 +135,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
         readArchiveMap(*this, HPI, Filename, *bytes);
         progress.reset();
         MapLoaded = true;
-        MapFilename = withoutExtension(HPIFilename);
+        MapFilename = paths::withoutShortExtension(HPIFilename);
         MapInitialize();
     } catch (const tnt::VersionError&) {
         progress.reset();
@@ -166,29 +155,27 @@ namespace {
 class SaveFileSink : public tnt::ByteSink
 {
 public:
-    explicit SaveFileSink(QSaveFile& file) : mFile(file) { }
+    explicit SaveFileSink(AtomicFile& file) : mFile(file) { }
     void write(const void* data, size_t count) override
     {
-        if (mFile.write(static_cast<const char*>(data), qint64(count)) != qint64(count))
-            throw FormatError(mFile.errorString().toStdString());
+        if (!mFile.write(data, count))
+            throw FormatError(mFile.finish().reason.toStdString());
     }
 
 private:
-    QSaveFile& mFile;
+    AtomicFile& mFile;
 };
 
-void openForSaving(QSaveFile& file)
+// The reason of a failed write, with the file it concerns.
+std::string failure(const AtomicFile& file, const WriteResult& result)
 {
-    if (!file.open(QIODevice::WriteOnly))
-        throw FormatError(QStringLiteral("%1: %2")
-                              .arg(file.fileName(), file.errorString())
-                              .toStdString());
+    return QStringLiteral("%1: %2").arg(file.path(), result.reason).toStdString();
 }
 
 // The settings file beside a map file: an existing one of any case, else "<map>.ota".
 std::string settingsFileFor(const std::string& mapPath)
 {
-    const std::string wanted = settingsPathOf(mapPath);
+    const std::string wanted = paths::settingsPathOf(mapPath);
     const auto existing = paths::findSiblingIgnoringCase(mapPath, paths::nativeFileName(wanted));
     return existing ? *existing : wanted;
 }
@@ -235,26 +222,21 @@ void classTAMap::SaveTNT(const std::string& Filename)
         && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
                                      "paste them now?"),
                       ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes
-        && ViewHooks.OverlayPaste)
-        ViewHooks.OverlayPaste(*this);
+            == ui::vbYes)
+        OverlayPaste();
     try {
         std::vector<uint8_t> minimapBlock;
         const tnt::MapContent content = mapContent(*this, minimapBlock);
         // Both files are complete before either replaces what was there.
-        QSaveFile mapFile(QString::fromStdString(Filename));
-        openForSaving(mapFile);
+        AtomicFile mapFile(QString::fromStdString(Filename));
+        if (mapFile.failed())
+            throw FormatError(failure(mapFile, mapFile.finish()));
         SaveFileSink sink(mapFile);
         TNTHeader = tnt::writeMap(content, sink);
-        const std::string settings = OTAText();
-        QSaveFile settingsFile(QString::fromStdString(settingsFileFor(Filename)));
-        openForSaving(settingsFile);
-        if (settingsFile.write(settings.data(), qint64(settings.size())) != qint64(settings.size()))
-            throw FormatError(settingsFile.errorString().toStdString());
-        if (!mapFile.commit())
-            throw FormatError(mapFile.errorString().toStdString());
-        if (!settingsFile.commit())
-            throw FormatError(settingsFile.errorString().toStdString());
+        AtomicFile settingsFile(QString::fromStdString(settingsFileFor(Filename)));
+        settingsFile.write(OTAText());
+        if (const WriteResult both = AtomicFile::commitTogether({ &mapFile, &settingsFile }); !both)
+            throw FormatError(failure(settingsFile.failed() ? settingsFile : mapFile, both));
     } catch (const tnt::TooManyTilesError&) {
         ui::MsgBox(TooManyTilesMessage, ui::vbExclamation, QStringLiteral("Export Map"));
     } catch (const std::exception& error) {

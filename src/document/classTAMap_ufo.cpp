@@ -4,11 +4,11 @@
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
 #include "document/modTAMap.h"
-#include "document/progress.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QFileInfo>
@@ -73,9 +73,8 @@ void offerOverlayPaste(classTAMap& map)
         && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
                                      "paste them now?"),
                ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes
-        && ViewHooks.OverlayPaste)
-        ViewHooks.OverlayPaste(map);
+            == ui::vbYes)
+        map.OverlayPaste();
 }
 
 void addMember(int32_t pack, const std::string& memberPath, const void* data, size_t size)

@@ -24,15 +24,11 @@ std::vector<uint8_t> BmpData;
 pixels::BitmapInfoHeader BmpHeader;
 std::array<uint8_t, 1024> BmpPalette {};
 
-// --- Map documents ---
-MapViewHooks ViewHooks;
-
 void resetDocumentGlobals()
 {
     BmpData.clear();
     BmpHeader = pixels::BitmapInfoHeader();
     BmpPalette.fill(0);
-    ViewHooks = MapViewHooks {};
 }
 
 // --- Open maps ---

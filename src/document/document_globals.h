@@ -4,11 +4,8 @@
 #include "document/classHPI.h"
 #include "platform/pixels/pixels.h"
 
-#include <QString>
-
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,32 +36,7 @@ extern std::vector<uint8_t> BmpData;
 extern pixels::BitmapInfoHeader BmpHeader;
 extern std::array<uint8_t, 1024> BmpPalette;
 
-// --- Map documents: what a document asks of the main window and the view ---
-
-// The main window fills these in when it starts; left empty (tests, tools) they do nothing.
-struct MapViewHooks
-{
-    // Shows a text in the first panel of the status bar.
-    std::function<void(const QString& text)> SetStatusText;
-    // Sets the sea-level slider and strip from the map's sea level.
-    std::function<void(classTAMap& map)> DrawSeaLevel;
-    // Sizes the minimap's view frame and, with use set, moves the main view to (x, y).
-    std::function<void(classTAMap& map, float x, float y, bool canvasCoord, bool use)>
-        MiniMapUpdateView;
-    // Commits the map's floating selection into the map.
-    std::function<void(classTAMap& map)> OverlayPaste;
-    // Rebuilds the tab strip of open maps and selects the current map's tab.
-    std::function<void()> RefreshMapTabs;
-    // Brings the window up to date after a map was opened, closed or switched.
-    std::function<void()> RefreshInterface;
-    // Redraws the map's view.
-    std::function<void(classTAMap& map)> DrawMap;
-    // Removes the tile graphics that no tile position refers to.
-    std::function<void(classTAMap& map)> CompressMap;
-};
-extern MapViewHooks ViewHooks;
-
-// Starts the document state afresh (tests): the bitmap buffers and the view hooks.
+// Starts the document state afresh (tests): the bitmap buffers.
 void resetDocumentGlobals();
 
 // --- Open maps ---

@@ -2,14 +2,12 @@
 // archive listing uses.
 #pragma once
 
+#include "platform/ui/progress.h"
+
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
-
-// Progress of a start-up step: pType 0 files, 1 sections, 2 features; Value of Max done.
-using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
 
 // Lists the archives of every folder of TADirectories into HPIArchives and indexes them all,
 // reporting each archive before it is indexed. While it runs the program counts as busy with a

@@ -4,10 +4,9 @@
 #include "document/document_globals.h"
 #include "platform/byte_reader.h"
 #include "platform/pixels/pixels.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <new>
 
@@ -15,13 +14,6 @@ namespace {
 
 constexpr uint32_t HeaderBytes = 1078; // file header, info header and 256 colour entries
 constexpr size_t PaletteBytes = 1024;
-
-bool fail(QString* error, const QString& reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
 
 void writeHeader(ByteWriter& out, int32_t width, int32_t height, size_t pixelBytes,
     std::span<const uint8_t> palette)
@@ -82,19 +74,20 @@ bool LoadBitmapFile(const QString& path, bool convert)
     return true;
 }
 
-bool SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
-    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip, QString* error)
+WriteResult SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
+    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip)
 {
+    const auto fail = WriteResult::failed;
     if (width <= 0 || height <= 0)
-        return fail(error, QStringLiteral("the picture has no pixels"));
+        return fail(QStringLiteral("the picture has no pixels"));
     if (palette.size() < PaletteBytes)
-        return fail(error, QStringLiteral("the palette is shorter than 256 colours"));
+        return fail(QStringLiteral("the palette is shorter than 256 colours"));
     size_t stride = (size_t(width) + 3) / 4 * 4;
     size_t pixelBytes = Flip ? stride * size_t(height) : pixels.size();
     if (Flip && pixels.size() / size_t(width) < size_t(height))
-        return fail(error, QStringLiteral("the picture holds fewer pixels than its size"));
+        return fail(QStringLiteral("the picture holds fewer pixels than its size"));
     if (pixelBytes > UINT32_MAX - HeaderBytes)
-        return fail(error, QStringLiteral("the picture is too large for a bitmap file"));
+        return fail(QStringLiteral("the picture is too large for a bitmap file"));
 
     ByteWriter out;
     try {
@@ -105,19 +98,8 @@ bool SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
         else
             out.bytes(pixels.data(), pixels.size());
     } catch (const std::bad_alloc&) {
-        return fail(error, QStringLiteral("not enough memory"));
+        return fail(QStringLiteral("not enough memory"));
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    const auto& bytes = out.buffer();
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))
-        != qint64(bytes.size())) {
-        file.cancelWriting();
-        return fail(error, file.errorString());
-    }
-    if (!file.commit())
-        return fail(error, file.errorString());
-    return true;
+    return writeFileAtomically(path, std::span<const uint8_t>(out.buffer()));
 }

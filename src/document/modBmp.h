@@ -1,6 +1,8 @@
 // Reading and writing the program's 8-bit BMP files.
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -14,8 +16,6 @@ bool LoadBitmapFile(const QString& path, bool convert);
 // Writes pixels and a 256-entry palette (blue, green, red, reserved) as an 8-bit BMP file.
 // With Flip the pixels are width x height bytes, top row first, and are written bottom-up with
 // each row padded to a multiple of 4; without it they are written as given. The file is written
-// beside the old one and renamed into place, so on failure (false, with the reason in error
-// when given) an existing file is kept.
-bool SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
-    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip,
-    QString* error = nullptr);
+// beside the old one and renamed into place, so on failure an existing file is kept.
+WriteResult SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,
+    std::span<const uint8_t> palette, int32_t width, int32_t height, bool Flip);

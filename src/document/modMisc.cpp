@@ -34,3 +34,23 @@ std::string GetFileName(const std::string& Text)
     size_t last = Text.rfind('\\');
     return last == std::string::npos ? Text : Text.substr(last + 1);
 }
+
+void LettersOnly(std::string& text)
+{
+    std::string letters;
+    for (char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            letters.push_back(c);
+    }
+    text = std::move(letters);
+}
+
+std::string SplitFirstFolder(std::string& path)
+{
+    size_t slash = path.find('\\');
+    if (slash == std::string::npos)
+        return path;
+    std::string first = path.substr(0, slash);
+    path.erase(0, slash + 1);
+    return first;
+}

@@ -10,3 +10,8 @@ std::string ProperCase(const std::string& Text);
 std::string GetFilePath(const std::string& Text);
 // Everything after the last "\"; the whole text when it holds none.
 std::string GetFileName(const std::string& Text);
+// Keeps only the ASCII letters of text.
+void LettersOnly(std::string& text);
+// Returns the part of path before its first "\" and leaves the rest in path; without a "\" the
+// whole path is returned and path stays.
+std::string SplitFirstFolder(std::string& path);

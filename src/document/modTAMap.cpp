@@ -3,10 +3,11 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/progress.h"
-#include "platform/text.h"
+#include "platform/paths.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 
 namespace {
 
@@ -24,26 +25,9 @@ int32_t findSlot()
     return int32_t(Maps.size() - 1);
 }
 
-void refreshMapTabs()
-{
-    if (ViewHooks.RefreshMapTabs)
-        ViewHooks.RefreshMapTabs();
-}
+void refreshMapTabs() { ui::window().refreshMapTabs(); }
 
-void refreshInterface()
-{
-    if (ViewHooks.RefreshInterface)
-        ViewHooks.RefreshInterface();
-}
-
-// The map's name for a name typed in Save As: the archive extension is cut when it is there.
-std::string archiveStem(const std::string& Filename)
-{
-    static const std::string Extension = ".ufo";
-    if (Filename.size() > Extension.size() && text::endsWithIgnoreCase(Filename, Extension))
-        return Filename.substr(0, Filename.size() - Extension.size());
-    return Filename;
-}
+void refreshInterface() { ui::window().refreshInterface(); }
 
 } // namespace
 
@@ -65,6 +49,12 @@ bool AnyMapLoaded()
             return true;
     }
     return false;
+}
+
+void ShowMapLoadError()
+{
+    ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
+        ui::vbExclamation, QStringLiteral("Open"));
 }
 
 bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename)
@@ -101,7 +91,8 @@ bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
     const std::string previousName = map->MapFilename;
     int16_t method = map->PackMethod;
     if (!Filename.empty()) {
-        map->MapFilename = archiveStem(Filename);
+        // The map's name for a name typed in Save As: the archive extension is cut.
+        map->MapFilename = paths::withoutExtension(Filename, ".ufo");
         method = CompressType;
     }
     // A save that did not happen leaves the map under its old name.
@@ -167,10 +158,10 @@ void CloseMap(int16_t Index)
 void DrawCurrentMap()
 {
     classTAMap* map = currentDocument();
-    if (!map || !ViewHooks.DrawMap)
+    if (!map)
         return;
     try {
-        ViewHooks.DrawMap(*map);
+        map->DrawMap();
     } catch (const std::exception&) {
         // A view that cannot be drawn now is drawn again with the next change.
     }
@@ -181,11 +172,11 @@ void CompressCurrentMap()
     if (ui::OperationRunning())
         return;
     classTAMap* map = currentDocument();
-    if (!map || !ViewHooks.CompressMap)
+    if (!map)
         return;
     ui::BusyPointer busy;
     try {
-        ViewHooks.CompressMap(*map);
+        map->CompressMap();
     } catch (const std::exception&) {
         // Compression reports its own outcome; a failure leaves the map as it was.
     }

@@ -12,6 +12,8 @@ void InitializeMaps();
 classTAMap* currentDocument();
 // Some document in Maps holds a map.
 bool AnyMapLoaded();
+// Tells the user that the map picked to open could not be loaded, when OpenMap says so.
+void ShowMapLoadError();
 // Loads a map into the first free slot (one more slot when none is free) and makes it current.
 // With HPI 0 or less, Filename is a map file on disk; otherwise it is a map member of the open
 // archive HPI, whose path is HPIFilename. False when the map was not loaded, or while another

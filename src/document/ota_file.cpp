@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -298,18 +297,9 @@ bool readFile(const std::string& path, std::string& bytes)
     return true;
 }
 
-bool writeFile(const std::string& path, const std::string& bytes, std::string& error)
+WriteResult writeFile(const std::string& path, const std::string& bytes)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return writeFileAtomically(QString::fromStdString(path), bytes);
 }
 
 } // namespace ota

@@ -2,6 +2,8 @@
 // Text stays Windows-1252 bytes throughout.
 #pragma once
 
+#include "platform/atomic_file.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,8 +50,7 @@ void applyDefaults(Settings& settings, const std::string& sizeText);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool readFile(const std::string& path, std::string& bytes);
-// Writes the bytes beside the file and renames them into place; false (and the old file kept)
-// on failure, with the reason in error.
-bool writeFile(const std::string& path, const std::string& bytes, std::string& error);
+// Writes the bytes beside the file and renames them into place; on failure the old file is kept.
+WriteResult writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace ota

@@ -5,11 +5,11 @@
 #include "document/document_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
-#include "features/feature_image.h"
-#include "features/gaf_reader.h"
-#include "features/model3do_outline.h"
+#include "features/feature_image_loader.h"
+#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
-#include "view/view_globals.h"
+#include "platform/ui/window.h"
+#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -77,10 +77,10 @@ namespace {
 // than being read as a model.
 std::optional<FeatureImage> modelOutline(const std::string& archivePath, const std::string& member)
 {
-    const auto bytes = readArchiveMember(archivePath, member);
+    const auto bytes = hpi::readArchiveMember(archivePath, member);
     if (!bytes || featureImageKind(member, *bytes) != FeatureImageKind::Model3do)
         return std::nullopt;
-    std::optional<FeatureImage> image = model3DOImageOnFeatureSurface(*bytes);
+    std::optional<FeatureImage> image = model3DOImageOnOutlineSurface(*bytes);
     if (image)
         centreHotSpot(*image);
     return image;
@@ -184,13 +184,13 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
     // Sums in 32 bits: a very tall picture moves the next cell off the palette instead of
     // wrapping round to its top.
     const int32_t x = xIndex, y = yIndex, w = Width, h = Height;
-    QImage* picture = FeaturePalettePicture;
+    QImage* picture = ui::window().picture(ui::Surface::FeaturePalette);
     if (picture && !picture->isNull()) {
-        if (w > 0 && h > 0 && FastWins.size() > FeaturePaletteSurface) {
-            classFastWin& surface = FastWins[FeaturePaletteSurface];
-            surface.ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
+        classFastWin* surface = fastWin(ui::Surface::FeaturePalette);
+        if (w > 0 && h > 0 && surface) {
+            surface->ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
             QPainter painter(picture);
-            surface.Show(&painter, x, y, w, h, 0, 0, 0, 0, false);
+            surface->Show(&painter, x, y, w, h, 0, 0, 0, 0, false);
         }
         if (DrawBorder) {
             rowSpan(*picture, y - 2, x - 2, x + w + 2, FrameColour);
@@ -207,9 +207,10 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
 
 void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected)
 {
-    if (FastWins.empty())
+    classFastWin* surface = fastWin(ui::Surface::Canvas);
+    if (!surface)
         return;
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = *surface;
     const int64_t x = MapPositionX, y = MapPositionY;
     const int64_t w = Width, h = Height;
     if (Selected) {

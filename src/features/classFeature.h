@@ -35,16 +35,14 @@ public:
     // Palette indexes: the transparent pixel of every feature image and the map selection frame.
     static constexpr uint8_t TransparentIndex = 9;
     static constexpr uint8_t SelectionIndex = 249;
-    // The surface of FastWins that palette cells are composed on.
-    static constexpr size_t FeaturePaletteSurface = 3;
 
     void Initialize();
     // Makes the picture once (GAF sequence or model outline); a failure leaves a 0 x 0 image.
     void LoadImage();
     // Releases the picture unless RetainFeatures is on or a map holds the feature.
     void ClearMemory();
-    // Draws the palette cell at (xIndex, yIndex) of FeaturePalettePicture (picture, frame,
-    // caption, separator) and moves yIndex to where the next cell starts.
+    // Draws the palette cell at (xIndex, yIndex) of the feature palette's picture (picture,
+    // frame, caption, separator) and moves yIndex to where the next cell starts.
     void CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder);
     // Draws the picture with its top-left corner at the position of the map canvas surface.
     void DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected);

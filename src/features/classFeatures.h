@@ -2,6 +2,7 @@
 #pragma once
 
 #include "features/classFeature.h"
+#include "platform/ui/operation_guard.h"
 
 #include <cstdint>
 #include <memory>
@@ -64,7 +65,9 @@ private:
 };
 
 // The root of the catalogue. Between two Initialize calls it only grows.
-class classFeatures
+// While frozen (a load lets window events run), Initialize and AddFeature change nothing, so a
+// click meanwhile cannot change the catalogue being built.
+class classFeatures : public ui::Freezable
 {
 public:
     classFeatures();
@@ -78,12 +81,9 @@ public:
 
     const std::vector<std::shared_ptr<classFeatureWorld>>& worlds() const { return Worlds; }
 
-    // While frozen (a load lets window events run), Initialize and AddFeature change nothing, so
-    // a click meanwhile cannot change the catalogue being built.
-    void freeze(bool on) { mFrozen = on; }
-    bool frozen() const { return mFrozen; }
+    // Fills the feature palette's world tabs from the catalogue.
+    void CreateTabs();
 
 private:
     std::vector<std::shared_ptr<classFeatureWorld>> Worlds;
-    bool mFrozen = false;
 };

@@ -1,161 +1,21 @@
-// Filling the feature library from the game's TDF feature definitions.
+// Filling the feature library from the game's TDF feature definitions in the archives.
 #include "features/feature_definitions.h"
 
 #include "document/document_globals.h"
+#include "document/modMisc.h"
 #include "features/feature_globals.h"
+#include "features/tdf_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <optional>
 
-namespace tdf {
-
-namespace {
-
-std::string_view trimSpaces(std::string_view s)
-{
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-// The values of the section being read; they live for one file.
-struct Pending
-{
-    std::string world;
-    std::string category;
-    std::string feature;
-    std::string filename;
-    std::string seqname;
-    std::string objectname;
-    int16_t footprintX = 0;
-    int16_t footprintY = 0;
-
-    bool complete() const
-    {
-        return !feature.empty() && !world.empty() && !category.empty() && footprintX != 0
-            && footprintY != 0;
-    }
-    void clearSection()
-    {
-        std::string keep = std::move(world);
-        *this = Pending {};
-        world = std::move(keep);
-    }
-    classFeatureLoad record() const
-    {
-        classFeatureLoad r;
-        r.Used = true;
-        r.World = world;
-        r.Category = category;
-        r.Feature = feature;
-        r.Filename = filename;
-        r.Seqname = seqname;
-        r.FootprintX = footprintX;
-        r.FootprintY = footprintY;
-        r.Objectname = objectname;
-        return r;
-    }
-};
-
-// The value after key in line: the rest of the line less its last character (normally ";").
-// Nothing when the key is missing or nothing follows it.
-std::optional<std::string> keyValue(std::string_view line, std::string_view lower,
-                                    std::string_view key)
-{
-    size_t at = lower.find(key);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    size_t start = at + key.size();
-    if (start >= line.size())
-        return std::nullopt;
-    return std::string(line.substr(start, line.size() - start - 1));
-}
-
-void readFootprint(std::string_view line, std::string_view lower, std::string_view key,
-                   int16_t& footprint)
-{
-    std::optional<std::string> value = keyValue(line, lower, key);
-    if (!value)
-        return;
-    double number = text::leadingNumber(*value, text::Blanks::Anywhere);
-    if (!std::isfinite(number) || std::fabs(number) > 1e9)
-        return;
-    int64_t rounded = text::roundHalfEven(number);
-    if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
-        return;
-    footprint = int16_t(rounded);
-}
-
-void readLine(std::string_view line, Pending& p,
-              const std::function<void(const classFeatureLoad&)>& store)
-{
-    if (line.find('}') != std::string_view::npos && p.complete()) {
-        store(p.record());
-        p.clearSection();
-    }
-    if (!line.empty() && line.front() == '[') {
-        size_t close = line.find(']');
-        if (close != std::string_view::npos)
-            p.feature = std::string(line.substr(1, close - 1));
-    }
-    const std::string lower = text::toLowerAscii(line);
-    auto setText = [&](std::string_view key, std::string& target) {
-        if (std::optional<std::string> value = keyValue(line, lower, key))
-            target = std::move(*value);
-    };
-    setText("category=", p.category);
-    readFootprint(line, lower, "footprintx=", p.footprintX);
-    readFootprint(line, lower, "footprintz=", p.footprintY);
-    setText("filename=", p.filename);
-    setText("seqname=", p.seqname);
-    setText("object=", p.objectname);
-}
-
-} // namespace
-
-void readFeatureSections(std::string_view text, const std::string& world,
-                         const std::function<void(const classFeatureLoad&)>& store)
-{
-    Pending pending;
-    pending.world = world;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t cr = text.find('\r', pos);
-        size_t end = cr == std::string_view::npos ? text.size() : cr;
-        std::string_view line = trimSpaces(text.substr(pos, end - pos));
-        line = line.substr(0, line.find('\0'));
-        readLine(line, pending, store);
-        pos = end + 1;
-        if (cr != std::string_view::npos && pos < text.size() && text[pos] == '\n')
-            ++pos;
-    }
-}
-
-} // namespace tdf
 
 namespace {
 
 bool loadingFeatures = false;
-
-// Marks a feature load in progress for as long as it lives.
-class LoadingFeatures
-{
-public:
-    LoadingFeatures() { loadingFeatures = true; }
-    ~LoadingFeatures() { loadingFeatures = false; }
-    LoadingFeatures(const LoadingFeatures&) = delete;
-    LoadingFeatures& operator=(const LoadingFeatures&) = delete;
-};
 
 // Files a parsed section into the first unused FeatureLoads slot, or a new one, and the
 // catalogue.
@@ -174,9 +34,8 @@ void storeSection(const classFeatureLoad& record)
     FeatureLibrary.AddFeature(FeatureLoads[slot]);
     if (!appended)
         return;
-    FeatureLibrary.freeze(true);
+    ui::OperationGuard pumping(FeatureLibrary);
     ui::DoEvents();
-    FeatureLibrary.freeze(false);
 }
 
 } // namespace
@@ -196,10 +55,9 @@ void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
 
 void LoadFeatureFiles(const StartupUpdate& update)
 {
-    if (loadingFeatures)
+    ui::OperationGuard loading(loadingFeatures);
+    if (!loading.entered())
         return;
-    LoadingFeatures loading;
-    ui::OperationGuard guard;
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
     const int32_t n = int32_t(members.size()) - 1;
@@ -230,24 +88,4 @@ void LoadFeatureLibrary(const StartupUpdate& update)
     ui::BusyPointer busy;
     FeatureLibrary.Initialize();
     LoadFeatureFiles(update);
-}
-
-void LettersOnly(std::string& text)
-{
-    std::string letters;
-    for (char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            letters.push_back(c);
-    }
-    text = std::move(letters);
-}
-
-std::string SplitFirstFolder(std::string& path)
-{
-    size_t slash = path.find('\\');
-    if (slash == std::string::npos)
-        return path;
-    std::string first = path.substr(0, slash);
-    path.erase(0, slash + 1);
-    return first;
 }

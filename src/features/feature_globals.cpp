@@ -4,7 +4,6 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
-QImage* FeaturePalettePicture = nullptr;
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -14,5 +13,4 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
-    FeaturePalettePicture = nullptr;
 }

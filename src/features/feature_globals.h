@@ -4,8 +4,6 @@
 
 #include "features/classFeatures.h"
 
-#include <QImage>
-
 #include <vector>
 
 // The one feature catalogue of the program.
@@ -14,9 +12,6 @@ extern classFeatures FeatureLibrary;
 extern std::vector<classFeatureLoad> FeatureLoads;
 // While on, no feature image is released (the "RetainFeatures" option).
 extern bool RetainFeatures;
-// The feature palette's picture: the image the palette widget shows, kept between repaints.
-// Palette cells are drawn into it; null while there is none.
-extern QImage* FeaturePalettePicture;
 
 // FeatureLoads back to one unused record.
 void resetFeatureLoads();

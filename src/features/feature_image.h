@@ -1,10 +1,7 @@
-// A feature's picture as the image readers hand it back, and the choice of reader for a member.
+// A feature's picture as the image readers hand it back.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
-#include <string>
 #include <vector>
 
 // Palette-index pixels, row by row from the top-left; index 9 is transparent. The hot spot is the
@@ -21,23 +18,6 @@ struct FeatureImage
 // Palette index of a transparent pixel in every feature image.
 constexpr uint8_t TransparentIndex = 9;
 
-enum class FeatureImageKind { None, Gaf, Model3do };
-
 // Puts the hot spot at the image's centre, halves going to the even neighbour (how a model's
 // picture is placed).
 void centreHotSpot(FeatureImage& image);
-
-// Which reader a member's bytes go to: a ".gaf" member is a sprite; any other member whose first
-// word is the sprite version word is one too; a ".3do" member that is not is a model; anything
-// else has no reader.
-FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes);
-
-// The whole member read into memory, or nothing when the archive or member cannot be read.
-std::optional<std::vector<uint8_t>> readArchiveMember(
-    const std::string& archivePath, const std::string& memberPath);
-
-// Reads the member once and makes its picture with the reader its kind calls for: the first frame
-// of sequence seqName for a sprite, the top-view outline with the hot spot at its centre for a
-// model. Nothing when no picture could be made; damaged files report as their readers do.
-std::optional<FeatureImage> loadFeatureImage(
-    const std::string& archivePath, const std::string& memberPath, const std::string& seqName);

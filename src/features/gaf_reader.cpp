@@ -3,7 +3,6 @@
 
 #include "platform/byte_reader.h"
 #include "platform/text.h"
-#include "platform/ui/ui.h"
 
 #include <algorithm>
 
@@ -233,25 +232,6 @@ std::optional<FeatureImage> readGafImage(
             *error = e.what();
         return std::nullopt;
     }
-}
-
-std::optional<FeatureImage> gafImageFromBytes(
-    std::span<const uint8_t> data, const std::string& seqName)
-{
-    std::string error;
-    auto image = readGafImage(data, seqName, &error);
-    if (!image && !error.empty())
-        ui::MsgBox(QStringLiteral("Error ") + QString::fromStdString(error), ui::vbOKOnly);
-    return image;
-}
-
-std::optional<FeatureImage> LoadGAFImage(
-    const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
-{
-    const auto bytes = readArchiveMember(archivePath, memberPath);
-    if (!bytes)
-        return std::nullopt;
-    return gafImageFromBytes(*bytes, seqName);
 }
 
 } // namespace gaf

@@ -85,12 +85,4 @@ FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry);
 std::optional<FeatureImage> readGafImage(
     std::span<const uint8_t> data, const std::string& seqName, std::string* error = nullptr);
 
-// readGafImage on bytes already read; a damaged frame is reported to the user.
-std::optional<FeatureImage> gafImageFromBytes(
-    std::span<const uint8_t> data, const std::string& seqName);
-
-// Reads member memberPath of the archive into memory and makes the picture of sequence seqName.
-std::optional<FeatureImage> LoadGAFImage(
-    const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
-
 } // namespace gaf

@@ -4,9 +4,7 @@
 
 #include "platform/byte_reader.h"
 #include "platform/text.h"
-#include "platform/ui/ui.h"
 #include "view/classFastWin.h"
-#include "view/view_globals.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,8 +16,6 @@ namespace {
 
 constexpr double FixedOne = 65536.0;
 constexpr uint8_t OutlineIndex = 0;
-// The feature palette's surface, the outline's scratch space.
-constexpr size_t FeatureSurface = 3;
 
 Object3DHeader readHeader(ByteReader& in, size_t offset)
 {
@@ -263,36 +259,4 @@ std::optional<FeatureImage> Draw3DOOutline(const Model3DO& model, classFastWin& 
     }
     surface.GrabRegion(0, 0, width, height, image.Pixels);
     return image;
-}
-
-std::optional<FeatureImage> model3DOImageFromBytes(
-    std::span<const uint8_t> data, classFastWin& surface)
-{
-    const Model3DO model = read3DOModel(data);
-    for (const std::string& error : model.Errors)
-        ui::MsgBox(QString::fromStdString(error), ui::vbOKOnly);
-    if (!model.Errors.empty())
-        return std::nullopt;
-    return Draw3DOOutline(model, surface);
-}
-
-std::optional<FeatureImage> model3DOImageOnFeatureSurface(std::span<const uint8_t> data)
-{
-    // Before the main window has made the feature palette's surface, one of its size stands in.
-    if (FastWins.size() > FeatureSurface && FastWins[FeatureSurface].hBitmap != 0)
-        return model3DOImageFromBytes(data, FastWins[FeatureSurface]);
-    const FastWinSize size = FastWinSizes[FeatureSurface];
-    classFastWin scratch;
-    if (!scratch.Initialize(size.Width, size.Height, nullptr))
-        return std::nullopt;
-    return model3DOImageFromBytes(data, scratch);
-}
-
-std::optional<FeatureImage> Load3DOImage(
-    const std::string& archivePath, const std::string& memberPath)
-{
-    const auto bytes = readArchiveMember(archivePath, memberPath);
-    if (!bytes)
-        return std::nullopt;
-    return model3DOImageOnFeatureSurface(*bytes);
 }

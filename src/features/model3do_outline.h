@@ -71,16 +71,3 @@ Model3DO read3DOModel(std::span<const uint8_t> data);
 // picture; the picture is cut to the surface's size. Nothing when a vertex lies beyond the 16-bit
 // range or a face names a vertex the model does not have. The hot spot is left at 0, 0.
 std::optional<FeatureImage> Draw3DOOutline(const Model3DO& model, classFastWin& surface);
-
-// The outline of a model file's bytes drawn on the surface. A model with objects that cannot be
-// read gives no picture; each such object is reported to the user.
-std::optional<FeatureImage> model3DOImageFromBytes(
-    std::span<const uint8_t> data, classFastWin& surface);
-
-// model3DOImageFromBytes on the feature palette's surface of FastWins.
-std::optional<FeatureImage> model3DOImageOnFeatureSurface(std::span<const uint8_t> data);
-
-// Reads member memberPath of the archive into memory and makes its outline on the feature
-// palette's surface.
-std::optional<FeatureImage> Load3DOImage(
-    const std::string& archivePath, const std::string& memberPath);

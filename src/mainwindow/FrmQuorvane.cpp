@@ -1,23 +1,26 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
-#include "document/FrmHPIView.h"
 #include "document/document_globals.h"
-#include "document/modTAMap.h"
 #include "document/hpi_index.h"
+#include "document/modTAMap.h"
 #include "features/feature_globals.h"
-#include "mainwindow/controls.h"
+#include "mainwindow/main_window_seam.h"
 #include "mainwindow/modInterface.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -27,14 +30,11 @@ FrmQuorvane* MainWindow = nullptr;
 
 namespace {
 
-// Steps of the start-up and shut-down whose work other parts of the editor provide; each
-// stays empty until that part is built.
+// Steps of the start-up and shut-down that belong to windows not built yet; each stays empty
+// until its window is.
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// The palette tabs of the section and the feature library (the palettes build them).
-void createSectionTabs() { }
-void createFeatureTabs() { }
 // Empties the list of features chosen in the feature palette (the palette provides it).
 void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
@@ -65,22 +65,18 @@ FrmQuorvane::~FrmQuorvane()
     if (MainWindow != this)
         return;
     MainWindow = nullptr;
-    ViewHooks.SetStatusText = nullptr;
-    ViewHooks.RefreshMapTabs = nullptr;
-    ViewHooks.RefreshInterface = nullptr;
-    SectionStatusRefresh = nullptr;
-    removeCanvasHooks();
+    if (mSeam && &ui::window() == mSeam.get())
+        ui::setWindow(mPreviousWindow);
 }
 
-void FrmQuorvane::installDocumentHooks()
+void FrmQuorvane::installWindowSeam()
 {
-    // The documents and the sections tell the user what they do through the status bar.
-    ViewHooks.SetStatusText = [this](const QString& text) { StatusPanels[1]->setText(text); };
-    SectionStatusRefresh = [] { UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString()); };
-    // The open-maps list keeps the tabs and the window in step as maps come and go.
-    ViewHooks.RefreshMapTabs = [] { ::RefreshMapTabs(); };
-    ViewHooks.RefreshInterface = [] { ::RefreshInterface(); };
-    installCanvasHooks();
+    if (!mSeam) {
+        mSeam = std::make_unique<MainWindowSeam>(*this);
+        connectCanvas();
+    }
+    if (&ui::window() != mSeam.get())
+        mPreviousWindow = ui::setWindow(mSeam.get());
 }
 
 QString FrmQuorvane::programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -92,8 +88,8 @@ bool FrmQuorvane::Load()
     if (QuickLoad) {
         initializeSectionLibrary();
         FeatureLibrary.Initialize();
-        createSectionTabs();
-        createFeatureTabs();
+        SectionLibrary.CreateTabs();
+        FeatureLibrary.CreateTabs();
     } else
         FrmStartup::Run();
     show();
@@ -116,7 +112,7 @@ bool FrmQuorvane::Initialize()
         return false;
     InitializeHeightPalette();
     InitializeInterface();
-    installDocumentHooks();
+    installWindowSeam();
     SettingsLoad();
     return true;
 }
@@ -180,8 +176,8 @@ void FrmQuorvane::InitializeTools()
     // The filters are 16-bit flags, -1 for on.
     RegionTexturesFilter = -1;
     RegionHeightFilter = -1;
-    Mode = 0;
-    ToolType = 10;
+    Mode = CursorMode::Default;
+    ToolType = Tool::Sections;
     FeatureFill.MinHeight = 0;
     FeatureFill.MaxHeight = 255;
     FeatureExcludes.assign(1, std::string());
@@ -256,8 +252,7 @@ void FrmQuorvane::DoCommands()
         if (OpenMap(file.toStdString(), 0, std::string()))
             RefreshInterface();
         else
-            ui::MsgBox(
-                "There was an error loading the map file you selected.", ui::vbExclamation, "Open");
+            ShowMapLoadError();
         break;
     case CommandKind::None:
         break;

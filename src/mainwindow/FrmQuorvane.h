@@ -1,6 +1,8 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #pragma once
 
+#include "platform/ui/window.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QRect>
@@ -8,8 +10,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class LineControl;
+class MainWindowSeam;
 class PictureBox;
 class QAction;
 class QActionGroup;
@@ -60,6 +64,8 @@ public:
     void mnuFileClose_Click();
     void mnuFileCloseAll_Click();
     void mnuFileExit_Click();
+    // Opens a chosen map file, or shows the archive map picker for a chosen archive.
+    void openChosenFile(const QString& path);
 
     // The canvas scroll bars' change handlers: the view follows the bars.
     void CanvasHScroll_Change();
@@ -168,9 +174,9 @@ private:
     void layoutPalettePanels();
     void layoutCanvas();
     bool Unload();
-    void installDocumentHooks();
-    void installCanvasHooks();
-    void removeCanvasHooks();
+    // Makes this window the one core code reaches (ui::window()) and connects the canvas.
+    void installWindowSeam();
+    void connectCanvas();
     // Shows the canvas scroll bars and the corner box as the view keeps them.
     void showCanvasScrollBars();
     void scrollToBars();
@@ -185,6 +191,10 @@ private:
     QString CommandFile;
     bool mPaletteWarned = false;
     bool mUnloaded = false;
+    std::unique_ptr<MainWindowSeam> mSeam;
+    ui::Window* mPreviousWindow = nullptr;
+
+    friend class MainWindowSeam;
 };
 
 // The one main window, while it exists.

@@ -2,11 +2,10 @@
 #include "mainwindow/FrmQuorvane.h"
 
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
-#include "view/view_globals.h"
+#include "view/canvas_state.h"
+#include "widgets/controls.h"
 
 #include <QEvent>
 #include <QSignalBlocker>
@@ -45,27 +44,13 @@ protected:
 
 } // namespace
 
-void FrmQuorvane::installCanvasHooks()
+void FrmQuorvane::connectCanvas()
 {
     MapCanvas.ScaleWidth = Canvas->width();
     MapCanvas.ScaleHeight = Canvas->height();
     Canvas->installEventFilter(new CanvasSizeWatcher(Canvas));
-    MapCanvas.Picture = [this] { return &Canvas->image(); };
-    MapCanvas.PictureChanged = [this] { Canvas->update(); };
-    MapCanvas.ScrollBarsChanged = [this] { showCanvasScrollBars(); };
-    ViewHooks.DrawMap = [](classTAMap& map) { map.DrawMap(); };
-    ViewHooks.DrawSeaLevel = [](classTAMap& map) { map.DrawSeaLevel(); };
     connect(CanvasHScroll, &QScrollBar::valueChanged, this, [this] { CanvasHScroll_Change(); });
     connect(CanvasVScroll, &QScrollBar::valueChanged, this, [this] { CanvasVScroll_Change(); });
-}
-
-void FrmQuorvane::removeCanvasHooks()
-{
-    MapCanvas.Picture = nullptr;
-    MapCanvas.PictureChanged = nullptr;
-    MapCanvas.ScrollBarsChanged = nullptr;
-    ViewHooks.DrawMap = nullptr;
-    ViewHooks.DrawSeaLevel = nullptr;
 }
 
 void FrmQuorvane::showCanvasScrollBars()

@@ -1,8 +1,8 @@
 // The main window's controls: panels, palettes, tab strips, the canvas and the status bar.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "widgets/controls.h"
 
 #include <QEvent>
 #include <QLabel>

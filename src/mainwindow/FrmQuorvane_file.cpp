@@ -1,12 +1,13 @@
 // The File menu: new map, open, save, save as, export, close and close all.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmNew.h"
 #include "dialogs/FrmSaveChanges.h"
-#include "document/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "mainwindow/long_command.h"
 #include "mainwindow/modInterface.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -46,22 +47,6 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
     return DialogAnswer { result.FileName, result.FilterIndex };
 }
 
-// The folder of a chosen file, ending in "/".
-QString folderOf(const QString& path)
-{
-    return QString::fromStdString(
-        paths::withTrailingSlash(paths::nativeFilePath(path.toStdString())));
-}
-
-// The name a file is written under: the chosen one with the extension added when it has none
-// of its own.
-QString withDefaultExtension(const QString& path, const QString& extension)
-{
-    if (QFileInfo(path).fileName().contains('.'))
-        return path;
-    return path + "." + extension;
-}
-
 // The save dialog asked about the name as typed; a file the extension turned it into is asked
 // about here. False when the user keeps the existing file.
 bool mayReplace(const QString& chosen, const QString& written, const QString& title)
@@ -71,12 +56,6 @@ bool mayReplace(const QString& chosen, const QString& written, const QString& ti
     return ui::MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
                ui::vbYesNo | ui::vbExclamation, title)
         == ui::vbYes;
-}
-
-// The name an archive save writes: the chosen path with ".ufo" unless it ends in it.
-QString archiveFileOf(const QString& path)
-{
-    return path.endsWith(".ufo", Qt::CaseInsensitive) ? path : path + ".ufo";
 }
 
 // When the archive map picker goes away without opening a map (cancelled, or the map could
@@ -106,13 +85,6 @@ void watchPicker(FrmHPIView& picker)
         return;
     watcher = new PickerWatcher(&picker);
     picker.installEventFilter(watcher);
-}
-
-classTAMap* currentMapDocument()
-{
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
-        return nullptr;
-    return Maps[size_t(CurrentMap)].get();
 }
 
 } // namespace
@@ -145,50 +117,49 @@ void FrmQuorvane::mnuFileOpen_Click()
     ui::FileDialogRequest request;
     request.Filter = "TA Maps|*.tnt; *.ufo; *.hpi; *.ccx; *.gpf; *.gp3";
     request.InitDir = InitFileOpenDir;
-    if (const std::optional<DialogAnswer> chosen = showCommonDialog(false, request)) {
-        const QString path = chosen->FileName;
-        InitFileOpenDir = folderOf(path);
-        EnableInterface(false);
-        StatusPanels[1]->setText("Loading map...");
-        if (path.right(3).toLower() == "tnt") {
-            if (OpenMap(path.toStdString(), -1, std::string()))
-                RefreshInterface();
-            else
-                ui::MsgBox("There was an error loading the map file you selected.",
-                    ui::vbExclamation, "Open");
-        } else {
-            FrmHPIView& picker = FrmHPIView::instance();
-            watchPicker(picker);
-            picker.HPIFilename = path.toStdString();
-            picker.Show();
+    {
+        LongCommand command(LongCommand::End::BaseCommands);
+        if (const std::optional<DialogAnswer> chosen = showCommonDialog(false, request)) {
+            InitFileOpenDir = paths::folderOf(chosen->FileName);
+            command.start("Loading map...");
+            openChosenFile(chosen->FileName);
         }
     }
-    EnableBaseInterface();
     // The maps still open keep their commands, unless the picker is still choosing.
     if (AnyMapLoaded() && !FrmHPIView::instance().isLoaded())
         RefreshInterface();
-    StatusPanels[1]->setText("Ready");
     ui::SetBusy(false);
+}
+
+void FrmQuorvane::openChosenFile(const QString& path)
+{
+    if (path.right(3).toLower() != "tnt") {
+        FrmHPIView& picker = FrmHPIView::instance();
+        watchPicker(picker);
+        picker.HPIFilename = path.toStdString();
+        picker.Show();
+        return;
+    }
+    if (OpenMap(path.toStdString(), -1, std::string()))
+        RefreshInterface();
+    else
+        ShowMapLoadError();
 }
 
 bool FrmQuorvane::mnuFileSave_Click()
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     if (!map || ui::OperationRunning())
         return false;
     if (map->MapFilename.empty())
         return mnuFileSaveAs_Click();
-    StatusPanels[1]->setText("Saving map...");
-    EnableInterface(false);
-    const bool saved = SaveCurrentMap(std::string(), 2);
-    EnableInterface(true);
-    StatusPanels[1]->setText("Ready");
-    return saved;
+    LongCommand command("Saving map...");
+    return SaveCurrentMap(std::string(), 2);
 }
 
 bool FrmQuorvane::mnuFileSaveAs_Click()
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     if (!map || ui::OperationRunning())
         return false;
     ui::FileDialogRequest request;
@@ -196,21 +167,19 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.FileName = QString::fromStdString(map->MapFilename);
     request.InitDir = InitFileSaveDir;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
-    if (!chosen || !mayReplace(chosen->FileName, archiveFileOf(chosen->FileName), "Save Map As"))
+    if (!chosen
+        || !mayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
+            "Save Map As"))
         return false;
-    InitFileSaveDir = folderOf(chosen->FileName);
-    StatusPanels[1]->setText("Saving map...");
-    EnableInterface(false);
+    InitFileSaveDir = paths::folderOf(chosen->FileName);
+    LongCommand command("Saving map...");
     const int16_t method = chosen->FilterIndex == 1 ? 2 : 1;
-    const bool saved = SaveCurrentMap(chosen->FileName.toStdString(), method);
-    EnableInterface(true);
-    StatusPanels[1]->setText("Ready");
-    return saved;
+    return SaveCurrentMap(chosen->FileName.toStdString(), method);
 }
 
 void FrmQuorvane::mnuFileExportMap_Click()
 {
-    classTAMap* map = currentMapDocument();
+    classTAMap* map = currentDocument();
     if (!map || ui::OperationRunning())
         return;
     ui::FileDialogRequest request;
@@ -219,17 +188,12 @@ void FrmQuorvane::mnuFileExportMap_Click()
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen)
         return;
-    const QString path = withDefaultExtension(chosen->FileName, "tnt");
+    const QString path = paths::withDefaultExtension(chosen->FileName, "tnt");
     if (!mayReplace(chosen->FileName, path, "Export Map"))
         return;
-    StatusPanels[1]->setText("Saving map...");
-    {
-        ui::BusyPointer busy;
-        EnableInterface(false);
-        map->SaveTNT(path.toStdString());
-        EnableInterface(true);
-    }
-    StatusPanels[1]->setText("Ready");
+    LongCommand command("Saving map...");
+    ui::BusyPointer busy;
+    map->SaveTNT(path.toStdString());
 }
 
 void FrmQuorvane::mnuFileClose_Click()

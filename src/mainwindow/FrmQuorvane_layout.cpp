@@ -3,9 +3,9 @@
 // limits (2000 twips is not a whole number of pixels) hold exactly.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"
+#include "widgets/controls.h"
 
 #include <QPushButton>
 #include <QStatusBar>

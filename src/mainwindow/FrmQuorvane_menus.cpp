@@ -1,10 +1,12 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "mainwindow/controls.h"
+#include "document/classTAMap.h"
+#include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -14,10 +16,11 @@
 
 namespace {
 
-// Redraws the current map; the open-maps list does it once it is part of the editor.
-void drawCurrentMap() { }
-// Redraws the current map's minimap, once maps and their minimaps are part of the editor.
-void refreshCurrentMinimap() { }
+void refreshCurrentMinimap()
+{
+    if (classTAMap* map = currentDocument())
+        map->MiniMapRefresh();
+}
 
 } // namespace
 
@@ -296,15 +299,15 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {
         ShowFeatures = !ShowFeatures;
-        drawCurrentMap();
+        DrawCurrentMap();
     } else if (key == "overstarting") {
         ShowStartingPositions = !ShowStartingPositions;
         refreshCurrentMinimap();
-        drawCurrentMap();
+        DrawCurrentMap();
     } else if (key == "default") {
-        Mode = 0;
+        Mode = CursorMode::Default;
     } else if (key == "region") {
-        Mode = 2;
+        Mode = CursorMode::Selection;
     } else if (key == "gridsettings") {
         menu("mnuViewGridSize")->popup(QCursor::pos());
     }
@@ -320,13 +323,14 @@ void FrmQuorvane::viewSwitch_Click(QAction* button)
     ShowGrid = action("overgrid")->isChecked();
     ShowHeight = action("overheight")->isChecked();
     ShowContour = action("overcontour")->isChecked();
-    drawCurrentMap();
+    DrawCurrentMap();
 }
 
 void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
 {
-    static const QHash<QString, int16_t> tools { { "Sections", 10 }, { "Features", 11 },
-        { "Height", 12 }, { "Special", 14 }, { "Tiles", 15 } };
+    static const QHash<QString, Tool> tools { { "Sections", Tool::Sections },
+        { "Features", Tool::Features }, { "Height", Tool::Height }, { "Special", Tool::Special },
+        { "Tiles", Tool::Tiles } };
     ToolType = tools.value(button->objectName(), ToolType);
     ShowToolPalette();
 }
@@ -353,7 +357,7 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
         item->setChecked(false);
     GridWidth = GridHeight = int16_t(32 << index);
     action(QString("mnuViewGrid_%1").arg(index))->setChecked(true);
-    drawCurrentMap();
+    DrawCurrentMap();
 }
 
 void FrmQuorvane::mnuFeatureDensity_Click(int index)

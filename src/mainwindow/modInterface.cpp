@@ -5,9 +5,9 @@
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "mainwindow/controls.h"
 #include "platform/text.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QLabel>
@@ -42,19 +42,10 @@ const char* const BaseItems[] = { "mnuFileNew", "mnuFileOpen", "mnuSectionsImpor
     "mnuFeaturesCustomFill" };
 constexpr int BaseToolbarPositions[] = { 2, 3, 5, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26 };
 
-// The current map's document; null while none is current.
-const classTAMap* currentMapDocument()
-{
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
-        return nullptr;
-    const classTAMap* map = Maps[size_t(CurrentMap)].get();
-    return map->MapLoaded ? map : nullptr;
-}
-
 // Panels 6, 7 and 8 are rewritten whenever asked for, without comparing.
 void writeMapPanels(int16_t Which)
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     if (!map)
         return;
     const std::array<QString, 3> texts = MapStatusTexts(*map);
@@ -66,7 +57,7 @@ void writeMapPanels(int16_t Which)
 
 QString currentMapFilename()
 {
-    const classTAMap* map = currentMapDocument();
+    const classTAMap* map = currentDocument();
     return map ? QString::fromStdString(map->MapFilename) : QString();
 }
 
@@ -128,11 +119,11 @@ void ShowToolbox(bool Visible)
 void ShowToolPalette()
 {
     FrmQuorvane& w = *MainWindow;
-    w.PicSectionPalette->setVisible(ToolType == 10);
-    w.PicFeaturePalette->setVisible(ToolType == 11);
-    w.PicHeightPalette->setVisible(ToolType == 12);
-    w.PicSpecial->setVisible(ToolType == 14);
-    w.PicTilePalette->setVisible(ToolType == 15);
+    w.PicSectionPalette->setVisible(ToolType == Tool::Sections);
+    w.PicFeaturePalette->setVisible(ToolType == Tool::Features);
+    w.PicHeightPalette->setVisible(ToolType == Tool::Height);
+    w.PicSpecial->setVisible(ToolType == Tool::Special);
+    w.PicTilePalette->setVisible(ToolType == Tool::Tiles);
 }
 
 void InitializeInterface()

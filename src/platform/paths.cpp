@@ -43,6 +43,40 @@ std::string withTrailingSlash(const std::string& folder)
     return folder + "/";
 }
 
+QString folderOf(const QString& path)
+{
+    return QString::fromStdString(withTrailingSlash(nativeFilePath(path.toStdString())));
+}
+
+QString withDefaultExtension(const QString& path, const QString& extension)
+{
+    if (QString::fromStdString(nativeFileName(path.toStdString())).contains('.'))
+        return path;
+    return path + "." + extension;
+}
+
+QString withExtension(const QString& path, const QString& extension)
+{
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+std::string withoutExtension(const std::string& path, const std::string& extension)
+{
+    if (path.size() > extension.size() && text::endsWithIgnoreCase(path, extension))
+        return path.substr(0, path.size() - extension.size());
+    return path;
+}
+
+std::string withoutShortExtension(const std::string& path)
+{
+    return path.substr(0, path.size() < 4 ? 0 : path.size() - 4);
+}
+
+std::string settingsPathOf(const std::string& mapPath)
+{
+    return mapPath.substr(0, mapPath.size() < 3 ? 0 : mapPath.size() - 3) + "ota";
+}
+
 std::optional<std::string> findFileIgnoringCase(const std::string& folder, const std::string& name)
 {
     namespace fs = std::filesystem;

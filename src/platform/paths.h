@@ -2,6 +2,8 @@
 // for files that come from Windows.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -17,6 +19,23 @@ std::string baseName(const std::string& path);
 std::string replaceExtension(const std::string& path, const std::string& extension);
 // A folder path that ends in "/" ("" stays "").
 std::string withTrailingSlash(const std::string& folder);
+// The folder of a file, ending in "/" (a start folder for the next file dialog).
+QString folderOf(const QString& path);
+
+// The name a file is written under: the chosen one, with "." and the extension added when its
+// file name has no dot at all ("name." stays as typed).
+QString withDefaultExtension(const QString& path, const QString& extension);
+// The path ending in extension (its dot included): as it is when it ends so, ignoring case,
+// else with extension added.
+QString withExtension(const QString& path, const QString& extension);
+// The path without extension (its dot included) when it ends so, ignoring case, and has more
+// before it; else the path as it is.
+std::string withoutExtension(const std::string& path, const std::string& extension);
+// The path without its last four characters (a three-letter extension and its dot).
+std::string withoutShortExtension(const std::string& path);
+// The path of the settings file of a map file: its last three characters replaced by "ota",
+// as the game's tools find it.
+std::string settingsPathOf(const std::string& mapPath);
 
 // The real name of the entry of folder whose name equals name ignoring ASCII case; an exact
 // match wins. Nothing when the folder has none.

@@ -7,7 +7,8 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/sct_format.h"
-#include "view/view_globals.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr uint8_t MinimapBackground = 100;
-constexpr int32_t SectionPaletteSurface = 2;
-constexpr int32_t CanvasSurface = 0;
 constexpr int32_t EntryHeight = 158;
 // The caption strip, as large as the hidden label the caption is printed on.
 constexpr int32_t CaptionWidth = 313;
@@ -45,11 +44,6 @@ std::vector<uint8_t> greyPalette()
     return grey;
 }
 
-void reportSaveError(const QString& file, const QString& reason)
-{
-    ui::MsgBox(
-        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
-}
 
 } // namespace
 
@@ -100,11 +94,11 @@ void classSection::CreatePalette(
     yIndex = int16_t(yIndex + EntryHeight);
     if (PicSections.isNull())
         return;
-    if (size_t(SectionPaletteSurface) < FastWins.size() && MinimapData.size() >= sct::MiniBytes) {
-        classFastWin& surface = FastWins[SectionPaletteSurface];
-        surface.TileDraw(0, 0, 128, 128, MinimapData, 0);
+    classFastWin* surface = fastWin(ui::Surface::SectionPalette);
+    if (surface && MinimapData.size() >= sct::MiniBytes) {
+        surface->TileDraw(0, 0, 128, 128, MinimapData, 0);
         QPainter thumb(&PicSections);
-        surface.Show(&thumb, x, y, 128, 128, 0, 0, 1, 1, false);
+        surface->Show(&thumb, x, y, 128, 128, 0, 0, 1, 1, false);
     }
     QPainter p(&PicSections);
     if (DrawBorder) {
@@ -130,10 +124,10 @@ void classSection::CreatePalette(
 void classSection::DrawTiles(int32_t Left, int32_t Top, int32_t ViewX, int32_t ViewY,
     int32_t MapWidth, int32_t MapHeight, int32_t CanvasWidth, int32_t CanvasHeight) const
 {
-    if (size_t(CanvasSurface) >= FastWins.size() || Width < 0 || Height < 0
-        || MapData.size() < uint64_t(Width) * uint64_t(Height))
+    classFastWin* surface = fastWin(ui::Surface::Canvas);
+    if (!surface || Width < 0 || Height < 0 || MapData.size() < uint64_t(Width) * uint64_t(Height))
         return;
-    classFastWin& canvas = FastWins[CanvasSurface];
+    classFastWin& canvas = *surface;
     const int64_t a = CanvasWidth / 32, b = CanvasHeight / 32;
     const int32_t tiles = tileCount();
     for (int64_t r = 0; r < Height; ++r)
@@ -155,7 +149,7 @@ void classSection::DrawTiles(int32_t Left, int32_t Top, int32_t ViewX, int32_t V
 bool classSection::ExportBMP(const QString& Filename) const
 {
     if (Width <= 0 || Height <= 0 || !tilesUsable()) {
-        reportSaveError(Filename, QStringLiteral("the section holds no tiles to draw"));
+        ui::ShowSaveError(Filename, QStringLiteral("the section holds no tiles to draw"));
         return false;
     }
     // Window events run while the picture is built; everything read is taken beforehand, so
@@ -173,10 +167,11 @@ bool classSection::ExportBMP(const QString& Filename) const
                     tile + line * 32, 32);
             ui::DoEvents();
         }
-    QString reason;
-    if (SaveBitmapFile(Filename, image, Palette, int32_t(rowBytes), int32_t(32 * h), true, &reason))
+    const WriteResult written
+        = SaveBitmapFile(Filename, image, Palette, int32_t(rowBytes), int32_t(32 * h), true);
+    if (written)
         return true;
-    reportSaveError(Filename, reason);
+    ui::ShowSaveError(Filename, written.reason);
     return false;
 }
 

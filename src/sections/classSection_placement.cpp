@@ -4,6 +4,7 @@
 
 #include "platform/pixels/pixels.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "sections/section_globals.h"
 
 #include <cstring>
@@ -17,11 +18,7 @@ namespace {
 constexpr size_t TileBytes = pixels::TileBytes;
 constexpr int32_t MaxSectionTiles = 32768; // tile numbers of a section are 16-bit
 
-void refreshStatusBar()
-{
-    if (SectionStatusRefresh)
-        SectionStatusRefresh();
-}
+void refreshStatusBar() { ui::window().refreshStatusBar(); }
 
 uint8_t clampHeight(int32_t value) { return uint8_t(value < 0 ? 0 : (value > 255 ? 255 : value)); }
 

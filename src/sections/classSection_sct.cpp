@@ -1,13 +1,13 @@
 // Reading a section from its SCT member and writing it as an SCT file or archive member.
 #include "sections/classSection.h"
 
+#include "platform/atomic_file.h"
 #include "platform/format_error.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/ui.h"
 #include "sections/sct_format.h"
 #include "sections/section_globals.h"
 
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -121,30 +121,17 @@ bool classSection::LoadSection()
 
 bool classSection::ExportSCT(const QString& Filename)
 {
-    const QString& file = Filename;
-    bool failed = true;
-    QString reason;
+    WriteResult written;
     try {
         sct::Image image { Width, Height, TileData, MapData, HeightData, MinimapData };
-        std::vector<uint8_t> bytes = sct::writeImage(image, sct::LooseFileFiller);
-        // Written beside the old file and renamed, so a failed save keeps it.
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly))
-            reason = out.errorString();
-        else if (out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()))
-            != qint64(bytes.size()))
-            reason = out.errorString();
-        else if (!out.commit())
-            reason = out.errorString();
-        else
-            failed = false;
+        const std::vector<uint8_t> bytes = sct::writeImage(image, sct::LooseFileFiller);
+        written = writeFileAtomically(Filename, std::span<const uint8_t>(bytes));
     } catch (const std::exception& e) {
-        reason = QString::fromUtf8(e.what());
+        written = WriteResult::failed(QString::fromUtf8(e.what()));
     }
-    if (!failed)
+    if (written)
         return true;
-    ui::MsgBox(
-        QStringLiteral("There was an error saving %1: %2").arg(file, reason), ui::vbExclamation);
+    ui::ShowSaveError(Filename, written.reason);
     return false;
 }
 

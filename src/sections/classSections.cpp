@@ -2,10 +2,10 @@
 // and renaming, and copying a section into a category.
 #include "sections/classSections.h"
 
-#include "features/feature_definitions.h"
+#include "document/modMisc.h"
 #include "platform/text.h"
+#include "platform/ui/window.h"
 #include "sections/section_globals.h"
-#include "sections/section_library_view.h"
 
 namespace {
 
@@ -169,16 +169,16 @@ void classSectionWorld::RenameSection(int32_t Category, int32_t Section, const s
 
 void classSectionWorld::NewSection(const classSection& Section)
 {
-    SectionLibraryView& view = sectionLibraryView();
-    const std::optional<int32_t> slot = view.selectedCategorySlot();
+    ui::Window& window = ui::window();
+    const std::optional<int32_t> slot = window.selectedCategorySlot(ui::Surface::SectionPalette);
     if (!slot)
         return;
     classSectionCategory* category = slotAt(Categories, *slot);
     if (!category || category->Name.empty())
         return;
     const int32_t highest = category->NewSection(Section);
-    view.redrawPalette();
-    view.scrollPaletteTo(highest);
+    window.redrawPalette(ui::Surface::SectionPalette);
+    window.scrollPaletteTo(ui::Surface::SectionPalette, highest);
 }
 
 // --- Root ---
@@ -261,7 +261,8 @@ void classSections::NewSection(const classSection& Section)
 {
     if (mFrozen)
         return;
-    const std::optional<int32_t> slot = sectionLibraryView().selectedWorldSlot();
+    const std::optional<int32_t> slot
+        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
     if (!slot)
         return;
     classSectionWorld* w = world(*slot);

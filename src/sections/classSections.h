@@ -1,6 +1,7 @@
 // The section library: worlds (tile sets), their categories and the sections of each.
 #pragma once
 
+#include "platform/ui/operation_guard.h"
 #include "sections/classSection.h"
 
 #include <QString>
@@ -85,7 +86,9 @@ private:
 };
 
 // The root of the library, the program's SectionLibrary.
-class classSections
+// While frozen (an operation walking the library lets window events run), the operations that
+// change the tree change nothing, so a click meanwhile cannot alter what is walked.
+class classSections : public ui::Freezable
 {
 public:
     classSections();
@@ -111,19 +114,16 @@ public:
     // True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
-    const std::vector<std::shared_ptr<classSectionWorld>>& worlds() const { return Worlds; }
+    // Fills the section palette's world tabs from the library.
+    void CreateTabs();
 
-    // While frozen (an operation walking the library lets window events run), the operations
-    // that change the tree change nothing, so a click meanwhile cannot alter what is walked.
-    void freeze(bool on) { mFrozen = on; }
-    bool frozen() const { return mFrozen; }
+    const std::vector<std::shared_ptr<classSectionWorld>>& worlds() const { return Worlds; }
 
 private:
     classSectionWorld* world(int32_t World) const;
     std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;
-    bool mFrozen = false;
 };
 
 // The member paths a world's export would write ("sections\world\category\name"), in the order

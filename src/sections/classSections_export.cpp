@@ -2,13 +2,13 @@
 #include "sections/classSections.h"
 
 #include "document/modTAMap.h"
-#include "document/progress.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "sections/section_globals.h"
-#include "sections/section_library_view.h"
 
 #include <QFile>
 
@@ -19,29 +19,6 @@ namespace {
 const char* const ExportFailedText = "  There was an error exporting the section archive.";
 
 bool exportRunning = false;
-
-// Marks an export in progress and keeps the tree still for as long as it lives.
-class ExportRun
-{
-public:
-    explicit ExportRun(classSections& library)
-        : mLibrary(library)
-    {
-        exportRunning = true;
-        mLibrary.freeze(true);
-    }
-    ~ExportRun()
-    {
-        mLibrary.freeze(false);
-        exportRunning = false;
-    }
-    ExportRun(const ExportRun&) = delete;
-    ExportRun& operator=(const ExportRun&) = delete;
-
-private:
-    classSections& mLibrary;
-    ui::OperationGuard mGuard;
-};
 
 struct ExportResult
 {
@@ -217,10 +194,12 @@ bool classSections::ExportHPI(const QString& Filename)
         return false;
     ExportResult result;
     {
-        ExportRun run(*this);
+        // The tree stays still for the whole export.
+        ui::OperationGuard run(exportRunning, this);
         ProgressSession session(
             QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
-        const std::optional<int32_t> slot = sectionLibraryView().selectedWorldSlot();
+        const std::optional<int32_t> slot
+            = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
         // The world stays alive for the whole export whatever happens to its slot.
         std::shared_ptr<classSectionWorld> chosen;
         if (slot && world(*slot))
@@ -235,6 +214,6 @@ bool classSections::ExportHPI(const QString& Filename)
     if (result.kind == ExportResult::Failed)
         ui::MsgBox(result.description + ExportFailedText, ui::vbOKOnly);
     if (result.kind == ExportResult::Written)
-        sectionLibraryView().redrawPalette();
+        ui::window().redrawPalette(ui::Surface::SectionPalette);
     return result.kind == ExportResult::Written;
 }

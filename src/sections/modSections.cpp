@@ -3,9 +3,9 @@
 
 #include "document/document_globals.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "view/view_globals.h"
 
 #include <string>
 #include <vector>
@@ -13,16 +13,6 @@
 namespace {
 
 bool filingSections = false;
-
-// Marks the filing in progress for as long as it lives.
-class FilingSections
-{
-public:
-    FilingSections() { filingSections = true; }
-    ~FilingSections() { filingSections = false; }
-    FilingSections(const FilingSections&) = delete;
-    FilingSections& operator=(const FilingSections&) = delete;
-};
 
 bool blankTrimmed(const std::string& text)
 {
@@ -33,19 +23,17 @@ bool blankTrimmed(const std::string& text)
 
 void AddSectionsFromHPI(const StartupUpdate& update)
 {
-    if (filingSections)
+    ui::OperationGuard filing(filingSections);
+    if (!filing.entered())
         return;
-    FilingSections filing;
-    ui::OperationGuard guard;
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Sections, archives, members);
     const int32_t n = int32_t(members.size()) - 1;
     for (int32_t i = 0; i <= n; ++i) {
         if (!StartupFinished && update) {
             // The report repaints the start-up window and lets clicks through meanwhile.
-            SectionLibrary.freeze(true);
+            ui::OperationGuard reporting(SectionLibrary);
             update(1, i, n);
-            SectionLibrary.freeze(false);
         }
         if (size_t(i) >= archives.size())
             break;

@@ -1,12 +1,12 @@
 // The section commands that write files.
 #include "sections/section_archive_export.h"
 
+#include "platform/paths.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -18,17 +18,10 @@ QString askSaveName(const QString& filter, const QString& extension)
     const ui::FileDialogResult chosen = ui::ShowSave(request);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return QString();
-    return withDefaultExtension(chosen.FileName, extension);
+    return paths::withDefaultExtension(chosen.FileName, extension);
 }
 
 } // namespace
-
-QString withDefaultExtension(const QString& fileName, const QString& extension)
-{
-    if (!QFileInfo(fileName).suffix().isEmpty())
-        return fileName;
-    return fileName + "." + extension;
-}
 
 void ExportSectionTileset()
 {

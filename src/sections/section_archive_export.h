@@ -9,5 +9,3 @@ void ExportSectionTileset();
 // Asks for a file and writes the palette's chosen section to it; nothing when none is chosen.
 void SaveSelectedSection();
 
-// The chosen file name with extension appended when it has none.
-QString withDefaultExtension(const QString& fileName, const QString& extension);

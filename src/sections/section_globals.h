@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class classSection;
@@ -18,10 +17,6 @@ extern int16_t SectionHeightOffset;
 // Whether lifting, loading and selecting a section takes its tiles and its heights (flags).
 extern int16_t RegionTexturesFilter;
 extern int16_t RegionHeightFilter;
-
-// Rewrites every panel of the main window's status bar from the current map; the main window
-// installs it, and nothing happens while none is installed.
-extern std::function<void()> SectionStatusRefresh;
 
 // Starts the section state afresh (program start, tests).
 void resetSectionGlobals();

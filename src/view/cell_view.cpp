@@ -2,7 +2,8 @@
 #include "view/cell_view.h"
 
 #include "document/classTAMap.h"
-#include "view/view_globals.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "view/classFastWin.h"
 
 #include "platform/pixels/pixels.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <QPainter>
 

@@ -1,11 +1,12 @@
 // One map's minimap: picture size, the draft and final pictures and the map-file block.
 #include "view/classMinimap.h"
 
-#include "document/progress.h"
 #include "platform/format_error.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

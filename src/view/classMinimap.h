@@ -3,7 +3,6 @@
 // scroll, its block of the map file and its bitmap files.
 #pragma once
 
-#include <QImage>
 #include <QString>
 
 #include <array>
@@ -12,17 +11,8 @@
 #include <span>
 #include <vector>
 
-// The minimap window's picture as the minimap code draws it: the inner size of the picture in
-// pixels, set by the window, and the picture kept for it (32-bit pixels of that size).
-struct MinimapPictureBox
-{
-    int32_t ScaleWidth = 0;
-    int32_t ScaleHeight = 0;
-    QImage Picture;
-};
-
 // The rectangle of the minimap window that marks the part of the map the main view shows, in
-// picture pixels.
+// picture pixels, as last placed; the window shows it as kept here.
 struct MinimapViewRectangle
 {
     int32_t Left = 0;
@@ -31,11 +21,11 @@ struct MinimapViewRectangle
     int32_t Height = 0;
     bool Visible = false;
 };
-
-extern MinimapPictureBox MinimapPicture;
 extern MinimapViewRectangle MinimapViewShape;
 
-// The minimap window's picture and rectangle back to empty (tests).
+// Shows or hides the view rectangle where it was last placed.
+void showMinimapViewShape(bool visible);
+// The view rectangle back to hidden and empty (tests).
 void resetMinimapDisplay();
 
 class classMinimap

@@ -7,14 +7,17 @@
 #include "document/modBmp.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 
-MinimapPictureBox MinimapPicture;
 MinimapViewRectangle MinimapViewShape;
 
 namespace {
@@ -26,6 +29,14 @@ int32_t toInt16(double value) { return std::clamp(roundToInt(value), -32768, 327
 
 bool playable(const classMinimap& m) { return m.TNTMapWidth > 0 && m.TNTMapHeight > 0; }
 
+QImage* minimapPicture() { return ui::window().picture(ui::Surface::Minimap); }
+
+void viewShapeChanged()
+{
+    const MinimapViewRectangle& r = MinimapViewShape;
+    ui::window().setMinimapViewFrame(QRect(r.Left, r.Top, r.Width, r.Height), r.Visible);
+}
+
 void setPicturePixel(QImage& picture, int32_t x, int32_t y, QRgb colour)
 {
     if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
@@ -35,10 +46,12 @@ void setPicturePixel(QImage& picture, int32_t x, int32_t y, QRgb colour)
 
 } // namespace
 
-void resetMinimapDisplay()
+void resetMinimapDisplay() { MinimapViewShape = MinimapViewRectangle(); }
+
+void showMinimapViewShape(bool visible)
 {
-    MinimapPicture = MinimapPictureBox();
-    MinimapViewShape = MinimapViewRectangle();
+    MinimapViewShape.Visible = visible;
+    viewShapeChanged();
 }
 
 void classMinimap::MiniMapResizeScale()
@@ -47,7 +60,8 @@ void classMinimap::MiniMapResizeScale()
         return;
     TNTMapWidth = int32_t(int64_t(HeaderWidth) * 16 - 32);
     TNTMapHeight = int32_t(int64_t(HeaderHeight) * 16 - 128);
-    const int32_t s = MinimapPicture.ScaleHeight;
+    const QImage* picture = minimapPicture();
+    const int32_t s = picture ? picture->height() : 0;
     if (!playable(*this)) {
         MiniMapScaleWidth = MiniMapScaleHeight = 0;
     } else if (TNTMapWidth > TNTMapHeight) {
@@ -66,19 +80,18 @@ void classMinimap::MiniMapRefresh()
     if (!ShowMinimap)
         return;
     MiniMapCalculateDimensions();
-    QImage& picture = MinimapPicture.Picture;
-    const QSize box(
-        std::max(MinimapPicture.ScaleWidth, 0), std::max(MinimapPicture.ScaleHeight, 0));
-    if (picture.size() != box || picture.format() != QImage::Format_RGB32)
-        picture = QImage(box, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    if (FastWins.size() < 2 || picture.isNull())
+    QImage* picture = minimapPicture();
+    classFastWin* surface = fastWin(ui::Surface::Minimap);
+    if (!picture || picture->isNull() || !surface)
         return;
-    classFastWin& surface = FastWins[1];
-    surface.TileDraw(0, 0, Side, Side, MiniMapData, 0);
-    QPainter painter(&picture);
-    surface.Show(&painter, 0, 0, MiniMapScaleWidth, MiniMapScaleHeight, 0, 0, MiniMapWidth,
-        MiniMapHeight, true);
+    picture->fill(Qt::black);
+    surface->TileDraw(0, 0, Side, Side, MiniMapData, 0);
+    {
+        QPainter painter(picture);
+        surface->Show(&painter, 0, 0, MiniMapScaleWidth, MiniMapScaleHeight, 0, 0, MiniMapWidth,
+            MiniMapHeight, true);
+    }
+    ui::window().pictureChanged(ui::Surface::Minimap, picture->rect());
 }
 
 void classMinimap::sizeViewRectangle(int32_t& c, int32_t& e)
@@ -93,6 +106,7 @@ void classMinimap::sizeViewRectangle(int32_t& c, int32_t& e)
     }
     MinimapViewShape.Width = c + 1;
     MinimapViewShape.Height = e + 1;
+    viewShapeChanged();
 }
 
 void classMinimap::MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use)
@@ -130,9 +144,9 @@ void classMinimap::MiniMapDrawCanvasView(int32_t x, int32_t y, bool CanvasCoord)
     row = std::min(row, MapCanvas.VScroll.Max);
     if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
         return;
-    MinimapViewShape.Visible = false;
+    showMinimapViewShape(false);
     Maps[size_t(CurrentMap)]->ScrollMap(column, row);
-    MinimapViewShape.Visible = true;
+    showMinimapViewShape(true);
 }
 
 void classMinimap::MiniMapViewPosition()
@@ -150,9 +164,9 @@ void classMinimap::MiniMapViewPosition()
 void classMinimap::MinimapDrawStartingLocations(
     const std::array<int32_t, 11>& PlayerPosX, const std::array<int32_t, 11>& PlayerPosY)
 {
-    if (!ShowMinimap || !playable(*this) || MinimapPicture.Picture.isNull())
+    QImage* picture = minimapPicture();
+    if (!ShowMinimap || !playable(*this) || !picture || picture->isNull())
         return;
-    QImage& picture = MinimapPicture.Picture;
     for (size_t i = 1; i < PlayerPosX.size() && i < StartColors.size(); ++i) {
         if (PlayerPosX[i] <= 0 || PlayerPosY[i] <= 0)
             continue;
@@ -166,8 +180,9 @@ void classMinimap::MinimapDrawStartingLocations(
         const int32_t around[8][2] = { { -1, 0 }, { 1, 0 }, { 0, -1 }, { 0, 1 }, { 1, 1 },
             { -1, 1 }, { -1, -1 }, { 1, -1 } };
         for (const auto& d : around)
-            setPicturePixel(picture, a + d[0], b + d[1], colour);
+            setPicturePixel(*picture, a + d[0], b + d[1], colour);
     }
+    ui::window().pictureChanged(ui::Surface::Minimap, picture->rect());
 }
 
 bool classMinimap::Import(const QString& Filename)
@@ -196,10 +211,8 @@ bool classMinimap::Import(const QString& Filename)
 
 bool classMinimap::Export(const QString& Filename) const
 {
-    QString reason;
-    if (SaveBitmapFile(Filename, MiniMapData, Palette, Side, Side, true, &reason))
-        return true;
-    ui::MsgBox("There was an error saving " + Filename + ": " + reason, ui::vbExclamation,
-        "Export Minimap");
-    return false;
+    const WriteResult written = SaveBitmapFile(Filename, MiniMapData, Palette, Side, Side, true);
+    if (!written)
+        ui::ShowSaveError(Filename, written.reason);
+    return bool(written);
 }

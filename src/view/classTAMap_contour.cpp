@@ -4,7 +4,8 @@
 
 #include "view/cell_view.h"
 #include "view/contour_square.h"
-#include "view/view_globals.h"
+#include "view/fast_wins.h"
+#include "view/tool_state.h"
 
 namespace {
 

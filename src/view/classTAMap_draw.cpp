@@ -4,9 +4,13 @@
 
 #include "features/classFeature.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "sections/classSection.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,6 +31,8 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 
+// The canvas surface; DrawMap checks that it is there before anything draws on it.
+classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
 
 // The part of the canvas that is composed: the canvas, but no more than the canvas surface.
 struct ViewSize
@@ -37,7 +43,7 @@ struct ViewSize
 
 ViewSize composedSize()
 {
-    const classFastWin& surface = FastWins[0];
+    const classFastWin& surface = canvasSurface();
     return { std::clamp(MapCanvas.ScaleWidth, 0, surface.BmpWidth),
         std::clamp(MapCanvas.ScaleHeight, 0, surface.BmpHeight) };
 }
@@ -87,7 +93,8 @@ void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64
 
 void classTAMap::DrawMap()
 {
-    if (FastWins.empty() || !FastWins[0].addrBits)
+    const classFastWin* canvas = fastWin(ui::Surface::Canvas);
+    if (!canvas || !canvas->addrBits)
         return;
     try {
         DrawTiles();
@@ -102,20 +109,22 @@ void classTAMap::DrawMap()
             selectionHeights ? DrawOverHeightMesh() : DrawHeightMesh();
         else if (ShowGrid)
             DrawGrid();
-        if (ShowFeatures || ToolType == 11)
+        if (ShowFeatures || ToolType == Tool::Features)
             DrawFeatures();
-        if (ShowStartingPositions || ToolType == 14)
+        if (ShowStartingPositions || ToolType == Tool::Special)
             DrawStartingLocations();
-        QImage* picture = MapCanvas.Picture ? MapCanvas.Picture() : nullptr;
+        const ViewSize view = composedSize();
+        QImage* picture = ui::window().picture(ui::Surface::Canvas);
         if (picture && !picture->isNull()) {
-            const ViewSize view = composedSize();
             QPainter painter(picture);
-            FastWins[0].Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
+            canvas->Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
         }
         if (picture && !picture->isNull())
             DrawBounds(*picture);
-        if (MapCanvas.PictureChanged)
-            MapCanvas.PictureChanged();
+        // The bounds may cross the whole picture, so all of it counts as changed.
+        const QRect changed = picture && !picture->isNull() ? picture->rect()
+                                                            : QRect(0, 0, view.Width, view.Height);
+        ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -125,7 +134,7 @@ void classTAMap::DrawMap()
 
 void classTAMap::DrawTiles()
 {
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const ViewSize view = composedSize();
     const int64_t columns = view.Width / TileSide + 1, rows = view.Height / TileSide + 1;
     const int64_t tilesWide = Width() / 2, tilesHigh = Height() / 2;
@@ -167,7 +176,7 @@ void classTAMap::DrawGrid()
 {
     if (GridWidth <= 0 || GridHeight <= 0)
         return;
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const ViewSize view = composedSize();
     const int64_t xmax = std::min<int64_t>(view.Width, int64_t(Width()) * CellSide);
     const int64_t ymax = std::min<int64_t>(view.Height, int64_t(Height()) * CellSide);
@@ -222,7 +231,7 @@ void classTAMap::DrawFeatures()
 
 void classTAMap::DrawStartingLocations()
 {
-    classFastWin& canvas = FastWins[0];
+    classFastWin& canvas = canvasSurface();
     const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
     const int64_t right = MapCanvas.ScaleWidth + left, bottom = MapCanvas.ScaleHeight + top;
     for (size_t i = 1; i < StartColors.size(); ++i) {
@@ -253,9 +262,8 @@ void classTAMap::DrawBounds(QImage& canvas) const
 void classTAMap::DrawSeaLevel()
 {
     const int32_t sea = GetSealevel();
-    if (MapCanvas.SetSeaLevelSlider)
-        MapCanvas.SetSeaLevelSlider(sea);
-    QImage* strip = MapCanvas.SeaLevelPicture ? MapCanvas.SeaLevelPicture() : nullptr;
+    ui::window().setSeaLevelSlider(sea);
+    QImage* strip = ui::window().seaLevelPicture();
     if (!strip || strip->isNull() || strip->depth() != 32)
         return;
     strip->fill(Qt::black);
@@ -273,8 +281,7 @@ void classTAMap::DrawSeaLevel()
         s += 255.0f / float(w);
         t += 15.0f / float(w);
     }
-    if (MapCanvas.SeaLevelChanged)
-        MapCanvas.SeaLevelChanged();
+    ui::window().seaLevelPictureChanged();
 }
 
 int32_t classTAMap::GetMapIndex(int32_t x, int32_t y) const

@@ -4,8 +4,9 @@
 
 #include "platform/ui/ui.h"
 #include "view/cell_view.h"
+#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
 #include <array>
 #include <optional>

@@ -1,7 +1,7 @@
 // A map document's minimap operations, handed to its minimap with the map's own data.
 #include "document/classTAMap.h"
 
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
 void classTAMap::MiniMapCreateDraft() { Minimap.MiniMapGenerateDraft(TileMap, TileData); }
 
@@ -17,9 +17,9 @@ void classTAMap::MiniMapRefresh()
         MinimapDrawStartingLocations();
 }
 
-void classTAMap::MiniMapUpdateView(float x, float y, bool CanvasCoord)
+void classTAMap::MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use)
 {
-    Minimap.MiniMapUpdateView(x, y, CanvasCoord, true);
+    Minimap.MiniMapUpdateView(x, y, CanvasCoord, Use);
 }
 
 void classTAMap::MinimapDrawStartingLocations()

@@ -2,27 +2,17 @@
 // the full refresh of the view.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+#include "view/tool_state.h"
 
 #include <algorithm>
 
 namespace {
 
-// Steps of the refresh whose work comes with the tile palette, the minimap window and the
-// floating selection; until then they do nothing.
-void drawTilePalette(classTAMap&) { }
-void refreshMinimapWindow(classTAMap&) { }
-void placeMinimapViewFrame() { }
-void placeSelectionFrame(classTAMap&) { }
-
-void scrollBarsChanged()
-{
-    if (MapCanvas.ScrollBarsChanged)
-        MapCanvas.ScrollBarsChanged();
-}
+void scrollBarsChanged() { ui::window().canvasScrollBarsChanged(); }
 
 // The largest value of a bar over a map of `tiles` tiles when `page` tiles fit the canvas:
 // at the maximum the last whole tile shown is the blank one past the map.
@@ -44,14 +34,16 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos)
     MapCanvas.HScroll.Value = ViewX;
     MapCanvas.VScroll.Value = ViewY;
     scrollBarsChanged();
-    if (ShowMinimap)
-        placeMinimapViewFrame();
+    if (ShowMinimap) {
+        showMinimapViewShape(true);
+        Minimap.MiniMapViewPosition();
+    }
     ui::DoEvents();
     // A handler run meanwhile may have closed the map.
     if (!MapLoaded)
         return;
     DrawMap();
-    placeSelectionFrame(*this);
+    OverlayRefreshView();
 }
 
 void classTAMap::ResizeMapScrollBars()
@@ -75,8 +67,8 @@ void classTAMap::ResizeMapScrollBars()
     h.Value = std::min(h.Value, h.Max);
     v.Value = std::min(v.Value, v.Max);
     scrollBarsChanged();
-    if (ShowMinimap && ViewHooks.MiniMapUpdateView)
-        ViewHooks.MiniMapUpdateView(*this, float(ViewX), float(ViewY), true, true);
+    if (ShowMinimap)
+        MiniMapUpdateView(float(ViewX), float(ViewY), true);
 }
 
 void classTAMap::Refresh()
@@ -87,10 +79,10 @@ void classTAMap::Refresh()
     MapCanvas.VScroll.Value = ViewY;
     scrollBarsChanged();
     UpdatingScrollBars = false;
-    if (MapCanvas.SetSeaLevelSlider)
-        MapCanvas.SetSeaLevelSlider(GetSealevel());
+    ui::window().setSeaLevelSlider(GetSealevel());
     DrawMap();
-    drawTilePalette(*this);
-    refreshMinimapWindow(*this);
-    placeSelectionFrame(*this);
+    ui::window().scrollPaletteTo(ui::Surface::TilePalette, 0);
+    TileCreatePalette();
+    MiniMapRefresh();
+    OverlayRefreshView();
 }

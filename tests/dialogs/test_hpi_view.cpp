@@ -1,5 +1,5 @@
 // The archive map picker: archives with no map, one map and several, failures, and closing.
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
@@ -9,6 +9,7 @@
 #include "support/game_archive_fixture.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
 #include "support/tnt_fixture.h"
 
 #include <QDir>
@@ -34,7 +35,6 @@ protected:
     {
         resetDocumentGlobals();
         InitializeMaps();
-        ViewHooks.RefreshInterface = [this] { ++interfaceRefreshes; };
         script.clear();
     }
     void TearDown() override
@@ -73,7 +73,8 @@ protected:
     ScriptedProgress progress;
     FrmQuorvane main;
     FrmHPIView& picker = FrmHPIView::instance();
-    int interfaceRefreshes = 0;
+    ScriptedWindow window;
+    const int& interfaceRefreshes = window.interfaceRefreshes;
 };
 
 } // namespace

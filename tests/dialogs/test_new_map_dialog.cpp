@@ -3,8 +3,8 @@
 #include "mainwindow/file_commands_fixture.h"
 
 #include "dialogs/FrmNew.h"
-#include "mainwindow/controls.h"
 #include "support/bmp_fixture.h"
+#include "widgets/controls.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // The start-up window: its three bars, its tick boxes and their settings, its close timer.
 #include "dialogs/FrmStartup.h"
 #include "document/document_globals.h"
-#include "support/game_archive_fixture.h"
-#include "view/view_globals.h"
-#include "mainwindow/controls.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
+#include "support/game_archive_fixture.h"
 #include "support/scripted_ui.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
 #include <QCheckBox>

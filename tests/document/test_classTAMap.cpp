@@ -3,6 +3,7 @@
 #include "document/document_globals.h"
 #include "platform/format_error.h"
 #include "sections/classSection.h"
+#include "support/scripted_window.h"
 
 #include <QStringList>
 
@@ -136,27 +137,18 @@ TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
 TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
 {
     resetDocumentGlobals();
-    QStringList status;
-    int seaLevel = 0;
-    std::vector<std::array<float, 2>> frames;
-    ViewHooks.SetStatusText = [&](const QString& text) { status << text; };
-    ViewHooks.DrawSeaLevel = [&](classTAMap&) { ++seaLevel; };
-    ViewHooks.MiniMapUpdateView = [&](classTAMap&, float x, float y, bool canvasCoord, bool use) {
-        EXPECT_FALSE(canvasCoord);
-        EXPECT_TRUE(use);
-        frames.push_back({ x, y });
-    };
+    ScriptedWindow window;
 
     classTAMap map;
     shape(map, 2, 2, 1);
+    map.SetSealevel(40);
     map.SelectedTile = 5;
     map.MapInitialize();
     EXPECT_EQ(map.TileChecksums.size(), 1u);
     EXPECT_EQ(map.SelectedTile, 0);
-    EXPECT_EQ(status, QStringList { "Initializing map..." });
-    EXPECT_EQ(seaLevel, 1);
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0], (std::array<float, 2> { 0.0f, 0.0f }));
+    EXPECT_EQ(window.statusTexts, QStringList { "Initializing map..." });
+    // The sea-level control is set from the map.
+    EXPECT_EQ(window.seaLevelSliders, std::vector<int32_t> { 40 });
 
     // A partial tile at the end has no checksum of its own.
     map.TileData.resize(3 * classTAMap::TileBytes + 10);

@@ -3,11 +3,12 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "platform/ui/ui.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include "support/bmp_fixture.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
+#include "view/view_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,6 +4,7 @@
 #include "document/modBmp.h"
 #include "platform/pixels/game_palette.h"
 #include "support/bmp_fixture.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QDir>
@@ -90,17 +91,16 @@ TEST_F(ModBmp, FailuresAreReportedAndKeepTheOldFile)
 {
     std::vector<uint8_t> old(300, 0x22);
     fixture::writeFile(path("e.bmp"), old);
-    QString error;
-    EXPECT_FALSE(SaveBitmapFile(path("e.bmp"), pattern(11), mPalette, 6, 2, true, &error));
-    EXPECT_FALSE(error.isEmpty());
+    WriteResult result = SaveBitmapFile(path("e.bmp"), pattern(11), mPalette, 6, 2, true);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_FALSE(SaveBitmapFile(path("e.bmp"), pattern(12), pattern(1020), 6, 2, true));
     EXPECT_FALSE(SaveBitmapFile(path("e.bmp"), pattern(12), mPalette, 0, 2, true));
     EXPECT_EQ(fixture::readFile(path("e.bmp")), old);
 
-    error.clear();
-    EXPECT_FALSE(
-        SaveBitmapFile(path("no/such/folder/f.bmp"), pattern(12), mPalette, 6, 2, true, &error));
-    EXPECT_FALSE(error.isEmpty());
+    result = SaveBitmapFile(path("no/such/folder/f.bmp"), pattern(12), mPalette, 6, 2, true);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(result.reason.isEmpty());
     ASSERT_TRUE(QDir(mDir.path()).mkdir("g.bmp"));
     EXPECT_FALSE(SaveBitmapFile(path("g.bmp"), pattern(12), mPalette, 6, 2, true));
     EXPECT_TRUE(QFileInfo(path("g.bmp")).isDir());

@@ -7,6 +7,7 @@
 
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
 #include "support/tnt_fixture.h"
 
 #include <QDir>
@@ -23,8 +24,6 @@ protected:
     {
         resetDocumentGlobals();
         InitializeMaps();
-        ViewHooks.RefreshMapTabs = [this] { ++tabRefreshes; };
-        ViewHooks.RefreshInterface = [this] { ++interfaceRefreshes; };
     }
     void TearDown() override
     {
@@ -49,8 +48,9 @@ protected:
     QTemporaryDir dir;
     ScriptedUi script;
     ScriptedProgress progress;
-    int tabRefreshes = 0;
-    int interfaceRefreshes = 0;
+    ScriptedWindow window;
+    const int& tabRefreshes = window.mapTabRefreshes;
+    const int& interfaceRefreshes = window.interfaceRefreshes;
 };
 
 } // namespace
@@ -133,8 +133,9 @@ TEST_F(OpenMaps, MapCommandsAreRefusedWhileALongOperationRuns)
 {
     ASSERT_TRUE(OpenMap(mapFile("a"), -1, ""));
     const std::string other = mapFile("b");
-    int compressions = 0;
-    ViewHooks.CompressMap = [&](classTAMap&) { ++compressions; };
+    // Compression runs under the busy pointer, so the pointer's changes tell whether it ran.
+    const int busyBefore = script.busyChanges();
+    auto compressions = [&] { return script.busyChanges() > busyBefore ? 1 : 0; };
     {
         ui::OperationGuard running;
         EXPECT_FALSE(OpenMap(other, -1, ""));
@@ -147,10 +148,10 @@ TEST_F(OpenMaps, MapCommandsAreRefusedWhileALongOperationRuns)
     EXPECT_TRUE(loaded(0));
     EXPECT_EQ(CurrentMap, 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(stem("a.ufo"))));
-    EXPECT_EQ(compressions, 0);
+    EXPECT_EQ(compressions(), 0);
 
     CompressCurrentMap();
-    EXPECT_EQ(compressions, 1);
+    EXPECT_EQ(compressions(), 1);
     EXPECT_FALSE(ui::IsBusy());
 }
 

@@ -1,5 +1,5 @@
 // Feature pictures read from members of a real archive, in memory.
-#include "features/feature_image.h"
+#include "features/feature_image_loader.h"
 #include "features/gaf_reader.h"
 #include "features/model3do_outline.h"
 #include "platform/hpi/hpi_test_support.h"

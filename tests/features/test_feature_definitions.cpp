@@ -1,5 +1,6 @@
 // Reading feature sections from TDF text, and the two string routines of the module.
-#include "features/feature_definitions.h"
+#include "document/modMisc.h"
+#include "features/tdf_format.h"
 
 #include <gtest/gtest.h>
 

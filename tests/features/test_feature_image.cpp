@@ -1,5 +1,5 @@
 // Which reader a feature's image member goes to.
-#include "features/feature_image.h"
+#include "features/feature_image_loader.h"
 #include "support/gaf_fixture.h"
 #include "support/model3do_fixture.h"
 

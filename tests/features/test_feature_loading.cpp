@@ -4,6 +4,7 @@
 #include "features/feature_globals.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
 #include "support/game_archive_fixture.h"
 #include "support/scripted_ui.h"
 #include "view/view_globals.h"

@@ -5,10 +5,13 @@
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "platform/pixels/game_palette.h"
-#include "support/game_archive_fixture.h"
 #include "support/gaf_fixture.h"
+#include "support/game_archive_fixture.h"
 #include "support/model3do_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QFile>
@@ -209,9 +212,10 @@ protected:
         ASSERT_TRUE(FastWins[3].Initialize(640, 640, &window));
         picture = QImage(120, 140, QImage::Format_RGB32);
         picture.fill(Grey);
-        FeaturePalettePicture = &picture;
+        seam.pictures[size_t(ui::Surface::FeaturePalette)] = &picture;
     }
 
+    ScriptedWindow seam;
     QObject window;
     QImage picture;
 };

@@ -1,4 +1,5 @@
 // The sprite reader: frame decoding, sequence names, composed frames and damaged files.
+#include "features/feature_image_loader.h"
 #include "features/gaf_reader.h"
 #include "support/gaf_fixture.h"
 #include "support/scripted_ui.h"

@@ -1,4 +1,5 @@
 // The model outline: reading the object tree, sizing and drawing the top view, damaged models.
+#include "features/feature_image_loader.h"
 #include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
 #include "support/model3do_fixture.h"

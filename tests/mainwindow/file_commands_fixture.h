@@ -4,8 +4,8 @@
 
 #include "main_window_fixture.h"
 
+#include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
-#include "document/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"

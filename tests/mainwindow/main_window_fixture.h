@@ -5,7 +5,7 @@
 #include "dialogs/FrmStartup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
 #include <QApplication>
 

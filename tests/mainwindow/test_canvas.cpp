@@ -2,13 +2,18 @@
 // the view, the archive picker for an archive, and the real program under a virtual display.
 #include "main_window_fixture.h"
 
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "mainwindow/controls.h"
 #include "support/game_archive_fixture.h"
 #include "support/tnt_fixture.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "view/view_globals.h"
+#include "widgets/controls.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -239,4 +244,62 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
         << "the map's picture is not on the screen: " << shot.toStdString();
     resetViewGlobals();
     resetToolGlobals();
+}
+
+namespace {
+
+// Each view switch and grid size of the toolbar and the View menu.
+const char* const ViewSwitches[] = { "overgrid", "overfeatures", "overstarting", "mnuViewGrid_1",
+    "mnuViewGrid_0" };
+
+// Spoils one pixel of the canvas picture; true when acting then drew the picture anew there.
+template <typename Act> bool redrawsTheCanvas(PictureBox& canvas, Act act)
+{
+    QImage& shown = canvas.image();
+    const QRgb composed = paletteColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
+    shown.setPixel(10, 10, composed ^ 0x00FFFFFFu);
+    act();
+    return shown.pixel(10, 10) == paletteColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
+}
+
+} // namespace
+
+TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
+{
+    const QString path = file("switches.tnt");
+    ASSERT_TRUE(writeProjectMap(path, 64, 64));
+    answerQuickLoad();
+    start({ "quorvane", path });
+    ASSERT_EQ(CurrentMap, 0);
+    for (const char* name : ViewSwitches)
+        EXPECT_TRUE(redrawsTheCanvas(*window->Canvas, [&] { window->action(name)->trigger(); }))
+            << name;
+
+    // The grid shows at once, and a new size moves its lines at once.
+    const QImage& shown = window->Canvas->image();
+    const QRgb gridColour = paletteColour(255);
+    window->action("mnuViewGrid_1")->trigger();
+    EXPECT_EQ(shown.pixel(64, 5), gridColour);
+    EXPECT_NE(shown.pixel(32, 5), gridColour);
+    window->action("mnuViewGrid_0")->trigger();
+    EXPECT_EQ(shown.pixel(32, 5), gridColour);
+    window->action("overgrid")->trigger();
+    EXPECT_FALSE(ShowGrid);
+    EXPECT_NE(shown.pixel(32, 5), gridColour);
+}
+
+TEST_F(CanvasWindow, ViewSwitchesWithoutAMapChangeOnlyTheSetting)
+{
+    start();
+    ASSERT_EQ(CurrentMap, -1);
+    const bool grid = ShowGrid, features = ShowFeatures, starts = ShowStartingPositions;
+    for (const char* name : ViewSwitches)
+        EXPECT_FALSE(redrawsTheCanvas(*window->Canvas, [&] { window->action(name)->trigger(); }))
+            << name;
+    EXPECT_NE(ShowGrid, grid);
+    EXPECT_NE(ShowFeatures, features);
+    EXPECT_NE(ShowStartingPositions, starts);
+    EXPECT_EQ(GridWidth, 32);
+    const auto bits = FastWins[0].bits();
+    EXPECT_TRUE(std::all_of(bits.begin(), bits.end(), [](uint8_t b) { return b == 0; }));
 }

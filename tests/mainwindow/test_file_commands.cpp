@@ -2,9 +2,9 @@
 // archives, exporting, closing with the save-changes prompt, and the window following along.
 #include "file_commands_fixture.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
 #include "platform/hpi/hpiutil.h"
+#include "widgets/controls.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -3,8 +3,9 @@
 #include "main_window_fixture.h"
 
 #include "document/classTAMap.h"
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -104,10 +105,10 @@ TEST_F(StartedWindow, ViewSwitchesExcludeEachOtherAndMayAllBeOff)
     EXPECT_FALSE(ShowStartingPositions);
 
     window->action("region")->trigger();
-    EXPECT_EQ(Mode, 2);
+    EXPECT_EQ(int16_t(Mode), 2);
     EXPECT_FALSE(window->action("default")->isChecked());
     window->action("default")->trigger();
-    EXPECT_EQ(Mode, 0);
+    EXPECT_EQ(int16_t(Mode), 0);
 }
 
 TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
@@ -128,7 +129,7 @@ TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
         &FrmQuorvane::PicSectionPalette };
     for (const auto& t : tools) {
         window->action(t.key)->trigger();
-        EXPECT_EQ(ToolType, t.tool) << t.key;
+        EXPECT_EQ(int16_t(ToolType), t.tool) << t.key;
         for (auto palette : all)
             EXPECT_EQ((window.get()->*palette)->isVisible(), palette == t.palette) << t.key;
     }

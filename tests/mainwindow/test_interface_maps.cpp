@@ -2,8 +2,8 @@
 // titles by slot, and the empty state after the last map closes.
 #include "file_commands_fixture.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "widgets/controls.h"
 
 #include <QLabel>
 #include <QLocale>

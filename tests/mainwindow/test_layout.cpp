@@ -1,8 +1,8 @@
 // The layout pass and the splitter, checked in pixels from the twips the layout computes.
 #include "main_window_fixture.h"
 
-#include "mainwindow/controls.h"
 #include "mainwindow/modInterface.h"
+#include "widgets/controls.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

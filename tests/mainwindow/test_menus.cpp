@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include "mainwindow/modInterface.h"
+#include "view/tool_state.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,10 +1,13 @@
 // The start-up: palette, tool and view state, the start-up window, the command line.
 #include "main_window_fixture.h"
 
-#include "mainwindow/controls.h"
 #include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
 #include "sections/section_globals.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
 
 #include <QDialog>
 #include <QFile>
@@ -25,8 +28,8 @@ TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
     EXPECT_EQ(StartMarker[0], 255);
     EXPECT_EQ(MainWindow, window.get());
 
-    EXPECT_EQ(ToolType, 10);
-    EXPECT_EQ(Mode, 0);
+    EXPECT_EQ(int16_t(ToolType), 10);
+    EXPECT_EQ(int16_t(Mode), 0);
     EXPECT_EQ(FeatureDensity, 2);
     EXPECT_EQ(FeatureRadius, 2);
     EXPECT_EQ(ContourInterval, 6);

@@ -1,6 +1,6 @@
 // The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched.
 #include "platform/pixels/game_palette.h"
-#include "view/view_globals.h"
+#include "view/palette_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

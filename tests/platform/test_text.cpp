@@ -92,6 +92,21 @@ TEST(NativePaths, SplitsOnSlashOnly)
     EXPECT_EQ(paths::withTrailingSlash(""), "");
 }
 
+TEST(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
+{
+    EXPECT_EQ(paths::withDefaultExtension("/a.b/coast", "tnt"), "/a.b/coast.tnt");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.TNT", "tnt"), "/maps/coast.TNT");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.", "tnt"), "/maps/coast.");
+    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.old", "hpi"), "/maps/coast.old");
+    EXPECT_EQ(paths::withExtension("/maps/coast", ".ufo"), "/maps/coast.ufo");
+    EXPECT_EQ(paths::withExtension("/maps/coast.UFO", ".ufo"), "/maps/coast.UFO");
+    EXPECT_EQ(paths::withoutExtension("/maps/coast.UFO", ".ufo"), "/maps/coast");
+    EXPECT_EQ(paths::withoutExtension(".ufo", ".ufo"), ".ufo");
+    EXPECT_EQ(paths::withoutShortExtension("/maps/coast.tnt"), "/maps/coast");
+    EXPECT_EQ(paths::settingsPathOf("/maps/COAST.TNT"), "/maps/COAST.ota");
+    EXPECT_EQ(paths::folderOf("/maps/coast.tnt"), "/maps/");
+}
+
 TEST(NativePaths, FindsFilesFromWindowsIgnoringCase)
 {
     QTemporaryDir dir;

@@ -1,29 +1,21 @@
-// A stand-in for the section palette: chosen tab slots, and a record of redraws and scrolls.
-// Installed for the lifetime of the object.
+// The section palette as the scripted window shows it: its chosen tab slots, and its record of
+// redraws and scrolls. Installed for the lifetime of the object.
 #pragma once
 
-#include "sections/section_library_view.h"
+#include "support/scripted_window.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
-class ScriptedSectionView : public SectionLibraryView
+class ScriptedSectionView : public ScriptedWindow
 {
 public:
-    ScriptedSectionView()
-        : mPrevious(setSectionLibraryView(this))
-    { }
-    ~ScriptedSectionView() override { setSectionLibraryView(mPrevious); }
-
-    std::optional<int32_t> world;
-    std::optional<int32_t> category;
-    int redraws = 0;
-    std::vector<int32_t> scrolls;
-
-    std::optional<int32_t> selectedWorldSlot() const override { return world; }
-    std::optional<int32_t> selectedCategorySlot() const override { return category; }
-    void redrawPalette() override { ++redraws; }
-    void scrollPaletteTo(int32_t value) override { scrolls.push_back(value); }
+    std::optional<int32_t>& world = tabs[Palette].world;
+    std::optional<int32_t>& category = tabs[Palette].category;
+    int& redraws = paletteRedraws[Palette];
+    std::vector<int32_t>& scrolls = paletteScrolls[Palette];
 
 private:
-    SectionLibraryView* mPrevious;
+    static constexpr size_t Palette = size_t(ui::Surface::SectionPalette);
 };

@@ -1,13 +1,13 @@
 // Writing a world of the section library as a game archive, and reading it back.
 #include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include "scripted_section_view.h"
 #include "section_helpers.h"

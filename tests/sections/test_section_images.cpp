@@ -5,6 +5,8 @@
 #include "section_helpers.h"
 #include "support/bmp_fixture.h"
 #include "support/scripted_ui.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QImage>

@@ -1,10 +1,10 @@
 // The section library tree: filing archive paths, slot reuse, remove and rename, copies of
 // floating selections, and building the tree from the archive index.
 #include "document/document_globals.h"
+#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
-#include "view/view_globals.h"
 
 #include "scripted_section_view.h"
 #include "section_helpers.h"

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 #include "section_helpers.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
 
 #include <cstring>
 
@@ -36,9 +37,9 @@ protected:
     void SetUp() override
     {
         SectionTest::SetUp();
-        SectionStatusRefresh = [this] { ++statusRefreshes; };
     }
-    int statusRefreshes = 0;
+    ScriptedWindow window;
+    const int& statusRefreshes = window.statusBarUpdates;
     ScriptedUi user;
 };
 

@@ -2,7 +2,7 @@
 // Installed for the lifetime of the object.
 #pragma once
 
-#include "document/progress.h"
+#include "platform/ui/progress.h"
 
 #include <QString>
 #include <QStringList>

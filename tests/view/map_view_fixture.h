@@ -5,6 +5,11 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 #include "view/view_globals.h"
 
 #include <QObject>
@@ -19,6 +24,7 @@ protected:
     static constexpr int32_t SurfaceHeight = 128;
 
     ScriptedUi user;
+    ScriptedWindow seam;
     QObject canvasWindow;
     classTAMap map;
 
@@ -35,7 +41,7 @@ protected:
         StartColors = DefaultStartColors;
         GridWidth = GridHeight = 32;
         ShowFeatures = ShowStartingPositions = true;
-        ToolType = 10;
+        ToolType = Tool::Sections;
         MapCanvas.ScaleWidth = 100;
         MapCanvas.ScaleHeight = 70;
     }

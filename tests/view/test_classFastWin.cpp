@@ -2,6 +2,8 @@
 // and their release at shut-down.
 #include "platform/pixels/game_palette.h"
 #include "view/classFastWin.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QImage>

@@ -5,7 +5,11 @@
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
 #include "view/height_colors.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -184,7 +188,7 @@ TEST_F(MapViewTest, MarkersAreDrawnStrictlyInsideTheViewAndCutAtItsEdges)
     ShowStartingPositions = false;
     map.DrawMap();
     EXPECT_EQ(pixel(0, 24), 11);
-    ToolType = 14;
+    ToolType = Tool::Special;
     map.DrawMap();
     EXPECT_EQ(pixel(0, 24), 66);
 }
@@ -194,11 +198,10 @@ TEST_F(MapViewTest, BoundsMarkThePlayableAreaOverTheCanvasPicture)
     makeMap(3, 6); // 96 x 192 pixels: right edge at 64, bottom edge at 64
     QImage picture(100, 70, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    MapCanvas.Picture = [&picture] { return &picture; };
-    int shown = 0;
-    MapCanvas.PictureChanged = [&shown] { ++shown; };
+    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
     map.DrawMap();
-    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(seam.canvasChanges().size(), 1u);
+    EXPECT_EQ(seam.canvasChanges()[0], picture.rect());
     auto grey = [](int n) { return qRgb(n, n, n); };
     auto xored = [](int n) { return qRgb(n, n ^ 255, n); };
     // The canvas shows the surface through the palette.
@@ -231,11 +234,10 @@ TEST_F(MapViewTest, TheSeaLevelStripShowsBlueBelowAndGreenFromTheLevelOn)
     makeMap(2, 2);
     map.SetSealevel(128);
     QImage strip(32, 4, QImage::Format_RGB32);
-    int slider = -1;
-    MapCanvas.SeaLevelPicture = [&strip] { return &strip; };
-    MapCanvas.SetSeaLevelSlider = [&slider](int32_t value) { slider = value; };
+    seam.seaLevelStrip = &strip;
     map.DrawSeaLevel();
-    EXPECT_EQ(slider, 128);
+    EXPECT_EQ(seam.seaLevelSliders, std::vector<int32_t> { 128 });
+    EXPECT_EQ(seam.seaLevelChanges, 1);
     // Column i stands for height i x 255 / 32, brightening in 16 steps.
     EXPECT_EQ(strip.pixel(0, 0), qRgb(0, 0, 128));
     EXPECT_EQ(strip.pixel(16, 3), qRgb(0, 0, 7 * 8 + 128)); // 127.5
@@ -243,7 +245,7 @@ TEST_F(MapViewTest, TheSeaLevelStripShowsBlueBelowAndGreenFromTheLevelOn)
     EXPECT_EQ(strip.pixel(31, 0), qRgb(0, 14 * 8 + 128, 0));
     // A collapsed strip draws nothing and divides by nothing.
     QImage none;
-    MapCanvas.SeaLevelPicture = [&none] { return &none; };
+    seam.seaLevelStrip = &none;
     map.DrawSeaLevel();
 }
 
@@ -355,7 +357,7 @@ TEST_F(MapFeaturesTest, TheFeaturesToolShowsFeaturesWhileTheViewIsOff)
     ShowFeatures = false;
     map.DrawMap();
     EXPECT_EQ(pixel(24, 3), 10);
-    ToolType = 11;
+    ToolType = Tool::Features;
     map.DrawMap();
     EXPECT_EQ(pixel(24, 3), 40);
 }

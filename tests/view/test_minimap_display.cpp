@@ -5,9 +5,15 @@
 #include "document/modBmp.h"
 #include "support/bmp_fixture.h"
 #include "support/scripted_ui.h"
+#include "support/scripted_window.h"
+#include "view/canvas_state.h"
 #include "view/classMinimap.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 #include "view/view_globals.h"
 
+#include <QImage>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -23,6 +29,8 @@ class MinimapDisplay : public ::testing::Test
 {
 protected:
     ScriptedUi user;
+    ScriptedWindow windows;
+    QImage picture { 128, 128, QImage::Format_RGB32 };
     QObject window;
     classTAMap* map = nullptr;
 
@@ -41,7 +49,7 @@ protected:
         ShowMinimap = true;
         MapCanvas.ScaleWidth = 640;
         MapCanvas.ScaleHeight = 480;
-        MinimapPicture.ScaleWidth = MinimapPicture.ScaleHeight = 128;
+        windows.pictures[size_t(ui::Surface::Minimap)] = &picture;
 
         Maps.clear();
         Maps.push_back(std::make_unique<classTAMap>());
@@ -68,7 +76,9 @@ protected:
     {
         return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
     }
-    static QRgb shown(int x, int y) { return MinimapPicture.Picture.pixel(x, y); }
+    QRgb shown(int x, int y) const { return picture.pixel(x, y); }
+    // The minimap window's picture of side by side pixels, or none.
+    void pictureSide(int side) { picture = side > 0 ? QImage(side, side, QImage::Format_RGB32) : QImage(); }
 };
 
 } // namespace
@@ -89,7 +99,7 @@ TEST_F(MinimapDisplay, ShownSizeFollowsThePictureHeightRoundedToNearest)
         classMinimap m;
         m.HeaderWidth = c.w;
         m.HeaderHeight = c.h;
-        MinimapPicture.ScaleHeight = c.box;
+        pictureSide(c.box);
         m.MiniMapCalculateDimensions();
         EXPECT_EQ(m.MiniMapScaleWidth, c.scaleW) << c.w << "x" << c.h;
         EXPECT_EQ(m.MiniMapScaleHeight, c.scaleH) << c.w << "x" << c.h;
@@ -116,7 +126,7 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
     MapCanvas.HScroll.Value = 10;
     map->MiniMapRefresh();
 
-    ASSERT_EQ(MinimapPicture.Picture.size(), QSize(128, 128));
+    ASSERT_FALSE(windows.changedPictures[size_t(ui::Surface::Minimap)].empty());
     EXPECT_EQ(shown(0, 0), colorOf(1));
     EXPECT_EQ(shown(127, 121), colorOf(2));
     EXPECT_EQ(shown(0, 122), qRgb(0, 0, 0)) << "below the shown picture";
@@ -130,10 +140,10 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
     EXPECT_EQ(m.data()[size_t(30 * 252 + 126)], 9) << "dots are never part of the picture bytes";
 
     // The rectangle: the canvas's 20 x 15 tiles at the minimap's scale, placed from the bars.
-    EXPECT_EQ(MinimapViewShape.Width, 42); // 640 x 128 / 2016 = 40.6
-    EXPECT_EQ(MinimapViewShape.Height, 31); // 480 x 122 / 1920 = 30.5, to even
-    EXPECT_EQ(MinimapViewShape.Left, 20); // 128 x 10 x 32 / 2016 = 20.3
-    EXPECT_EQ(MinimapViewShape.Top, 0);
+    // Left 128 x 10 x 32 / 2016 = 20.3; width 640 x 128 / 2016 = 40.6 and height
+    // 480 x 122 / 1920 = 30.5 (to even), each one more.
+    ASSERT_FALSE(windows.minimapFrames.empty());
+    EXPECT_EQ(windows.minimapFrames.back().first, QRect(20, 0, 42, 31));
 
     // A start position at the very left gives dots at -1, outside the picture.
     map->StartX[1] = 2;
@@ -158,7 +168,8 @@ TEST_F(MinimapDisplay, ClickCentresTheRectangleAndScrollsTheMainView)
         map->MiniMapUpdateView(c.x, c.y, false);
         EXPECT_EQ(map->ViewX, c.viewX) << c.x << "," << c.y;
         EXPECT_EQ(map->ViewY, c.viewY) << c.x << "," << c.y;
-        EXPECT_TRUE(MinimapViewShape.Visible);
+        ASSERT_FALSE(windows.minimapFrames.empty());
+        EXPECT_TRUE(windows.minimapFrames.back().second) << "shown again after the scroll";
     }
     // Tile coordinates are taken as they are, held at the bars' ends.
     map->MiniMapUpdateView(30.4f, 70, true);
@@ -166,10 +177,10 @@ TEST_F(MinimapDisplay, ClickCentresTheRectangleAndScrollsTheMainView)
     EXPECT_EQ(map->ViewY, 50);
 
     // A minimap never shown at any size, or a map with no playable area: clicks do nothing.
-    MinimapPicture.ScaleHeight = 0;
+    pictureSide(0);
     map->MiniMapUpdateView(64, 61, false);
     EXPECT_EQ(map->ViewX, 30);
-    MinimapPicture.ScaleHeight = 128;
+    pictureSide(128);
     map->Minimap.HeaderWidth = 2;
     map->MiniMapUpdateView(64, 61, false);
     EXPECT_EQ(map->ViewX, 30);
@@ -254,7 +265,7 @@ TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)
     fixture::writeFile(kept, good);
     EXPECT_FALSE(m.Export(dir.filePath("missing/mini.bmp")));
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_EQ(user.lastMessage()->title, "Export Minimap");
+    EXPECT_EQ(user.lastMessage()->title, ui::ProgramName);
     EXPECT_TRUE(user.lastMessage()->text.startsWith(
         "There was an error saving " + dir.filePath("missing/mini.bmp") + ": "));
     EXPECT_EQ(fixture::readFile(kept), good);

@@ -7,6 +7,7 @@
 #include "platform/ui/operation_guard.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
+#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <gtest/gtest.h>

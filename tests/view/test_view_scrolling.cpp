@@ -1,5 +1,8 @@
 // The canvas scroll bars' ranges, moving the view with ScrollMap and the full refresh.
 #include "map_view_fixture.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/view_globals.h"
 
 #include <functional>
 
@@ -78,8 +81,8 @@ TEST_F(MapViewTest, ScrollMapMovesOnlyTheAxesInRangeAndRedraws)
 {
     makeMap(8, 8);
     map.ResizeMapScrollBars(); // 100 x 70: maxima 6 and 7
-    int mirrored = 0;
-    MapCanvas.ScrollBarsChanged = [&mirrored] { ++mirrored; };
+    const int& mirrored = seam.scrollBarChanges;
+    const int before = mirrored;
     map.ViewX = MapCanvas.HScroll.Value = 5;
     int32_t x = -1, y = 3;
     map.ScrollMap(x, y);
@@ -88,7 +91,7 @@ TEST_F(MapViewTest, ScrollMapMovesOnlyTheAxesInRangeAndRedraws)
     EXPECT_EQ(map.ViewX, 5);
     EXPECT_EQ(map.ViewY, 3);
     EXPECT_EQ(MapCanvas.VScroll.Value, 3);
-    EXPECT_EQ(mirrored, 1);
+    EXPECT_EQ(mirrored - before, 1);
     EXPECT_EQ(pixel(0, 0), 10 + 5 + 3 * 8);
 
     // Past the maximum: that axis stays too.
@@ -143,9 +146,7 @@ TEST_F(MapViewTest, RefreshPutsTheBarsAtTheViewUnderTheGuardAndRedraws)
     map.ViewY = 9; // past the maximum of 7
     MapCanvas.HScroll.Value = 4;
     std::vector<bool> guarded;
-    MapCanvas.ScrollBarsChanged = [&guarded] { guarded.push_back(UpdatingScrollBars); };
-    int slider = -1;
-    MapCanvas.SetSeaLevelSlider = [&slider](int32_t value) { slider = value; };
+    seam.onScrollBarsChanged = [&guarded] { guarded.push_back(UpdatingScrollBars); };
     map.Refresh();
     EXPECT_EQ(MapCanvas.HScroll.Value, 2);
     EXPECT_EQ(MapCanvas.VScroll.Value, 7);
@@ -153,6 +154,6 @@ TEST_F(MapViewTest, RefreshPutsTheBarsAtTheViewUnderTheGuardAndRedraws)
     ASSERT_FALSE(guarded.empty());
     EXPECT_TRUE(std::all_of(guarded.begin(), guarded.end(), [](bool g) { return g; }));
     EXPECT_FALSE(UpdatingScrollBars);
-    EXPECT_EQ(slider, 70);
+    EXPECT_EQ(seam.seaLevelSliders, std::vector<int32_t> { 70 });
     EXPECT_EQ(pixel(0, 0), 10 + 2 + 7 * 8);
 }

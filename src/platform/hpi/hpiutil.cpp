@@ -178,6 +178,17 @@ std::optional<std::vector<uint8_t>> HPIReadFile(int32_t archive, const std::stri
     }
 }
 
+std::optional<std::vector<uint8_t>> readArchiveMember(
+    const std::string& archivePath, const std::string& memberPath)
+{
+    const int32_t archive = HPIOpen(archivePath);
+    if (archive == 0)
+        return std::nullopt;
+    auto bytes = HPIReadFile(archive, memberPath);
+    HPIClose(archive);
+    return bytes;
+}
+
 int32_t HPICreate(const std::string& archivePath, ProgressCallback callback)
 {
     if (archivePath.empty())

@@ -27,6 +27,10 @@ void HPICloseFile(int32_t member);
 int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std::string& filePath);
 // The whole member in memory.
 std::optional<std::vector<uint8_t>> HPIReadFile(int32_t archive, const std::string& memberPath);
+// The whole member of the archive at archivePath in memory, the archive opened and closed
+// around the read; nothing when the archive or the member cannot be read.
+std::optional<std::vector<uint8_t>> readArchiveMember(
+    const std::string& archivePath, const std::string& memberPath);
 
 int32_t HPICreate(const std::string& archivePath, ProgressCallback callback);
 void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& sourcePath);

@@ -126,4 +126,9 @@ int vbFilterIndex(const QString& vbFilter, const QString& qtEntry)
     return at < 0 ? 1 : int(at) + 1;
 }
 
+void ShowSaveError(const QString& file, const QString& reason)
+{
+    MsgBox(QStringLiteral("There was an error saving %1: %2").arg(file, reason), vbExclamation);
+}
+
 } // namespace ui

@@ -86,6 +86,10 @@ FileDialogResult ShowSave(const FileDialogRequest& request);
 void DoEvents();
 bool OpenUrl(const QString& url);
 
+// "There was an error saving <file>: <reason>" with the exclamation icon: how a failed save,
+// export or import tells the user when its own message does not say more.
+void ShowSaveError(const QString& file, const QString& reason);
+
 // The busy pointer is one flag: setting it twice needs one reset, never two.
 void SetBusy(bool busy);
 bool IsBusy();

@@ -1,6 +1,6 @@
 // libFuzzer target for the feature definition parser: any bytes as the text of a definition
 // file; every section it hands over must be a complete one.
-#include "features/feature_definitions.h"
+#include "features/tdf_format.h"
 
 #include <cstddef>
 #include <cstdint>

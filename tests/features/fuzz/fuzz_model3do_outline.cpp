@@ -3,7 +3,7 @@
 #include "features/model3do_outline.h"
 
 #include "view/classFastWin.h"
-#include "view/view_globals.h"
+#include "view/fast_wins.h"
 
 #include <cstddef>
 #include <cstdint>

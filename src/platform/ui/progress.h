@@ -1,9 +1,19 @@
-// The shared progress window as core code sees it: status, caption, bar, and an optional Cancel.
+// The progress windows as core code sees them: the shared progress window (status, caption,
+// bar, and an optional Cancel) and the start-up window's three bars. They stand beside the
+// window seam (platform/ui/window.h) since each is a window of its own with its own double.
 #pragma once
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+
+// A start-up step's report to the start-up window: pType 0 files, 1 sections, 2 features; Value
+// of Max done. Passed to the one loader call that reports, empty when nobody listens.
+using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
+
+// On once the start-up window is done with: the library loaders then stop reporting to it.
+extern bool StartupFinished;
 
 // What a long operation reports to and asks of the progress window. The window implements it;
 // tests install a scripted one.

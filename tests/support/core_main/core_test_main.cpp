@@ -1,7 +1,8 @@
-// Test entry point: an offscreen QApplication, a private settings store, then every test.
+// Entry point of the core tests: an offscreen QGuiApplication (pictures, fonts, no widgets), a
+// private settings store, then every test.
 #include "platform/ui/settings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QTemporaryDir settingsDir;
     ui::setSettingsFolder(settingsDir.path());
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,5 @@
 // Small controls of the editor's windows.
-#include "mainwindow/controls.h"
+#include "widgets/controls.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // The shared progress window seam and its silent default.
-#include "document/progress.h"
+#include "platform/ui/progress.h"
 
 #include "platform/text.h"
 
@@ -20,6 +20,8 @@ SilentProgress silentProgress;
 ProgressSink* currentSink = &silentProgress;
 
 } // namespace
+
+bool StartupFinished = false;
 
 ProgressSink* setProgressSink(ProgressSink* sink)
 {

@@ -1,5 +1,5 @@
 // The Qt backend of the seams to the user: real message boxes, file dialogs and pointer.
-#include "platform/ui/qt_ui.h"
+#include "platform/ui/qt/qt_ui.h"
 
 #include <QApplication>
 #include <QDesktopServices>

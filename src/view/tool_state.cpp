@@ -1,8 +1,8 @@
 // The tool and view state shared by the main window, the tools and the views.
-#include "view/view_globals.h"
+#include "view/tool_state.h"
 
-int16_t ToolType = 0;
-int16_t Mode = 0;
+Tool ToolType = Tool(0);
+CursorMode Mode = CursorMode::Default;
 int16_t FeatureDensity = 0;
 int16_t FeatureRadius = 0;
 FeatureFillSettings FeatureFill;
@@ -26,7 +26,9 @@ std::array<uint8_t, 1024> BlankTile {};
 
 void resetToolGlobals()
 {
-    ToolType = Mode = FeatureDensity = FeatureRadius = 0;
+    ToolType = Tool(0);
+    Mode = CursorMode::Default;
+    FeatureDensity = FeatureRadius = 0;
     FeatureFill = FeatureFillSettings();
     HeightCursorSize = 0;
     VoidHeight = false;

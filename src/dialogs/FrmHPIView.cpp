@@ -1,5 +1,5 @@
 // The archive map picker: lists the maps inside a game archive and opens the one picked.
-#include "document/FrmHPIView.h"
+#include "dialogs/FrmHPIView.h"
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -163,11 +164,9 @@ void FrmHPIView::CmdOK_Click()
     CmdCancel->setEnabled(false);
     const std::string member = selected.first()->data(MemberRole).toByteArray().toStdString();
     if (OpenMap(member, HPIHandle, HPIFilename)) {
-        if (ViewHooks.RefreshInterface)
-            ViewHooks.RefreshInterface();
+        ui::window().refreshInterface();
     } else {
-        ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
-            ui::vbExclamation, QStringLiteral("Open"));
+        ShowMapLoadError();
     }
     Form_Unload();
 }

@@ -1,0 +1,101 @@
+// Making a feature's picture from an archive member, and telling the user what was damaged.
+#include "features/feature_image_loader.h"
+
+#include "features/gaf_reader.h"
+#include "features/model3do_outline.h"
+#include "platform/byte_reader.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/window.h"
+#include "view/classFastWin.h"
+#include "view/fast_wins.h"
+
+FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes)
+{
+    if (text::endsWithIgnoreCase(memberPath, ".gaf"))
+        return FeatureImageKind::Gaf;
+    ByteReader in(bytes);
+    if (in.fits(0, 4) && in.u32() == gaf::GafVersion)
+        return FeatureImageKind::Gaf;
+    if (text::endsWithIgnoreCase(memberPath, ".3do"))
+        return FeatureImageKind::Model3do;
+    return FeatureImageKind::None;
+}
+
+namespace gaf {
+
+std::optional<FeatureImage> gafImageFromBytes(
+    std::span<const uint8_t> data, const std::string& seqName)
+{
+    std::string error;
+    auto image = readGafImage(data, seqName, &error);
+    if (!image && !error.empty())
+        ui::MsgBox(QStringLiteral("Error ") + QString::fromStdString(error), ui::vbOKOnly);
+    return image;
+}
+
+std::optional<FeatureImage> LoadGAFImage(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
+{
+    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    if (!bytes)
+        return std::nullopt;
+    return gafImageFromBytes(*bytes, seqName);
+}
+
+} // namespace gaf
+
+std::optional<FeatureImage> model3DOImageFromBytes(
+    std::span<const uint8_t> data, classFastWin& surface)
+{
+    const Model3DO model = read3DOModel(data);
+    for (const std::string& error : model.Errors)
+        ui::MsgBox(QString::fromStdString(error), ui::vbOKOnly);
+    if (!model.Errors.empty())
+        return std::nullopt;
+    return Draw3DOOutline(model, surface);
+}
+
+std::optional<FeatureImage> model3DOImageOnOutlineSurface(std::span<const uint8_t> data)
+{
+    // The feature palette's surface is the outlines' scratch space.
+    classFastWin* surface = fastWin(ui::Surface::FeaturePalette);
+    if (surface && surface->hBitmap != 0)
+        return model3DOImageFromBytes(data, *surface);
+    const FastWinSize size = FastWinSizes[size_t(ui::Surface::FeaturePalette)];
+    classFastWin scratch;
+    if (!scratch.Initialize(size.Width, size.Height, nullptr))
+        return std::nullopt;
+    return model3DOImageFromBytes(data, scratch);
+}
+
+std::optional<FeatureImage> Load3DOImage(
+    const std::string& archivePath, const std::string& memberPath)
+{
+    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    if (!bytes)
+        return std::nullopt;
+    return model3DOImageOnOutlineSurface(*bytes);
+}
+
+std::optional<FeatureImage> loadFeatureImage(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
+{
+    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    if (!bytes)
+        return std::nullopt;
+    switch (featureImageKind(memberPath, *bytes)) {
+    case FeatureImageKind::Gaf:
+        return gaf::gafImageFromBytes(*bytes, seqName);
+    case FeatureImageKind::Model3do: {
+        std::optional<FeatureImage> image = model3DOImageOnOutlineSurface(*bytes);
+        if (image)
+            centreHotSpot(*image);
+        return image;
+    }
+    case FeatureImageKind::None:
+        break;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,51 @@
+// Making a feature's picture from an archive member: the choice of reader, the surface model
+// outlines are drawn on, and telling the user what a reader found damaged.
+#pragma once
+
+#include "features/feature_image.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+class classFastWin;
+
+enum class FeatureImageKind { None, Gaf, Model3do };
+
+// Which reader a member's bytes go to: a ".gaf" member is a sprite; any other member whose first
+// word is the sprite version word is one too; a ".3do" member that is not is a model; anything
+// else has no reader.
+FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes);
+
+namespace gaf {
+
+// The first frame of sequence seqName of a sprite file already read; a damaged frame gives
+// nothing and is told to the user ("Error " and what was wrong).
+std::optional<FeatureImage> gafImageFromBytes(
+    std::span<const uint8_t> data, const std::string& seqName);
+
+// Reads member memberPath of the archive into memory and makes the picture of sequence seqName.
+std::optional<FeatureImage> LoadGAFImage(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
+
+} // namespace gaf
+
+// The outline of a model file's bytes drawn on the surface. A model with objects that cannot be
+// read gives no picture; each such object is told to the user.
+std::optional<FeatureImage> model3DOImageFromBytes(
+    std::span<const uint8_t> data, classFastWin& surface);
+
+// model3DOImageFromBytes on the surface outlines are drawn on: the feature palette's, or one of
+// its size before the main window has made it.
+std::optional<FeatureImage> model3DOImageOnOutlineSurface(std::span<const uint8_t> data);
+
+// Reads member memberPath of the archive into memory and makes its outline.
+std::optional<FeatureImage> Load3DOImage(
+    const std::string& archivePath, const std::string& memberPath);
+
+// Reads the member once and makes its picture with the reader its kind calls for: the first frame
+// of sequence seqName for a sprite, the top-view outline with the hot spot at its centre for a
+// model. Nothing when no picture could be made; damaged files are told as above.
+std::optional<FeatureImage> loadFeatureImage(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName);

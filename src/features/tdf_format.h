@@ -1,0 +1,18 @@
+// The game's TDF feature definitions: the sections of one text, read into load records.
+#pragma once
+
+#include "features/classFeatures.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tdf {
+
+// Reads the feature sections of one TDF text (Windows-1252 bytes) and hands each complete one
+// to store, World set to world. Lines end at a carriage return (a line feed after it is
+// skipped); a line feed alone does not end a line, so a file of bare line feeds is one line.
+void readFeatureSections(std::string_view text, const std::string& world,
+                         const std::function<void(const classFeatureLoad&)>& store);
+
+} // namespace tdf

@@ -1,0 +1,109 @@
+// The one way core code reaches the editor's windows: status bar, map tabs, the canvas and its
+// scroll bars, the sea-level controls, the minimap window and the palettes. The main window
+// installs the real one; without it every call does nothing, so the documents, libraries and
+// views run in tests, benchmarks and headless runs as they are.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+class QImage;
+
+namespace ui {
+
+// The drawing surfaces, one per picture box, numbered as their entries of FastWins.
+enum class Surface : size_t {
+    Canvas = 0,
+    Minimap = 1,
+    SectionPalette = 2,
+    FeaturePalette = 3,
+    StartPalette = 4,
+    TilePalette = 5,
+};
+constexpr size_t SurfaceCount = 6;
+
+// What core code asks of the windows. Calls run one way: the windows call the documents,
+// libraries and views; these call back only through here.
+//
+// Where a new part plugs in: a tool, palette or dialog that needs something of the windows adds
+// one virtual method here with a body that does nothing (or answers "none"), overrides it in
+// the main window's implementation (mainwindow/main_window_seam.cpp) and records it in the
+// scripted double (tests/support/scripted_window.h). Work that belongs to a document or a
+// library is a method of it, called directly, never a method here.
+class Window
+{
+public:
+    virtual ~Window() = default;
+
+    // --- Status bar ---
+    // Shows text in the first panel.
+    virtual void setStatusText([[maybe_unused]] const QString& text) { }
+    // Rewrites the panels from the current map: Which is the map panel to rewrite (6 to 8, or
+    // -1 for all), then the pointer's map position and height, the selection's size and the
+    // name of the item under the pointer.
+    virtual void updateStatusBar([[maybe_unused]] int16_t Which, [[maybe_unused]] int32_t PosX,
+        [[maybe_unused]] int32_t PosY, [[maybe_unused]] int32_t PosHeight,
+        [[maybe_unused]] int32_t SelWidth, [[maybe_unused]] int32_t SelHeight,
+        [[maybe_unused]] const QString& ItemName)
+    { }
+    // Every panel from the current map, nothing under the pointer.
+    void refreshStatusBar() { updateStatusBar(-1, 0, 0, 0, 0, 0, QString()); }
+
+    // --- Map tabs and the interface ---
+    // Rebuilds the tab strip of open maps and selects the current map's tab.
+    virtual void refreshMapTabs() { }
+    // Brings the window up to date after a map was opened, closed or switched.
+    virtual void refreshInterface() { }
+
+    // --- Pictures of the picture boxes ---
+    // The retained 32-bit picture of a surface's picture box, which the surface is shown on;
+    // null while there is none.
+    virtual QImage* picture([[maybe_unused]] Surface surface) { return nullptr; }
+    // That picture changed within the rectangle (picture pixels): it is shown again.
+    virtual void pictureChanged([[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
+    { }
+
+    // --- The canvas scroll bars ---
+    // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
+    virtual void canvasScrollBarsChanged() { }
+
+    // --- Sea-level controls ---
+    virtual void setSeaLevelSlider([[maybe_unused]] int32_t value) { }
+    // The retained 32-bit picture of the sea-level strip; null while there is none.
+    virtual QImage* seaLevelPicture() { return nullptr; }
+    virtual void seaLevelPictureChanged() { }
+
+    // --- The minimap window ---
+    // Places the minimap's view frame (picture pixels) and shows or hides it.
+    virtual void setMinimapViewFrame([[maybe_unused]] const QRect& frame, [[maybe_unused]] bool visible)
+    { }
+
+    // --- Palettes with world and category tabs ---
+    // The slot index the key of the selected world tab of the palette names; nothing when no
+    // tab is selected.
+    virtual std::optional<int32_t> selectedWorldSlot([[maybe_unused]] Surface palette) const
+    {
+        return std::nullopt;
+    }
+    // The same for the palette's category tab strip.
+    virtual std::optional<int32_t> selectedCategorySlot([[maybe_unused]] Surface palette) const
+    {
+        return std::nullopt;
+    }
+    // Redraws the palette of the current world and category.
+    virtual void redrawPalette([[maybe_unused]] Surface palette) { }
+    // Sets the palette's scroll position; a value above the bar's range leaves it as it was.
+    virtual void scrollPaletteTo([[maybe_unused]] Surface palette, [[maybe_unused]] int32_t value)
+    { }
+};
+
+// Installs the window every call goes to; returns the previous one. nullptr restores the silent
+// default.
+Window* setWindow(Window* window);
+Window& window();
+
+} // namespace ui

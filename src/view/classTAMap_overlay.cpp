@@ -1,0 +1,12 @@
+// The floating selection: putting it down and showing its outline.
+#include "document/classTAMap.h"
+
+void classTAMap::OverlayPaste(bool)
+{
+    // Not built yet: putting the floating selection down.
+}
+
+void classTAMap::OverlayRefreshView()
+{
+    // Not built yet: the floating selection's outline.
+}

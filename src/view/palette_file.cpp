@@ -1,0 +1,22 @@
+// The game palette and the start marker read from the palette file.
+#include "view/palette_file.h"
+
+#include <fstream>
+
+std::array<uint8_t, 1024> Palette {};
+std::array<uint8_t, 1024> StartMarker {};
+
+size_t readPaletteFile(const std::string& path)
+{
+    Palette.fill(0);
+    StartMarker.fill(0);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return 0;
+    in.read(reinterpret_cast<char*>(Palette.data()), std::streamsize(Palette.size()));
+    size_t got = size_t(in.gcount());
+    if (got < Palette.size())
+        return got;
+    in.read(reinterpret_cast<char*>(StartMarker.data()), std::streamsize(StartMarker.size()));
+    return got + size_t(in.gcount());
+}

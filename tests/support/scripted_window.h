@@ -1,0 +1,101 @@
+// A stand-in for the editor's windows as core code sees them: pictures the test hands out, chosen
+// palette tabs, and a record of every call. Installed for the lifetime of the object.
+#pragma once
+
+#include "platform/ui/window.h"
+
+#include <QImage>
+#include <QRect>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ScriptedWindow : public ui::Window
+{
+public:
+    ScriptedWindow() : mPrevious(ui::setWindow(this)) { }
+    ~ScriptedWindow() override { ui::setWindow(mPrevious); }
+    ScriptedWindow(const ScriptedWindow&) = delete;
+    ScriptedWindow& operator=(const ScriptedWindow&) = delete;
+
+    struct PaletteTabs
+    {
+        std::optional<int32_t> world;
+        std::optional<int32_t> category;
+    };
+
+    // What the test hands out: a surface's picture, the sea-level strip, the palettes' tabs.
+    std::array<QImage*, ui::SurfaceCount> pictures {};
+    QImage* seaLevelStrip = nullptr;
+    std::array<PaletteTabs, ui::SurfaceCount> tabs {};
+
+    // What core code did.
+    QStringList statusTexts;
+    int statusBarUpdates = 0;
+    int mapTabRefreshes = 0;
+    int interfaceRefreshes = 0;
+    std::array<std::vector<QRect>, ui::SurfaceCount> changedPictures {};
+    int scrollBarChanges = 0;
+    std::vector<int32_t> seaLevelSliders;
+    int seaLevelChanges = 0;
+    std::vector<std::pair<QRect, bool>> minimapFrames;
+    std::array<int, ui::SurfaceCount> paletteRedraws {};
+    std::array<std::vector<int32_t>, ui::SurfaceCount> paletteScrolls {};
+    // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
+    std::function<void()> onScrollBarsChanged;
+
+    void setStatusText(const QString& text) override { statusTexts << text; }
+    void updateStatusBar(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+        const QString&) override
+    {
+        ++statusBarUpdates;
+    }
+    void refreshMapTabs() override { ++mapTabRefreshes; }
+    void refreshInterface() override { ++interfaceRefreshes; }
+    QImage* picture(ui::Surface surface) override { return pictures[index(surface)]; }
+    void pictureChanged(ui::Surface surface, const QRect& changed) override
+    {
+        changedPictures[index(surface)].push_back(changed);
+    }
+    void canvasScrollBarsChanged() override
+    {
+        ++scrollBarChanges;
+        if (onScrollBarsChanged)
+            onScrollBarsChanged();
+    }
+    void setSeaLevelSlider(int32_t value) override { seaLevelSliders.push_back(value); }
+    QImage* seaLevelPicture() override { return seaLevelStrip; }
+    void seaLevelPictureChanged() override { ++seaLevelChanges; }
+    void setMinimapViewFrame(const QRect& frame, bool visible) override
+    {
+        minimapFrames.emplace_back(frame, visible);
+    }
+    std::optional<int32_t> selectedWorldSlot(ui::Surface palette) const override
+    {
+        return tabs[index(palette)].world;
+    }
+    std::optional<int32_t> selectedCategorySlot(ui::Surface palette) const override
+    {
+        return tabs[index(palette)].category;
+    }
+    void redrawPalette(ui::Surface palette) override { ++paletteRedraws[index(palette)]; }
+    void scrollPaletteTo(ui::Surface palette, int32_t value) override
+    {
+        paletteScrolls[index(palette)].push_back(value);
+    }
+
+    // Records of the canvas, the shortest spelling for the common case.
+    const std::vector<QRect>& canvasChanges() const
+    {
+        return changedPictures[index(ui::Surface::Canvas)];
+    }
+
+private:
+    static size_t index(ui::Surface surface) { return size_t(surface); }
+
+    ui::Window* mPrevious;
+};
