@@ -18,8 +18,8 @@ struct FastWinSize
     int32_t Height;
 };
 // The size of each surface of FastWins, in index order.
-constexpr std::array<FastWinSize, ui::SurfaceCount> FastWinSizes { { { 2000, 2000 },
-    { 252, 252 }, { 320, 320 }, { 640, 640 }, { 320, 320 }, { 320, 320 } } };
+constexpr std::array<FastWinSize, ui::SurfaceCount> FastWinSizes { { { 2000, 2000 }, { 252, 252 },
+    { 320, 320 }, { 640, 640 }, { 320, 320 }, { 320, 320 } } };
 
 // The surface's entry of FastWins; null while FastWins does not hold it (after FreeFastWins).
 classFastWin* fastWin(ui::Surface surface);

@@ -171,7 +171,7 @@ TEST(OtaWriter, ExactTextWithTabsAndCrLf)
     map.TNTHeader[1] = 64;
     map.TNTHeader[2] = 66;
     for (int i = 1; i <= ota::SettingCount; ++i)
-        map.OTASettings[size_t(i)] = "v" + std::to_string(i);
+        map.OTASettings[size_t(i)] = std::string("v").append(std::to_string(i));
     map.OTASettings[4] = "";
     map.StartX[1] = 512;
     map.StartZ[1] = 6992;

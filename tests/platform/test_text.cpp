@@ -53,6 +53,9 @@ TEST(CaseBlind, ComparesAsciiOnly)
     EXPECT_TRUE(text::startsWithIgnoreCase("Sections\\x", "sections\\"));
 }
 
+// Out of line, so that the optimiser does not warn of the read the overrun check refuses.
+[[gnu::noinline]] uint32_t readWord(ByteReader& reader) { return reader.u32(); }
+
 TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
 {
     const uint8_t bytes[] = { 0x01, 0x02, 0x03, 0x04, 0xFF, 'a', 'b', 0 };
@@ -64,7 +67,7 @@ TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
     EXPECT_EQ(r.remaining(), 0u);
     EXPECT_THROW(r.u8(), FormatError);
     r.seek(5);
-    EXPECT_THROW(r.u32(), FormatError);
+    EXPECT_THROW(readWord(r), FormatError);
     EXPECT_EQ(r.pos(), 5u); // a failed read moves nothing
     EXPECT_THROW(r.seek(9), FormatError);
     EXPECT_FALSE(r.fits(4, SIZE_MAX));

@@ -17,7 +17,9 @@
 class ScriptedWindow : public ui::Window
 {
 public:
-    ScriptedWindow() : mPrevious(ui::setWindow(this)) { }
+    ScriptedWindow()
+        : mPrevious(ui::setWindow(this))
+    { }
     ~ScriptedWindow() override { ui::setWindow(mPrevious); }
     ScriptedWindow(const ScriptedWindow&) = delete;
     ScriptedWindow& operator=(const ScriptedWindow&) = delete;
@@ -49,8 +51,8 @@ public:
     std::function<void()> onScrollBarsChanged;
 
     void setStatusText(const QString& text) override { statusTexts << text; }
-    void updateStatusBar(int16_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-        const QString&) override
+    void updateStatusBar(
+        int16_t, int32_t, int32_t, int32_t, int32_t, int32_t, const QString&) override
     {
         ++statusBarUpdates;
     }

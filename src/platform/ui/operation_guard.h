@@ -25,8 +25,12 @@ protected:
 class OperationGuard
 {
 public:
-    OperationGuard() : OperationGuard(nullptr, nullptr) { }
-    explicit OperationGuard(Freezable& library) : OperationGuard(nullptr, &library) { }
+    OperationGuard()
+        : OperationGuard(nullptr, nullptr)
+    { }
+    explicit OperationGuard(Freezable& library)
+        : OperationGuard(nullptr, &library)
+    { }
     explicit OperationGuard(bool& running, Freezable* library = nullptr)
         : OperationGuard(&running, library)
     { }

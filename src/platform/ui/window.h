@@ -64,7 +64,8 @@ public:
     // null while there is none.
     virtual QImage* picture([[maybe_unused]] Surface surface) { return nullptr; }
     // That picture changed within the rectangle (picture pixels): it is shown again.
-    virtual void pictureChanged([[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
+    virtual void pictureChanged(
+        [[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
     { }
 
     // --- The canvas scroll bars ---
@@ -79,7 +80,8 @@ public:
 
     // --- The minimap window ---
     // Places the minimap's view frame (picture pixels) and shows or hides it.
-    virtual void setMinimapViewFrame([[maybe_unused]] const QRect& frame, [[maybe_unused]] bool visible)
+    virtual void setMinimapViewFrame(
+        [[maybe_unused]] const QRect& frame, [[maybe_unused]] bool visible)
     { }
 
     // --- Palettes with world and category tabs ---
