@@ -77,6 +77,13 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
     return place;
 }
 
+QPoint whollyInside(const QRect& room, QPoint at, QSize size)
+{
+    const int right = std::max(room.left(), room.right() + 1 - size.width());
+    const int bottom = std::max(room.top(), room.bottom() + 1 - size.height());
+    return { std::clamp(at.x(), room.left(), right), std::clamp(at.y(), room.top(), bottom) };
+}
+
 FrmMiniMap::FrmMiniMap(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -116,12 +123,7 @@ void FrmMiniMap::SettingsLoad()
     if (place.top)
         at.setY(*place.top / TwipsPerPixel);
     // Wholly on the screen, so a window left on a screen no longer there can be found.
-    const QRect room = screen->availableGeometry();
-    at.setX(
-        std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - outer.width())));
-    at.setY(
-        std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - outer.height())));
-    move(at);
+    move(whollyInside(screen->availableGeometry(), at, outer));
 }
 
 void FrmMiniMap::SettingsSave()

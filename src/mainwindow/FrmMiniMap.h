@@ -36,6 +36,10 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
     int defaultLeft, int defaultTop, int screenWidth, int screenHeight, int windowWidth,
     int windowHeight);
 
+// The top-left corner at which a window of size lies wholly inside room, as near to at as it
+// can be (at the top-left of room when it is larger).
+QPoint whollyInside(const QRect& room, QPoint at, QSize size);
+
 class FrmMiniMap : public QWidget
 {
     Q_OBJECT

@@ -66,6 +66,19 @@ TEST(MinimapPlacement, StoredPlacesAndTheScreensEdges)
     }
 }
 
+TEST(MinimapPlacement, TheWindowEndsUpWhollyOnTheScreen)
+{
+    const QRect screen(0, 0, 1280, 1000);
+    const QSize window(128, 143);
+    EXPECT_EQ(whollyInside(screen, QPoint(100, 200), window), QPoint(100, 200));
+    EXPECT_EQ(whollyInside(screen, QPoint(-50, -3000), window), QPoint(0, 0));
+    EXPECT_EQ(whollyInside(screen, QPoint(1200, 950), window), QPoint(1152, 857))
+        << "the top-left corner on the screen, the rest of the window not";
+    EXPECT_EQ(whollyInside(QRect(1280, 0, 1024, 768), QPoint(100, 100), window), QPoint(1280, 100))
+        << "on the screen it belongs to";
+    EXPECT_EQ(whollyInside(QRect(0, 0, 100, 100), QPoint(40, 40), window), QPoint(0, 0));
+}
+
 TEST_F(MinimapWindow, ShowsTheCurrentMapsMinimapAndAClickScrollsTheMainView)
 {
     EXPECT_FALSE(minimap().isVisible()) << "no map open yet";
