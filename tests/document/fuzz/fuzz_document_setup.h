@@ -1,10 +1,11 @@
-// Start-up shared by the fuzz targets that load into documents: an offscreen application that
-// lives to the end, and a scratch folder that also holds the settings.
+// Start-up shared by the fuzz targets that load into documents: an offscreen application (no
+// widgets: documents need none) that lives to the end, and a scratch folder that also holds the
+// settings.
 #pragma once
 
 #include "platform/ui/settings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -15,7 +16,7 @@
 inline std::string startFuzzDocument(int* argc, char*** argv, const QString& name)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(*argc, *argv);
+    new QGuiApplication(*argc, *argv);
     static QTemporaryDir scratch;
     ui::setSettingsFolder(scratch.path());
     return QDir(scratch.path()).filePath(name).toStdString();
