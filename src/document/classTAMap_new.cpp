@@ -36,6 +36,14 @@ void rebuildTileChecksums(classTAMap& map)
     pixels::CreateTileChecksumList(map.TileData, map.TileChecksums, tiles - 1);
 }
 
+// The minimap takes the new map's size, then a draft of its tiles.
+void makeDraftMinimap(classTAMap& map)
+{
+    map.Minimap.HeaderWidth = map.Width();
+    map.Minimap.HeaderHeight = map.Height();
+    map.MiniMapCreateDraft();
+}
+
 } // namespace
 
 void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
@@ -50,7 +58,7 @@ void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
     TileMap.assign(cells / 4, 0);
     Heights.assign(cells, 0);
     FeatureMap.assign(cells, NoFeature);
-    MiniMapCreateDraft();
+    makeDraftMinimap(*this);
     OTADefaults();
     MapLoaded = true;
     MapFilename.clear();
@@ -113,7 +121,7 @@ bool classTAMap::CreateNewMapFromBMP()
     Heights.assign(cells, BitmapMapHeight);
     FeatureMap.assign(cells, NoFeature);
     ui::DoEvents();
-    MiniMapCreateDraft();
+    makeDraftMinimap(*this);
     OTADefaults();
     CreateStartingPositions();
     MapLoaded = true;

@@ -109,6 +109,8 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
     TNTHeader[tnt::Height] = 2 * NewHeight;
     // Their cell numbers would name other cells now, or cells past a smaller grid.
     SelectedFeatureCells.assign(1, 0);
+    Minimap.HeaderWidth = Width();
+    Minimap.HeaderHeight = Height();
     MiniMapCreateDraft();
     Refresh();
     // The map's size and file size in the status bar follow.
