@@ -236,7 +236,10 @@ public:
 
     // --- Resizing ---
 
-    // Gives the map NewWidth x NewHeight tiles, anchored at the top-left corner.
+    // Gives the map NewWidth x NewHeight tiles (1 to 2048 each; throws outside), anchored at the
+    // top-left corner: what fits stays, new area is tile 0, height 0 and no feature. A floating
+    // selection is put down first; the view goes to the top-left corner, the feature selection
+    // is emptied and a draft minimap made. Align and Tile are accepted and have no effect.
     void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
 
     // --- Editing: the tools, the floating selection, compression ---

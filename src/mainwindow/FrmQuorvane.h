@@ -154,6 +154,7 @@ private:
     void createToolbar();
     void createToolbox();
     void connectFileCommands();
+    void connectDialogCommands();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
@@ -166,6 +167,13 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    // The commands that open the modal dialogs.
+    void mnuMapResize_Click();
+    void mnuMapSettings_Click();
+    void mnuViewGridCustom_Click();
+    void mnuFeaturesCustomFill_Click();
+    void mnuViewOptions_Click();
+    void mnuHelpAbout_Click();
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
     void viewSwitch_Click(QAction* button);
