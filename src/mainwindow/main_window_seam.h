@@ -23,6 +23,7 @@ public:
     void canvasScrollBarsChanged() override;
     void canvasShapesChanged() override;
     void setCanvasPointer(ui::CanvasPointer pointer) override;
+    void setMinimapViewFrame(const QRect& frame, bool visible) override;
 
 private:
     FrmQuorvane& mWindow;

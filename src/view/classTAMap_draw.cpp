@@ -8,6 +8,7 @@
 #include "sections/classSection.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
+#include "view/height_colors.h"
 #include "view/palette_file.h"
 #include "view/tool_state.h"
 
@@ -217,10 +218,8 @@ void classTAMap::DrawFeatures()
             classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
-            // Half the height the cell shows, the floating selection's included; halves
-            // rounded to even as the rest of the program rounds.
-            const int32_t height = GetHeight(int32_t(cell));
-            const int32_t lift = (height + ((height >> 1) & 1)) >> 1;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
                 i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
