@@ -3,6 +3,7 @@
 
 #include "platform/ui/progress.h"
 #include "view/canvas_state.h"
+#include "view/classRubberband.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 
@@ -15,4 +16,5 @@ void resetViewGlobals()
     StartupFinished = false;
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
+    SelectionRubberband = classRubberband();
 }
