@@ -34,8 +34,8 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Empties the list of features chosen in the feature palette (the palette provides it).
-void resetSelectedFeatures() { }
+// Empties the list of features chosen in the feature palette to its one blank slot.
+void resetSelectedFeatures() { SelectedFeatures.assign(1, nullptr); }
 // Registers the map and archive file types with the desktop (file-type registration).
 void registerFileTypes() { }
 // Closes the minimap window.
