@@ -36,3 +36,7 @@ void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
+
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+
+void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }

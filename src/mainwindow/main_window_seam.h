@@ -21,6 +21,8 @@ public:
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
+    void canvasShapesChanged(const QRegion& area) override;
+    void canvasPointerChanged() override;
 
 private:
     FrmQuorvane& mWindow;

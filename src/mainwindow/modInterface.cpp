@@ -6,6 +6,7 @@
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
+#include "view/canvas_shapes.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 
@@ -186,6 +187,7 @@ void RefreshInterface()
         w.PicTilePalette->Cls();
         w.ScrollTiles->hide();
         w.Canvas->Cls();
+        HideCanvasShapes();
         w.CanvasHScroll->hide();
         w.CanvasVScroll->hide();
         w.PicScroll->hide();

@@ -128,11 +128,12 @@ void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
     QRegion outlines;
     for (const CanvasShape* shape : shapes())
         outlines += shape->outline();
-    for (const QRect& rect : area.intersected(picture.rect())) {
-        if (!outlines.intersects(rect)) {
-            painter.drawImage(rect.topLeft(), picture, rect);
-            continue;
-        }
+    const QRegion shown = area.intersected(picture.rect());
+    const QRegion marked = shown.intersected(outlines);
+    for (const QRect& rect : shown.subtracted(marked))
+        painter.drawImage(rect.topLeft(), picture, rect);
+    // Only the outlines' own pixels are copied out to be inverted.
+    for (const QRect& rect : marked) {
         QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);
         for (const CanvasShape* shape : shapes())
             shape->xorInto(part, rect.topLeft());

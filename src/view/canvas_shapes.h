@@ -68,5 +68,5 @@ void SetCanvasPointer(CanvasPointer pointer);
 void HideCanvasShapes();
 
 // Paints the area of the canvas picture with the shown outlines over it: what the canvas
-// shows. Pieces that no outline crosses are copied as they are.
+// shows. Everything but the outlines' pixels is copied as it is.
 void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area);
