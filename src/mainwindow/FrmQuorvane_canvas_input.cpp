@@ -112,15 +112,16 @@ void FrmQuorvane::Canvas_MouseMove(int16_t Button, double fx, double fy)
         return noMapOnCanvas();
     LastX = X;
     LastY = Y;
+    const bool band = defaultOrSelectionMode()
+        && (Mode == CursorMode::Selection || ToolType == Tool::Sections
+            || ToolType == Tool::Features);
+    // The band follows before the read-out, so the status shows the size the band is drawn
+    // with, not the one of the movement before.
+    if (band)
+        passOver([&] { SelectionRubberband.Move(X, Y); });
     passOver([&] { map->ToolsProcess(X, Y, Button, true); });
-    if (!defaultOrSelectionMode() || !(map = currentDocument()))
-        return;
-    if (Mode == CursorMode::Selection || ToolType == Tool::Sections || ToolType == Tool::Features) {
-        passOver([&] {
-            map->OverlayCheckMouseOver(X, Y);
-            SelectionRubberband.Move(X, Y);
-        });
-    }
+    if (band && (map = currentDocument()))
+        passOver([&] { map->OverlayCheckMouseOver(X, Y); });
 }
 
 void FrmQuorvane::Canvas_MouseUp(int16_t, double, double)
@@ -188,6 +189,10 @@ void FrmQuorvane::AutoScroll_Timer()
             SelectionRubberband.Reposition(dx * TileSide, dy * TileSide);
             SelectionRubberband.Move(LastX, LastY);
         }
+        // The map moved under the resting pointer: the read-out follows, with the band's
+        // new size.
+        if (dx != 0 || dy != 0)
+            map->ToolsProcess(LastX, LastY, 0, true);
     });
 }
 

@@ -122,9 +122,6 @@ TEST_F(CanvasInput, ADragInSelectionModeDrawsTheSnappedBandAndTheStatusFollows)
     EXPECT_TRUE(MapCanvas.Rubber.Visible());
 
     moveTo(QPointF(100, 70));
-    // The read-out comes before the band follows, so it shows the band of the event before.
-    EXPECT_EQ(panel(3), "(0, 0) ");
-    moveTo(QPointF(100.5, 70));
     EXPECT_EQ(SelectionRubberband.Width, 64);
     EXPECT_EQ(SelectionRubberband.Height, 64);
     EXPECT_EQ(MapCanvas.Rubber.Left(), 32);
@@ -284,6 +281,9 @@ TEST_F(CanvasInput, HoldingTheButtonInTheBottomBandScrollsDownWithTheBandsAnchor
         before = map().ViewY;
         window->AutoScroll_Timer();
         EXPECT_EQ(SelectionRubberband.Top + map().ViewY * 32, anchorOnMap) << "tick " << ticks;
+        EXPECT_EQ(panel(3),
+            QString("(%1, %2) ").arg(SelectionRubberband.Width).arg(SelectionRubberband.Height))
+            << "tick " << ticks;
     }
     // Two tiles a tick, up to where a further step would pass the maximum.
     EXPECT_LE(map().ViewY, maxY);
