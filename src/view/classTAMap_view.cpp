@@ -34,8 +34,10 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
     MapCanvas.HScroll.Value = ViewX;
     MapCanvas.VScroll.Value = ViewY;
     scrollBarsChanged();
-    if (ShowMinimap)
+    if (ShowMinimap) {
+        showMinimapViewShape(true);
         Minimap.MiniMapViewPosition();
+    }
     if (LetEventsRun) {
         ui::DoEvents();
         // A handler run meanwhile may have closed the map.
