@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class FrmMiniMap;
 class LineControl;
 class MainWindowSeam;
 class PictureBox;
@@ -130,6 +131,12 @@ public:
     QStatusBar* Status = nullptr;
     // The status panels 1..8 (entry 0 unused).
     std::array<QLabel*, 9> StatusPanels {};
+    // The minimap window, owned by this window for the whole run; loaded and unloaded as it is
+    // shown and closed.
+    FrmMiniMap* MiniMapWindow = nullptr;
+
+    // View > Minimap: shows the minimap window or closes it.
+    void mnuViewMinimap_Click();
 
 protected:
     // The Unload handler: runs the shut-down, or cancels the close.

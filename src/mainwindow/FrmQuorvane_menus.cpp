@@ -3,8 +3,10 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
+#include "view/classMinimap.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 
@@ -104,7 +106,7 @@ void FrmQuorvane::createFileEditViewMenus()
     QAction* minimap = addItem(view, "mnuViewMinimap", "&Minimap", "Ctrl+M");
     minimap->setCheckable(true);
     minimap->setChecked(true);
-    markPending(minimap);
+    connect(minimap, &QAction::triggered, this, [this] { mnuViewMinimap_Click(); });
     addBreak(view, "mnuViewBreak2");
 
     QMenu* sizes = addMenu(view, "mnuViewMinimapSize", "M&inimap Size");
@@ -343,6 +345,23 @@ void FrmQuorvane::mnuViewStatusBar_Click()
 }
 
 void FrmQuorvane::mnuViewToolbox_Click() { ShowToolbox(action("mnuViewToolbox")->isChecked()); }
+
+void FrmQuorvane::mnuViewMinimap_Click()
+{
+    ShowMinimap = !ShowMinimap;
+    action("mnuViewMinimap")->setChecked(ShowMinimap);
+    if (!ShowMinimap) {
+        // Unloading keeps the minimap off and the item unchecked, as the close box does.
+        MiniMapWindow->close();
+        return;
+    }
+    if (!MiniMapWindow->isLoaded())
+        MiniMapWindow->Form_Load();
+    MiniMapWindow->show();
+    showMinimapViewShape(true);
+    if (classTAMap* map = currentDocument())
+        map->MiniMapRefresh();
+}
 
 void FrmQuorvane::mnuViewMiniMapSize_Click(int16_t size)
 {
