@@ -1,5 +1,6 @@
 // Speed of the archive library on 32 MB of map-like data, each figure against zlib on the same
-// chunks in the same run; the ratios are printed at the end.
+// chunks in the same run; the ratios are printed at the end. Runs on four processors.
+#include "bench_maps.h"
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
@@ -16,7 +17,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -91,7 +91,10 @@ Fixture& fixture()
 
 void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations() * DataSize)); }
 
-// One HPIGet of the whole member into a buffer of the caller's, as the map reader does.
+constexpr unsigned Processors = 4;
+
+// One HPIGet of the whole member into a buffer of the caller's, as the map reader does with
+// the tile graphics.
 void readMember(benchmark::State& state, const std::string& path)
 {
     int32_t archive = hpi::HPIOpen(path);
@@ -110,7 +113,7 @@ void readMember(benchmark::State& state, const std::string& path)
 void BM_ReadZlibMember(benchmark::State& state) { readMember(state, fixture().zlibArchive); }
 void BM_ReadLz77Member(benchmark::State& state) { readMember(state, fixture().lz77Archive); }
 
-// The whole member into a new buffer: the same work plus a fresh 32 MB allocation each time.
+// The whole member into a new buffer, as every reader of a whole member gets it.
 void BM_ReadFileZlibMember(benchmark::State& state)
 {
     int32_t archive = hpi::HPIOpen(fixture().zlibArchive);
@@ -175,17 +178,15 @@ void BM_ZlibCompress2SingleThread(benchmark::State& state)
     setBytes(state);
 }
 
-// HPIPackArchive alone: the copy HPIAddFileFromMemory makes is left out of the time.
+// A whole pack on four threads, the member handed over from memory as a save does.
 void packMember(benchmark::State& state, int32_t method)
 {
-    hpi::setPackThreadCount(std::max(1u, std::thread::hardware_concurrency()));
+    hpi::setPackThreadCount(Processors);
     const std::string path = fixture().folder + "/packed.ufo";
     const auto& data = fixture().data;
     for (auto _ : state) {
-        state.PauseTiming();
         int32_t p = hpi::HPICreate(path, nullptr);
         hpi::HPIAddFileFromMemory(p, "maps\\bench.tnt", data.data(), int32_t(data.size()));
-        state.ResumeTiming();
         if (hpi::HPIPackArchive(p, method) <= 0)
             state.SkipWithError("packing failed");
     }
@@ -238,14 +239,14 @@ void printRatios(const RatioReporter& r)
     ratio("HPIReadFile method-2 member / zlib uncompress", "BM_ReadFileZlibMember",
           "BM_ZlibUncompress", 0);
     ratio("LZ77 decode / zlib uncompress", "BM_Lz77Decode", "BM_ZlibUncompress", 1.2);
-    ratio("pack method 2 (all threads) / compress2 one thread", "BM_PackZlib",
+    ratio("pack method 2 (4 threads) / compress2 one thread", "BM_PackZlib",
           "BM_ZlibCompress2SingleThread", 0.6);
     ratio("LZ77 encode one thread / compress2 one thread", "BM_Lz77EncodeOneThread",
           "BM_ZlibCompress2SingleThread", 0);
     double lzTime = find(r.times, "BM_PackLz77");
     double lzSize = find(r.sizes, "BM_PackLz77"), zSize = find(r.sizes, "BM_PackZlib");
     if (lzTime > 0)
-        std::printf("%-52s %6.1f MB/s\n", "pack method 1 speed (all threads)",
+        std::printf("%-52s %6.1f MB/s\n", "pack method 1 speed (4 threads)",
                     double(DataSize) / (1 << 20) / (lzTime / 1e3)); // times are in ms
     if (zSize > 0)
         std::printf("%-52s %6.3f  (%.0f against %.0f bytes)\n", "method 1 archive size / method 2",
@@ -282,6 +283,7 @@ BENCHMARK(BM_PackLz77)->Apply(encoding);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    std::printf("on %u processors\n", bench::useProcessors(Processors));
     fixture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
