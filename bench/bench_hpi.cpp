@@ -1,6 +1,7 @@
 // Speed of the archive library on 32 MB of map-like data, each figure against zlib on the same
 // chunks in the same run; the ratios are printed at the end. Runs on four processors.
 #include "bench_maps.h"
+#include "bench_reporters.h"
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
@@ -257,17 +258,16 @@ void printRatios(const RatioReporter& r)
 
 // Each figure is the best of a few repetitions, so that other load on the machine disturbs the
 // ratios less.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void decoding(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ComputeStatistics("min", fastest);
+    b->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)
+        ->ComputeStatistics("min", fastestRun);
 }
 
 void encoding(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", fastestRun);
 }
 
 BENCHMARK(BM_ZlibUncompress)->Apply(decoding);

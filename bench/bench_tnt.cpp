@@ -255,18 +255,16 @@ void BM_PlainWriteSynced(benchmark::State& state)
     }
 }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void repeated(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", fastestRun);
 }
 
 void once(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", fastestRun);
 }
 
 void printMemory()

@@ -236,12 +236,10 @@ void copyPicture(benchmark::State& state, ViewSize size)
 void CopyPictureFullHd(benchmark::State& state) { copyPicture(state, FullHd); }
 void CopyPictureUhd(benchmark::State& state) { copyPicture(state, Uhd); }
 
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void repeated(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", fastestRun);
 }
 
 } // namespace

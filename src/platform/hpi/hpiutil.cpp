@@ -172,6 +172,22 @@ ArchiveCache& openArchives()
     return cache;
 }
 
+// A handle for the member of the archive that find gives; 0 when there is none or it is unsound.
+template <class FindArchive> int32_t openMember(FindArchive find, const std::string& memberPath)
+{
+    try {
+        auto arch = find();
+        if (!arch)
+            return 0;
+        int index = arch->find(memberPath);
+        if (index < 0)
+            return 0;
+        return members().add(std::make_shared<HpiMember>(arch, arch->files()[size_t(index)]));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 } // namespace
 
 int32_t HPIOpen(const std::string& archivePath)
@@ -202,17 +218,7 @@ int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath)
 
 int32_t HPIOpenFile(int32_t archive, const std::string& memberPath)
 {
-    try {
-        auto arch = archives().get(archive);
-        if (!arch)
-            return 0;
-        int index = arch->find(memberPath);
-        if (index < 0)
-            return 0;
-        return members().add(std::make_shared<HpiMember>(arch, arch->files()[size_t(index)]));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return openMember([&] { return archives().get(archive); }, memberPath);
 }
 
 int32_t HPIMemberSize(int32_t member)
@@ -273,17 +279,7 @@ std::optional<std::vector<uint8_t>> readArchiveMember(
 
 int32_t openCachedMember(const std::string& archivePath, const std::string& memberPath)
 {
-    try {
-        auto arch = openArchives().get(archivePath);
-        if (!arch)
-            return 0;
-        int index = arch->find(memberPath);
-        if (index < 0)
-            return 0;
-        return members().add(std::make_shared<HpiMember>(arch, arch->files()[size_t(index)]));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return openMember([&] { return openArchives().get(archivePath); }, memberPath);
 }
 
 void closeCachedArchives() { openArchives().clear(); }
