@@ -2,6 +2,7 @@
 #include "document/tnt_format.h"
 
 #include "platform/byte_reader.h"
+#include "platform/large_arrays.h"
 
 #include <algorithm>
 #include <cstring>
@@ -157,7 +158,7 @@ void checkTileNumbers(const std::vector<int32_t>& tileMap, const Header& header)
 
 void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
 {
-    map.tileMap.resize(entries);
+    large_arrays::resize(map.tileMap, entries);
     readInPieces(source, map.header[TileMapOffset], entries, TileMapEntrySize,
                  [&](size_t first, std::span<const uint8_t> bytes) {
                      int32_t* out = map.tileMap.data() + first;
@@ -169,8 +170,8 @@ void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
 
 void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
 {
-    map.heights.resize(cells);
-    map.featureMap.resize(cells);
+    large_arrays::resize(map.heights, cells);
+    large_arrays::resize(map.featureMap, cells);
     readInPieces(source, map.header[AttributesOffset], cells, AttributeRecordSize,
                  [&](size_t first, std::span<const uint8_t> bytes) {
                      uint8_t* heights = map.heights.data() + first;
@@ -189,7 +190,7 @@ void readTileGraphics(BlockSource& source, MapBlocks& map,
                       const std::function<void()>& betweenPieces)
 {
     const Header& header = map.header;
-    map.tileData.resize(size_t(header[TileCount]) * TileBytes);
+    large_arrays::resize(map.tileData, size_t(header[TileCount]) * TileBytes);
     const bool piecewise = header[TileCount] >= PiecewiseTileCount && betweenPieces;
     if (!piecewise) {
         source.readExact(uint64_t(header[TileGraphicsOffset]), map.tileData.data(),

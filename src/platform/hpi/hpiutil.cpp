@@ -5,6 +5,7 @@
 #include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_writer.h"
+#include "platform/large_arrays.h"
 
 #include <sys/stat.h>
 
@@ -92,7 +93,8 @@ std::optional<std::vector<uint8_t>> readMember(
     if (index < 0)
         return std::nullopt;
     HpiMember member(arch, arch->files()[size_t(index)]);
-    std::vector<uint8_t> bytes(member.size());
+    std::vector<uint8_t> bytes;
+    large_arrays::resize(bytes, member.size());
     if (member.read(0, bytes.data(), bytes.size()) != bytes.size())
         return std::nullopt;
     return bytes;
