@@ -12,6 +12,7 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/main_window_seam.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
@@ -36,10 +37,8 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Empties the list of features chosen in the feature palette (the palette provides it).
-void resetSelectedFeatures() { }
-// Registers the map and archive file types with the desktop (file-type registration).
-void registerFileTypes() { }
+// Empties the list of features chosen in the feature palette to its one blank slot.
+void resetSelectedFeatures() { SelectedFeatures.assign(1, nullptr); }
 // Releases the section chosen in the section palette.
 void releaseSelectedSection() { }
 
@@ -100,7 +99,8 @@ bool FrmQuorvane::Initialize()
     // The libraries live for the whole run; they start empty.
     FeatureLibrary.Initialize();
     initializeSectionLibrary();
-    registerFileTypes();
+    // The map and archive types open in the editor from the file manager; failures are ignored.
+    file_types::registerEditorFileTypes();
     InitializeCommands();
     InitializeMaps();
     InitializePalette();

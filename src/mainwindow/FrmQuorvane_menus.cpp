@@ -65,6 +65,7 @@ void FrmQuorvane::createMenus()
     createFileEditViewMenus();
     createMapSectionFeatureHelpMenus();
     connectFileCommands();
+    connectDialogCommands();
 }
 
 void FrmQuorvane::createFileEditViewMenus()
@@ -140,11 +141,9 @@ void FrmQuorvane::createFileEditViewMenus()
         connect(item, &QAction::triggered, this, [this, k] { mnuViewGrid_Click(k); });
     }
     addBreak(grid, "mnuViewGridBreak1");
-    QAction* custom = addItem(grid, "mnuViewGridCustom", "Custom...");
-    custom->setCheckable(true);
-    markPending(custom);
+    addItem(grid, "mnuViewGridCustom", "Custom...")->setCheckable(true);
     addBreak(view, "mnuViewBreak1");
-    markPending(addItem(view, "mnuViewOptions", "Quorvane &Options..."));
+    addItem(view, "mnuViewOptions", "Quorvane &Options...");
 }
 
 void FrmQuorvane::createMapSectionFeatureHelpMenus()
@@ -161,7 +160,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addBreak(map, "mnuMapBreak2");
     markPending(addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP..."));
     addBreak(map, "mnuMapBreak10");
-    markPending(addItem(map, "mnuMapResize", "&Resize Map..."));
+    addItem(map, "mnuMapResize", "&Resize Map...");
     markPending(addItem(map, "mnuMapCompress", "&Compress Map"));
     addBreak(map, "mnuMapBreak1");
     QMenu* schemas = addMenu(map, "mnuMapSchemas", "Schemas");
@@ -169,7 +168,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         schemas->addAction(caption)->setCheckable(true);
     schemas->actions().back()->setChecked(true);
     schemas->menuAction()->setVisible(false);
-    markPending(addItem(map, "mnuMapSettings", "Map &Settings..."));
+    addItem(map, "mnuMapSettings", "Map &Settings...");
 
     QMenu* sections = addMenu(nullptr, "mnuSections", "&Sections");
     markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
@@ -195,7 +194,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         item->setChecked(k == 5);
         connect(item, &QAction::triggered, this, [this, k] { mnuFeatureDensity_Click(k); });
     }
-    markPending(addItem(features, "mnuFeaturesCustomFill", "Fill &Options..."));
+    addItem(features, "mnuFeaturesCustomFill", "Fill &Options...");
     markPending(addItem(features, "mnuFeaturesFill", "&Fill Selection"));
     addBreak(features, "mnuFeaturesBreak1");
     markPending(addItem(features, "mnuFeaturesClearRegion", "&Clear Selection"));
@@ -212,7 +211,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     markPending(addItem(help, "mnuOnlinePellow", "Pellow &Maps"));
     addBreak(help, "mnuOnlineBreak2");
     addItem(help, "mnuFileReportBug", "Report Quorvane &Bug...")->setVisible(false);
-    markPending(addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor..."));
+    addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor...");
 }
 
 void FrmQuorvane::createToolbar()
@@ -257,8 +256,8 @@ void FrmQuorvane::createToolbar()
     modes->addAction(action("default"));
     modes->addAction(action("region"));
     action("default")->setChecked(true);
-    for (const char* key : { "options", "cut", "copy", "paste", "compress",
-             "fill", "map", "heightsettings", "regionsettings" })
+    for (const char* key : { "cut", "copy", "paste", "compress", "fill", "heightsettings",
+             "regionsettings" })
         markPending(action(key));
     connect(Toolbar, &QToolBar::actionTriggered, this,
         [this](QAction* button) { Toolbar_ButtonClick(button); });
@@ -297,6 +296,10 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         mnuFileOpen_Click();
     } else if (key == "save") {
         mnuFileSave_Click();
+    } else if (key == "options") {
+        mnuViewOptions_Click();
+    } else if (key == "map") {
+        mnuMapSettings_Click();
     } else if (key == "overgrid" || key == "overheight" || key == "overcontour") {
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {

@@ -51,3 +51,7 @@ void MainWindowSeam::setMinimapViewFrame(const QRect& frame, bool visible)
 {
     mWindow.MiniMapWindow->setViewFrame(frame, visible);
 }
+
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+
+void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }

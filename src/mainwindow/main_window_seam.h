@@ -22,6 +22,8 @@ public:
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
+    void canvasShapesChanged(const QRegion& area) override;
+    void canvasPointerChanged() override;
 
 private:
     FrmQuorvane& mWindow;
