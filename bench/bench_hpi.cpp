@@ -2,6 +2,7 @@
 // chunks in the same run; the ratios are printed at the end. Runs on four processors.
 #include "bench_maps.h"
 #include "bench_reporters.h"
+#include "zlib_baseline.h"
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
@@ -23,7 +24,7 @@
 namespace {
 
 constexpr size_t DataSize = 32u << 20;
-constexpr size_t Chunk = 65536;
+constexpr size_t Chunk = ZlibChunk;
 
 // Tile graphics: 32 x 32 tiles of textured ground, many of them repeated across the map.
 std::vector<uint8_t> mapLikeData()
@@ -61,14 +62,9 @@ struct Fixture
     {
         char pattern[] = "/tmp/bench_hpi_XXXXXX";
         folder = ::mkdtemp(pattern);
-        for (size_t at = 0; at < data.size(); at += Chunk) {
-            uLongf room = compressBound(Chunk);
-            std::vector<uint8_t> z(room);
-            compress2(z.data(), &room, data.data() + at, Chunk, Z_DEFAULT_COMPRESSION);
-            z.resize(room);
-            zlibChunks.push_back(std::move(z));
+        zlibChunks = ::zlibChunks(data);
+        for (size_t at = 0; at < data.size(); at += Chunk)
             lz77Chunks.push_back(hpi::lz77Encode(data.data() + at, Chunk));
-        }
         zlibArchive = folder + "/map2.ufo";
         lz77Archive = folder + "/map1.ufo";
         pack(zlibArchive, 2);
@@ -170,10 +166,7 @@ void BM_ZlibCompress2SingleThread(benchmark::State& state)
     const auto& data = fixture().data;
     std::vector<uint8_t> out(compressBound(Chunk));
     for (auto _ : state) {
-        for (size_t at = 0; at < data.size(); at += Chunk) {
-            uLongf room = uLongf(out.size());
-            compress2(out.data(), &room, data.data() + at, Chunk, Z_DEFAULT_COMPRESSION);
-        }
+        compressEachChunk(data, out);
         benchmark::DoNotOptimize(out.data());
     }
     setBytes(state);

@@ -3,6 +3,7 @@
 // at the end. Runs on four processors, so that the figures mean the same on any machine.
 #include "bench_maps.h"
 #include "bench_reporters.h"
+#include "zlib_baseline.h"
 #include "document/classTAMap.h"
 #include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_source.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr unsigned Processors = 4;
-constexpr size_t Chunk = 65536;
+constexpr size_t Chunk = ZlibChunk;
 constexpr int Archives = 50;
 
 // Where one archive member's chunks lie in its file.
@@ -57,21 +58,6 @@ StoredMember storedMember(const std::string& archivePath, const std::string& mem
         at += length;
     }
     return stored;
-}
-
-// zlib's own 64 KB chunks of bytes, as the packer makes them.
-std::vector<std::vector<uint8_t>> zlibChunks(const std::vector<uint8_t>& bytes)
-{
-    std::vector<std::vector<uint8_t>> chunks;
-    for (size_t at = 0; at < bytes.size(); at += Chunk) {
-        const uLong n = uLong(std::min(Chunk, bytes.size() - at));
-        uLongf room = compressBound(n);
-        std::vector<uint8_t> z(room);
-        compress2(z.data(), &room, bytes.data() + at, n, Z_DEFAULT_COMPRESSION);
-        z.resize(room);
-        chunks.push_back(std::move(z));
-    }
-    return chunks;
 }
 
 struct Fixture
@@ -225,11 +211,7 @@ void BM_Compress2HugeTnt(benchmark::State& state)
     const auto& bytes = fixture().hugeTnt;
     std::vector<uint8_t> out(compressBound(Chunk));
     for (auto _ : state) {
-        for (size_t at = 0; at < bytes.size(); at += Chunk) {
-            uLongf room = uLongf(out.size());
-            compress2(out.data(), &room, bytes.data() + at, uLong(std::min(Chunk, bytes.size() - at)),
-                Z_DEFAULT_COMPRESSION);
-        }
+        compressEachChunk(bytes, out);
         benchmark::DoNotOptimize(out.data());
     }
 }
