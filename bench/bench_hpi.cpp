@@ -10,6 +10,7 @@
 #include "platform/hpi/lz77.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -137,6 +138,24 @@ void BM_ZlibUncompress(benchmark::State& state)
     setBytes(state);
 }
 
+// The same chunks through libdeflate on one thread: what the inflater alone gains over zlib.
+void BM_LibdeflateOneThread(benchmark::State& state)
+{
+    std::vector<uint8_t> out(DataSize);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        size_t at = 0;
+        for (const auto& z : fixture().zlibChunks) {
+            size_t n = 0;
+            libdeflate_zlib_decompress(inflater, z.data(), z.size(), out.data() + at, Chunk, &n);
+            at += n;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(inflater);
+    setBytes(state);
+}
+
 void BM_Lz77Decode(benchmark::State& state)
 {
     std::vector<uint8_t> out(DataSize);
@@ -232,6 +251,7 @@ void printRatios(const RatioReporter& r)
     ratio("read method-2 member / zlib uncompress", "BM_ReadZlibMember", "BM_ZlibUncompress", 1.25);
     ratio("HPIReadFile method-2 member / zlib uncompress", "BM_ReadFileZlibMember",
           "BM_ZlibUncompress", 0);
+    ratio("libdeflate one thread / zlib uncompress", "BM_LibdeflateOneThread", "BM_ZlibUncompress", 0);
     ratio("LZ77 decode / zlib uncompress", "BM_Lz77Decode", "BM_ZlibUncompress", 1.2);
     ratio("pack method 2 (4 threads) / compress2 one thread", "BM_PackZlib",
           "BM_ZlibCompress2SingleThread", 0.6);
@@ -264,6 +284,7 @@ void encoding(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ZlibUncompress)->Apply(decoding);
+BENCHMARK(BM_LibdeflateOneThread)->Apply(decoding);
 BENCHMARK(BM_ReadZlibMember)->Apply(decoding);
 BENCHMARK(BM_ReadFileZlibMember)->Apply(decoding);
 BENCHMARK(BM_Lz77Decode)->Apply(decoding);
