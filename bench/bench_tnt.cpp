@@ -287,8 +287,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* label, const char* ours, const char* base, const char* goal) {
         const double a = reporter.times[ours], b = reporter.times[base];
-        if (a > 0 && b > 0)
+        if (a <= 0 || b <= 0)
+            return;
+        if (*goal)
             std::printf("%-64s %6.3f  (%s)\n", label, a / b, goal);
+        else
+            std::printf("%-64s %6.3f\n", label, a / b);
     };
     std::printf("\nOn %u processors, best times of the same run:\n", processors);
     ratio("open every map of 50 archives / zlib + CRC-32 one thread", "BM_OpenEveryMapOfFiftyArchives",
