@@ -1,5 +1,8 @@
 // Speed of the archive library on 32 MB of map-like data, each figure against zlib on the same
-// chunks in the same run; the ratios are printed at the end.
+// chunks in the same run; the ratios are printed at the end. Runs on four processors.
+#include "bench_maps.h"
+#include "bench_reporters.h"
+#include "zlib_baseline.h"
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
@@ -7,6 +10,7 @@
 #include "platform/hpi/lz77.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -16,13 +20,12 @@
 #include <map>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr size_t DataSize = 32u << 20;
-constexpr size_t Chunk = 65536;
+constexpr size_t Chunk = ZlibChunk;
 
 // Tile graphics: 32 x 32 tiles of textured ground, many of them repeated across the map.
 std::vector<uint8_t> mapLikeData()
@@ -60,14 +63,9 @@ struct Fixture
     {
         char pattern[] = "/tmp/bench_hpi_XXXXXX";
         folder = ::mkdtemp(pattern);
-        for (size_t at = 0; at < data.size(); at += Chunk) {
-            uLongf room = compressBound(Chunk);
-            std::vector<uint8_t> z(room);
-            compress2(z.data(), &room, data.data() + at, Chunk, Z_DEFAULT_COMPRESSION);
-            z.resize(room);
-            zlibChunks.push_back(std::move(z));
+        zlibChunks = ::zlibChunks(data);
+        for (size_t at = 0; at < data.size(); at += Chunk)
             lz77Chunks.push_back(hpi::lz77Encode(data.data() + at, Chunk));
-        }
         zlibArchive = folder + "/map2.ufo";
         lz77Archive = folder + "/map1.ufo";
         pack(zlibArchive, 2);
@@ -91,7 +89,10 @@ Fixture& fixture()
 
 void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations() * DataSize)); }
 
-// One HPIGet of the whole member into a buffer of the caller's, as the map reader does.
+constexpr unsigned Processors = 4;
+
+// One HPIGet of the whole member into a buffer of the caller's, as the map reader does with
+// the tile graphics.
 void readMember(benchmark::State& state, const std::string& path)
 {
     int32_t archive = hpi::HPIOpen(path);
@@ -110,7 +111,7 @@ void readMember(benchmark::State& state, const std::string& path)
 void BM_ReadZlibMember(benchmark::State& state) { readMember(state, fixture().zlibArchive); }
 void BM_ReadLz77Member(benchmark::State& state) { readMember(state, fixture().lz77Archive); }
 
-// The whole member into a new buffer: the same work plus a fresh 32 MB allocation each time.
+// The whole member into a new buffer, as every reader of a whole member gets it.
 void BM_ReadFileZlibMember(benchmark::State& state)
 {
     int32_t archive = hpi::HPIOpen(fixture().zlibArchive);
@@ -134,6 +135,24 @@ void BM_ZlibUncompress(benchmark::State& state)
         }
         benchmark::DoNotOptimize(out.data());
     }
+    setBytes(state);
+}
+
+// The same chunks through libdeflate on one thread: what the inflater alone gains over zlib.
+void BM_LibdeflateOneThread(benchmark::State& state)
+{
+    std::vector<uint8_t> out(DataSize);
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        size_t at = 0;
+        for (const auto& z : fixture().zlibChunks) {
+            size_t n = 0;
+            libdeflate_zlib_decompress(inflater, z.data(), z.size(), out.data() + at, Chunk, &n);
+            at += n;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(inflater);
     setBytes(state);
 }
 
@@ -166,26 +185,21 @@ void BM_ZlibCompress2SingleThread(benchmark::State& state)
     const auto& data = fixture().data;
     std::vector<uint8_t> out(compressBound(Chunk));
     for (auto _ : state) {
-        for (size_t at = 0; at < data.size(); at += Chunk) {
-            uLongf room = uLongf(out.size());
-            compress2(out.data(), &room, data.data() + at, Chunk, Z_DEFAULT_COMPRESSION);
-        }
+        compressEachChunk(data, out);
         benchmark::DoNotOptimize(out.data());
     }
     setBytes(state);
 }
 
-// HPIPackArchive alone: the copy HPIAddFileFromMemory makes is left out of the time.
+// A whole pack on four threads, the member handed over from memory as a save does.
 void packMember(benchmark::State& state, int32_t method)
 {
-    hpi::setPackThreadCount(std::max(1u, std::thread::hardware_concurrency()));
+    hpi::setPackThreadCount(Processors);
     const std::string path = fixture().folder + "/packed.ufo";
     const auto& data = fixture().data;
     for (auto _ : state) {
-        state.PauseTiming();
         int32_t p = hpi::HPICreate(path, nullptr);
         hpi::HPIAddFileFromMemory(p, "maps\\bench.tnt", data.data(), int32_t(data.size()));
-        state.ResumeTiming();
         if (hpi::HPIPackArchive(p, method) <= 0)
             state.SkipWithError("packing failed");
     }
@@ -237,15 +251,16 @@ void printRatios(const RatioReporter& r)
     ratio("read method-2 member / zlib uncompress", "BM_ReadZlibMember", "BM_ZlibUncompress", 1.25);
     ratio("HPIReadFile method-2 member / zlib uncompress", "BM_ReadFileZlibMember",
           "BM_ZlibUncompress", 0);
+    ratio("libdeflate one thread / zlib uncompress", "BM_LibdeflateOneThread", "BM_ZlibUncompress", 0);
     ratio("LZ77 decode / zlib uncompress", "BM_Lz77Decode", "BM_ZlibUncompress", 1.2);
-    ratio("pack method 2 (all threads) / compress2 one thread", "BM_PackZlib",
+    ratio("pack method 2 (4 threads) / compress2 one thread", "BM_PackZlib",
           "BM_ZlibCompress2SingleThread", 0.6);
     ratio("LZ77 encode one thread / compress2 one thread", "BM_Lz77EncodeOneThread",
           "BM_ZlibCompress2SingleThread", 0);
     double lzTime = find(r.times, "BM_PackLz77");
     double lzSize = find(r.sizes, "BM_PackLz77"), zSize = find(r.sizes, "BM_PackZlib");
     if (lzTime > 0)
-        std::printf("%-52s %6.1f MB/s\n", "pack method 1 speed (all threads)",
+        std::printf("%-52s %6.1f MB/s\n", "pack method 1 speed (4 threads)",
                     double(DataSize) / (1 << 20) / (lzTime / 1e3)); // times are in ms
     if (zSize > 0)
         std::printf("%-52s %6.3f  (%.0f against %.0f bytes)\n", "method 1 archive size / method 2",
@@ -256,20 +271,20 @@ void printRatios(const RatioReporter& r)
 
 // Each figure is the best of a few repetitions, so that other load on the machine disturbs the
 // ratios less.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-
 void decoding(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)->ComputeStatistics("min", fastest);
+    b->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)
+        ->ComputeStatistics("min", fastestRun);
 }
 
 void encoding(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)
-        ->ComputeStatistics("min", fastest);
+        ->ComputeStatistics("min", fastestRun);
 }
 
 BENCHMARK(BM_ZlibUncompress)->Apply(decoding);
+BENCHMARK(BM_LibdeflateOneThread)->Apply(decoding);
 BENCHMARK(BM_ReadZlibMember)->Apply(decoding);
 BENCHMARK(BM_ReadFileZlibMember)->Apply(decoding);
 BENCHMARK(BM_Lz77Decode)->Apply(decoding);
@@ -282,6 +297,7 @@ BENCHMARK(BM_PackLz77)->Apply(encoding);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    std::printf("on %u processors\n", bench::useProcessors(Processors));
     fixture();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,5 +1,6 @@
 // The map view's hot path: a whole 2000x2000 canvas blitted from 32x32 tiles and copied out,
-// against a plain memcpy of the same bytes in and out. Prints the ratio of the two.
+// against a plain memcpy of the same bytes in and out; and the checksums of a large map's tiles
+// against a copy of their bytes. Prints the ratios.
 #include "bench_reporters.h"
 #include "platform/pixels/pixels.h"
 
@@ -62,6 +63,36 @@ void BM_MemcpyInAndOut(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyInAndOut)->Unit(benchmark::kMicrosecond);
 
+// The tile graphics of a 40000-tile map, as a map just opened checksums them.
+constexpr size_t MapTiles = 40000;
+
+void BM_TileChecksums(benchmark::State& state)
+{
+    std::vector<uint8_t> tiles(MapTiles * pixels::TileBytes);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        tiles[i] = uint8_t(i * 2654435761u >> 24);
+    std::vector<int32_t> sums(MapTiles);
+    for (auto _ : state) {
+        pixels::CreateTileChecksumList(tiles, sums, int32_t(MapTiles) - 1);
+        benchmark::DoNotOptimize(sums.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tiles.size()));
+}
+BENCHMARK(BM_TileChecksums)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyTiles(benchmark::State& state)
+{
+    std::vector<uint8_t> tiles(MapTiles * pixels::TileBytes, 7), copy(tiles.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), tiles.data(), tiles.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tiles.size()));
+}
+BENCHMARK(BM_MemcpyTiles)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -70,10 +101,15 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto blit = reporter.times.find("BM_TilesInRegionOut");
-    auto copy = reporter.times.find("BM_MemcpyInAndOut");
-    if (blit != reporter.times.end() && copy != reporter.times.end() && copy->second > 0)
-        std::printf(
-            "tiles and region / memcpy: %.2f (should stay under 2)\n", blit->second / copy->second);
+    auto ratio = [&](const char* a, const char* b) {
+        auto x = reporter.times.find(a), y = reporter.times.find(b);
+        return x != reporter.times.end() && y != reporter.times.end() && y->second > 0
+            ? x->second / y->second
+            : 0.0;
+    };
+    std::printf("tiles and region / memcpy: %.2f (should stay under 2)\n",
+        ratio("BM_TilesInRegionOut", "BM_MemcpyInAndOut"));
+    std::printf("tile checksums of 40000 tiles / memcpy of their bytes: %.2f\n",
+        ratio("BM_TileChecksums", "BM_MemcpyTiles"));
     return 0;
 }

@@ -4,10 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
+
+// A statistic for repeated benchmarks: the best repetition, the one least disturbed by the rest of
+// the machine.
+inline double fastestRun(const std::vector<double>& times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
 // Keeps each benchmark's real time per iteration, by function name, for the ratios. Of a
 // benchmark run several times it keeps the fastest run, the one least disturbed by the rest

@@ -1,5 +1,6 @@
-// Speed of building the section library from indexed archives with every thumbnail read, per
-// section, against the smallest set measured in the same run.
+// Speed of building the section library with every thumbnail read, per section, as one archive
+// grows: 250 to 2000 sections in two categories, in an archive that holds three other members
+// for each section, each size against the smallest in the same run.
 #include "bench_reporters.h"
 #include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int SectionsPerArchive = 40;
-constexpr int MaxArchives = 50; // 2000 sections in all
+constexpr int Categories = 2;
+constexpr int OtherMembersPerSection = 3;
 
 void putI32(std::vector<uint8_t>& bytes, size_t at, int32_t value)
 {
@@ -47,36 +48,33 @@ std::vector<uint8_t> sectionFile(int seed)
     return bytes;
 }
 
-// The first archives of the set, written once.
-const std::vector<std::string>& archives()
+// One archive per size: its sections, and the game's other kinds of member beside them.
+std::string archiveOf(int sections)
 {
     static QTemporaryDir dir;
-    static std::vector<std::string> paths;
-    if (!paths.empty())
-        return paths;
-    for (int a = 0; a < MaxArchives; ++a) {
-        const std::string path = dir.path().toStdString() + "/tiles" + std::to_string(a) + ".hpi";
-        const int32_t pack = hpi::HPICreate(path, nullptr);
-        for (int s = 0; s < SectionsPerArchive; ++s) {
-            const std::vector<uint8_t> file = sectionFile(a * SectionsPerArchive + s);
-            const std::string member = "sections\\world" + std::to_string(a % 5) + "\\cat"
-                + std::to_string(s % 8) + "\\s" + std::to_string(a) + "_" + std::to_string(s)
-                + ".sct";
-            hpi::HPIAddFileFromMemory(pack, member, file.data(), int32_t(file.size()));
-        }
-        if (pack == 0 || hpi::HPIPackArchive(pack, 2) == 0)
-            std::fprintf(stderr, "could not write %s\n", path.c_str());
-        paths.push_back(path);
+    const std::string path = dir.path().toStdString() + "/tiles" + std::to_string(sections) + ".hpi";
+    const int32_t pack = hpi::HPICreate(path, nullptr);
+    const char other[] = "other member";
+    for (int s = 0; s < sections; ++s) {
+        const std::vector<uint8_t> file = sectionFile(s);
+        const std::string member = "sections\\world\\cat" + std::to_string(s % Categories) + "\\s"
+            + std::to_string(s) + ".sct";
+        hpi::HPIAddFileFromMemory(pack, member, file.data(), int32_t(file.size()));
+        for (int o = 0; o < OtherMembersPerSection; ++o)
+            hpi::HPIAddFileFromMemory(pack,
+                "anims\\set" + std::to_string(o) + "\\a" + std::to_string(s) + ".gaf", other,
+                int32_t(sizeof other));
     }
-    return paths;
+    if (pack == 0 || hpi::HPIPackArchive(pack, 2) == 0)
+        std::fprintf(stderr, "could not write %s\n", path.c_str());
+    return path;
 }
 
 void BM_SectionLibraryWithThumbnails(benchmark::State& state)
 {
     const int count = int(state.range(0));
     HPIIndex.Initialize();
-    for (int a = 0; a < count; ++a)
-        HPIIndex.LoadHPI(archives()[size_t(a)]);
+    HPIIndex.LoadHPI(archiveOf(count));
     StartupFinished = true;
     int64_t read = 0;
     for (auto _ : state) {
@@ -86,18 +84,18 @@ void BM_SectionLibraryWithThumbnails(benchmark::State& state)
                 for (const auto& section : category->sections())
                     read += section->LoadMini() ? 1 : 0;
     }
-    if (read != int64_t(state.iterations()) * count * SectionsPerArchive)
+    if (read != int64_t(state.iterations()) * count)
         state.SkipWithError("a thumbnail was not read");
-    state.counters["sections"] = double(count) * SectionsPerArchive;
+    state.counters["sections"] = double(count);
 }
 
 } // namespace
 
 BENCHMARK(BM_SectionLibraryWithThumbnails)
-    ->Arg(5)
-    ->Arg(10)
-    ->Arg(25)
-    ->Arg(MaxArchives)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

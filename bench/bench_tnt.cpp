@@ -1,151 +1,309 @@
-// Loading and exporting a large map file, each beside reading and writing as many bytes plainly.
+// Opening and saving maps as the editor does, from and into the game's archives, each against
+// plain zlib work on the same bytes in the same run; the ratios and the memory peaks are printed
+// at the end. Runs on four processors, so that the figures mean the same on any machine.
+#include "bench_maps.h"
 #include "bench_reporters.h"
+#include "zlib_baseline.h"
 #include "document/classTAMap.h"
-#include "document/tnt_format.h"
+#include "platform/hpi/hpi_archive.h"
+#include "platform/hpi/hpi_source.h"
+#include "platform/hpi/hpi_writer.h"
+#include "platform/hpi/hpiutil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
-constexpr int32_t Cells = 512;
-constexpr int32_t Tiles = 40000;
+constexpr unsigned Processors = 4;
+constexpr size_t Chunk = ZlibChunk;
+constexpr int Archives = 50;
 
-struct Files
+// Where one archive member's chunks lie in its file.
+struct StoredMember
 {
-    QTemporaryDir dir;
-    std::string mapPath;
-    std::string copyPath;
-    std::string plainPath;
-    size_t mapBytes = 0;
+    uint32_t size = 0;
+    std::vector<uint64_t> offsets;
+    std::vector<uint32_t> lengths;
 };
 
-Files& files()
+// The chunk table of a member of a method-2 archive (whose cipher key is 0), read with the
+// archive library before any timing starts.
+StoredMember storedMember(const std::string& archivePath, const std::string& member)
 {
-    static Files f;
+    hpi::HpiArchive archive(hpi::openFileSource(archivePath));
+    const hpi::MemberEntry& entry = archive.files()[size_t(archive.find(member))];
+    StoredMember stored;
+    stored.size = entry.size;
+    const size_t chunks = (entry.size + Chunk - 1) / Chunk;
+    std::vector<uint8_t> table(4 * chunks);
+    archive.readPlain(entry.dataOffset, table.data(), table.size());
+    uint64_t at = entry.dataOffset + table.size();
+    for (size_t i = 0; i < chunks; ++i) {
+        uint32_t length;
+        std::memcpy(&length, table.data() + 4 * i, 4);
+        stored.offsets.push_back(at);
+        stored.lengths.push_back(length);
+        at += length;
+    }
+    return stored;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    std::string folder = dir.path().toStdString() + "/";
+    // A 512 x 512-cell map of 40000 tiles in an archive, and its members as zlib chunks.
+    std::string large = folder + "large.ufo";
+    std::vector<std::vector<uint8_t>> largeChunks;
+    // Fifty archives of a 256 x 256-cell map of 4000 tiles, and where their chunks lie.
+    std::vector<std::string> small;
+    std::vector<StoredMember> smallMembers;
+    // A 4096 x 4096-cell map of 16384 tiles, and its map file's bytes.
+    classTAMap huge;
+    std::vector<uint8_t> hugeTnt;
+    size_t exportBytes = 0;
+
+    Fixture()
+    {
+        {
+            classTAMap map;
+            bench::makeMap(map, 512, 512, 40000, 1);
+            map.MapFilename = folder + "large";
+            map.SaveMap(std::string(), 2);
+            for (const char* member : { "maps\\large.tnt", "maps\\large.ota" }) {
+                const int32_t archive = hpi::HPIOpen(large);
+                const auto bytes = hpi::HPIReadFile(archive, member);
+                hpi::HPIClose(archive);
+                for (auto& chunk : zlibChunks(bytes.value_or(std::vector<uint8_t>())))
+                    largeChunks.push_back(std::move(chunk));
+                exportBytes += bytes ? bytes->size() : 0;
+            }
+        }
+        {
+            classTAMap map;
+            bench::makeMap(map, 256, 256, 4000, 2);
+            map.MapFilename = folder + "m0";
+            map.SaveMap(std::string(), 2);
+            for (int a = 0; a < Archives; ++a) {
+                small.push_back(folder + "m" + std::to_string(a) + ".ufo");
+                if (a > 0)
+                    QFile::copy(QString::fromStdString(small[0]), QString::fromStdString(small.back()));
+            }
+            smallMembers = { storedMember(small[0], "maps\\m0.tnt"),
+                storedMember(small[0], "maps\\m0.ota") };
+        }
+        bench::makeMap(huge, 4096, 4096, 16384, 3);
+        huge.MapFilename = folder + "huge";
+        hugeTnt = huge.tntFileBytes();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
     return f;
 }
 
-// A 512 x 512-cell map with 40000 distinct tiles, and its settings file beside it.
-void writeSampleMap()
+bool loadFromArchive(classTAMap& map, const std::string& archivePath, const std::string& member)
 {
-    Files& f = files();
-    f.mapPath = (f.dir.path() + "/sample.tnt").toStdString();
-    f.copyPath = (f.dir.path() + "/copy.tnt").toStdString();
-    f.plainPath = (f.dir.path() + "/plain.bin").toStdString();
-    std::vector<int32_t> tileMap(size_t(Cells / 2) * (Cells / 2));
-    for (size_t i = 0; i < tileMap.size(); ++i)
-        tileMap[i] = int32_t(i % Tiles);
-    std::vector<uint8_t> heights(size_t(Cells) * Cells, 80);
-    std::vector<int16_t> features(heights.size(), -1);
-    std::vector<uint8_t> tileData(size_t(Tiles) * 1024);
-    for (size_t i = 0; i < tileData.size(); ++i)
-        tileData[i] = uint8_t(i * 2654435761u >> 24);
-    std::vector<uint8_t> minimap(tnt::MinimapBlockSize, 100);
-    tnt::MapContent content;
-    content.width = Cells;
-    content.height = Cells;
-    content.seaLevel = 40;
-    content.tileMap = tileMap;
-    content.heights = heights;
-    content.featureMap = features;
-    content.tileData = tileData;
-    content.minimapBlock = minimap;
-    const auto bytes = tnt::encodeMap(content);
-    f.mapBytes = bytes.size();
-    QFile out(QString::fromStdString(f.mapPath));
-    out.open(QIODevice::WriteOnly);
-    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    QFile ota(f.dir.path() + "/sample.ota");
-    ota.open(QIODevice::WriteOnly);
-    ota.write("[GlobalHeader]\r\n\t{\r\n\tmissionname=Bench;\r\n\t}\r\n");
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    map.LoadMapHPI(archivePath, archive, member);
+    hpi::HPIClose(archive);
+    return map.MapLoaded;
 }
 
-void LoadMap(benchmark::State& state)
+// --- Opening ---
+
+void BM_LoadMapHPILarge(benchmark::State& state)
 {
+    const int32_t archive = hpi::HPIOpen(fixture().large);
     for (auto _ : state) {
         classTAMap map;
-        map.LoadMap(files().mapPath);
+        map.LoadMapHPI(fixture().large, archive, "maps\\large.tnt");
         if (!map.MapLoaded)
-            state.SkipWithError("the sample map did not load");
-        benchmark::DoNotOptimize(map.TileData.data());
+            state.SkipWithError("the map did not load");
+    }
+    hpi::HPIClose(archive);
+}
+
+void BM_ZlibInflateLargeMembers(benchmark::State& state)
+{
+    std::vector<uint8_t> out(Chunk);
+    for (auto _ : state) {
+        for (const auto& chunk : fixture().largeChunks) {
+            uLongf n = Chunk;
+            uncompress(out.data(), &n, chunk.data(), uLong(chunk.size()));
+        }
+        benchmark::DoNotOptimize(out.data());
     }
 }
 
-// A plain read into a buffer of its own, as any reader of a whole file has to make one.
-void ReadPlainFile(benchmark::State& state)
+void BM_OpenEveryMapOfFiftyArchives(benchmark::State& state)
 {
     for (auto _ : state) {
-        std::vector<uint8_t> buffer(files().mapBytes);
-        QFile in(QString::fromStdString(files().mapPath));
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.read(reinterpret_cast<char*>(buffer.data()),
-                                         qint64(buffer.size())));
+        for (const std::string& path : fixture().small) {
+            classTAMap map;
+            if (!loadFromArchive(map, path, "maps\\m0.tnt"))
+                state.SkipWithError("a map did not load");
+        }
     }
 }
 
-void SaveTNT(benchmark::State& state)
+// What a plain one-thread reader does with the same members: read each chunk, undo its
+// obfuscation, inflate it into a warm buffer and take its CRC-32.
+void BM_ZlibAndCrcOfFiftyArchives(benchmark::State& state)
+{
+    std::vector<uint8_t> in(2 * Chunk), out(Chunk);
+    z_stream z {};
+    inflateInit(&z);
+    uLong crc = 0;
+    for (auto _ : state) {
+        for (const std::string& path : fixture().small) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            for (const StoredMember& member : fixture().smallMembers) {
+                for (size_t i = 0; i < member.offsets.size(); ++i) {
+                    const size_t length = member.lengths[i];
+                    if (::pread(fd, in.data(), length, off_t(member.offsets[i])) != ssize_t(length))
+                        state.SkipWithError("a chunk could not be read");
+                    uint8_t* payload = in.data() + 19;
+                    for (size_t x = 0; x + 19 < length; ++x)
+                        payload[x] = uint8_t(uint8_t(payload[x] - uint8_t(x)) ^ uint8_t(x));
+                    inflateReset(&z);
+                    z.next_in = payload;
+                    z.avail_in = uInt(length - 19);
+                    z.next_out = out.data();
+                    z.avail_out = uInt(Chunk);
+                    inflate(&z, Z_FINISH);
+                    crc = crc32(crc, out.data(), uInt(Chunk - z.avail_out));
+                }
+            }
+            ::close(fd);
+        }
+    }
+    inflateEnd(&z);
+    benchmark::DoNotOptimize(crc);
+}
+
+// --- Saving ---
+
+void BM_SaveHugeUfo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!fixture().huge.SaveMap(std::string(), 2))
+            state.SkipWithError("the map was not saved");
+    }
+}
+
+void BM_Compress2HugeTnt(benchmark::State& state)
+{
+    const auto& bytes = fixture().hugeTnt;
+    std::vector<uint8_t> out(compressBound(Chunk));
+    for (auto _ : state) {
+        compressEachChunk(bytes, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// Exporting the large map as a map file and its settings file, both flushed to the disk.
+void BM_ExportLargeTnt(benchmark::State& state)
 {
     classTAMap map;
-    map.LoadMap(files().mapPath);
+    loadFromArchive(map, fixture().large, "maps\\large.tnt");
     for (auto _ : state)
-        map.SaveTNT(files().copyPath);
+        map.SaveTNT(fixture().folder + "export.tnt");
 }
 
-void WritePlainFile(benchmark::State& state)
+void BM_PlainWriteSynced(benchmark::State& state)
 {
-    std::vector<char> buffer(files().mapBytes, 7);
+    const std::vector<char> buffer(fixture().exportBytes, 7);
+    const std::string path = fixture().folder + "plain.bin";
     for (auto _ : state) {
-        QFile out(QString::fromStdString(files().plainPath));
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        benchmark::DoNotOptimize(out.write(buffer.data(), qint64(buffer.size())));
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        benchmark::DoNotOptimize(::write(fd, buffer.data(), buffer.size()));
+        ::fsync(fd);
+        ::close(fd);
     }
 }
 
-// A plain write flushed to the disk before it is closed, as a save that must survive a crash is.
-void WritePlainFileSynced(benchmark::State& state)
+void repeated(benchmark::internal::Benchmark* b)
 {
-    std::vector<char> buffer(files().mapBytes, 7);
-    for (auto _ : state) {
-        QFile out(QString::fromStdString(files().plainPath));
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        benchmark::DoNotOptimize(out.write(buffer.data(), qint64(buffer.size())));
-        out.flush();
-        ::fdatasync(out.handle());
-    }
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)
+        ->ComputeStatistics("min", fastestRun);
+}
+
+void once(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+        ->ComputeStatistics("min", fastestRun);
+}
+
+void printMemory()
+{
+    Fixture& f = fixture();
+    const double arrays = double(bench::arrayBytes(f.huge));
+    const long saving = bench::peakGrowth([&] { f.huge.SaveMap(std::string(), 2); });
+    classTAMap loaded;
+    const long loading = bench::peakGrowth([&] { loadFromArchive(loaded, f.folder + "huge.ufo", "maps\\huge.tnt"); });
+    const double loadedArrays = double(bench::arrayBytes(loaded));
+    std::printf("4096 x 4096-cell map, its arrays %.0f MiB:\n", arrays / (1 << 20));
+    std::printf("  %-48s %6.0f MiB, %.2f of the arrays (at most 1.3)\n", "peak while saving as .ufo",
+        (arrays + double(saving)) / (1 << 20), (arrays + double(saving)) / arrays);
+    if (loaded.MapLoaded)
+        std::printf("  %-48s %6.0f MiB, %.2f of the arrays (at most 1.3)\n",
+            "peak while opening it from the archive", double(loading) / (1 << 20),
+            double(loading) / loadedArrays);
 }
 
 } // namespace
 
-BENCHMARK(LoadMap)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(ReadPlainFile)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(SaveTNT)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(WritePlainFile)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(WritePlainFileSynced)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ZlibInflateLargeMembers)->Apply(repeated);
+BENCHMARK(BM_LoadMapHPILarge)->Apply(repeated);
+BENCHMARK(BM_ZlibAndCrcOfFiftyArchives)->Apply(repeated);
+BENCHMARK(BM_OpenEveryMapOfFiftyArchives)->Apply(repeated);
+BENCHMARK(BM_Compress2HugeTnt)->Apply(once);
+BENCHMARK(BM_SaveHugeUfo)->Apply(once);
+BENCHMARK(BM_PlainWriteSynced)->Apply(repeated);
+BENCHMARK(BM_ExportLargeTnt)->Apply(repeated);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    writeSampleMap();
+    const unsigned processors = bench::useProcessors(Processors);
+    hpi::setPackThreadCount(Processors);
+    fixture();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const double base = reporter.times[b];
-        return base > 0 ? reporter.times[a] / base : 0.0;
+    auto ratio = [&](const char* label, const char* ours, const char* base, const char* goal) {
+        const double a = reporter.times[ours], b = reporter.times[base];
+        if (a <= 0 || b <= 0)
+            return;
+        if (*goal)
+            std::printf("%-64s %6.3f  (%s)\n", label, a / b, goal);
+        else
+            std::printf("%-64s %6.3f\n", label, a / b);
     };
-    std::printf("map of %zu bytes: load / plain read = %.2f, export / plain write = %.2f, "
-                "export / plain write flushed to disk = %.2f\n",
-                files().mapBytes, ratio("LoadMap", "ReadPlainFile"),
-                ratio("SaveTNT", "WritePlainFile"), ratio("SaveTNT", "WritePlainFileSynced"));
+    std::printf("\nOn %u processors, best times of the same run:\n", processors);
+    ratio("open every map of 50 archives / zlib + CRC-32 one thread", "BM_OpenEveryMapOfFiftyArchives",
+        "BM_ZlibAndCrcOfFiftyArchives", "under 0.5");
+    ratio("LoadMapHPI 512 x 512, 40000 tiles / zlib into warm buffers", "BM_LoadMapHPILarge",
+        "BM_ZlibInflateLargeMembers", "at most 1.0");
+    ratio("save 4096 x 4096 as .ufo / compress2 of its TNT one thread", "BM_SaveHugeUfo",
+        "BM_Compress2HugeTnt", "at most 0.6");
+    ratio("export map and settings file, synced / plain write synced", "BM_ExportLargeTnt",
+        "BM_PlainWriteSynced", "");
+    printMemory();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,19 +1,24 @@
-// Composing a full 1920 x 1080 view of a 512 x 512-cell map with features, beside a plain copy
-// of as many bytes as the view holds.
+// The editor's whole redraw of a 512 x 512-cell wooded map, the canvas picture step included, at
+// 1920 x 1080 and at 3840 x 2160, each beside a plain copy of the view's 32-bit picture.
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "platform/byte_reader.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/pixels/game_palette.h"
+#include "platform/ui/window.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
+#include "view/palette_file.h"
 #include "view/tool_state.h"
 
+#include <QImage>
 #include <QObject>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -26,8 +31,27 @@ namespace {
 
 constexpr int32_t Cells = 512;
 constexpr int32_t Tiles = 4096;
-constexpr int32_t ViewWidth = 1920;
-constexpr int32_t ViewHeight = 1080;
+// A colour the game palette does not hold: a pixel of the picture still showing it after a
+// redraw was never drawn.
+constexpr QRgb Undrawn = qRgb(1, 254, 3);
+
+struct ViewSize
+{
+    int32_t width, height;
+};
+constexpr ViewSize FullHd { 1920, 1080 };
+constexpr ViewSize Uhd { 3840, 2160 };
+
+// The main window as far as a redraw needs it: the canvas's retained 32-bit picture.
+class CanvasWindow : public ui::Window
+{
+public:
+    QImage canvas;
+    QImage* picture(ui::Surface surface) override
+    {
+        return surface == ui::Surface::Canvas ? &canvas : nullptr;
+    }
+};
 
 struct Sprite
 {
@@ -79,8 +103,8 @@ struct Scene
 {
     QTemporaryDir dir;
     QObject canvas;
+    CanvasWindow window;
     classTAMap map;
-    std::vector<uint8_t> source, target;
 };
 
 Scene& scene()
@@ -98,13 +122,15 @@ void buildScene()
     hpi::HPIAddFileFromMemory(pack, "anims\\bench.gaf", sprites.data(), int32_t(sprites.size()));
     hpi::HPIPackArchive(pack, 2);
 
-    FastWins[0].Initialize(2000, 2000, &s.canvas);
+    const auto game = pixels::gamePaletteBgr0();
+    std::copy(game.begin(), game.end(), Palette.begin());
+    // The canvas surface as the main window makes it.
+    FastWins[0].Initialize(FastWinSizes[0].Width, FastWinSizes[0].Height, &s.canvas);
     BlankTile.fill(255);
     StartColors = DefaultStartColors;
     ShowFeatures = ShowStartingPositions = true;
     ToolType = Tool::Sections;
-    MapCanvas.ScaleWidth = ViewWidth;
-    MapCanvas.ScaleHeight = ViewHeight;
+    ui::setWindow(&s.window);
 
     classTAMap& m = s.map;
     m.TNTHeader[1] = m.TNTHeader[2] = Cells;
@@ -137,49 +163,93 @@ void buildScene()
         m.StartZ[i] = int32_t(100 + i * 90);
     }
     m.MapLoaded = true;
-    s.source.assign(size_t(ViewWidth) * ViewHeight, 1);
-    s.target.assign(s.source.size(), 0);
 }
 
-// Draws with `draw` over and over, the view moved a little each time as when scrolling.
-void drawRepeatedly(benchmark::State& state, void (classTAMap::*draw)())
+// A canvas of that size, as a resize of the main window leaves it: the view keeps its size, the
+// picture is the canvas's.
+void setCanvas(ViewSize size)
 {
+    MapCanvas.ScaleWidth = size.width;
+    MapCanvas.ScaleHeight = size.height;
+    QImage& picture = scene().window.canvas;
+    if (picture.width() != size.width || picture.height() != size.height)
+        picture = QImage(size.width, size.height, QImage::Format_RGB32);
+}
+
+// Pixels of the picture that the last redraw left as they were.
+int64_t undrawnPixels()
+{
+    const QImage& picture = scene().window.canvas;
+    int64_t undrawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        undrawn += std::count(line, line + picture.width(), Undrawn);
+    }
+    return undrawn;
+}
+
+// The whole redraw over and over, the view moved a little each time as when scrolling. The
+// first one starts from a picture of a colour no redraw paints, to tell whether all was drawn.
+void drawRepeatedly(benchmark::State& state, ViewSize size, void (classTAMap::*draw)())
+{
+    setCanvas(size);
+    scene().window.canvas.fill(Undrawn);
     classTAMap& map = scene().map;
+    map.ViewX = map.ViewY = 0;
+    map.DrawMap();
+    state.counters["undrawn_pixels"] = double(undrawnPixels());
     int32_t step = 0;
     for (auto _ : state) {
         map.ViewX = step % 8;
         map.ViewY = step % 5;
         ++step;
         (map.*draw)();
-        benchmark::DoNotOptimize(FastWins[0].addrBits);
+        benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
 }
 
-void DrawMap(benchmark::State& state) { drawRepeatedly(state, &classTAMap::DrawMap); }
+void DrawMapFullHd(benchmark::State& state) { drawRepeatedly(state, FullHd, &classTAMap::DrawMap); }
+void DrawMapUhd(benchmark::State& state) { drawRepeatedly(state, Uhd, &classTAMap::DrawMap); }
 
 // The two layers that cost the most, alone: the tiles, and the features over them.
-void DrawTilesOnly(benchmark::State& state) { drawRepeatedly(state, &classTAMap::DrawTiles); }
-void DrawFeaturesOnly(benchmark::State& state)
+void DrawTilesFullHd(benchmark::State& state)
 {
-    drawRepeatedly(state, &classTAMap::DrawFeatures);
+    drawRepeatedly(state, FullHd, &classTAMap::DrawTiles);
+}
+void DrawFeaturesFullHd(benchmark::State& state)
+{
+    drawRepeatedly(state, FullHd, &classTAMap::DrawFeatures);
 }
 
-void CopyViewBytes(benchmark::State& state)
+// A plain copy of the view's 32-bit picture, the least any redraw of it costs.
+void copyPicture(benchmark::State& state, ViewSize size)
 {
-    Scene& s = scene();
+    const size_t bytes = size_t(size.width) * size_t(size.height) * 4;
+    std::vector<uint8_t> source(bytes, 1), target(bytes, 0);
     for (auto _ : state) {
-        std::memcpy(s.target.data(), s.source.data(), s.source.size());
-        benchmark::DoNotOptimize(s.target.data());
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
 }
 
+void CopyPictureFullHd(benchmark::State& state) { copyPicture(state, FullHd); }
+void CopyPictureUhd(benchmark::State& state) { copyPicture(state, Uhd); }
+
+void repeated(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)
+        ->ComputeStatistics("min", fastestRun);
+}
+
 } // namespace
 
-BENCHMARK(DrawMap)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(DrawTilesOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(DrawFeaturesOnly)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(CopyViewBytes)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(CopyPictureFullHd)->Apply(repeated);
+BENCHMARK(DrawMapFullHd)->Apply(repeated);
+BENCHMARK(DrawTilesFullHd)->Apply(repeated);
+BENCHMARK(DrawFeaturesFullHd)->Apply(repeated);
+BENCHMARK(CopyPictureUhd)->Apply(repeated);
+BENCHMARK(DrawMapUhd)->Apply(repeated);
 
 int main(int argc, char** argv)
 {
@@ -187,12 +257,24 @@ int main(int argc, char** argv)
     buildScene();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double base = reporter.times["CopyViewBytes"];
-    std::printf("view of %d x %d pixels: draw / copy of its bytes = %.2f\n", ViewWidth,
-        ViewHeight, base > 0 ? reporter.times["DrawMap"] / base : 0.0);
-    if (base > 0)
-        std::printf("tiles alone / copy = %.2f, features alone / copy = %.2f\n",
-            reporter.times["DrawTilesOnly"] / base, reporter.times["DrawFeaturesOnly"] / base);
+    auto& t = reporter.times;
+    auto per = [&](const char* a, const char* b) { return t[b] > 0 ? t[a] / t[b] : 0.0; };
+    std::printf("\nBest times of the same run:\n");
+    std::printf("%-56s %6.2f  (at most 2)\n", "redraw 1920 x 1080 / copy of its 32-bit picture",
+        per("DrawMapFullHd", "CopyPictureFullHd"));
+    std::printf("%-56s %6.2f / %.2f\n", "  tiles alone, features alone / the same copy",
+        per("DrawTilesFullHd", "CopyPictureFullHd"), per("DrawFeaturesFullHd", "CopyPictureFullHd"));
+    std::printf("%-56s %6.2f\n", "redraw 3840 x 2160 / copy of its 32-bit picture",
+        per("DrawMapUhd", "CopyPictureUhd"));
+    const double frame = 1e6 / 60; // microseconds
+    std::printf("%-56s %6.2f  (under 0.25; %.0f us)\n", "redraw 3840 x 2160 / one frame at 60 Hz",
+        t["DrawMapUhd"] / frame, t["DrawMapUhd"]);
+    setCanvas(Uhd);
+    scene().window.canvas.fill(Undrawn);
+    scene().map.DrawMap();
+    std::printf("%-56s %6lld  (0: every pixel drawn)\n", "pixels of the 3840 x 2160 canvas not drawn",
+        static_cast<long long>(undrawnPixels()));
+    ui::setWindow(nullptr);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,9 +3,18 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+// The lower-cased text after the last "\".
+std::string fileNameKey(const std::string& path)
+{
+    const size_t sep = path.rfind('\\');
+    return text::toLowerAscii(sep == std::string::npos ? path : path.substr(sep + 1));
+}
 
 } // namespace
 
@@ -16,6 +25,15 @@ void classHPIGroup::Initialize()
     Filenames.assign(1, std::string());
     HPIFiles.assign(1, std::string());
     mBlankSlots = 1;
+    mByName.clear();
+}
+
+void classHPIGroup::indexSlot(size_t slot)
+{
+    if (isBlank(Filenames[slot]))
+        return;
+    std::vector<size_t>& same = mByName[fileNameKey(Filenames[slot])];
+    same.insert(std::lower_bound(same.begin(), same.end(), slot), slot);
 }
 
 void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& memberPath)
@@ -26,6 +44,7 @@ void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& 
                 continue;
             Filenames[i] = memberPath;
             HPIFiles[i] = archivePath;
+            indexSlot(i);
         }
         if (!isBlank(memberPath))
             mBlankSlots = 0;
@@ -33,6 +52,7 @@ void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& 
     }
     Filenames.push_back(memberPath);
     HPIFiles.push_back(archivePath);
+    indexSlot(Filenames.size() - 1);
     if (isBlank(memberPath))
         mBlankSlots = 1;
 }
@@ -47,11 +67,25 @@ void classHPIGroup::CopyArrays(std::vector<std::string>& HPIDest,
 void classHPIGroup::FindFile(const std::string& SearchFile, std::string& HPIFile,
                              std::string& Filename) const
 {
-    for (size_t i = 0; i < Filenames.size(); ++i) {
-        if (!text::endsWithIgnoreCase(Filenames[i], SearchFile))
-            continue;
+    auto take = [&](size_t i) {
         HPIFile = HPIFiles[i];
         Filename = Filenames[i];
+    };
+    // A path that ends with "...\name" has name as its own last part, so only slots of that
+    // file name can match; text without a separator may match any end, so all are looked at.
+    const size_t sep = SearchFile.rfind('\\');
+    if (sep != std::string::npos && sep + 1 < SearchFile.size()) {
+        const auto found = mByName.find(fileNameKey(SearchFile));
+        if (found == mByName.end())
+            return;
+        for (size_t i : found->second) {
+            if (text::endsWithIgnoreCase(Filenames[i], SearchFile))
+                return take(i);
+        }
         return;
+    }
+    for (size_t i = 0; i < Filenames.size(); ++i) {
+        if (text::endsWithIgnoreCase(Filenames[i], SearchFile))
+            return take(i);
     }
 }

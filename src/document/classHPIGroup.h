@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Two parallel lists from slot 0: the member path as the archive lists it (case kept) and the
@@ -18,15 +19,21 @@ public:
     // Replaces both lists of the caller by copies of the group's.
     void CopyArrays(std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest) const;
     // The first slot whose member path ends with SearchFile (ignoring case) sets both outputs;
-    // with none they keep what the caller put in them.
+    // with none they keep what the caller put in them. A search holding a "\" looks only at the
+    // slots whose file name is the search's own.
     void FindFile(const std::string& SearchFile, std::string& HPIFile, std::string& Filename) const;
 
     const std::vector<std::string>& filenames() const { return Filenames; }
     const std::vector<std::string>& hpiFiles() const { return HPIFiles; }
 
 private:
+    void indexSlot(size_t slot);
+
     std::vector<std::string> Filenames;
     std::vector<std::string> HPIFiles;
     // Slots whose member path is blank; only these need looking at when an entry is added.
     int32_t mBlankSlots = 0;
+    // The slots of each lower-cased file name (the path's last part), in slot order; blank
+    // slots are left out.
+    std::unordered_map<std::string, std::vector<size_t>> mByName;
 };

@@ -16,6 +16,9 @@ class classFeature;
 class classSection;
 class QImage;
 class QString;
+namespace hpi {
+class MemberBytes;
+}
 
 // A map document. It owns its arrays, minimap and rubber band; the feature objects of
 // MapFeatures belong to the feature library and are shared (each entry counted in the feature's
@@ -162,6 +165,10 @@ public:
     // the header they are written with. Throws tnt::TooManyTilesError for a tile number above
     // 65535, FormatError for grids that disagree with the map's size.
     std::vector<uint8_t> tntFileBytes();
+    // The same bytes made piece by piece while an archive is packed, read from the document's
+    // arrays in place, which must not change until packing ends; TNTHeader takes the header at
+    // once. Throws as tntFileBytes does.
+    std::shared_ptr<const hpi::MemberBytes> tntFileMember();
 
     // A blank map of NewMapWidth x NewMapHeight tiles (1 to 2048 each; throws outside).
     void CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight);

@@ -15,6 +15,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -35,6 +36,35 @@ public:
 
 private:
     QFile& mFile;
+};
+
+// An open map member of an archive, decoded where the reader asks: large reads land straight
+// in the document's arrays, their chunks decoded on several threads. Closed with the source.
+class MemberSource : public tnt::BlockSource
+{
+public:
+    explicit MemberSource(int32_t member) : mMember(member), mSize(hpi::HPIMemberSize(member)) { }
+    ~MemberSource() override { hpi::HPICloseFile(mMember); }
+    MemberSource(const MemberSource&) = delete;
+    MemberSource& operator=(const MemberSource&) = delete;
+
+    uint64_t size() const override { return uint64_t(std::max(mSize, 0)); }
+    // A read within the member that comes back short met a damaged chunk.
+    size_t readAt(uint64_t offset, void* destination, size_t count) override
+    {
+        if (offset >= size())
+            return 0;
+        count = size_t(std::min<uint64_t>(count, size() - offset));
+        if (count == 0)
+            return 0;
+        if (hpi::HPIGet(destination, mMember, int32_t(offset), int32_t(count)) != int32_t(count))
+            throw FormatError("the map could not be read from the archive");
+        return count;
+    }
+
+private:
+    int32_t mMember;
+    int32_t mSize;
 };
 
 QString describe(const std::exception& error)
@@ -62,13 +92,11 @@ void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
     map.Minimap.MiniMapLoad(minimap);
 }
 
-// The map and settings members of an archive, the map member already in memory.
-void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
-                    const std::vector<uint8_t>& bytes)
+// The map and settings members of an archive, the map member open.
+void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename, MemberSource& source)
 {
     ProgressSink& window = progressWindow();
     window.Captions(QStringLiteral("Loading map information..."), QString());
-    tnt::BufferSource source(bytes);
     readMapBlocks(map, source, {});
     window.Update(1, 4);
     window.Captions(QStringLiteral("Loading textures..."), QString());
@@ -126,13 +154,9 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
         Initialize();
         return;
     }
+    MemberSource source(member);
     try {
-        // The member is read whole into memory once, then read like a file.
-        const auto bytes = hpi::HPIReadFile(HPI, Filename);
-        hpi::HPICloseFile(member);
-        if (!bytes)
-            throw FormatError("the map could not be read from the archive");
-        readArchiveMap(*this, HPI, Filename, *bytes);
+        readArchiveMap(*this, HPI, Filename, source);
         progress.reset();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(HPIFilename);
@@ -208,12 +232,42 @@ tnt::MapContent mapContent(const classTAMap& map, std::vector<uint8_t>& minimapB
 
 } // namespace
 
+namespace {
+
+// The map file as an archive member, made from the document's arrays while it is packed.
+class MapFileMember : public hpi::MemberBytes
+{
+public:
+    explicit MapFileMember(const tnt::MapContent& content) : mFile(content) { }
+    uint64_t size() const override { return mFile.size(); }
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
+    {
+        mFile.copy(offset, destination, count);
+    }
+    const tnt::Header& header() const { return mFile.header(); }
+
+private:
+    tnt::MapFileBytes mFile;
+};
+
+} // namespace
+
 std::vector<uint8_t> classTAMap::tntFileBytes()
 {
     std::vector<uint8_t> minimapBlock;
-    tnt::VectorSink sink;
-    TNTHeader = tnt::writeMap(mapContent(*this, minimapBlock), sink);
-    return std::move(sink.bytes);
+    const tnt::MapFileBytes file(mapContent(*this, minimapBlock));
+    std::vector<uint8_t> bytes(file.size());
+    file.copy(0, bytes.data(), bytes.size());
+    TNTHeader = file.header();
+    return bytes;
+}
+
+std::shared_ptr<const hpi::MemberBytes> classTAMap::tntFileMember()
+{
+    std::vector<uint8_t> minimapBlock;
+    auto member = std::make_shared<const MapFileMember>(mapContent(*this, minimapBlock));
+    TNTHeader = member->header();
+    return member;
 }
 
 void classTAMap::SaveTNT(const std::string& Filename)

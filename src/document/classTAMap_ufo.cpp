@@ -90,11 +90,13 @@ void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
 
 void addMembers(classTAMap& map, int32_t pack, const std::string& title)
 {
-    // The blocks are built and the header recomputed first, as for an exported map file.
-    const std::vector<uint8_t> mapFile = map.tntFileBytes();
+    // The header is recomputed first, as for an exported map file. The map file's bytes are
+    // made from the map's arrays while packing runs, never held whole.
+    const auto mapFile = map.tntFileMember();
     const std::string settings = map.OTAText();
     addMember(pack, mapMember(title, ".ota"), settings.data(), settings.size());
-    addMember(pack, mapMember(title, ".tnt"), mapFile.data(), mapFile.size());
+    if (hpi::HPIAddFileFromBytes(pack, mapMember(title, ".tnt"), mapFile) == 0)
+        throw std::runtime_error(mapMember(title, ".tnt") + " could not be added to the archive.");
     if (!classTAMap::SaveCopyright(pack))
         throw std::runtime_error(CreditMember + " could not be added to the archive.");
 }

@@ -2,9 +2,12 @@
 #include "document/tnt_format.h"
 
 #include "platform/byte_reader.h"
+#include "platform/large_arrays.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
 
 namespace tnt {
 
@@ -117,11 +120,30 @@ std::vector<size_t> tileGraphicsPieces(int64_t tileCount)
 
 namespace {
 
+// Blocks are read and decoded in pieces of about this size, so that no raw copy of a large
+// block is ever held; large enough that an archive member decodes many chunks at once.
+constexpr size_t BlockPieceSize = 2u << 20;
+
 std::vector<uint8_t> readBlock(BlockSource& source, int32_t offset, size_t length)
 {
     std::vector<uint8_t> bytes(length);
     source.readExact(uint64_t(offset), bytes.data(), length);
     return bytes;
+}
+
+// Reads the block of records of recordSize bytes at offset in pieces of whole records, handing
+// each piece and the number of its first record to decode.
+template <class Decode>
+void readInPieces(BlockSource& source, int32_t offset, size_t records, size_t recordSize,
+                  Decode decode)
+{
+    const size_t perPiece = std::max<size_t>(1, BlockPieceSize / recordSize);
+    std::vector<uint8_t> piece(std::min(records, perPiece) * recordSize);
+    for (size_t first = 0; first < records; first += perPiece) {
+        const size_t n = std::min(perPiece, records - first);
+        source.readExact(uint64_t(offset) + first * recordSize, piece.data(), n * recordSize);
+        decode(first, std::span<const uint8_t>(piece.data(), n * recordSize));
+    }
 }
 
 void checkTileNumbers(const std::vector<int32_t>& tileMap, const Header& header)
@@ -134,19 +156,53 @@ void checkTileNumbers(const std::vector<int32_t>& tileMap, const Header& header)
     }
 }
 
+void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
+{
+    large_arrays::resize(map.tileMap, entries);
+    readInPieces(source, map.header[TileMapOffset], entries, TileMapEntrySize,
+                 [&](size_t first, std::span<const uint8_t> bytes) {
+                     int32_t* out = map.tileMap.data() + first;
+                     for (size_t i = 0; i < bytes.size() / TileMapEntrySize; ++i)
+                         out[i] = int32_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+                 });
+    checkTileNumbers(map.tileMap, map.header);
+}
+
+void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
+{
+    large_arrays::resize(map.heights, cells);
+    large_arrays::resize(map.featureMap, cells);
+    readInPieces(source, map.header[AttributesOffset], cells, AttributeRecordSize,
+                 [&](size_t first, std::span<const uint8_t> bytes) {
+                     uint8_t* heights = map.heights.data() + first;
+                     int16_t* features = map.featureMap.data() + first;
+                     for (size_t i = 0; i < bytes.size() / AttributeRecordSize; ++i) {
+                         const uint8_t* record = bytes.data() + i * AttributeRecordSize;
+                         heights[i] = record[0];
+                         features[i] = int16_t(uint16_t(record[1] | (record[2] << 8)));
+                     }
+                 });
+}
+
+// Straight into the tile array: in one read, or in pieces with betweenPieces run after each
+// when the tiles are many and there is something to run.
 void readTileGraphics(BlockSource& source, MapBlocks& map,
                       const std::function<void()>& betweenPieces)
 {
     const Header& header = map.header;
-    map.tileData.resize(size_t(header[TileCount]) * TileBytes);
-    const bool piecewise = header[TileCount] >= PiecewiseTileCount;
+    large_arrays::resize(map.tileData, size_t(header[TileCount]) * TileBytes);
+    const bool piecewise = header[TileCount] >= PiecewiseTileCount && betweenPieces;
+    if (!piecewise) {
+        source.readExact(uint64_t(header[TileGraphicsOffset]), map.tileData.data(),
+                         map.tileData.size());
+        return;
+    }
     size_t done = 0;
     for (size_t piece : tileGraphicsPieces(header[TileCount])) {
         source.readExact(uint64_t(header[TileGraphicsOffset]) + done, map.tileData.data() + done,
                          piece);
         done += piece;
-        if (piecewise && betweenPieces)
-            betweenPieces();
+        betweenPieces();
     }
 }
 
@@ -162,10 +218,8 @@ MapBlocks readMap(BlockSource& source, const std::function<void()>& betweenPiece
     const Header& header = map.header;
     const size_t cells = size_t(header[Width]) * size_t(header[Height]);
 
-    map.tileMap = decodeTileMap(readBlock(source, header[TileMapOffset], cells / 4 * 2));
-    checkTileNumbers(map.tileMap, header);
-    decodeAttributes(readBlock(source, header[AttributesOffset], cells * AttributeRecordSize),
-                     map.heights, map.featureMap);
+    readTileMap(source, map, cells / 4);
+    readAttributes(source, map, cells);
     readTileGraphics(source, map, betweenPieces);
     if (header[FeatureCount] > 0)
         map.featureBlock = readBlock(source, header[FeatureOffset],
@@ -198,21 +252,6 @@ void checkContent(const MapContent& content)
         if (tile < 0)
             throw FormatError("negative tile number " + std::to_string(tile));
     }
-}
-
-std::vector<uint8_t> encodeHead(const MapContent& content, const Header& header)
-{
-    ByteWriter out;
-    for (int32_t value : header)
-        out.i32(value);
-    for (int32_t tile : content.tileMap)
-        out.u16(uint16_t(tile));
-    for (size_t i = 0; i < content.heights.size(); ++i) {
-        out.u8(content.heights[i]);
-        out.i16(content.featureMap[i]);
-        out.u8(0);
-    }
-    return std::move(out.buffer());
 }
 
 std::vector<uint8_t> encodeFeatures(const MapContent& content)
@@ -248,29 +287,130 @@ Header layoutHeader(const MapContent& content)
     return header;
 }
 
-Header writeMap(const MapContent& content, ByteSink& sink)
+MapFileBytes::MapFileBytes(const MapContent& content)
+    : mTileMap(content.tileMap), mHeights(content.heights), mFeatureMap(content.featureMap),
+      mTileData(content.tileData), mMinimap(content.minimapBlock.begin(), content.minimapBlock.end())
 {
     checkContent(content);
-    const uint64_t total = HeaderSize + TileMapEntrySize * content.tileMap.size()
-        + AttributeRecordSize * content.heights.size() + content.tileData.size()
-        + featureBlockSize(content) + MinimapBlockSize;
-    if (total > uint64_t(INT32_MAX))
+    mTileMapAt = HeaderSize;
+    mAttributesAt = mTileMapAt + TileMapEntrySize * mTileMap.size();
+    mTilesAt = mAttributesAt + AttributeRecordSize * mHeights.size();
+    mFeaturesAt = mTilesAt + mTileData.size();
+    mMinimapAt = mFeaturesAt + featureBlockSize(content);
+    mSize = mMinimapAt + MinimapBlockSize;
+    if (mSize > uint64_t(INT32_MAX))
         throw FormatError("the map is too large for a map file");
-    const Header header = layoutHeader(content);
-    const auto head = encodeHead(content, header);
-    const auto features = encodeFeatures(content);
-    sink.write(head.data(), head.size());
-    sink.write(content.tileData.data(), content.tileData.size());
-    sink.write(features.data(), features.size());
-    sink.write(content.minimapBlock.data(), content.minimapBlock.size());
-    return header;
+    mHeader = layoutHeader(content);
+    ByteWriter head;
+    for (int32_t value : mHeader)
+        head.i32(value);
+    std::memcpy(mHead.data(), head.buffer().data(), HeaderSize);
+    mFeatures = encodeFeatures(content);
+}
+
+namespace {
+
+// Writes records recordSize bytes long, record i made by make(i, bytes), for the file bytes
+// [from, from + count) of a block of them starting at blockAt; records cut by either end are
+// made whole and only their part inside is copied.
+template <size_t RecordSize, class Make>
+void copyRecords(uint64_t blockAt, uint64_t from, size_t count, uint8_t* out, Make make)
+{
+    uint64_t rel = from - blockAt;
+    size_t done = 0;
+    while (done < count) {
+        const size_t record = size_t(rel / RecordSize), within = size_t(rel % RecordSize);
+        if (within == 0 && count - done >= RecordSize) {
+            const size_t whole = (count - done) / RecordSize;
+            for (size_t i = 0; i < whole; ++i)
+                make(record + i, out + done + i * RecordSize);
+            done += whole * RecordSize;
+            rel += whole * RecordSize;
+            continue;
+        }
+        uint8_t bytes[RecordSize];
+        make(record, bytes);
+        const size_t take = std::min(RecordSize - within, count - done);
+        std::memcpy(out + done, bytes + within, take);
+        done += take;
+        rel += take;
+    }
+}
+
+} // namespace
+
+void MapFileBytes::copy(uint64_t offset, uint8_t* destination, size_t count) const
+{
+    if (offset > mSize || count > mSize - offset)
+        throw std::out_of_range("range past the end of the map file");
+    // Each block in file order: [at, end) and how to make a run of its bytes.
+    const uint64_t ends[] = { mTileMapAt, mAttributesAt, mTilesAt, mFeaturesAt, mMinimapAt, mSize };
+    uint64_t at = 0;
+    for (size_t block = 0; block < std::size(ends) && count > 0; at = ends[block++]) {
+        if (offset >= ends[block])
+            continue;
+        const size_t n = size_t(std::min<uint64_t>(count, ends[block] - offset));
+        copyBlock(block, at, offset, destination, n);
+        offset += n;
+        destination += n;
+        count -= n;
+    }
+}
+
+void MapFileBytes::copyBlock(size_t block, uint64_t at, uint64_t offset, uint8_t* out,
+                             size_t n) const
+{
+    const size_t within = size_t(offset - at);
+    switch (block) {
+    case 0:
+        std::memcpy(out, mHead.data() + within, n);
+        break;
+    case 1:
+        copyRecords<TileMapEntrySize>(at, offset, n, out, [this](size_t i, uint8_t* r) {
+            const uint32_t tile = uint32_t(mTileMap[i]);
+            r[0] = uint8_t(tile);
+            r[1] = uint8_t(tile >> 8);
+        });
+        break;
+    case 2:
+        copyRecords<AttributeRecordSize>(at, offset, n, out, [this](size_t i, uint8_t* r) {
+            const uint16_t feature = uint16_t(mFeatureMap[i]);
+            r[0] = mHeights[i];
+            r[1] = uint8_t(feature);
+            r[2] = uint8_t(feature >> 8);
+            r[3] = 0;
+        });
+        break;
+    case 3:
+        std::memcpy(out, mTileData.data() + within, n);
+        break;
+    case 4:
+        std::memcpy(out, mFeatures.data() + within, n);
+        break;
+    default:
+        std::memcpy(out, mMinimap.data() + within, n);
+        break;
+    }
+}
+
+Header writeMap(const MapContent& content, ByteSink& sink)
+{
+    const MapFileBytes file(content);
+    std::vector<uint8_t> piece(std::min<uint64_t>(file.size(), BlockPieceSize));
+    for (uint64_t at = 0; at < file.size(); at += piece.size()) {
+        const size_t n = size_t(std::min<uint64_t>(piece.size(), file.size() - at));
+        file.copy(at, piece.data(), n);
+        sink.write(piece.data(), n);
+    }
+    return file.header();
 }
 
 std::vector<uint8_t> encodeMap(const MapContent& content)
 {
-    VectorSink sink;
-    writeMap(content, sink);
-    return std::move(sink.bytes);
+    const MapFileBytes file(content);
+    std::vector<uint8_t> bytes(file.size());
+    file.copy(0, bytes.data(), bytes.size());
+    return bytes;
 }
 
 } // namespace tnt

@@ -158,6 +158,38 @@ struct MapContent
 
 // The header a map of this content is written with.
 Header layoutHeader(const MapContent& content);
+
+// The bytes of the map file of a content, made on demand, so that any range of the file can be
+// written out without the whole file ever being in memory. It keeps the content's grids and
+// tile graphics by reference: they must stay unchanged while it is used. The feature names and
+// the minimap block are its own copies.
+class MapFileBytes
+{
+public:
+    // Checks the content; throws TooManyTilesError for a tile number above 65535 and
+    // FormatError for content whose sizes disagree or that makes a file too large.
+    explicit MapFileBytes(const MapContent& content);
+
+    const Header& header() const { return mHeader; }
+    uint64_t size() const { return mSize; }
+    // Writes the count bytes of the file from offset into destination; safe to run on several
+    // threads at once. Throws std::out_of_range for a range past the end.
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const;
+
+private:
+    void copyBlock(size_t block, uint64_t at, uint64_t offset, uint8_t* out, size_t n) const;
+
+    std::span<const int32_t> mTileMap;
+    std::span<const uint8_t> mHeights;
+    std::span<const int16_t> mFeatureMap;
+    std::span<const uint8_t> mTileData;
+    std::vector<uint8_t> mMinimap;
+    std::vector<uint8_t> mFeatures;
+    std::array<uint8_t, HeaderSize> mHead {};
+    Header mHeader {};
+    uint64_t mTileMapAt = 0, mAttributesAt = 0, mTilesAt = 0, mFeaturesAt = 0, mMinimapAt = 0;
+    uint64_t mSize = 0;
+};
 // Writes the whole file; throws TooManyTilesError for a tile number above 65535 and
 // FormatError for content whose sizes disagree. Nothing is written when it throws.
 Header writeMap(const MapContent& content, ByteSink& sink);

@@ -50,21 +50,26 @@ void classFeatureCategory::Initialize()
 {
     Name.clear();
     Features.assign(1, std::make_shared<classFeature>());
+    mNames.clear();
+    mNames[std::string()] = 1;
+    mBlankFrom = 0;
 }
 
 void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
 {
-    for (const auto& feature : Features) {
-        // The first definition of a name within a category wins.
-        if (text::equalsIgnoreCase(feature->Name, LoadFeature.Feature))
-            return;
-    }
-    int32_t blank = blankSlot(Features);
-    if (blank < 0) {
+    // The first definition of a name within a category wins.
+    if (mNames.count(text::toLowerAscii(LoadFeature.Feature)))
+        return;
+    while (mBlankFrom < Features.size() && !isBlank(Features[mBlankFrom]->Name))
+        ++mBlankFrom;
+    if (mBlankFrom == Features.size())
         Features.push_back(std::make_shared<classFeature>());
-        blank = int32_t(Features.size()) - 1;
-    }
-    Features[size_t(blank)]->AddFeature(LoadFeature);
+    classFeature& slot = *Features[mBlankFrom];
+    const auto old = mNames.find(text::toLowerAscii(slot.Name));
+    if (old != mNames.end() && --old->second == 0)
+        mNames.erase(old);
+    slot.AddFeature(LoadFeature);
+    ++mNames[text::toLowerAscii(slot.Name)];
 }
 
 bool classFeatureCategory::AttachFeature(const std::string& FeatureName,

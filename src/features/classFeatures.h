@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One parsed feature definition, as the definition reader files it.
@@ -44,6 +45,11 @@ public:
 
 private:
     std::vector<std::shared_ptr<classFeature>> Features;
+    // How many slots hold each lower-cased name, the empty name of blank slots included; the
+    // features' names change only through AddFeature.
+    std::unordered_map<std::string, size_t> mNames;
+    // No slot below this one is blank.
+    size_t mBlankFrom = 0;
 };
 
 // The categories of one world.

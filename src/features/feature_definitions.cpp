@@ -17,14 +17,23 @@ namespace {
 
 bool loadingFeatures = false;
 
+// No record of FeatureLoads below this one is unused, while the list is not reset: records
+// only ever become used, so the search for the next unused one goes on from here.
+size_t unusedFrom = 0;
+
 // Files a parsed section into the first unused FeatureLoads slot, or a new one, and the
 // catalogue.
 void storeSection(const classFeatureLoad& record)
 {
     bool appended = false;
-    size_t slot = 0;
+    // A list reset since (down to one unused record) is searched from its start.
+    if (unusedFrom > FeatureLoads.size()
+        || (unusedFrom > 0 && !FeatureLoads[unusedFrom - 1].Used))
+        unusedFrom = 0;
+    size_t slot = unusedFrom;
     while (slot < FeatureLoads.size() && FeatureLoads[slot].Used)
         ++slot;
+    unusedFrom = slot;
     if (slot == FeatureLoads.size()) {
         FeatureLoads.emplace_back();
         appended = true;

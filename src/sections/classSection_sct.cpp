@@ -67,17 +67,12 @@ bool classSection::LoadMini()
     if (HPIName.empty())
         return false;
     MinimapData.assign(sct::MiniBytes, 0);
-    int32_t archive = hpi::HPIOpen(HPIName);
-    if (archive == 0)
+    // The thumbnails of a library come many from one archive: its directory is read once.
+    const int32_t member = hpi::openCachedMember(HPIName, Filename);
+    if (member == 0)
         return false;
-    int32_t member = hpi::HPIOpenFile(archive, Filename);
-    if (member == 0) {
-        hpi::HPIClose(archive);
-        return false;
-    }
     std::optional<Mini> mini = readMini(member);
     hpi::HPICloseFile(member);
-    hpi::HPIClose(archive);
     if (!mini)
         return false;
     Width = mini->Width;
@@ -95,11 +90,7 @@ bool classSection::LoadSection()
     if (HPIName.empty())
         return false;
     FreeSection();
-    int32_t archive = hpi::HPIOpen(HPIName);
-    if (archive == 0)
-        return false;
-    std::optional<std::vector<uint8_t>> bytes = hpi::HPIReadFile(archive, Filename);
-    hpi::HPIClose(archive);
+    std::optional<std::vector<uint8_t>> bytes = hpi::readArchiveMember(HPIName, Filename);
     if (!bytes)
         return false;
     sct::Contents contents;

@@ -7,6 +7,8 @@
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"
 
+#include <algorithm>
+
 namespace {
 
 // A name made of spaces only counts as blank where slots are filed from paths or copies.
@@ -60,13 +62,15 @@ template <class T> int32_t addNamed(std::vector<std::shared_ptr<T>>& list, const
     return int32_t(slot);
 }
 
-// The first slot whose name trims to nothing, else a new one.
-int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list)
+// The first slot whose name trims to nothing, else a new one. from holds the lowest slot that
+// may be blank and moves up to the one found, so that filling a long list stays linear.
+int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list, size_t& from)
 {
-    for (size_t i = 0; i < list.size(); ++i)
-        if (blankTrimmed(list[i]->Name))
-            return int32_t(i);
-    return appendSlot(list);
+    while (from < list.size() && !blankTrimmed(list[from]->Name))
+        ++from;
+    if (from == list.size())
+        appendSlot(list);
+    return int32_t(from);
 }
 
 // "rocks" and slot 0 give rocks01.sct.
@@ -87,12 +91,18 @@ void classSectionCategory::Initialize()
     Name.clear();
     Sections.assign(1, std::make_shared<classSection>());
     Sections[0]->Initialize();
+    mBlankFrom = 0;
+}
+
+void classSectionCategory::mayBeBlank(int32_t Section)
+{
+    mBlankFrom = std::min(mBlankFrom, size_t(Section));
 }
 
 void classSectionCategory::AddSection(
     const std::string& HPI, const std::string& Filename, const std::string& Section)
 {
-    classSection& slot = *Sections[size_t(firstBlankSection(Sections))];
+    classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
     slot.Initialize();
     slot.Name = Section;
     slot.Filename = Filename;
@@ -101,19 +111,23 @@ void classSectionCategory::AddSection(
 
 void classSectionCategory::RemoveSection(int32_t Section)
 {
-    if (classSection* s = slotAt(Sections, Section))
+    if (classSection* s = slotAt(Sections, Section)) {
         s->Initialize();
+        mayBeBlank(Section);
+    }
 }
 
 void classSectionCategory::RenameSection(int32_t Section, const std::string& Buffer)
 {
-    if (classSection* s = slotAt(Sections, Section))
+    if (classSection* s = slotAt(Sections, Section)) {
         s->Name = Buffer;
+        mayBeBlank(Section);
+    }
 }
 
 int32_t classSectionCategory::NewSection(const classSection& Section)
 {
-    const int32_t n = firstBlankSection(Sections);
+    const int32_t n = firstBlankSection(Sections, mBlankFrom);
     classSection& slot = *Sections[size_t(n)];
     slot.Initialize();
     Section.SetSection(slot, defaultSectionName(Name, n));

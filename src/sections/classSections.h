@@ -16,7 +16,8 @@
 // element; a slot is blank when its element's Name is empty; a list only grows at its end and
 // never shrinks or reorders, so slot indexes name items for the whole run; removing an item
 // re-initialises its element in place. Slots hold shared references: a library section may also
-// be the palette's choice or a map's floating selection.
+// be the palette's choice or a map's floating selection. A library section's name changes only
+// through its category, which keeps track of where its blank slots may be.
 
 // The sections of one category.
 class classSectionCategory
@@ -47,7 +48,12 @@ public:
     const std::vector<std::shared_ptr<classSection>>& sections() const { return Sections; }
 
 private:
+    // The slot may have become blank.
+    void mayBeBlank(int32_t Section);
+
     std::vector<std::shared_ptr<classSection>> Sections;
+    // No slot below this one is blank.
+    size_t mBlankFrom = 0;
 };
 
 // The categories of one world.

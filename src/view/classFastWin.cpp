@@ -1,10 +1,15 @@
 // One off-screen 8-bit drawing surface whose colour table is the game palette.
 #include "view/classFastWin.h"
 
+#include "platform/parallel.h"
 #include "platform/pixels/pixels.h"
 #include "view/palette_file.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstring>
 
 #include <new>
 #include <utility>
@@ -12,6 +17,45 @@
 namespace {
 
 int32_t nextBitmapId = 0;
+
+// From this many pixels on, a conversion is shared out among threads in bands of rows.
+constexpr int64_t ParallelPixels = 512 * 1024;
+constexpr int32_t BandRows = 64;
+
+// Eight pixels per step, their indexes read as one word: the lookups do not wait on each other.
+void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
+{
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + x, sizeof word);
+        for (int k = 0; k < 8; ++k)
+            out[x + k] = lookup[(word >> (8 * k)) & 0xFF];
+    }
+    for (; x < width; ++x)
+        out[x] = lookup[in[x]];
+}
+
+bool plain32Bit(const QImage& image)
+{
+    const QImage::Format f = image.format();
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32
+        || f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The picture a painter paints on, when painting there one to one needs nothing of the
+// painter: a 32-bit image of its own, no transform, clip or transparency.
+QImage* plainTarget(QPainter& painter)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (!plain32Bit(*image) || !image->isDetached() || painter.hasClipping()
+        || !painter.deviceTransform().isIdentity() || painter.opacity() != 1.0)
+        return nullptr;
+    return image;
+}
 
 QList<QRgb> colourTableFromPalette()
 {
@@ -38,6 +82,7 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mBits = std::move(other.mBits);
     other.mBits.clear();
     mColorTable = std::move(other.mColorTable);
+    mLookup = other.mLookup;
     return *this;
 }
 
@@ -45,6 +90,8 @@ bool classFastWin::Initialize(int32_t Width, int32_t Height, QObject* ActiveWind
 {
     release();
     mColorTable = colourTableFromPalette();
+    for (size_t n = 0; n < mLookup.size(); ++n)
+        mLookup[n] = mColorTable[qsizetype(n)];
     BmpWidth = Width;
     BmpHeight = Height;
     hWindow = ActiveWindow;
@@ -79,6 +126,10 @@ void classFastWin::Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, i
     if (!ScreenDC || !hWindow || !addrBits || DestWidth <= 0 || DestHeight <= 0)
         return;
     if (!StretchFlag) {
+        if (QImage* picture = plainTarget(*ScreenDC)) {
+            Show(*picture, DestLeft, DestTop, DestWidth, DestHeight, SrcLeft, SrcTop);
+            return;
+        }
         SrcWidth = DestWidth;
         SrcHeight = DestHeight;
     }
@@ -97,6 +148,49 @@ void classFastWin::Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, i
     ScreenDC->setCompositionMode(QPainter::CompositionMode_Source);
     ScreenDC->drawImage(target, subImage(inside));
     ScreenDC->restore();
+}
+
+QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
+    int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const
+{
+    if (!hWindow || !addrBits || DestWidth <= 0 || DestHeight <= 0 || Picture.isNull())
+        return QRect();
+    if (!plain32Bit(Picture)) {
+        QPainter painter(&Picture);
+        Show(&painter, DestLeft, DestTop, DestWidth, DestHeight, SrcLeft, SrcTop, 0, 0, false);
+        return QRect(DestLeft, DestTop, DestWidth, DestHeight).intersected(Picture.rect());
+    }
+    const QPoint shift(DestLeft - SrcLeft, DestTop - SrcTop);
+    const QRect source = QRect(SrcLeft, SrcTop, DestWidth, DestHeight)
+                             .intersected(QRect(0, 0, BmpWidth, BmpHeight))
+                             .translated(shift)
+                             .intersected(Picture.rect())
+                             .translated(-shift);
+    if (source.isEmpty())
+        return QRect();
+    const QRect target = source.translated(shift);
+    uchar* pictureBits = Picture.bits();
+    const qsizetype stride = Picture.bytesPerLine();
+    const auto convertRows = [&](int32_t first, int32_t last) {
+        for (int32_t row = first; row < last; ++row) {
+            const uint8_t* in = addrBits + size_t(source.top() + row) * size_t(BmpWidth)
+                + size_t(source.left());
+            auto* out = reinterpret_cast<QRgb*>(pictureBits
+                + qsizetype(target.top() + row) * stride) + target.left();
+            lookUpRow(mLookup.data(), in, out, source.width());
+        }
+    };
+    const int32_t rows = source.height();
+    if (int64_t(source.width()) * rows < ParallelPixels) {
+        convertRows(0, rows);
+        return target;
+    }
+    const size_t bands = size_t((rows + BandRows - 1) / BandRows);
+    parallel::WorkerPool::shared().run(bands, parallel::usableCpus(), [&](size_t band) {
+        const int32_t first = int32_t(band) * BandRows;
+        convertRows(first, std::min(rows, first + BandRows));
+    });
+    return target;
 }
 
 void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,

@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QRgb>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -41,10 +43,16 @@ public:
     // Paints the surface rectangle at (SrcLeft, SrcTop) into the destination rectangle: one to
     // one (SrcWidth and SrcHeight unused) or, with StretchFlag, SrcWidth x SrcHeight scaled to
     // the destination size by nearest neighbour. Nothing without a painter, a window or pixel
-    // memory.
+    // memory. One to one onto a plain 32-bit picture it converts as the overload below does.
     void Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
         int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop, int32_t SrcWidth, int32_t SrcHeight,
         bool StretchFlag) const;
+    // Converts the DestWidth x DestHeight surface rectangle at (SrcLeft, SrcTop) one to one
+    // into the 32-bit picture at (DestLeft, DestTop), each pixel looked up in the colour table;
+    // only the part inside both is touched, and large parts are converted on several threads.
+    // Returns the picture rectangle written (empty without a window or pixel memory).
+    QRect Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
+        int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const;
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -75,4 +83,5 @@ private:
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
+    std::array<QRgb, 256> mLookup {};
 };

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 
 #include "features/classFeature.h"
+#include "platform/parallel.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
@@ -13,7 +14,6 @@
 #include "view/tool_state.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,8 @@ constexpr uint8_t MarkerMask = 255;
 // The lengths of a dash and of the gap after it along the playable-area edges.
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
+// From this many tiles in view on, the tiles are drawn on several threads.
+constexpr int64_t ParallelTiles = 5000;
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -93,6 +95,8 @@ void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64
 
 void classTAMap::DrawMap()
 {
+    // A canvas larger than the surface (a large screen) grows the surface first.
+    fitCanvasSurface(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
     const classFastWin* canvas = fastWin(ui::Surface::Canvas);
     if (!canvas || !canvas->addrBits)
         return;
@@ -115,16 +119,15 @@ void classTAMap::DrawMap()
             DrawStartingLocations();
         const ViewSize view = composedSize();
         QImage* picture = ui::window().picture(ui::Surface::Canvas);
-        if (picture && !picture->isNull()) {
-            QPainter painter(picture);
-            canvas->Show(&painter, 0, 0, view.Width, view.Height, 0, 0, 0, 0, false);
+        if (!picture || picture->isNull()) {
+            ui::window().pictureChanged(ui::Surface::Canvas, QRect(0, 0, view.Width, view.Height));
+            return;
         }
-        if (picture && !picture->isNull())
-            DrawBounds(*picture);
+        // The composed view goes into the canvas's kept 32-bit picture through the palette.
+        canvas->Show(*picture, 0, 0, view.Width, view.Height, 0, 0);
+        DrawBounds(*picture);
         // The bounds may cross the whole picture, so all of it counts as changed.
-        const QRect changed = picture && !picture->isNull() ? picture->rect()
-                                                            : QRect(0, 0, view.Width, view.Height);
-        ui::window().pictureChanged(ui::Surface::Canvas, changed);
+        ui::window().pictureChanged(ui::Surface::Canvas, picture->rect());
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -151,7 +154,9 @@ void classTAMap::DrawTiles()
         return tile >= 0 && size_t(tile) < tileCount ? TileData.data() + size_t(tile) * TileBytes
                                                      : nullptr;
     };
-    for (int64_t r = 0; r < rows; ++r) {
+    // Each row of tiles covers rows of the surface of its own, so a large view is shared out
+    // among threads by rows of tiles.
+    const auto drawRow = [&](int64_t r) {
         const uint8_t* next = graphics(r, 0);
         for (int64_t c = 0; c < columns; ++c) {
             const uint8_t* tile = next;
@@ -169,7 +174,10 @@ void classTAMap::DrawTiles()
             else
                 canvas.TileDraw(x, y, TileSide, TileSide, BlankTile, 0);
         }
-    }
+    };
+    const unsigned threads = columns * rows >= ParallelTiles ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(
+        size_t(rows), threads, [&](size_t r) { drawRow(int64_t(r)); });
 }
 
 void classTAMap::DrawGrid()

@@ -152,6 +152,28 @@ TEST_F(HpiIndex, FindFileTakesTheFirstMemberEndingWithTheSearchText)
     EXPECT_EQ(member, "out");
 }
 
+TEST_F(HpiIndex, FindFileWithAFolderTakesTheFirstSlotWhosePathEndsWithIt)
+{
+    const std::string base = write("base.hpi", { { "anims\\sub\\tree.gaf", "1" }, { "anims\\tree.gaf", "2" } });
+    const std::string patch = write("patch.hpi", { { "ANIMS\\Tree.GAF", "3" }, { "anims\\rock.gaf", "3" } });
+    HPIIndex.LoadHPI(base);
+    HPIIndex.LoadHPI(patch);
+    const std::pair<const char*, const char*> cases[] = {
+        { "\\tree.gaf", "anims\\sub\\tree.gaf" },
+        { "b\\TREE.gaf", "anims\\sub\\tree.gaf" },
+        { "s\\tree.gaf", "anims\\tree.gaf" },
+        { "anims\\tree.gaf", "anims\\tree.gaf" },
+        { "x\\anims\\tree.gaf", "out" },
+        { "anims\\rock.gaf", "ANIMS\\rock.gaf" }, // the folder keeps the case it came with
+        { "anims\\", "out" }, // no file name: looked for along every slot, and none ends so
+    };
+    for (const auto& [search, expected] : cases) {
+        std::string archive = "in", member = "out";
+        HPIIndex.FindFile(2, search, archive, member);
+        EXPECT_EQ(member, expected) << search;
+    }
+}
+
 TEST_F(HpiIndex, UnreadableArchiveLeavesNoTrace)
 {
     ASSERT_TRUE(fixture::writePlainFile(folder + "junk.hpi", std::string(64, 'x')));

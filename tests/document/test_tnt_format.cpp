@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<uint8_t> minimapBlockOf(const TntFixture& f)
@@ -245,5 +247,57 @@ TEST(TntReader, LargeTileGraphicsArriveWholeAcrossPieces)
     tnt::BufferSource source(bytes);
     tnt::MapBlocks map = tnt::readMap(source, [&] { ++pieces; });
     EXPECT_EQ(pieces, 156);
+    EXPECT_TRUE(map.tileData == f.tiles);
+}
+
+TEST(TntWriter, AnyRangeOfTheFileIsMadeAsTheWholeFileHoldsIt)
+{
+    TntFixture f = TntFixture::make(6, 4, 3);
+    f.featureNames = { "rock01", "tree02" };
+    for (size_t i = 0; i < f.featureMap.size(); ++i)
+        f.featureMap[i] = int16_t(int(i % 5) - 3);
+    f.tileMap = { 2, 1, 0, 0, 1, 2 };
+    ContentHolder h = contentOf(f);
+    h.content.tileMap = h.tileMap;
+    h.content.minimapBlock = h.minimapBlock;
+    const std::vector<uint8_t> whole = f.bytes();
+    const tnt::MapFileBytes file(h.content);
+    ASSERT_EQ(file.size(), whole.size());
+    EXPECT_EQ(file.header()[tnt::FeatureCount], 2);
+
+    // Around the start of every block: ranges that begin and end inside records and run from
+    // one block into the next.
+    const int64_t starts[] = { 0, 64, tntField(whole, tnt::AttributesOffset),
+        tntField(whole, tnt::TileGraphicsOffset), tntField(whole, tnt::FeatureOffset),
+        tntField(whole, tnt::MiniMapOffset), int64_t(whole.size()) };
+    for (int64_t start : starts)
+        for (int64_t shift : { -5, -3, -1, 0, 1, 2, 3 })
+            for (int64_t length : { 1, 2, 3, 5, 8, 133, 2000 }) {
+                const int64_t at = std::clamp<int64_t>(start + shift, 0, int64_t(whole.size()));
+                const int64_t n = std::min<int64_t>(length, int64_t(whole.size()) - at);
+                std::vector<uint8_t> out(size_t(n) + 1, 0xEE);
+                file.copy(uint64_t(at), out.data(), size_t(n));
+                ASSERT_TRUE(std::equal(out.begin(), out.end() - 1, whole.begin() + at))
+                    << at << "+" << n;
+                ASSERT_EQ(out.back(), 0xEE);
+            }
+    std::vector<uint8_t> out(2);
+    EXPECT_THROW(file.copy(whole.size() - 1, out.data(), 2), std::out_of_range);
+}
+
+TEST(TntReader, BlocksLargerThanOnePieceArriveWhole)
+{
+    // 1024 x 1024 cells: four megabytes of cell records, read in several pieces.
+    TntFixture f = TntFixture::make(1024, 1024, 2);
+    for (size_t i = 0; i < f.featureMap.size(); ++i)
+        f.featureMap[i] = int16_t(int(i % 301) - 5);
+    for (size_t i = 0; i < f.tileMap.size(); ++i)
+        f.tileMap[i] = uint16_t(i * 7 % 2);
+    const auto bytes = f.bytes();
+    tnt::BufferSource source(bytes);
+    const tnt::MapBlocks map = tnt::readMap(source);
+    EXPECT_TRUE(map.tileMap == std::vector<int32_t>(f.tileMap.begin(), f.tileMap.end()));
+    EXPECT_TRUE(map.heights == f.heights);
+    EXPECT_TRUE(map.featureMap == f.featureMap);
     EXPECT_TRUE(map.tileData == f.tiles);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -258,6 +259,44 @@ TEST_F(TntMap, BadArchiveMembersAreReportedAndMissingOnesFailSilently)
     EXPECT_EQ(progress.unloads, 3);
     EXPECT_FALSE(ui::IsBusy());
     hpi::HPIClose(archive);
+}
+
+TEST_F(TntMap, ALargeArchiveMemberReadsTheSameOnAnyThreadsAndADamagedChunkIsReported)
+{
+    // 400 tiles: the tile graphics span several chunks, decoded side by side.
+    TntFixture f = TntFixture::make(64, 32, 400);
+    f.featureNames = { "rock01" };
+    for (size_t i = 0; i < f.featureMap.size(); i += 7)
+        f.featureMap[i] = 0;
+    ASSERT_TRUE(packArchive(path("big.ufo"), { { "maps\\big.tnt", f.bytes() } }));
+    for (unsigned threads : { 1u, 5u }) {
+        hpi::setReadThreadCount(threads);
+        const int32_t archive = hpi::HPIOpen(path("big.ufo"));
+        classTAMap map;
+        map.LoadMapHPI(path("big.ufo"), archive, "maps\\big.tnt");
+        expectMapMatches(map, f);
+        hpi::HPIClose(archive);
+    }
+    hpi::setReadThreadCount(0);
+    EXPECT_TRUE(script.messages().isEmpty());
+
+    // One chunk of the tile graphics spoilt: the map is refused with the reason.
+    std::vector<uint8_t> bytes = readBytes(qpath("big.ufo"));
+    const std::string sqsh = "SQSH"; // the zlib method leaves chunk headers in the clear
+    auto third = bytes.begin();
+    for (int i = 0; i < 3; ++i)
+        third = std::search(third + (i ? 1 : 0), bytes.end(), sqsh.begin(), sqsh.end());
+    ASSERT_NE(third, bytes.end());
+    third[15] ^= 1; // its checksum
+    ASSERT_TRUE(writeBytes(qpath("big.ufo"), bytes));
+    const int32_t archive = hpi::HPIOpen(path("big.ufo"));
+    classTAMap map;
+    map.LoadMapHPI(path("big.ufo"), archive, "maps\\big.tnt");
+    hpi::HPIClose(archive);
+    EXPECT_FALSE(map.MapLoaded);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "There was an error loading your map: the map could not be read from the archive");
 }
 
 TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)

@@ -108,6 +108,16 @@ TEST_F(SectionLibraryTest, PathWalkTable)
                 file(l, "sections\\Arctic\\Rocks\\e.sct");
             },
             "Arctic[Rocks{a.sct,e.sct,c.sct,d.sct}]" },
+        { "blank sections are taken lowest first, wherever they appeared, then the list grows",
+            [](classSections& l) {
+                for (const char* s : { "a", "b", "c", "d", "e" })
+                    file(l, std::string("sections\\Arctic\\Rocks\\") + s + ".sct");
+                l.RemoveSection(0, 0, 3);
+                l.RenameSection(0, 0, 1, " ");
+                for (const char* s : { "f", "g", "h" })
+                    file(l, std::string("sections\\Arctic\\Rocks\\") + s + ".sct");
+            },
+            "Arctic[Rocks{a.sct,f.sct,c.sct,g.sct,e.sct,h.sct}]" },
         { "a renamed-away world keeps its children until its slot is reused",
             [](classSections& l) {
                 file(l, "sections\\Arctic\\Rocks\\a.sct");

@@ -148,6 +148,70 @@ TEST_F(FastWin, ShowPaintsTheSurfaceInTheGamePalette)
     EXPECT_EQ(screen.pixel(0, 1), qRgb(0, 0, 0));
 }
 
+TEST_F(FastWin, ShowIntoAPictureConvertsOnlyThePartInsideBoth)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(6, 4, &mWindow));
+    std::vector<uint8_t> picture(24);
+    for (size_t i = 0; i < picture.size(); ++i)
+        picture[i] = uint8_t(40 + i);
+    surface.TileDraw(0, 0, 6, 4, picture, 0);
+    const auto colourAt = [&](int x, int y) { return gameColour(picture[size_t(y * 6 + x)]); };
+
+    struct Case
+    {
+        const char* name;
+        int destLeft, destTop, width, height, srcLeft, srcTop;
+        QRect written;
+    };
+    const Case cases[] = {
+        { "all of it one to one", 0, 0, 6, 4, 0, 0, QRect(0, 0, 6, 4) },
+        { "a part, moved", 3, 2, 2, 2, 1, 1, QRect(3, 2, 2, 2) },
+        { "reaching past the surface", 0, 0, 9, 9, 4, 2, QRect(0, 0, 2, 2) },
+        { "reaching past the picture", 6, 3, 6, 4, 0, 0, QRect(6, 3, 2, 2) },
+        { "starting above and left of the picture", -2, -1, 6, 4, 0, 0, QRect(0, 0, 4, 3) },
+        { "nothing inside", 0, 0, 3, 3, 6, 0, QRect() },
+    };
+    for (const Case& c : cases) {
+        QImage screen(8, 5, QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        const QRect written
+            = surface.Show(screen, c.destLeft, c.destTop, c.width, c.height, c.srcLeft, c.srcTop);
+        EXPECT_EQ(written, c.written) << c.name;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x) {
+                const QRgb expected = c.written.contains(x, y)
+                    ? colourAt(x - c.destLeft + c.srcLeft, y - c.destTop + c.srcTop)
+                    : qRgb(0, 0, 0);
+                ASSERT_EQ(screen.pixel(x, y), expected) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
+{
+    // Large enough to be shared out among threads in bands of rows.
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
+    for (size_t i = 0; i < surface.bits().size(); ++i)
+        surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
+    QImage screen(1000, 650, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    EXPECT_EQ(surface.Show(screen, 0, 0, 1000, 650, 50, 30), screen.rect());
+    const QImage expected
+        = surface.image().copy(50, 30, 1000, 650).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(screen == expected);
+
+    // The same through a painter on a plain picture; a scaled show still goes through Qt.
+    QImage painted(1000, 650, QImage::Format_RGB32);
+    painted.fill(Qt::black);
+    {
+        QPainter painter(&painted);
+        surface.Show(&painter, 0, 0, 1000, 650, 50, 30, 0, 0, false);
+    }
+    EXPECT_TRUE(painted == expected);
+}
+
 TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)
 {
     QImage screen(4, 4, QImage::Format_RGB32);

@@ -230,6 +230,36 @@ TEST_F(MapViewTest, BoundsMarkThePlayableAreaOverTheCanvasPicture)
             ASSERT_EQ(picture.pixel(x, y), grey(pixel(x, y))) << x << "," << y;
 }
 
+TEST_F(MapViewTest, ACanvasLargerThanItsSurfaceGrowsTheSurfaceAndIsDrawnToItsLastPixel)
+{
+    makeMap(4, 4); // 128 x 128 pixels of map, blank tiles around it
+    MapCanvas.ScaleWidth = 300;
+    MapCanvas.ScaleHeight = 200;
+    QImage picture(300, 200, QImage::Format_RGB32);
+    const QRgb undrawn = qRgb(1, 2, 3);
+    picture.fill(undrawn);
+    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+    map.DrawMap();
+    EXPECT_EQ(FastWins[0].BmpWidth, 300);
+    EXPECT_EQ(FastWins[0].BmpHeight, 200);
+    auto grey = [](int n) { return qRgb(n, n, n); };
+    EXPECT_EQ(picture.pixel(10, 10), grey(10));
+    EXPECT_EQ(picture.pixel(299, 199), grey(255));
+    EXPECT_EQ(picture.pixel(200, 10), grey(255));
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_NE(picture.pixel(x, y), undrawn) << x << "," << y;
+    ASSERT_EQ(seam.canvasChanges().size(), 1u);
+    EXPECT_EQ(seam.canvasChanges()[0], picture.rect());
+
+    // A smaller canvas again keeps the larger surface.
+    MapCanvas.ScaleWidth = 100;
+    MapCanvas.ScaleHeight = 70;
+    map.DrawMap();
+    EXPECT_EQ(FastWins[0].BmpWidth, 300);
+    EXPECT_EQ(FastWins[0].BmpHeight, 200);
+}
+
 TEST_F(MapViewTest, TheSeaLevelStripShowsBlueBelowAndGreenFromTheLevelOn)
 {
     makeMap(2, 2);

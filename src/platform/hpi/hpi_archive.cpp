@@ -6,9 +6,14 @@
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_names.h"
+#include "platform/hpi/hpiutil.h"
+
+#include "platform/parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <unordered_set>
 
 namespace hpi {
@@ -16,6 +21,19 @@ namespace hpi {
 namespace {
 
 constexpr uint32_t SavedGameVersion = 0x4B4E4142; // "BANK"
+
+// Below this many whole chunks a read decodes on its caller alone: waking helpers would cost
+// more than it saves.
+constexpr size_t ParallelChunks = 4;
+
+std::atomic<unsigned> gReadThreads { 0 };
+
+// The compressed bytes of one chunk, kept per thread between chunks.
+std::vector<uint8_t>& chunkScratch()
+{
+    thread_local std::vector<uint8_t> scratch;
+    return scratch;
+}
 
 // Walks the directory block: every offset is checked against [start, end of block), every node
 // is entered once, nesting is capped, and no more entries are read than the block could hold.
@@ -167,11 +185,41 @@ size_t HpiMember::chunkPlainSize(size_t chunk) const
     return std::min<size_t>(HpiChunkSize, mEntry.size - first);
 }
 
-void HpiMember::decodeInto(size_t chunk, uint8_t* out)
+void HpiMember::decodeInto(size_t chunk, uint8_t* out) const
 {
-    mScratch.resize(mChunkLengths[chunk]);
-    mArchive->readPlain(mChunkOffsets[chunk], mScratch.data(), mScratch.size());
-    decodeChunk(mScratch.data(), mScratch.size(), out, chunkPlainSize(chunk), mChunkOffsets[chunk]);
+    std::vector<uint8_t>& scratch = chunkScratch();
+    scratch.resize(mChunkLengths[chunk]);
+    mArchive->readPlain(mChunkOffsets[chunk], scratch.data(), scratch.size());
+    decodeChunk(scratch.data(), scratch.size(), out, chunkPlainSize(chunk), mChunkOffsets[chunk]);
+}
+
+void HpiMember::decodeRun(size_t first, size_t count, uint8_t* out) const
+{
+    const unsigned threads = count < ParallelChunks ? 1 : readThreadCount();
+    if (threads <= 1) {
+        for (size_t i = 0; i < count; ++i)
+            decodeInto(first + i, out + i * HpiChunkSize);
+        return;
+    }
+    // Chunks past a failed one are skipped; those before it still run, so the failure thrown
+    // is the one a read in order would have met.
+    std::vector<std::exception_ptr> errors(count);
+    std::atomic<size_t> firstFailed { SIZE_MAX };
+    parallel::WorkerPool::shared().run(count, threads, [&](size_t i) {
+        if (i > firstFailed.load(std::memory_order_relaxed))
+            return;
+        try {
+            decodeInto(first + i, out + i * HpiChunkSize);
+        } catch (...) {
+            errors[i] = std::current_exception();
+            size_t seen = firstFailed.load();
+            while (i < seen && !firstFailed.compare_exchange_weak(seen, i)) { }
+        }
+    });
+    for (const std::exception_ptr& error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
 }
 
 const uint8_t* HpiMember::cachedChunk(size_t chunk)
@@ -201,13 +249,29 @@ size_t HpiMember::read(uint64_t offset, uint8_t* dest, size_t count)
         size_t within = size_t(at % HpiChunkSize);
         size_t plain = chunkPlainSize(chunk);
         size_t take = std::min(plain - within, total - done);
-        if (within == 0 && take == plain && mCachedChunk != chunk)
-            decodeInto(chunk, dest + done);
-        else
-            std::memcpy(dest + done, cachedChunk(chunk) + within, take);
+        if (within == 0 && take == plain && mCachedChunk != chunk) {
+            // Every whole chunk up to the next partial or cached one, in one run.
+            size_t run = 1;
+            for (size_t next = chunk + 1; next < mChunkOffsets.size() && next != mCachedChunk
+                 && done + run * HpiChunkSize + chunkPlainSize(next) <= total;
+                 ++next)
+                ++run;
+            decodeRun(chunk, run, dest + done);
+            done += (run - 1) * HpiChunkSize + chunkPlainSize(chunk + run - 1);
+            continue;
+        }
+        std::memcpy(dest + done, cachedChunk(chunk) + within, take);
         done += take;
     }
     return done;
+}
+
+void setReadThreadCount(unsigned threads) { gReadThreads = threads; }
+
+unsigned readThreadCount()
+{
+    const unsigned n = gReadThreads;
+    return n == 0 ? parallel::usableCpus() : n;
 }
 
 } // namespace hpi

@@ -61,14 +61,17 @@ public:
 
 private:
     size_t chunkPlainSize(size_t chunk) const;
-    void decodeInto(size_t chunk, uint8_t* out);
+    // Safe to run for several chunks at once on different threads.
+    void decodeInto(size_t chunk, uint8_t* out) const;
+    // Whole chunks first .. first + count - 1 straight into out, on several threads when
+    // there are enough of them; the failure of the lowest failing chunk is thrown.
+    void decodeRun(size_t first, size_t count, uint8_t* out) const;
     const uint8_t* cachedChunk(size_t chunk);
 
     std::shared_ptr<const HpiArchive> mArchive;
     MemberEntry mEntry;
     std::vector<uint64_t> mChunkOffsets;
     std::vector<uint32_t> mChunkLengths;
-    std::vector<uint8_t> mScratch;
     std::vector<uint8_t> mCached;
     size_t mCachedChunk = SIZE_MAX;
 };

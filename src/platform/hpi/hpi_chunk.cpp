@@ -6,6 +6,7 @@
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/lz77.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <stdexcept>
@@ -24,37 +25,34 @@ std::vector<uint8_t> deflateChunk(const uint8_t* plain, size_t size)
     return out;
 }
 
-// One inflate state per thread, reset between chunks instead of set up anew.
+// One decompressor per thread, kept for the thread's life. libdeflate inflates these whole
+// 64 KB chunks about twice as fast as zlib does.
 class Inflater
 {
 public:
-    Inflater()
-    {
-        mOk = inflateInit(&mStream) == Z_OK;
-    }
+    Inflater() : mDecompressor(libdeflate_alloc_decompressor()) { }
     ~Inflater()
     {
-        if (mOk)
-            inflateEnd(&mStream);
+        if (mDecompressor)
+            libdeflate_free_decompressor(mDecompressor);
     }
     Inflater(const Inflater&) = delete;
     Inflater& operator=(const Inflater&) = delete;
 
+    // One whole zlib stream that gives exactly expected bytes; bytes after its end are ignored,
+    // as zlib ignores them.
     bool inflateExactly(const uint8_t* in, size_t inSize, uint8_t* out, size_t expected)
     {
-        if (!mOk || inflateReset(&mStream) != Z_OK)
+        if (!mDecompressor)
             return false;
-        mStream.next_in = const_cast<Bytef*>(in);
-        mStream.avail_in = uInt(inSize);
-        mStream.next_out = out;
-        mStream.avail_out = uInt(expected);
-        int rc = inflate(&mStream, Z_FINISH);
-        return rc == Z_STREAM_END && mStream.total_out == expected;
+        size_t used = 0, produced = 0;
+        const libdeflate_result rc = libdeflate_zlib_decompress_ex(
+            mDecompressor, in, inSize, out, expected, &used, &produced);
+        return rc == LIBDEFLATE_SUCCESS && produced == expected;
     }
 
 private:
-    z_stream mStream{};
-    bool mOk = false;
+    libdeflate_decompressor* mDecompressor;
 };
 
 bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expected)

@@ -28,6 +28,16 @@ ChunkPool::~ChunkPool()
         t.join();
 }
 
+std::vector<uint8_t> ChunkPool::encode(const ChunkJob& job) const
+{
+    if (!job.made)
+        return encodeChunk(job.data, job.size, mMethod);
+    thread_local std::vector<uint8_t> plain;
+    plain.resize(job.size);
+    job.made->copy(job.offset, plain.data(), job.size);
+    return encodeChunk(plain.data(), job.size, mMethod);
+}
+
 void ChunkPool::work()
 {
     for (;;) {
@@ -44,7 +54,7 @@ void ChunkPool::work()
         std::vector<uint8_t> result;
         std::exception_ptr error;
         try {
-            result = encodeChunk(mJobs[index].data, mJobs[index].size, mMethod);
+            result = encode(mJobs[index]);
         } catch (...) {
             error = std::current_exception();
         }

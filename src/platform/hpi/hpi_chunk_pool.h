@@ -1,6 +1,8 @@
 // Compresses the chunks of a pack on several threads and hands the results back in order.
 #pragma once
 
+#include "platform/hpi/hpiutil.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +13,13 @@
 
 namespace hpi {
 
+// size plain bytes at data, or made by made from offset on.
 struct ChunkJob
 {
     const uint8_t* data = nullptr;
     size_t size = 0;
+    const MemberBytes* made = nullptr;
+    uint64_t offset = 0;
 };
 
 // Workers run a bounded distance ahead of the reader, so memory stays small on large packs.
@@ -32,6 +37,7 @@ public:
 
 private:
     void work();
+    std::vector<uint8_t> encode(const ChunkJob& job) const;
 
     std::vector<ChunkJob> mJobs;
     uint8_t mMethod;

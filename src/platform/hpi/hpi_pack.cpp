@@ -91,7 +91,7 @@ public:
                 continue;
             }
             w.u32(mPlaces[child].dataOffset);
-            w.u32(uint32_t(members[mNodes[child].member].bytes.size()));
+            w.u32(uint32_t(members[mNodes[child].member].size()));
             w.u8(method);
         }
     }
@@ -149,8 +149,8 @@ public:
     {
         uint64_t done = 0;
         for (size_t node : files) {
-            const auto& bytes = members[nodes[node].member].bytes;
-            size_t chunks = (bytes.size() + HpiChunkSize - 1) / HpiChunkSize;
+            const uint64_t size = members[nodes[node].member].size();
+            size_t chunks = size_t((size + HpiChunkSize - 1) / HpiChunkSize);
             layout[node].dataOffset = offset(at);
             uint64_t tableAt = at;
             at += 4 * uint64_t(chunks);
@@ -160,7 +160,7 @@ public:
                 table.u32(uint32_t(chunk.size()));
                 put(at, chunk);
                 at += chunk.size();
-                done += std::min<uint64_t>(HpiChunkSize, bytes.size() - i * HpiChunkSize);
+                done += std::min<uint64_t>(HpiChunkSize, size - i * HpiChunkSize);
                 if (!mProgress.report(done))
                     return false;
             }
@@ -198,9 +198,15 @@ std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
 {
     std::vector<ChunkJob> jobs;
     for (size_t node : files) {
-        const auto& bytes = members[nodes[node].member].bytes;
-        for (size_t at = 0; at < bytes.size(); at += HpiChunkSize)
-            jobs.push_back({bytes.data() + at, std::min<size_t>(HpiChunkSize, bytes.size() - at)});
+        const HpiPack::Member& member = members[nodes[node].member];
+        const uint64_t size = member.size();
+        for (uint64_t at = 0; at < size; at += HpiChunkSize) {
+            const size_t n = size_t(std::min<uint64_t>(HpiChunkSize, size - at));
+            if (member.made)
+                jobs.push_back({nullptr, n, member.made.get(), at});
+            else
+                jobs.push_back({member.bytes.data() + at, n, nullptr, 0});
+        }
     }
     return jobs;
 }
@@ -233,9 +239,9 @@ bool HpiPack::pack(int32_t method)
         for (auto& member : mMembers) {
             if (!member.sourcePath.empty() && !readWholeFile(member.sourcePath, member.bytes))
                 return false;
-            if (member.bytes.size() > size_t(INT32_MAX))
+            if (member.size() > uint64_t(INT32_MAX))
                 return false;
-            total += member.bytes.size();
+            total += member.size();
         }
         Layout layout(mNodes);
         uint64_t directorySize = layout.place(0, HpiHeaderSize);

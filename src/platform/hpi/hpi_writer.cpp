@@ -2,9 +2,9 @@
 #include "platform/hpi/hpi_writer.h"
 
 #include "platform/hpi/hpi_names.h"
+#include "platform/parallel.h"
 
 #include <atomic>
-#include <thread>
 
 namespace hpi {
 
@@ -63,24 +63,27 @@ bool HpiPack::insert(const std::string& memberPath, Member member)
 
 bool HpiPack::addMemory(const std::string& memberPath, std::vector<uint8_t> bytes)
 {
-    return insert(memberPath, Member{std::move(bytes), std::string()});
+    return insert(memberPath, Member{std::move(bytes), std::string(), nullptr});
+}
+
+bool HpiPack::addMade(const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes)
+{
+    return insert(memberPath, Member{{}, std::string(), std::move(bytes)});
 }
 
 bool HpiPack::addFile(const std::string& memberPath, const std::string& sourcePath)
 {
     if (sourcePath.empty())
         return false;
-    return insert(memberPath, Member{{}, sourcePath});
+    return insert(memberPath, Member{{}, sourcePath, nullptr});
 }
 
 void setPackThreadCount(unsigned threads) { gPackThreads = threads; }
 
 unsigned packThreadCount()
 {
-    unsigned n = gPackThreads;
-    if (n == 0)
-        n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : n;
+    const unsigned n = gPackThreads;
+    return n == 0 ? parallel::usableCpus() : n;
 }
 
 } // namespace hpi

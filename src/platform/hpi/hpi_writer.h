@@ -4,6 +4,7 @@
 #include "platform/hpi/hpiutil.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,8 @@ public:
     // False when the path is empty, has an empty component, or clashes with a member or folder
     // already added.
     bool addMemory(const std::string& memberPath, std::vector<uint8_t> bytes);
+    // Bytes made while packing; what they are made from must stay unchanged until then.
+    bool addMade(const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes);
     // The source is read when packing starts, so it must stay in place until then.
     bool addFile(const std::string& memberPath, const std::string& sourcePath);
     // A refused member makes packing fail instead of writing an archive without it.
@@ -41,6 +44,8 @@ public:
     {
         std::vector<uint8_t> bytes;
         std::string sourcePath; // read when packing starts, when not empty
+        std::shared_ptr<const MemberBytes> made; // when set, the bytes come from it instead
+        uint64_t size() const { return made ? made->size() : bytes.size(); }
     };
 
 private:
@@ -53,8 +58,8 @@ private:
     bool mBroken = false;
 };
 
-// Threads that compress chunks while packing; 0 means one per processor. The bytes written do
-// not depend on it.
+// Threads that compress chunks while packing; 0 means one per processor of the CPU mask of
+// the thread that packs. The bytes written do not depend on it.
 void setPackThreadCount(unsigned threads);
 unsigned packThreadCount();
 

@@ -5,8 +5,12 @@
 #include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_writer.h"
+#include "platform/large_arrays.h"
+
+#include <sys/stat.h>
 
 #include <climits>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -80,19 +84,110 @@ HandleTable<HpiPack>& packs()
 }
 
 // The whole member, or nothing when it is missing or damaged.
-std::optional<std::vector<uint8_t>> readMember(int32_t archive, const std::string& memberPath)
+std::optional<std::vector<uint8_t>> readMember(
+    const std::shared_ptr<const HpiArchive>& arch, const std::string& memberPath)
 {
-    auto arch = archives().get(archive);
     if (!arch)
         return std::nullopt;
     int index = arch->find(memberPath);
     if (index < 0)
         return std::nullopt;
     HpiMember member(arch, arch->files()[size_t(index)]);
-    std::vector<uint8_t> bytes(member.size());
+    std::vector<uint8_t> bytes;
+    large_arrays::resize(bytes, member.size());
     if (member.read(0, bytes.data(), bytes.size()) != bytes.size())
         return std::nullopt;
     return bytes;
+}
+
+// The archives opened last by path, each with what its file was when it was opened. A look-up
+// checks the file again, so a cached archive is never read after its file changed.
+class ArchiveCache
+{
+public:
+    std::shared_ptr<const HpiArchive> get(const std::string& path)
+    {
+        const std::optional<FileStamp> now = stampOf(path);
+        std::lock_guard lock(mMutex);
+        for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
+            if (it->path != path)
+                continue;
+            if (now && it->stamp == *now) {
+                mEntries.splice(mEntries.begin(), mEntries, it);
+                return mEntries.front().archive;
+            }
+            mEntries.erase(it);
+            break;
+        }
+        if (!now)
+            return nullptr;
+        auto source = openFileSource(path);
+        if (!source)
+            return nullptr;
+        auto archive = std::make_shared<const HpiArchive>(std::move(source));
+        mEntries.push_front({ path, *now, archive });
+        if (mEntries.size() > Capacity)
+            mEntries.pop_back();
+        return archive;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(mMutex);
+        mEntries.clear();
+    }
+
+private:
+    static constexpr size_t Capacity = 8;
+
+    struct FileStamp
+    {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        int64_t modifiedNs;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Entry
+    {
+        std::string path;
+        FileStamp stamp;
+        std::shared_ptr<const HpiArchive> archive;
+    };
+
+    static std::optional<FileStamp> stampOf(const std::string& path)
+    {
+        struct stat st{};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return std::nullopt;
+        return FileStamp { st.st_dev, st.st_ino, st.st_size,
+            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+    }
+
+    std::mutex mMutex;
+    std::list<Entry> mEntries; // most recently used first
+};
+
+ArchiveCache& openArchives()
+{
+    static ArchiveCache cache;
+    return cache;
+}
+
+// A handle for the member of the archive that find gives; 0 when there is none or it is unsound.
+template <class FindArchive> int32_t openMember(FindArchive find, const std::string& memberPath)
+{
+    try {
+        auto arch = find();
+        if (!arch)
+            return 0;
+        int index = arch->find(memberPath);
+        if (index < 0)
+            return 0;
+        return members().add(std::make_shared<HpiMember>(arch, arch->files()[size_t(index)]));
+    } catch (const std::exception&) {
+        return 0;
+    }
 }
 
 } // namespace
@@ -125,17 +220,13 @@ int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath)
 
 int32_t HPIOpenFile(int32_t archive, const std::string& memberPath)
 {
-    try {
-        auto arch = archives().get(archive);
-        if (!arch)
-            return 0;
-        int index = arch->find(memberPath);
-        if (index < 0)
-            return 0;
-        return members().add(std::make_shared<HpiMember>(arch, arch->files()[size_t(index)]));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return openMember([&] { return archives().get(archive); }, memberPath);
+}
+
+int32_t HPIMemberSize(int32_t member)
+{
+    auto m = members().get(member);
+    return m ? int32_t(m->size()) : -1;
 }
 
 int32_t HPIGet(void* destination, int32_t member, int32_t offset, int32_t count)
@@ -157,7 +248,7 @@ void HPICloseFile(int32_t member) { members().take(member); }
 int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std::string& filePath)
 {
     try {
-        auto bytes = readMember(archive, memberPath);
+        auto bytes = readMember(archives().get(archive), memberPath);
         if (!bytes)
             return 0;
         OutputFile out(filePath);
@@ -172,7 +263,7 @@ int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std
 std::optional<std::vector<uint8_t>> HPIReadFile(int32_t archive, const std::string& memberPath)
 {
     try {
-        return readMember(archive, memberPath);
+        return readMember(archives().get(archive), memberPath);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -181,13 +272,19 @@ std::optional<std::vector<uint8_t>> HPIReadFile(int32_t archive, const std::stri
 std::optional<std::vector<uint8_t>> readArchiveMember(
     const std::string& archivePath, const std::string& memberPath)
 {
-    const int32_t archive = HPIOpen(archivePath);
-    if (archive == 0)
+    try {
+        return readMember(openArchives().get(archivePath), memberPath);
+    } catch (const std::exception&) {
         return std::nullopt;
-    auto bytes = HPIReadFile(archive, memberPath);
-    HPIClose(archive);
-    return bytes;
+    }
 }
+
+int32_t openCachedMember(const std::string& archivePath, const std::string& memberPath)
+{
+    return openMember([&] { return openArchives().get(archivePath); }, memberPath);
+}
+
+void closeCachedArchives() { openArchives().clear(); }
 
 int32_t HPICreate(const std::string& archivePath, ProgressCallback callback)
 {
@@ -226,6 +323,21 @@ int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const 
         auto bytes = static_cast<const uint8_t*>(data);
         std::vector<uint8_t> copy(bytes, bytes + size);
         return p->addMemory(memberPath, std::move(copy)) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
+                            std::shared_ptr<const MemberBytes> bytes)
+{
+    if (!bytes || bytes->size() > uint64_t(INT32_MAX))
+        return 0;
+    try {
+        auto p = packs().get(pack);
+        if (!p)
+            return 0;
+        return p->addMade(memberPath, std::move(bytes)) ? 1 : 0;
     } catch (const std::exception&) {
         return 0;
     }

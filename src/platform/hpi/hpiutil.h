@@ -2,7 +2,9 @@
 // Handles are positive integers; 0 means failure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,21 +23,49 @@ void HPIClose(int32_t archive);
 int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath);
 // Member paths compare ignoring ASCII case.
 int32_t HPIOpenFile(int32_t archive, const std::string& memberPath);
-// Copies up to count bytes from offset of an open member; returns the bytes copied.
+// The size of an open member, or -1 for no such member.
+int32_t HPIMemberSize(int32_t member);
+// Copies up to count bytes from offset of an open member; returns the bytes copied. A large
+// read decodes its chunks on several threads (see setReadThreadCount).
 int32_t HPIGet(void* destination, int32_t member, int32_t offset, int32_t count);
+// Threads that decode the chunks of one large read; 0 means one per processor of the CPU mask
+// of the thread that reads. The bytes read do not depend on it.
+void setReadThreadCount(unsigned threads);
+unsigned readThreadCount();
 void HPICloseFile(int32_t member);
 int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std::string& filePath);
 // The whole member in memory.
 std::optional<std::vector<uint8_t>> HPIReadFile(int32_t archive, const std::string& memberPath);
-// The whole member of the archive at archivePath in memory, the archive opened and closed
-// around the read; nothing when the archive or the member cannot be read.
+// The whole member of the archive at archivePath in memory, read through the cache of open
+// archives below; nothing when the archive or the member cannot be read.
 std::optional<std::vector<uint8_t>> readArchiveMember(
     const std::string& archivePath, const std::string& memberPath);
+// Opens a member of the archive at archivePath through a small cache of open archives, so that
+// a run of reads from one archive reads its directory once. An archive changed or gone on disk
+// since it was cached is opened anew. Close the member with HPICloseFile; 0 on failure.
+int32_t openCachedMember(const std::string& archivePath, const std::string& memberPath);
+// Lets go of every archive the cache holds open.
+void closeCachedArchives();
 
 int32_t HPICreate(const std::string& archivePath, ProgressCallback callback);
 void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& sourcePath);
 int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
                              int32_t size);
+
+// A member's bytes made while it is packed, piece by piece, so that a large member never has
+// to be in memory whole. copy runs for different pieces on several threads at once.
+class MemberBytes
+{
+public:
+    virtual ~MemberBytes() = default;
+    virtual uint64_t size() const = 0;
+    // Writes the count bytes that start at offset into destination.
+    virtual void copy(uint64_t offset, uint8_t* destination, size_t count) const = 0;
+};
+// Adds a member whose bytes are taken from bytes while HPIPackArchive runs, without a copy:
+// what they are made from must stay unchanged until then. 0 on failure.
+int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
+                            std::shared_ptr<const MemberBytes> bytes);
 // method 1: LZ77, 2: zlib. Returns 0 on failure.
 int32_t HPIPackArchive(int32_t pack, int32_t method);
 

@@ -2,20 +2,48 @@
 #include "platform/pixels/pixels.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace pixels {
 
 namespace {
 
-// FNV-1a over one tile: cheap, and equal bytes always give equal values.
+constexpr uint64_t Prime1 = 0x9E3779B185EBCA87ull;
+constexpr uint64_t Prime2 = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t Prime3 = 0x165667B19E3779F9ull;
+
+constexpr uint64_t rotl(uint64_t v, int r) { return (v << r) | (v >> (64 - r)); }
+
+uint64_t load64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+uint64_t mixLane(uint64_t lane, uint64_t word) { return rotl(lane + word * Prime2, 31) * Prime1; }
+
+// Eight bytes at a time in four independent lanes, so that the multiplies overlap and a tile
+// hashes about as fast as it is read; then the lanes are mixed down to 32 bits. Equal bytes
+// always give equal values.
 int32_t tileChecksum(const uint8_t* tile)
 {
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < TileBytes; ++i) {
-        hash ^= tile[i];
-        hash *= 16777619u;
+    uint64_t a = Prime1 + Prime2, b = Prime2, c = 0, d = 0 - Prime1;
+    for (size_t i = 0; i < TileBytes; i += 32) {
+        a = mixLane(a, load64(tile + i));
+        b = mixLane(b, load64(tile + i + 8));
+        c = mixLane(c, load64(tile + i + 16));
+        d = mixLane(d, load64(tile + i + 24));
     }
-    return int32_t(hash);
+    uint64_t h = rotl(a, 1) + rotl(b, 7) + rotl(c, 12) + rotl(d, 18);
+    for (uint64_t lane : { a, b, c, d })
+        h = (h ^ mixLane(0, lane)) * Prime1 + Prime3;
+    h ^= h >> 33;
+    h *= Prime2;
+    h ^= h >> 29;
+    h *= Prime3;
+    h ^= h >> 32;
+    return int32_t(uint32_t(h));
 }
 
 } // namespace

@@ -73,3 +73,26 @@ TEST(Tiles, EqualTilesGiveEqualChecksums)
     EXPECT_EQ(many[1], sums[1]);
     EXPECT_EQ(many[2], 7);
 }
+
+TEST(Tiles, AChangeAnywhereInATileChangesItsChecksum)
+{
+    std::vector<uint8_t> tile(1024);
+    for (size_t i = 0; i < tile.size(); ++i)
+        tile[i] = uint8_t(i * 29 + 3);
+    std::vector<int32_t> original(1);
+    pixels::CreateTileChecksumList(tile, original, 0);
+    // Each byte of a word and each of the words hashed side by side, first and last included.
+    for (size_t at : { 0, 1, 7, 8, 15, 16, 24, 31, 32, 511, 1000, 1016, 1023 }) {
+        std::vector<uint8_t> changed = tile;
+        changed[at] ^= 0x10;
+        std::vector<int32_t> sum(1);
+        pixels::CreateTileChecksumList(changed, sum, 0);
+        EXPECT_NE(sum[0], original[0]) << "byte " << at;
+    }
+    // Two bytes swapped between words: the order of the bytes counts, not only their values.
+    std::vector<uint8_t> swapped = tile;
+    std::swap(swapped[3], swapped[11]);
+    std::vector<int32_t> sum(1);
+    pixels::CreateTileChecksumList(swapped, sum, 0);
+    EXPECT_NE(sum[0], original[0]);
+}

@@ -1,0 +1,104 @@
+// Shared pieces of the map benchmarks: maps that look like real ones, a fixed number of
+// processors, and the process's memory figures.
+#pragma once
+
+#include "document/classTAMap.h"
+
+#include <malloc.h>
+#include <sched.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Tile graphics of textured ground: every tile its own, a base colour with a slope and some
+// grain, so that they compress about as much as the game's own (to about half).
+inline std::vector<uint8_t> groundTiles(size_t tiles, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> data(tiles * classTAMap::TileBytes);
+    for (size_t t = 0; t < tiles; ++t) {
+        const int base = int(rng() % 200), dx = int(rng() % 3), dy = int(rng() % 3);
+        uint8_t* tile = data.data() + t * classTAMap::TileBytes;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                tile[y * 32 + x] = uint8_t(base + (x * dx + y * dy) / 8 + int(rng() % 4));
+    }
+    return data;
+}
+
+// A map of cellsWide x cellsHigh cells and tiles tiles: every tile used, rolling heights, its
+// settings the defaults.
+inline void makeMap(classTAMap& map, int32_t cellsWide, int32_t cellsHigh, size_t tiles,
+    uint32_t seed)
+{
+    map.CreateNewMap(cellsWide / 2, cellsHigh / 2);
+    map.TileData = groundTiles(tiles, seed);
+    std::mt19937 rng(seed + 1);
+    for (size_t i = 0; i < map.TileMap.size(); ++i)
+        map.TileMap[i] = int32_t(i < tiles ? i : rng() % tiles);
+    for (int32_t y = 0; y < cellsHigh; ++y)
+        for (int32_t x = 0; x < cellsWide; ++x)
+            map.Heights[size_t(y) * size_t(cellsWide) + size_t(x)]
+                = uint8_t(60 + (x / 8 + y / 8) % 64 + int(rng() % 3));
+    map.TNTHeader[6] = int32_t(tiles);
+    map.TileChecksums.assign(tiles, 0);
+}
+
+// The bytes the map's own arrays take.
+inline size_t arrayBytes(const classTAMap& map)
+{
+    return map.TileMap.size() * sizeof(int32_t) + map.Heights.size() + map.FeatureMap.size() * 2
+        + map.TileData.size() + map.TileChecksums.size() * sizeof(int32_t);
+}
+
+// Keeps the process on the first n processors of its mask; returns how many it has then.
+inline unsigned useProcessors(unsigned n)
+{
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) != 0)
+        return 0;
+    cpu_set_t kept;
+    CPU_ZERO(&kept);
+    unsigned taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < n; ++cpu) {
+        if (CPU_ISSET(cpu, &mask)) {
+            CPU_SET(cpu, &kept);
+            ++taken;
+        }
+    }
+    sched_setaffinity(0, sizeof kept, &kept);
+    return taken;
+}
+
+// A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), -1 when there is none.
+inline long statusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(status, line)) {
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':')
+            return std::stol(line.substr(n + 1));
+    }
+    return -1;
+}
+
+// The most memory the process holds while work runs, above what it held before, in bytes.
+template <class Work> long peakGrowth(Work work)
+{
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
+    std::ofstream("/proc/self/clear_refs") << "5"; // the peak starts again from now
+    work();
+    const long peak = statusKb("VmHWM");
+    return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
+}
+
+} // namespace bench
