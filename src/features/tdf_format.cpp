@@ -20,6 +20,35 @@ std::string_view trimSpaces(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
+std::string_view trimBlanksAndTabs(std::string_view s)
+{
+    size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+// A key line as the game's own readers take it: blanks and tabs around the key and the value
+// do not count, so "category = trees ;" reads as "category=trees;". Lines without "=" stay.
+std::string tidyAssignment(std::string_view line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::string(line);
+    std::string out(trimBlanksAndTabs(line.substr(0, equals)));
+    out += '=';
+    std::string_view value = trimBlanksAndTabs(line.substr(equals + 1));
+    // A blank before the closing ";" belongs to neither.
+    if (value.size() >= 2 && value.back() == ';') {
+        out += trimBlanksAndTabs(value.substr(0, value.size() - 1));
+        out += ';';
+    } else {
+        out += value;
+    }
+    return out;
+}
+
 // The values of the section being read; they live for one file.
 struct Pending
 {
@@ -100,14 +129,15 @@ void readLine(std::string_view line, Pending& p,
         if (close != std::string_view::npos)
             p.feature = std::string(line.substr(1, close - 1));
     }
-    const std::string lower = text::toLowerAscii(line);
+    const std::string tidy = tidyAssignment(line);
+    const std::string lower = text::toLowerAscii(tidy);
     auto setText = [&](std::string_view key, std::string& target) {
-        if (std::optional<std::string> value = keyValue(line, lower, key))
+        if (std::optional<std::string> value = keyValue(tidy, lower, key))
             target = std::move(*value);
     };
     setText("category=", p.category);
-    readFootprint(line, lower, "footprintx=", p.footprintX);
-    readFootprint(line, lower, "footprintz=", p.footprintY);
+    readFootprint(tidy, lower, "footprintx=", p.footprintX);
+    readFootprint(tidy, lower, "footprintz=", p.footprintY);
     setText("filename=", p.filename);
     setText("seqname=", p.seqname);
     setText("object=", p.objectname);
