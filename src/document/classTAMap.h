@@ -2,6 +2,7 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "document/ota_file.h"
 #include "view/classMinimap.h"
 #include "view/classRubberband.h"
 
@@ -61,6 +62,8 @@ public:
     std::vector<int32_t> TileChecksums;
     // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
     std::array<std::string, 39> OTASettings;
+    // Keys of the settings file the editor does not know, written back after its own.
+    ota::OtherKeys OTAOtherKeys;
     // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
     std::array<int32_t, 11> StartX {};
     std::array<int32_t, 11> StartZ {};
