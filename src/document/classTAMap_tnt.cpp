@@ -42,9 +42,10 @@ QString describe(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
-// Fills the document from a map file's blocks, minimap included.
-void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
-                   const std::function<void()>& betweenPieces)
+// Fills the document from a map file's blocks, minimap included; returns how many tile positions
+// name a tile past the map's tiles.
+size_t readMapBlocks(classTAMap& map, tnt::BlockSource& source,
+                     const std::function<void()>& betweenPieces)
 {
     tnt::MapBlocks blocks = tnt::readMap(source, betweenPieces);
     std::vector<uint8_t> minimap(classMinimap::DataSize);
@@ -60,16 +61,32 @@ void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
     map.Minimap.HeaderWidth = map.TNTHeader[tnt::Width];
     map.Minimap.HeaderHeight = map.TNTHeader[tnt::Height];
     map.Minimap.MiniMapLoad(minimap);
+    return blocks.tilesPastCount;
 }
 
-// The map and settings members of an archive, the map member already in memory.
-void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
-                    const std::vector<uint8_t>& bytes)
+// Tile numbers past the tile graphics are kept as they are, so that saving renumbers nothing;
+// the view shows them blank. Said once, when the map opens.
+void tellTilesPastCount(size_t places, int32_t tiles)
+{
+    if (places == 0)
+        return;
+    ui::MsgBox(QStringLiteral("In %1 places this map names a tile it does not have (it has %2 "
+                              "tiles). Those places are drawn blank, and keep their tile numbers "
+                              "when the map is saved.")
+                   .arg(places)
+                   .arg(tiles),
+               ui::vbExclamation, QStringLiteral("Load Map"));
+}
+
+// The map and settings members of an archive, the map member already in memory; returns the
+// tile positions past the map's tiles.
+size_t readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
+                      const std::vector<uint8_t>& bytes)
 {
     ProgressSink& window = progressWindow();
     window.Captions(QStringLiteral("Loading map information..."), QString());
     tnt::BufferSource source(bytes);
-    readMapBlocks(map, source, {});
+    const size_t pastCount = readMapBlocks(map, source, {});
     window.Update(1, 4);
     window.Captions(QStringLiteral("Loading textures..."), QString());
     window.Update(1, 1);
@@ -80,6 +97,7 @@ void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
                                          settings->size()));
     else
         map.OTADefaults();
+    return pastCount;
 }
 
 } // namespace
@@ -98,12 +116,13 @@ void classTAMap::LoadMap(const std::string& Filename)
     ui::DoEvents();
     try {
         FileSource source(file);
-        readMapBlocks(*this, source, [] { ui::DoEvents(); });
+        const size_t pastCount = readMapBlocks(*this, source, [] { ui::DoEvents(); });
         OTALoad(paths::settingsPathOf(Filename));
         file.close();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(Filename);
         MapInitialize();
+        tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const std::exception&) {
         // The caller tells the user that the map could not be loaded.
         Initialize();
@@ -132,11 +151,12 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
         hpi::HPICloseFile(member);
         if (!bytes)
             throw FormatError("the map could not be read from the archive");
-        readArchiveMap(*this, HPI, Filename, *bytes);
+        const size_t pastCount = readArchiveMap(*this, HPI, Filename, *bytes);
         progress.reset();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(HPIFilename);
         MapInitialize();
+        tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const tnt::VersionError&) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error loading your map: "), ui::vbExclamation);

@@ -124,14 +124,10 @@ std::vector<uint8_t> readBlock(BlockSource& source, int32_t offset, size_t lengt
     return bytes;
 }
 
-void checkTileNumbers(const std::vector<int32_t>& tileMap, const Header& header)
+size_t countTilesPastCount(const std::vector<int32_t>& tileMap, const Header& header)
 {
-    for (size_t i = 0; i < tileMap.size(); ++i) {
-        if (tileMap[i] >= header[TileCount])
-            throw FormatError("tile number " + std::to_string(tileMap[i]) + " of "
-                                  + std::to_string(header[TileCount]) + " tiles",
-                              uint64_t(header[TileMapOffset]) + i * TileMapEntrySize);
-    }
+    return size_t(std::count_if(tileMap.begin(), tileMap.end(),
+                                [&](int32_t tile) { return tile >= header[TileCount]; }));
 }
 
 void readTileGraphics(BlockSource& source, MapBlocks& map,
@@ -163,7 +159,7 @@ MapBlocks readMap(BlockSource& source, const std::function<void()>& betweenPiece
     const size_t cells = size_t(header[Width]) * size_t(header[Height]);
 
     map.tileMap = decodeTileMap(readBlock(source, header[TileMapOffset], cells / 4 * 2));
-    checkTileNumbers(map.tileMap, header);
+    map.tilesPastCount = countTilesPastCount(map.tileMap, header);
     decodeAttributes(readBlock(source, header[AttributesOffset], cells * AttributeRecordSize),
                      map.heights, map.featureMap);
     readTileGraphics(source, map, betweenPieces);

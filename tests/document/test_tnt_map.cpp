@@ -150,9 +150,6 @@ TEST_F(TntMap, RefusedFilesResetTheDocumentWithoutAMessage)
     cases.push_back({ "version 8193", version });
     cases.push_back({ "cut in the tile graphics", std::vector<uint8_t>(good.begin(), good.begin() + 1500) });
     cases.push_back({ "cut in the minimap", std::vector<uint8_t>(good.begin(), good.end() - 10) });
-    auto tile = good;
-    tile[64] = 9;
-    cases.push_back({ "tile beyond the tile count", tile });
     auto odd = good;
     setTntField(odd, tnt::Width, 5);
     cases.push_back({ "odd width", odd });
@@ -282,6 +279,42 @@ TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
 
     map.SaveTNT(path("no such folder/x.tnt"));
     EXPECT_EQ(script.messages().size(), 2);
+}
+
+TEST_F(TntMap, TileNumbersPastTheTilesOpenBlankAreToldOnceAndKeptOnSave)
+{
+    TntFixture f = TntFixture::make(4, 4, 2); // 4 tile positions, 2 tiles
+    f.tileMap = { 0, 2, 65535, 1 };
+    ASSERT_TRUE(f.writeFile(qpath("odd.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("odd.ota"), bytesOf(IslandOta)));
+    ASSERT_TRUE(packArchive(path("odd.ufo"), { { "maps\\odd.tnt", f.bytes() } }));
+
+    classTAMap map;
+    map.LoadMap(path("odd.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+    EXPECT_EQ(map.TileMap, (std::vector<int32_t> { 0, 2, 65535, 1 }));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains("In 2 places")) << script.messages()[0].toStdString();
+    EXPECT_TRUE(script.messages()[0].contains("2 tiles"));
+    EXPECT_EQ(script.lastMessage()->title, "Load Map");
+
+    // Saved untouched, the file is the same; a place given a real tile keeps that one.
+    map.SaveTNT(path("same.tnt"));
+    EXPECT_EQ(readBytes(qpath("same.tnt")), f.bytes());
+    map.TileMap[1] = 1;
+    map.SaveTNT(path("painted.tnt"));
+    f.tileMap[1] = 1;
+    EXPECT_EQ(readBytes(qpath("painted.tnt")), f.bytes());
+    EXPECT_EQ(script.messages().size(), 1) << "saving says nothing more";
+
+    const int32_t archive = hpi::HPIOpen(path("odd.ufo"));
+    ScriptedProgress progress;
+    classTAMap fromArchive;
+    fromArchive.LoadMapHPI(path("odd.ufo"), archive, "maps\\odd.tnt");
+    hpi::HPIClose(archive);
+    EXPECT_TRUE(fromArchive.MapLoaded);
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[1].contains("In 2 places"));
 }
 
 TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)
