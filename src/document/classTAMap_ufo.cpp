@@ -28,6 +28,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The archive library could not write the archive, for the reason the system gave (a full
+// disk, a read-only file), which says more than a hint about memory.
+class WriteError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 std::string mapMember(const std::string& title, const char* extension)
 {
     return "maps\\" + title + extension;
@@ -114,8 +122,12 @@ void writeArchive(
     }
     progressWindow().Captions(QStringLiteral("Compressing map..."), QString());
     // Packed beside the old archive and renamed over it, so a failed save keeps it.
-    if (hpi::HPIPackArchive(pack, CompressType) == 0)
+    hpi::PackError why;
+    if (hpi::HPIPackArchive(pack, CompressType, &why) != 0)
+        return;
+    if (why.outOfMemory || why.reason.empty())
         throw std::runtime_error("the archive " + target + " could not be written.");
+    throw WriteError(why.reason + ".");
 }
 
 } // namespace
@@ -157,6 +169,9 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
             return true;
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")
+                + QString::fromUtf8(error.what());
+        } catch (const WriteError& error) {
+            message = QStringLiteral("There was an error saving this map: ")
                 + QString::fromUtf8(error.what());
         } catch (const std::exception& error) {
             message = QStringLiteral("There was an error saving this map: ")

@@ -8,6 +8,7 @@
 #include "platform/ui/operation_guard.h"
 
 #include "support/game_archive_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -295,6 +296,56 @@ TEST_F(UfoArchive, SaveThatCannotBeRenamedIntoPlaceReportsAndLeavesNoPartialFile
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               entriesBefore);
     EXPECT_TRUE(QFileInfo(qpath("Blocked.ufo/inside")).isDir());
+}
+
+TEST_F(UfoArchive, SaveOnAFullDiskSaysTheSystemsReasonAndKeepsTheOldArchive)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    openIsland();
+    SaveCurrentMap(disk.path("Coast.ufo").toStdString(), 2);
+    const std::vector<uint8_t> saved = readBytes(disk.path("Coast.ufo"));
+    ASSERT_FALSE(saved.empty());
+    const std::string before = current().MapFilename;
+    disk.leaveRoom(0);
+
+    current().Heights[0] = 99;
+    SaveCurrentMap("", 2);
+    const QString message = script.messages().value(0);
+    expectSaveFailure(before);
+    EXPECT_EQ(message,
+        QStringLiteral("There was an error saving this map: cannot write %1: %2.")
+            .arg(disk.path("Coast.ufo"),
+                disk.sharedRoom() ? "No space left on device" : "File too large"));
+    EXPECT_EQ(readBytes(disk.path("Coast.ufo")), saved);
+    EXPECT_EQ(QDir(disk.path(".")).entryList(QDir::Files | QDir::Hidden).filter("Coast"),
+        QStringList { "Coast.ufo" });
+}
+
+TEST_F(UfoArchive, ReadOnlyArchivesAreKeptAndLinksWrittenThrough)
+{
+    openIsland();
+    SaveCurrentMap(path("Coast.ufo"), 2);
+    const std::vector<uint8_t> saved = readBytes(qpath("Coast.ufo"));
+    QFile::setPermissions(qpath("Coast.ufo"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const std::string before = current().MapFilename;
+    current().Heights[0] = 99;
+    SaveCurrentMap("", 2);
+    const QString message = script.messages().value(0);
+    expectSaveFailure(before);
+    EXPECT_EQ(message,
+        "There was an error saving this map: cannot replace " + qpath("Coast.ufo")
+            + ": the file is read-only.");
+    EXPECT_EQ(readBytes(qpath("Coast.ufo")), saved) << "refused for root too";
+    QFile::setPermissions(qpath("Coast.ufo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("maps"));
+    ASSERT_TRUE(QFile::rename(qpath("Coast.ufo"), qpath("maps/Real.ufo")));
+    ASSERT_TRUE(QFile::link("maps/Real.ufo", qpath("Coast.ufo")));
+    SaveCurrentMap("", 2);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo(qpath("Coast.ufo")).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(readMember(path("maps/Real.ufo"), "maps\\Coast.tnt").at(64 + 12), 99)
+        << "the archive it leads to holds the map as saved";
 }
 
 TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)

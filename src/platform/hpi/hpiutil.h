@@ -36,8 +36,16 @@ int32_t HPICreate(const std::string& archivePath, ProgressCallback callback);
 void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& sourcePath);
 int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
                              int32_t size);
-// method 1: LZ77, 2: zlib. Returns 0 on failure.
-int32_t HPIPackArchive(int32_t pack, int32_t method);
+// Why a pack was not written: what the system said (a full disk, a read-only file), or that
+// memory ran out.
+struct PackError
+{
+    std::string reason;
+    bool outOfMemory = false;
+};
+
+// method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
+int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);
 
 // The game's folder, ending in "/", or "" when it cannot be found.
 std::string GetTADirectory();
