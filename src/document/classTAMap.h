@@ -149,8 +149,10 @@ public:
     // --- Map files, new maps, height maps and map bitmaps ---
 
     // Reads the map file at Filename and the settings file beside it. Success is MapLoaded;
-    // on failure the document is reset and the caller tells the user.
+    // on failure the document is reset, LoadError says why, and the caller tells the user.
     void LoadMap(const std::string& Filename);
+    // Why the last load that the caller reports failed (empty when it gave no reason).
+    std::string LoadError;
     // Reads the map member Filename of the open archive HPI and its settings member (defaults
     // when there is none). A member that cannot be opened fails silently; a bad one is reported.
     void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);

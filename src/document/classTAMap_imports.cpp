@@ -55,10 +55,13 @@ void classTAMap::HeightMapExport(const std::string& Filename)
         grey[size_t(i) * 4 + 1] = uint8_t(i);
         grey[size_t(i) * 4 + 2] = uint8_t(i);
     }
-    const bool written = size_t(Width()) * size_t(Height()) <= Heights.size()
-        && SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true);
+    const WriteResult written = size_t(Width()) * size_t(Height()) <= Heights.size()
+        ? SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true)
+        : WriteResult::failed(QStringLiteral("the map holds fewer heights than cells"));
     if (!written)
-        ui::MsgBox(QStringLiteral("There was an error exporting the heightmap for this map."),
+        ui::MsgBox(ui::WithReason(
+                       QStringLiteral("There was an error exporting the heightmap for this map."),
+                       written.reason),
                    ui::vbExclamation, QStringLiteral("Export Heightmap"));
 }
 

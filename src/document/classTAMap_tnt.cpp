@@ -107,10 +107,12 @@ void classTAMap::LoadMap(const std::string& Filename)
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
+    LoadError.clear();
     ui::BusyPointer busy;
     QFile file(QString::fromStdString(Filename));
     if (!file.open(QIODevice::ReadOnly)) {
         Initialize();
+        LoadError = file.errorString().toStdString();
         return;
     }
     ui::DoEvents();
@@ -123,9 +125,10 @@ void classTAMap::LoadMap(const std::string& Filename)
         MapFilename = paths::withoutShortExtension(Filename);
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
-    } catch (const std::exception&) {
-        // The caller tells the user that the map could not be loaded.
+    } catch (const std::exception& error) {
+        // The caller tells the user that the map could not be loaded, and why.
         Initialize();
+        LoadError = error.what();
     }
 }
 
@@ -135,6 +138,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
+    LoadError.clear();
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
     progress.emplace(QStringLiteral("Initializing..."), QStringLiteral("Loading map"));
@@ -143,6 +147,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
     if (member == 0) {
         progress.reset();
         Initialize();
+        LoadError = "the archive holds no member " + Filename;
         return;
     }
     try {
@@ -171,6 +176,12 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
 
 namespace {
 
+// The reason of a failed write, with the file it concerns.
+std::string failure(const AtomicFile& file, const WriteResult& result)
+{
+    return QStringLiteral("%1: %2").arg(file.path(), result.reason).toStdString();
+}
+
 // Writes a map file's bytes into a file that replaces the old one only on commit.
 class SaveFileSink : public tnt::ByteSink
 {
@@ -179,18 +190,12 @@ public:
     void write(const void* data, size_t count) override
     {
         if (!mFile.write(data, count))
-            throw FormatError(mFile.finish().reason.toStdString());
+            throw FormatError(failure(mFile, mFile.finish()));
     }
 
 private:
     AtomicFile& mFile;
 };
-
-// The reason of a failed write, with the file it concerns.
-std::string failure(const AtomicFile& file, const WriteResult& result)
-{
-    return QStringLiteral("%1: %2").arg(file.path(), result.reason).toStdString();
-}
 
 // The settings file beside a map file: an existing one of any case, else "<map>.ota".
 std::string settingsFileFor(const std::string& mapPath)

@@ -6,6 +6,7 @@
 #include "view/palette_file.h"
 
 #include "support/bmp_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "view/tool_state.h"
@@ -133,8 +134,26 @@ TEST_F(MapImports, MissingOrEmptyHeightMapNames)
 
     map.HeightMapExport(path("no folder/h.bmp"));
     ASSERT_EQ(script.messages().size(), 2);
-    EXPECT_EQ(script.messages()[1], "There was an error exporting the heightmap for this map.");
+    EXPECT_TRUE(
+        script.messages()[1].startsWith("There was an error exporting the heightmap for this map. "))
+        << script.messages()[1].toStdString();
     EXPECT_EQ(script.lastMessage()->title, "Export Heightmap");
+}
+
+TEST_F(MapImports, HeightMapOfASmallMapOnAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    classTAMap map;
+    map.CreateNewMap(4, 4); // a bitmap of about 1 KB
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    fixture::writeFile(disk.path("h.bmp"), old);
+    disk.leaveRoom(0);
+    map.HeightMapExport(disk.path("h.bmp").toStdString());
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        QStringLiteral("There was an error exporting the heightmap for this map. %1.")
+            .arg(disk.sharedRoom() ? "No space left on device" : "File too large"));
+    EXPECT_EQ(fixture::readFile(disk.path("h.bmp")), old);
 }
 
 TEST_F(MapImports, MapPictureHoldsEveryTileAtFullSizeBottomRowFirst)

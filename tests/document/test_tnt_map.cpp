@@ -5,6 +5,7 @@
 #include "features/classFeature.h"
 #include "platform/hpi/hpiutil.h"
 
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -315,6 +316,42 @@ TEST_F(TntMap, TileNumbersPastTheTilesOpenBlankAreToldOnceAndKeptOnSave)
     EXPECT_TRUE(fromArchive.MapLoaded);
     ASSERT_EQ(script.messages().size(), 2);
     EXPECT_TRUE(script.messages()[1].contains("In 2 places"));
+}
+
+TEST_F(TntMap, ExportOnAFullDiskSaysWhyAndKeepsBothOldFiles)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    const TntFixture f = richMap();
+    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+    classTAMap map;
+    map.LoadMap(path("island.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+    const std::vector<uint8_t> oldMap = { 'm' }, oldSettings = { 's' };
+    ASSERT_TRUE(writeBytes(disk.path("out.tnt"), oldMap));
+    ASSERT_TRUE(writeBytes(disk.path("out.ota"), oldSettings));
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    auto expectRefused = [&](const QString& file) {
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages()[0],
+            "There was an error exporting this map: " + disk.path(file) + ": " + reason);
+        EXPECT_EQ(script.lastMessage()->title, "Export Map");
+        EXPECT_EQ(readBytes(disk.path("out.tnt")), oldMap);
+        EXPECT_EQ(readBytes(disk.path("out.ota")), oldSettings);
+        EXPECT_EQ(QDir(disk.path(".")).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { "filler", "out.ota", "out.tnt" }).mid(disk.sharedRoom() ? 0 : 1));
+        script.clear();
+    };
+
+    disk.leaveRoom(0);
+    map.SaveTNT(disk.path("out.tnt").toStdString());
+    expectRefused("out.tnt");
+    if (!disk.sharedRoom())
+        return;
+    // Room for the map file alone: the settings file fails, and neither replaces the old one.
+    disk.leaveRoom(qint64(f.bytes().size()));
+    map.SaveTNT(disk.path("out.tnt").toStdString());
+    expectRefused("out.ota");
 }
 
 TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)

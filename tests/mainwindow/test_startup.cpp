@@ -92,7 +92,8 @@ TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowSho
     EXPECT_EQ(FrmStartup::current(), nullptr);
     // The file was tried once the window showed; it does not exist, so the open fails.
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(user.lastMessage()->text,
+        "There was an error loading the map file you selected. No such file or directory.");
     EXPECT_EQ(user.lastMessage()->title, "Open");
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
     EXPECT_TRUE(window->commandFile().isEmpty());
