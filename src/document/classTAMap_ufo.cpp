@@ -7,6 +7,7 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/version.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -134,7 +135,7 @@ void writeArchive(
 
 std::string classTAMap::copyrightText()
 {
-    return "Made with Quorvane 1.0\r\n"
+    return std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"
            "Quorvane by the Quorvane developers, 2026\r\n"
            "\r\n"
            "Contact: maps@quorvane.example";

@@ -6,6 +6,7 @@
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/version.h"
 
 #include "support/game_archive_fixture.h"
 #include "support/limited_disk.h"
@@ -135,7 +136,8 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.tnt") == exported);
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.ota") == exportedSettings);
         const std::string credit = asText(readMember(path("Coast.ufo"), "Quorvane.txt"));
-        EXPECT_TRUE(credit.starts_with("Made with Quorvane 1.0\r\n")) << credit;
+        EXPECT_TRUE(credit.starts_with(std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"))
+            << credit;
         EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 3);
         EXPECT_FALSE(credit.ends_with("\r\n"));
 

@@ -10,6 +10,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,13 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QTemporaryDir settingsDir;
     ui::setSettingsFolder(settingsDir.path());
+#ifdef QUORVANE_TEST_WIDGETS
+    // The main window looks for the game's folder at start-up; an empty one of its own keeps it
+    // from telling each test that none was found, and from reading the machine's.
+    QTemporaryDir gameDir;
+    if (qEnvironmentVariableIsEmpty("QUORVANE_GAME_DIR"))
+        qputenv("QUORVANE_GAME_DIR", QFile::encodeName(gameDir.path()));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
