@@ -16,6 +16,7 @@
 class classFeature;
 class classSection;
 class QImage;
+class QString;
 
 // A map document. It owns its arrays, minimap and rubber band; the feature objects of
 // MapFeatures belong to the feature library and are shared (each entry counted in the feature's
@@ -212,13 +213,18 @@ public:
     // Tile index of a map pixel in TileMap, cell index in FeatureMap; -1 off the map.
     int32_t GetMapIndex(int32_t x, int32_t y) const;
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
+    // The height a cell shows: the floating selection's where it covers the cell and carries
+    // heights, else the map's; 0 for a cell outside the height grid.
+    uint8_t GetHeight(int32_t Index) const;
 
-    // The heightfield over the tiles; DrawOverHeight reads the heights through the floating
-    // selection.
+    // The heightfield over the tiles: each cell's corner raised by half its height and joined
+    // to its right and lower neighbours, in the colour of its height band. DrawOverHeight reads
+    // the heights through the floating selection and reports nothing.
     void DrawHeight();
     void DrawOverHeight();
-    // The contour map over the tiles; DrawOverHeightMesh reads the heights through the floating
-    // selection.
+    // The contour map over the tiles: lines of equal height at every multiple of the contour
+    // interval and at the sea level, raised by half their level. DrawOverHeightMesh reads the
+    // heights through the floating selection.
     void DrawHeightMesh();
     void DrawOverHeightMesh();
 
@@ -227,7 +233,9 @@ public:
     void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
     // Moves the view's top-left corner to tile (xPos, yPos), keeping the scroll bars in step,
     // and redraws. An axis out of the bar's range stays; the arguments get the values used.
-    void ScrollMap(int32_t& xPos, int32_t& yPos);
+    // Pending window events run before the redraw, unless LetEventsRun is false: the canvas's
+    // auto-scroll passes false, so its ticks never run mouse events or further ticks inside.
+    void ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun = true);
     // The canvas scroll bars' ranges and visibility from the canvas and map sizes.
     void ResizeMapScrollBars();
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
@@ -235,34 +243,70 @@ public:
 
     // --- Resizing ---
 
-    // Gives the map NewWidth x NewHeight tiles, anchored at the top-left corner.
+    // Gives the map NewWidth x NewHeight tiles (1 to 2048 each; throws outside), anchored at the
+    // top-left corner: what fits stays, new area is tile 0, height 0 and no feature. A floating
+    // selection is put down first; the view goes to the top-left corner, the feature selection
+    // is emptied and a draft minimap made. Align and Tile are accepted and have no effect.
     void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
 
     // --- Editing: the tools, the floating selection, compression ---
 
     // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
-    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press.
+    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press. Refreshes
+    // the status read-out and the tool cursor, then with a button hands the event to the
+    // current tool. A tool that fails is reported and the map drawn again.
     void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // Sets the heights of the rectangle last dragged on the canvas (SelectionRubberband) to
+    // nHeight, varied by up to nRandom.
+    void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
+    // Puts the floating selection down, then lifts the rectangle Area (canvas pixels, the
+    // rectangle just dragged) into a new one; Area is cut back to the map.
+    void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing.
     void OverlayPaste(bool Flag = false);
+    // Moves the floating selection to the tile of Area's top-left corner (canvas pixels).
+    void OverlayReposition(classRubberband& Area);
     // Places and shows the floating selection's outline over the view, or hides it.
     void OverlayRefreshView();
+    // Whether the pointer at (X, Y) is over the floating selection's outline: sets
+    // RegionMouseOver and the canvas pointer.
+    void OverlayCheckMouseOver(int32_t X, int32_t Y);
+    // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
+    // to the map.
+    void FeaturesSelect(classRubberband& Area);
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
     // Redraws the tile palette.
     void TileCreatePalette();
 
-    // --- The map's minimap in the minimap window ---
+    // --- The map's minimap ---
 
+    // The draft (point samples) and final (average tile colours) pictures of the map's tiles.
+    void MiniMapCreateDraft();
+    void MiniMapCreateFinal();
+    // While the minimap window is shown: the picture, the view frame and the start dots.
+    void MiniMapRefresh();
     // Sizes the minimap's view frame from the canvas and, with Use, centres it on (x, y) (a
     // point of the shown minimap, or with CanvasCoord a tile column and row) and moves the
     // view to match.
     void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use = true);
-    // Draws the minimap, its view frame and its start positions into the minimap window.
-    void MiniMapRefresh();
+    void MinimapDrawStartingLocations();
+    // The minimap as a 252 x 252 bitmap file; failures are reported.
+    bool MinimapImport(const QString& Filename);
+    bool MinimapExport(const QString& Filename);
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
+
+    // The status read-out and the tool cursor for the pointer at (X, Y).
+    void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);
+    // The tools, by ToolType. CursorLeft and CursorTop are the tool cursor's corner.
+    void ToolsSections(
+        int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
+    void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
+    void ToolsTiles(int32_t X, int32_t Y, int16_t Button);
 };

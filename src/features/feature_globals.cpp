@@ -6,6 +6,7 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
+std::vector<std::shared_ptr<classFeature>> SelectedFeatures(1);
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -15,5 +16,6 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
+    SelectedFeatures.assign(1, nullptr);
     gaf::forgetToldTruecolourFiles();
 }

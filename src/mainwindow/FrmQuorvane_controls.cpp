@@ -1,13 +1,16 @@
 // The main window's controls: panels, palettes, tab strips, the canvas and the status bar.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
+#include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -43,6 +46,8 @@ ScrollBar* verticalBar(QWidget* parent, const char* name)
 
 void FrmQuorvane::createControls()
 {
+    // The minimap window exists from the start, so its picture can take a drawing surface.
+    MiniMapWindow = new FrmMiniMap(this);
     mClient = named(new QWidget(this), "Client");
     setCentralWidget(mClient);
     mClient->installEventFilter(this);
@@ -140,9 +145,11 @@ void FrmQuorvane::createPalettePanels()
 
 void FrmQuorvane::createCanvas()
 {
-    Canvas = pictureBox(mClient, "Canvas");
+    Canvas = named(new CanvasPicture(mClient), "Canvas");
     placeTwips(Canvas, 2580, 720, 5595, 5895);
     Canvas->setBackColor(Qt::black);
+    AutoScroll = named(new QTimer(Canvas), "AutoScroll");
+    AutoScroll->setInterval(100);
     CanvasVScroll = verticalBar(Canvas, "CanvasVScroll");
     CanvasHScroll = named(new ScrollBar(Qt::Horizontal, Canvas), "CanvasHScroll");
     CanvasHScroll->resize(100, ScrollBarThickness);

@@ -1,6 +1,7 @@
 // The main window as core code reaches it.
 #include "mainwindow/main_window_seam.h"
 
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "widgets/controls.h"
@@ -26,13 +27,31 @@ void MainWindowSeam::refreshInterface() { RefreshInterface(); }
 QImage* MainWindowSeam::picture(ui::Surface surface)
 {
     // The palettes' pictures come with the palettes.
-    return surface == ui::Surface::Canvas ? &mWindow.Canvas->image() : nullptr;
+    switch (surface) {
+    case ui::Surface::Canvas:
+        return &mWindow.Canvas->image();
+    case ui::Surface::Minimap:
+        return &mWindow.MiniMapWindow->PicMiniMap->image();
+    default:
+        return nullptr;
+    }
 }
 
 void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
 {
     if (surface == ui::Surface::Canvas)
         mWindow.Canvas->update(changed);
+    else if (surface == ui::Surface::Minimap)
+        mWindow.MiniMapWindow->PicMiniMap->update(changed);
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
+
+void MainWindowSeam::setMinimapViewFrame(const QRect& frame, bool visible)
+{
+    mWindow.MiniMapWindow->setViewFrame(frame, visible);
+}
+
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+
+void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }
