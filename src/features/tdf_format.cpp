@@ -11,23 +11,17 @@ namespace tdf {
 
 namespace {
 
-std::string_view trimSpaces(std::string_view s)
+// s without the given characters at either end.
+std::string_view trimmed(std::string_view s, const char* blanks)
 {
-    size_t first = s.find_first_not_of(' ');
+    size_t first = s.find_first_not_of(blanks);
     if (first == std::string_view::npos)
         return {};
-    size_t last = s.find_last_not_of(' ');
+    size_t last = s.find_last_not_of(blanks);
     return s.substr(first, last - first + 1);
 }
 
-std::string_view trimBlanksAndTabs(std::string_view s)
-{
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
+std::string_view trimBlanksAndTabs(std::string_view s) { return trimmed(s, " \t"); }
 
 // A key line as the game's own readers take it: blanks and tabs around the key and the value
 // do not count, so "category = trees ;" reads as "category=trees;". Lines without "=" stay.
@@ -154,7 +148,7 @@ void readFeatureSections(std::string_view text, const std::string& world,
     while (pos < text.size()) {
         size_t cr = text.find('\r', pos);
         size_t end = cr == std::string_view::npos ? text.size() : cr;
-        std::string_view line = trimSpaces(text.substr(pos, end - pos));
+        std::string_view line = trimmed(text.substr(pos, end - pos), " ");
         line = line.substr(0, line.find('\0'));
         readLine(line, pending, store);
         pos = end + 1;

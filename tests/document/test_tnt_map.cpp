@@ -74,6 +74,14 @@ protected:
         return QDir(dir.path()).filePath(name).toStdString();
     }
     QString qpath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // The rich map and its settings written as island.tnt/.ota, then opened into map.
+    void openIsland(classTAMap& map, const TntFixture& f)
+    {
+        ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+        ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+        map.LoadMap(path("island.tnt"));
+        ASSERT_TRUE(map.MapLoaded);
+    }
 
     QTemporaryDir dir;
     ScriptedUi script;
@@ -99,11 +107,8 @@ TEST_F(TntMap, LoadsAFileAndTheSettingsBesideItWhateverTheirCase)
 TEST_F(TntMap, ExportGivesTheSameBytesAndReadsBackTheSameMap)
 {
     const TntFixture f = richMap();
-    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
-    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
     classTAMap map;
-    map.LoadMap(path("island.tnt"));
-    ASSERT_TRUE(map.MapLoaded);
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
 
     map.SaveTNT(path("copy.tnt"));
 
@@ -261,11 +266,8 @@ TEST_F(TntMap, BadArchiveMembersAreReportedAndMissingOnesFailSilently)
 TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
 {
     const TntFixture f = richMap();
-    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
-    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
     classTAMap map;
-    map.LoadMap(path("island.tnt"));
-    ASSERT_TRUE(map.MapLoaded);
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
 
     // The settings file beside it, found whatever its case, cannot be replaced: neither changes.
     const std::vector<uint8_t> oldMap = { 1, 2, 3 };
@@ -322,11 +324,8 @@ TEST_F(TntMap, ExportOnAFullDiskSaysWhyAndKeepsBothOldFiles)
 {
     LIMITED_DISK_OR_SKIP(disk);
     const TntFixture f = richMap();
-    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
-    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
     classTAMap map;
-    map.LoadMap(path("island.tnt"));
-    ASSERT_TRUE(map.MapLoaded);
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
     const std::vector<uint8_t> oldMap = { 'm' }, oldSettings = { 's' };
     ASSERT_TRUE(writeBytes(disk.path("out.tnt"), oldMap));
     ASSERT_TRUE(writeBytes(disk.path("out.ota"), oldSettings));
