@@ -2,6 +2,7 @@
 #include "dialogs/FrmProgress.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "platform/version.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
+    QApplication::setApplicationVersion(QuorvaneVersion);
     ui::QtBackend backend;
     ui::setBackend(&backend);
     FrmQuorvane window;

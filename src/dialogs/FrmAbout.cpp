@@ -4,6 +4,7 @@
 #include "dialogs/dialog_frame.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "platform/version.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -43,7 +44,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     Image1->setPixmap(QApplication::windowIcon().isNull()
             ? style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(16, 16)
             : QApplication::windowIcon().pixmap(16, 16));
-    Label6 = new QLabel("Quorvane 1.5", this);
+    Label6 = new QLabel(QStringLiteral("Quorvane %1").arg(QuorvaneVersion), this);
     Label6->setObjectName("Label6");
     QFont bold = Label6->font();
     bold.setBold(true);

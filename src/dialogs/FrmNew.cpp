@@ -29,6 +29,9 @@ namespace {
 
 QPointer<FrmNew> openDialog;
 
+// Room for a path of some length in the bitmap tab's boxes, in pixels.
+constexpr int PathBoxWidth = 320;
+
 const char* const BitmapMessage
     = "The bitmap must be in 256 color mode.  Use the 256 Total Annihilation color palette "
       "included in Tapalette.bmp to save your image.";
@@ -125,6 +128,8 @@ QWidget* FrmNew::createBitmapFrame()
     auto* frame = new QWidget(this);
     frame->setObjectName("FrameBitmap");
     auto* grid = new QGridLayout(frame);
+    // The path takes the row; its browse button is only as wide as its three dots need.
+    grid->setColumnStretch(1, 1);
     const char* captions[] = { "Bitmap", "Height Map" };
     const char* boxes[] = { "TxtExtractBMP", "TxtHeightMap" };
     const char* buttons[] = { "CmdBrowse_0", "CmdBrowse_1" };
@@ -133,10 +138,12 @@ QWidget* FrmNew::createBitmapFrame()
         edit->setObjectName(boxes[i]);
         // Filled only through its browse button.
         edit->setReadOnly(true);
+        edit->setMinimumWidth(PathBoxWidth);
         (i == 0 ? TxtExtractBMP : TxtHeightMap) = edit;
         CmdBrowse[i] = new QPushButton("...", frame);
         CmdBrowse[i]->setObjectName(buttons[i]);
         CmdBrowse[i]->setAutoDefault(false);
+        CmdBrowse[i]->setFixedWidth(CmdBrowse[i]->fontMetrics().horizontalAdvance("...") + 20);
         grid->addWidget(new QLabel(captions[i], frame), i, 0);
         grid->addWidget(edit, i, 1);
         grid->addWidget(CmdBrowse[i], i, 2);
@@ -204,7 +211,11 @@ void FrmNew::CmdBrowse_Click(int Index)
     const ui::FileDialogResult chosen = ui::ShowOpen(request);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return;
-    (Index == 0 ? TxtExtractBMP : TxtHeightMap)->setText(chosen.FileName);
+    QLineEdit* box = Index == 0 ? TxtExtractBMP : TxtHeightMap;
+    box->setText(chosen.FileName);
+    // A path longer than the box shows its end, the file's name; the whole path on hover.
+    box->setCursorPosition(int(chosen.FileName.size()));
+    box->setToolTip(chosen.FileName);
 }
 
 void FrmNew::BtnOK_Click()

@@ -71,6 +71,10 @@ void FrmProgress::Load()
         setParent(MainWindow, ProgressFlags);
     }
     mCanceled = false;
+    // Each loading starts as the window was made: nothing of the operation before shows.
+    setWindowTitle(QStringLiteral("Progress"));
+    Status->clear();
+    Progress->setValue(0);
     CmdCancel->setVisible(ShowCancel);
     setFixedSize(px(FormWidth), px(FormHeight + (ShowCancel ? CancelExtra : 0)));
 }

@@ -1,6 +1,8 @@
 // The start-up window: the archive index and the libraries, with three progress bars.
 #include "dialogs/FrmStartup.h"
 
+#include "dialogs/startup_logo.h"
+
 #include "document/hpi_index.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "platform/version.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
@@ -15,10 +18,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -108,7 +109,11 @@ FrmStartup::FrmStartup(QWidget* parent)
     ProgressSections = bar("ProgressSections", 216, 68, 143, this);
     ProgressFeatures = bar("ProgressFeatures", 216, 100, 181, this);
 
-    auto* title = new QLabel("Quorvane 1.5", this);
+    auto* logo = new QLabel(this);
+    logo->setObjectName("Image1");
+    logo->setGeometry(8, 20, 120, 68);
+    logo->setPixmap(startupLogo(logo->size()));
+    auto* title = new QLabel(QStringLiteral("Quorvane %1").arg(QuorvaneVersion), this);
     title->setObjectName("Label1");
     QFont bold = small;
     bold.setBold(true);
@@ -132,9 +137,9 @@ FrmStartup::FrmStartup(QWidget* parent)
     connect(Timer, &QTimer::timeout, this, [this] { close(); });
 }
 
-void FrmStartup::Run()
+void FrmStartup::Run(QWidget* owner)
 {
-    auto* window = new FrmStartup();
+    auto* window = new FrmStartup(owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->Load();
 }
@@ -151,8 +156,7 @@ void FrmStartup::Load()
     setMask(QRegion(QPolygon({ { 0, 0 }, { 320, 0 }, { 434, t }, { 434, h }, { 0, h } })));
     DrawProgress();
     ui::SetBusy(true);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    centreOnScreen(*this);
     show();
     ui::DoEvents();
     Initialize();
@@ -222,14 +226,22 @@ void FrmStartup::SaveSettings()
     ui::SaveSetting("Startup", "LoadSections", LblSections->isChecked() ? "1" : "0");
 }
 
+FrmStartup::~FrmStartup() { unload(); }
+
+void FrmStartup::unload()
+{
+    if (mUnloaded)
+        return;
+    mUnloaded = true;
+    SaveSettings();
+    ui::SetBusy(false);
+    if (OpenWindow == this)
+        OpenWindow = nullptr;
+}
+
 void FrmStartup::closeEvent(QCloseEvent* event)
 {
-    if (!mUnloaded) {
-        mUnloaded = true;
-        SaveSettings();
-        ui::SetBusy(false);
-        OpenWindow = nullptr;
-    }
+    unload();
     event->accept();
 }
 

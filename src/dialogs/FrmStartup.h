@@ -23,9 +23,12 @@ class FrmStartup : public QWidget
 
 public:
     explicit FrmStartup(QWidget* parent = nullptr);
+    // Closed or not, the window's settings are kept and the pointer restored.
+    ~FrmStartup() override;
 
     // Opens the window, runs the whole loading and returns; the window closes itself later.
-    static void Run();
+    // Owned by owner, it stays above it until then.
+    static void Run(QWidget* owner = nullptr);
     // The window while it is open; null before and after.
     static FrmStartup* current();
 
@@ -51,6 +54,7 @@ protected:
 
 private:
     void DrawProgress();
+    void unload();
     void drawBar(float p, QWidget* label, PictureBox* bar);
 
     QLabel* LblFiles = nullptr;

@@ -1,6 +1,8 @@
 // The start-up choice between a quick load and a complete load.
 #include "dialogs/FrmStartupOption.h"
 
+#include "widgets/controls.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +39,8 @@ FrmStartupOption::FrmStartupOption(QWidget* parent)
 bool FrmStartupOption::Ask(QWidget* parent)
 {
     FrmStartupOption choice(parent);
+    // On the screen's middle: the main window it belongs to is not shown yet.
+    centreOnScreen(choice);
     choice.exec();
     return choice.QuickLoad;
 }

@@ -27,6 +27,7 @@ void classTAMap::Initialize()
     SelectedFeatureCells.assign(1, 0);
     for (auto& setting : OTASettings)
         setting.clear();
+    OTAOtherKeys = {};
     // The floating selection is let go: its holder count drops and the document gets a fresh,
     // empty one.
     if (OverlaySection) {

@@ -2,6 +2,7 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "document/ota_file.h"
 #include "view/classMinimap.h"
 #include "view/classRubberband.h"
 
@@ -65,6 +66,8 @@ public:
     std::vector<int32_t> TileChecksums;
     // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
     std::array<std::string, 39> OTASettings;
+    // Keys of the settings file the editor does not know, written back after its own.
+    ota::OtherKeys OTAOtherKeys;
     // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
     std::array<int32_t, 11> StartX {};
     std::array<int32_t, 11> StartZ {};
@@ -153,8 +156,10 @@ public:
     // --- Map files, new maps, height maps and map bitmaps ---
 
     // Reads the map file at Filename and the settings file beside it. Success is MapLoaded;
-    // on failure the document is reset and the caller tells the user.
+    // on failure the document is reset, LoadError says why, and the caller tells the user.
     void LoadMap(const std::string& Filename);
+    // Why the last load that the caller reports failed (empty when it gave no reason).
+    std::string LoadError;
     // Reads the map member Filename of the open archive HPI and its settings member (defaults
     // when there is none). A member that cannot be opened fails silently; a bad one is reported.
     void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);

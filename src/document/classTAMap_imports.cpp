@@ -7,6 +7,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <array>
 #include <cstdlib>
@@ -54,16 +55,20 @@ void classTAMap::HeightMapExport(const std::string& Filename)
         grey[size_t(i) * 4 + 1] = uint8_t(i);
         grey[size_t(i) * 4 + 2] = uint8_t(i);
     }
-    const bool written = size_t(Width()) * size_t(Height()) <= Heights.size()
-        && SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true);
+    const WriteResult written = size_t(Width()) * size_t(Height()) <= Heights.size()
+        ? SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true)
+        : WriteResult::failed(QStringLiteral("the map holds fewer heights than cells"));
     if (!written)
-        ui::MsgBox(QStringLiteral("There was an error exporting the heightmap for this map."),
+        ui::MsgBox(ui::WithReason(
+                       QStringLiteral("There was an error exporting the heightmap for this map."),
+                       written.reason),
                    ui::vbExclamation, QStringLiteral("Export Heightmap"));
 }
 
 namespace {
 
-// Copies tile row j of the map into the picture, which holds its bottom pixel row first.
+// Copies tile row j of the map into the picture, which holds its bottom pixel row first. A tile
+// number naming no tile is drawn as the blank tile, as in the view.
 void copyTileRow(const classTAMap& map, int32_t j, std::vector<uint8_t>& picture)
 {
     const size_t pictureWidth = size_t(map.Width()) * 16;
@@ -71,9 +76,9 @@ void copyTileRow(const classTAMap& map, int32_t j, std::vector<uint8_t>& picture
     const size_t tilesPerRow = size_t(map.Width() / 2);
     for (size_t k = 0; k < tilesPerRow; ++k) {
         const int32_t t = map.TileMap.at(size_t(j) * tilesPerRow + k);
-        if (t < 0 || (size_t(t) + 1) * classTAMap::TileBytes > map.TileData.size())
-            throw std::runtime_error("tile " + std::to_string(t) + " is not in the map");
-        const uint8_t* tile = map.TileData.data() + size_t(t) * classTAMap::TileBytes;
+        const bool held = t >= 0 && (size_t(t) + 1) * classTAMap::TileBytes <= map.TileData.size();
+        const uint8_t* tile
+            = held ? map.TileData.data() + size_t(t) * classTAMap::TileBytes : BlankTile.data();
         for (size_t l = 0; l < 32; ++l) {
             const size_t row = pictureHeight - 1 - (size_t(j) * 32 + l);
             std::memcpy(picture.data() + row * pictureWidth + k * 32, tile + l * 32, 32);

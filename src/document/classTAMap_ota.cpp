@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 
 #include "document/ota_file.h"
+#include "platform/atomic_file.h"
 #include "platform/format_error.h"
 #include "platform/paths.h"
 #include "platform/ui/ui.h"
@@ -48,7 +49,7 @@ void classTAMap::OTALoad(const std::string& OTAFileName)
 
 void classTAMap::OTALoadText(std::string_view text)
 {
-    ota::FoundFeatures found = ota::readText(text, OTASettings, StartX, StartZ);
+    ota::FoundFeatures found = ota::readText(text, OTASettings, StartX, StartZ, &OTAOtherKeys);
     if (found.count() == 0)
         return;
     QString question = QStringLiteral("There were %1 features found in your map's OTA settings "
@@ -62,7 +63,7 @@ void classTAMap::OTALoadText(std::string_view text)
 std::string classTAMap::OTAText()
 {
     OTASettings[ota::SizeIndex] = sizeText();
-    return ota::writeText(OTASettings, StartX, StartZ);
+    return ota::writeText(OTASettings, StartX, StartZ, &OTAOtherKeys);
 }
 
 void classTAMap::OTASave(const std::string& OTAFileName)

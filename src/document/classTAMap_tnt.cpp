@@ -72,9 +72,10 @@ QString describe(const std::exception& error)
     return QString::fromLocal8Bit(error.what());
 }
 
-// Fills the document from a map file's blocks, minimap included.
-void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
-                   const std::function<void()>& betweenPieces)
+// Fills the document from a map file's blocks, minimap included; returns how many tile positions
+// name a tile past the map's tiles.
+size_t readMapBlocks(classTAMap& map, tnt::BlockSource& source,
+                     const std::function<void()>& betweenPieces)
 {
     tnt::MapBlocks blocks = tnt::readMap(source, betweenPieces);
     std::vector<uint8_t> minimap(classMinimap::DataSize);
@@ -90,14 +91,31 @@ void readMapBlocks(classTAMap& map, tnt::BlockSource& source,
     map.Minimap.HeaderWidth = map.TNTHeader[tnt::Width];
     map.Minimap.HeaderHeight = map.TNTHeader[tnt::Height];
     map.Minimap.MiniMapLoad(minimap);
+    return blocks.tilesPastCount;
 }
 
-// The map and settings members of an archive, the map member open.
-void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename, MemberSource& source)
+// Tile numbers past the tile graphics are kept as they are, so that saving renumbers nothing;
+// the view shows them blank. Said once, when the map opens.
+void tellTilesPastCount(size_t places, int32_t tiles)
+{
+    if (places == 0)
+        return;
+    ui::MsgBox(QStringLiteral("In %1 places this map names a tile it does not have (it has %2 "
+                              "tiles). Those places are drawn blank, and keep their tile numbers "
+                              "when the map is saved.")
+                   .arg(places)
+                   .arg(tiles),
+               ui::vbExclamation, QStringLiteral("Load Map"));
+}
+
+// The map and settings members of an archive, the map member open; returns the tile positions
+// past the map's tiles.
+size_t readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
+                      MemberSource& source)
 {
     ProgressSink& window = progressWindow();
     window.Captions(QStringLiteral("Loading map information..."), QString());
-    readMapBlocks(map, source, {});
+    const size_t pastCount = readMapBlocks(map, source, {});
     window.Update(1, 4);
     window.Captions(QStringLiteral("Loading textures..."), QString());
     window.Update(1, 1);
@@ -108,6 +126,7 @@ void readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename, M
                                          settings->size()));
     else
         map.OTADefaults();
+    return pastCount;
 }
 
 } // namespace
@@ -117,24 +136,28 @@ void classTAMap::LoadMap(const std::string& Filename)
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
+    LoadError.clear();
     ui::BusyPointer busy;
     QFile file(QString::fromStdString(Filename));
     if (!file.open(QIODevice::ReadOnly)) {
         Initialize();
+        LoadError = file.errorString().toStdString();
         return;
     }
     ui::DoEvents();
     try {
         FileSource source(file);
-        readMapBlocks(*this, source, [] { ui::DoEvents(); });
+        const size_t pastCount = readMapBlocks(*this, source, [] { ui::DoEvents(); });
         OTALoad(paths::settingsPathOf(Filename));
         file.close();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(Filename);
         MapInitialize();
-    } catch (const std::exception&) {
-        // The caller tells the user that the map could not be loaded.
+        tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
+    } catch (const std::exception& error) {
+        // The caller tells the user that the map could not be loaded, and why.
         Initialize();
+        LoadError = error.what();
     }
 }
 
@@ -144,6 +167,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
+    LoadError.clear();
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
     progress.emplace(QStringLiteral("Initializing..."), QStringLiteral("Loading map"));
@@ -152,15 +176,17 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
     if (member == 0) {
         progress.reset();
         Initialize();
+        LoadError = "the archive holds no member " + Filename;
         return;
     }
     MemberSource source(member);
     try {
-        readArchiveMap(*this, HPI, Filename, source);
+        const size_t pastCount = readArchiveMap(*this, HPI, Filename, source);
         progress.reset();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(HPIFilename);
         MapInitialize();
+        tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const tnt::VersionError&) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error loading your map: "), ui::vbExclamation);
@@ -175,6 +201,12 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
 
 namespace {
 
+// The reason of a failed write, with the file it concerns.
+std::string failure(const AtomicFile& file, const WriteResult& result)
+{
+    return QStringLiteral("%1: %2").arg(file.path(), result.reason).toStdString();
+}
+
 // Writes a map file's bytes into a file that replaces the old one only on commit.
 class SaveFileSink : public tnt::ByteSink
 {
@@ -183,18 +215,12 @@ public:
     void write(const void* data, size_t count) override
     {
         if (!mFile.write(data, count))
-            throw FormatError(mFile.finish().reason.toStdString());
+            throw FormatError(failure(mFile, mFile.finish()));
     }
 
 private:
     AtomicFile& mFile;
 };
-
-// The reason of a failed write, with the file it concerns.
-std::string failure(const AtomicFile& file, const WriteResult& result)
-{
-    return QStringLiteral("%1: %2").arg(file.path(), result.reason).toStdString();
-}
 
 // The settings file beside a map file: an existing one of any case, else "<map>.ota".
 std::string settingsFileFor(const std::string& mapPath)

@@ -7,6 +7,7 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/version.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -23,6 +24,14 @@ const std::string CreditMember = "Quorvane.txt";
 
 // The archive could not even be started; told apart from failures while it is built.
 class CreateError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The archive library could not write the archive, for the reason the system gave (a full
+// disk, a read-only file), which says more than a hint about memory.
+class WriteError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -116,15 +125,19 @@ void writeArchive(
     }
     progressWindow().Captions(QStringLiteral("Compressing map..."), QString());
     // Packed beside the old archive and renamed over it, so a failed save keeps it.
-    if (hpi::HPIPackArchive(pack, CompressType) == 0)
+    hpi::PackError why;
+    if (hpi::HPIPackArchive(pack, CompressType, &why) != 0)
+        return;
+    if (why.outOfMemory || why.reason.empty())
         throw std::runtime_error("the archive " + target + " could not be written.");
+    throw WriteError(why.reason + ".");
 }
 
 } // namespace
 
 std::string classTAMap::copyrightText()
 {
-    return "Made with Quorvane 1.0\r\n"
+    return std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"
            "Quorvane by the Quorvane developers, 2026\r\n"
            "\r\n"
            "Contact: maps@quorvane.example";
@@ -159,6 +172,9 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
             return true;
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")
+                + QString::fromUtf8(error.what());
+        } catch (const WriteError& error) {
+            message = QStringLiteral("There was an error saving this map: ")
                 + QString::fromUtf8(error.what());
         } catch (const std::exception& error) {
             message = QStringLiteral("There was an error saving this map: ")

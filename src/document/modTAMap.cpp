@@ -11,6 +11,8 @@
 
 namespace {
 
+// Why the last map OpenMap could not load failed, for the message that tells the user.
+std::string lastLoadError;
 
 // The first free slot; one is added at the end when none is free.
 int32_t findSlot()
@@ -53,7 +55,8 @@ bool AnyMapLoaded()
 
 void ShowMapLoadError()
 {
-    ui::MsgBox(QStringLiteral("There was an error loading the map file you selected."),
+    ui::MsgBox(ui::WithReason(QStringLiteral("There was an error loading the map file you selected."),
+                   QString::fromStdString(lastLoadError)),
         ui::vbExclamation, QStringLiteral("Open"));
 }
 
@@ -63,14 +66,17 @@ bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFil
         return false;
     const int32_t slot = findSlot();
     classTAMap& map = *Maps[size_t(slot)];
+    lastLoadError.clear();
     try {
         if (HPI <= 0)
             map.LoadMap(Filename);
         else
             map.LoadMapHPI(HPIFilename, HPI, Filename);
-    } catch (const std::exception&) {
+        lastLoadError = map.LoadError;
+    } catch (const std::exception& error) {
         // The readers report what they can; anything left means the map is not usable.
         map.Initialize();
+        lastLoadError = error.what();
     }
     if (!map.MapLoaded)
         return false;

@@ -1,13 +1,17 @@
 // The map settings file: keys, reader, writer and defaults.
 #include "document/ota_file.h"
 
+#include "platform/atomic_file.h"
 #include "platform/text.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 namespace ota {
 
@@ -110,15 +114,126 @@ std::vector<std::string_view> splitLines(std::string_view text)
     return lines;
 }
 
+// Keys the reader takes as its own without storing them as settings: the size and time entries
+// the writer makes, the schema count, start positions and feature entries.
+bool isOwnKey(const std::string& key)
+{
+    static const char* const own[]
+        = { "size", "timemul", "schemacount", "specialwhat", "xpos", "zpos", "featurename" };
+    return std::find(std::begin(own), std::end(own), key) != std::end(own);
+}
+
+// The bracketed sections a line stands in, from the outermost: "[GlobalHeader]" names the
+// section the next "{" opens, "}" closes the innermost. Names are kept as letters only, in
+// lower case ("schema" for "[Schema 2]").
+class SectionPath
+{
+public:
+    void readLine(std::string_view line)
+    {
+        for (size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '[') {
+                const size_t close = line.find(']', i);
+                mPending = lettersOnlyLower(line.substr(i + 1, close - i - 1));
+                if (close == std::string_view::npos)
+                    return;
+                i = close;
+            } else if (line[i] == '{') {
+                open();
+            } else if (line[i] == '}') {
+                close();
+            }
+        }
+    }
+    bool inGlobalHeader() const { return mOpen.size() == 1 && mOpen[0] == "globalheader"; }
+    bool inSchema() const
+    {
+        return mOpen.size() == 2 && mOpen[0] == "globalheader" && mOpen[1] == "schema";
+    }
+
+private:
+    // Nesting past this is damage; it is counted, not kept.
+    static constexpr size_t MaxDepth = 16;
+    void open()
+    {
+        if (mOpen.size() < MaxDepth && mDeeper == 0)
+            mOpen.push_back(mPending);
+        else
+            ++mDeeper;
+        mPending.clear();
+    }
+    void close()
+    {
+        if (mDeeper > 0)
+            --mDeeper;
+        else if (!mOpen.empty())
+            mOpen.pop_back();
+    }
+    std::vector<std::string> mOpen;
+    std::string mPending;
+    size_t mDeeper = 0;
+};
+
+std::string_view trimBlanksAndTabs(std::string_view s)
+{
+    const size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+// Where the keys of the global header and of the schemas are kept, with each kept key's place
+// by its key as the reader compares keys.
+class OtherKeyLists
+{
+public:
+    explicit OtherKeyLists(OtherKeys* other) : mOther(other)
+    {
+        if (!other)
+            return;
+        for (size_t i = 0; i < other->global.size(); ++i)
+            mGlobal.emplace(lettersOnlyLower(other->global[i].first), i);
+        for (size_t i = 0; i < other->schema.size(); ++i)
+            mSchema.emplace(lettersOnlyLower(other->schema[i].first), i);
+    }
+
+    // Keeps a key that is none of the editor's: the first time as written, later only a
+    // non-empty value replaces the one kept.
+    void keep(const SectionPath& sections, const std::string& key, std::string_view written,
+        std::string_view value)
+    {
+        if (!mOther || key.empty() || settingIndex(key) != 0 || isOwnKey(key))
+            return;
+        const bool global = sections.inGlobalHeader();
+        if (!global && !sections.inSchema())
+            return;
+        auto& list = global ? mOther->global : mOther->schema;
+        auto& index = global ? mGlobal : mSchema;
+        const auto [at, added] = index.emplace(key, list.size());
+        if (added)
+            list.emplace_back(std::string(trimBlanksAndTabs(written)), std::string(value));
+        else if (!value.empty())
+            list[at->second].second = std::string(value);
+    }
+
+private:
+    OtherKeys* mOther;
+    std::unordered_map<std::string, size_t> mGlobal;
+    std::unordered_map<std::string, size_t> mSchema;
+};
+
 // What the reader remembers from one line to the next.
 struct ReaderState
 {
+    explicit ReaderState(OtherKeys* other) : others(other) { }
     int startNumber = 0;
     bool startMode = false;
     bool featureMode = false;
     std::string pendingName;
     int32_t pendingX = 0;
     int32_t pendingZ = 0;
+    SectionPath sections;
+    OtherKeyLists others;
 };
 
 // The player a "specialwhat" value names: the number its last two characters make
@@ -165,14 +280,18 @@ void readLine(std::string_view line, ReaderState& state, Settings& settings, Sta
     StartPositions& startZ, FoundFeatures& found)
 {
     size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos) {
+        state.sections.readLine(line);
         return;
+    }
     std::string key = lettersOnlyLower(line.substr(0, equals));
     std::string_view value = line.substr(equals + 1);
     // The last character goes, whatever it is (normally the ";"); the rest is kept untrimmed.
-    if (value.size() <= 1)
+    if (!value.empty())
+        value.remove_suffix(1);
+    state.others.keep(state.sections, key, line.substr(0, equals), value);
+    if (value.empty())
         return;
-    value.remove_suffix(1);
 
     if (int index = settingIndex(key)) {
         settings[size_t(index)] = std::string(value);
@@ -202,18 +321,18 @@ std::string lineSafe(const std::string& value)
 
 } // namespace
 
-FoundFeatures readText(
-    std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ)
+FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
+    StartPositions& startZ, OtherKeys* other)
 {
     FoundFeatures found;
-    ReaderState state;
+    ReaderState state(other);
     for (std::string_view line : splitLines(text))
         readLine(line, state, settings, startX, startZ, found);
     return found;
 }
 
-std::string writeText(
-    const Settings& settings, const StartPositions& startX, const StartPositions& startZ)
+std::string writeText(const Settings& settings, const StartPositions& startX,
+    const StartPositions& startZ, const OtherKeys* other)
 {
     std::string out;
     auto line = [&out](const std::string& indent, const std::string& content) {
@@ -226,13 +345,21 @@ std::string writeText(
     };
     line("", "[GlobalHeader]");
     line("\t", "{");
+    auto others = [&](const std::string& indent, bool global) {
+        if (!other)
+            return;
+        for (const auto& [key, kept] : global ? other->global : other->schema)
+            line(indent, lineSafe(key) + "=" + lineSafe(kept) + ";");
+    };
     for (int i = 1; i <= LastGlobalIndex; ++i)
         value("\t", i);
+    others("\t", true);
     line("\t", "SCHEMACOUNT=1;");
     line("\t", "[Schema 0]");
     line("\t\t", "{");
     for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i)
         value("\t\t", i);
+    others("\t\t", false);
     line("\t\t", "[specials]");
     line("\t\t\t", "{");
     for (int i = 1; i <= 10; ++i) {

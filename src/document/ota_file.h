@@ -2,13 +2,14 @@
 // Text stays Windows-1252 bytes throughout.
 #pragma once
 
-#include "platform/atomic_file.h"
-
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+struct WriteResult;
 
 namespace ota {
 
@@ -35,15 +36,27 @@ struct FoundFeatures
     size_t count() const { return Names.size() - 1; }
 };
 
-// Reads the lines of a settings file into settings and start positions. Only keys found with
-// a non-empty value change their entry; everything else keeps what it held.
-FoundFeatures readText(
-    std::string_view text, Settings& settings, StartPositions& startX, StartPositions& startZ);
+// Keys of a file that are none of the editor's (a unit limit of a later game version, say),
+// kept so that saving gives them back: those of the global header and those of its schemas.
+// Each key (as written) once, in the order first met, with its last non-empty value.
+struct OtherKeys
+{
+    std::vector<std::pair<std::string, std::string>> global;
+    std::vector<std::pair<std::string, std::string>> schema;
+    bool empty() const { return global.empty() && schema.empty(); }
+};
 
-// The file's text: TAB indents, CR LF line ends. A line break or ";" inside a value is written as
-// a blank, so no value can add keys of its own.
-std::string writeText(
-    const Settings& settings, const StartPositions& startX, const StartPositions& startZ);
+// Reads the lines of a settings file into settings and start positions, and the keys it does
+// not know into other. Only keys found with a non-empty value change their entry; everything
+// else keeps what it held.
+FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
+    StartPositions& startZ, OtherKeys* other = nullptr);
+
+// The file's text: TAB indents, CR LF line ends; the other keys follow the known ones of their
+// section. A line break or ";" inside a key or value is written as a blank, so no value can add
+// keys of its own.
+std::string writeText(const Settings& settings, const StartPositions& startX,
+    const StartPositions& startZ, const OtherKeys* other = nullptr);
 
 // Stores the defaults of a new map; sizeText is "<w> x <h>" in 512-pixel units.
 void applyDefaults(Settings& settings, const std::string& sizeText);

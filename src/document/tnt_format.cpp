@@ -146,14 +146,10 @@ void readInPieces(BlockSource& source, int32_t offset, size_t records, size_t re
     }
 }
 
-void checkTileNumbers(const std::vector<int32_t>& tileMap, const Header& header)
+size_t countTilesPastCount(const std::vector<int32_t>& tileMap, const Header& header)
 {
-    for (size_t i = 0; i < tileMap.size(); ++i) {
-        if (tileMap[i] >= header[TileCount])
-            throw FormatError("tile number " + std::to_string(tileMap[i]) + " of "
-                                  + std::to_string(header[TileCount]) + " tiles",
-                              uint64_t(header[TileMapOffset]) + i * TileMapEntrySize);
-    }
+    return size_t(std::count_if(tileMap.begin(), tileMap.end(),
+                                [&](int32_t tile) { return tile >= header[TileCount]; }));
 }
 
 void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
@@ -165,7 +161,6 @@ void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
                      for (size_t i = 0; i < bytes.size() / TileMapEntrySize; ++i)
                          out[i] = int32_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
                  });
-    checkTileNumbers(map.tileMap, map.header);
 }
 
 void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
@@ -219,6 +214,7 @@ MapBlocks readMap(BlockSource& source, const std::function<void()>& betweenPiece
     const size_t cells = size_t(header[Width]) * size_t(header[Height]);
 
     readTileMap(source, map, cells / 4);
+    map.tilesPastCount = countTilesPastCount(map.tileMap, header);
     readAttributes(source, map, cells);
     readTileGraphics(source, map, betweenPieces);
     if (header[FeatureCount] > 0)

@@ -124,6 +124,8 @@ struct MapBlocks
     std::vector<uint8_t> tileData;   // TileCount x 1024 bytes
     // FeatureCount x 132 bytes, or the single zero byte of a map without features.
     std::vector<uint8_t> featureBlock;
+    // Tile positions whose number is at or past TileCount: kept as they are, drawn blank.
+    size_t tilesPastCount = 0;
 };
 
 Header decodeHeader(std::span<const uint8_t> bytes);
@@ -138,7 +140,8 @@ void decodeAttributes(std::span<const uint8_t> bytes, std::vector<uint8_t>& heig
 std::vector<size_t> tileGraphicsPieces(int64_t tileCount);
 
 // Reads every block but the minimap (which the minimap object reads itself). Refuses a wrong
-// version with VersionError and any inconsistent or short file with FormatError. betweenPieces
+// version with VersionError and any inconsistent or short file with FormatError; tile numbers
+// past the tile count are no reason to refuse a map, and are counted. betweenPieces
 // runs after each piece of the tile graphics.
 MapBlocks readMap(BlockSource& source, const std::function<void()>& betweenPieces = {});
 

@@ -1,6 +1,8 @@
 // Program-wide state of the feature library.
 #include "features/feature_globals.h"
 
+#include "features/feature_image_loader.h"
+
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
@@ -15,4 +17,5 @@ void resetFeatureGlobals()
     resetFeatureLoads();
     RetainFeatures = false;
     SelectedFeatures.assign(1, nullptr);
+    gaf::forgetToldTruecolourFiles();
 }

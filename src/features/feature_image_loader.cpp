@@ -5,25 +5,66 @@
 #include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "view/classFastWin.h"
 #include "view/fast_wins.h"
 
+#include <set>
+
 FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes)
 {
     if (text::endsWithIgnoreCase(memberPath, ".gaf"))
         return FeatureImageKind::Gaf;
     ByteReader in(bytes);
-    if (in.fits(0, 4) && in.u32() == gaf::GafVersion)
-        return FeatureImageKind::Gaf;
+    if (in.fits(0, 4)) {
+        const uint32_t version = in.u32();
+        if (version == gaf::GafVersion || version == gaf::GafTruecolourVersion)
+            return FeatureImageKind::Gaf;
+    }
     if (text::endsWithIgnoreCase(memberPath, ".3do"))
         return FeatureImageKind::Model3do;
     return FeatureImageKind::None;
 }
 
 namespace gaf {
+
+namespace {
+
+// The truecolour sprite files the user was told about, by archive and member, case folded.
+std::set<std::string> toldTruecolourFiles;
+
+// Says once per file that a sprite file is of the truecolour variant: many features draw from
+// one file, and each of them would otherwise say it again.
+void tellTruecolourOnce(const std::string& archivePath, const std::string& memberPath)
+{
+    const std::string key
+        = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
+    if (!toldTruecolourFiles.insert(key).second)
+        return;
+    ui::MsgBox(QStringLiteral("The sprite file %1 in %2 is of the truecolour variant, which is "
+                              "not supported: the features drawn from it show no picture.")
+                   .arg(text::fromCp1252(memberPath),
+                       QString::fromStdString(paths::nativeFileName(archivePath))),
+        ui::vbExclamation);
+}
+
+// The sprite picture of a member already read.
+std::optional<FeatureImage> spriteImage(const std::string& archivePath,
+    const std::string& memberPath, std::span<const uint8_t> bytes, const std::string& seqName)
+{
+    if (isTruecolour(bytes)) {
+        tellTruecolourOnce(archivePath, memberPath);
+        return std::nullopt;
+    }
+    return gafImageFromBytes(bytes, seqName);
+}
+
+} // namespace
+
+void forgetToldTruecolourFiles() { toldTruecolourFiles.clear(); }
 
 std::optional<FeatureImage> gafImageFromBytes(
     std::span<const uint8_t> data, const std::string& seqName)
@@ -41,7 +82,7 @@ std::optional<FeatureImage> LoadGAFImage(
     const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
     if (!bytes)
         return std::nullopt;
-    return gafImageFromBytes(*bytes, seqName);
+    return spriteImage(archivePath, memberPath, *bytes, seqName);
 }
 
 } // namespace gaf
@@ -87,7 +128,7 @@ std::optional<FeatureImage> loadFeatureImage(
         return std::nullopt;
     switch (featureImageKind(memberPath, *bytes)) {
     case FeatureImageKind::Gaf:
-        return gaf::gafImageFromBytes(*bytes, seqName);
+        return gaf::spriteImage(archivePath, memberPath, *bytes, seqName);
     case FeatureImageKind::Model3do: {
         std::optional<FeatureImage> image = model3DOImageOnOutlineSurface(*bytes);
         if (image)

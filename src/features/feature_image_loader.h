@@ -14,8 +14,8 @@ class classFastWin;
 enum class FeatureImageKind { None, Gaf, Model3do };
 
 // Which reader a member's bytes go to: a ".gaf" member is a sprite; any other member whose first
-// word is the sprite version word is one too; a ".3do" member that is not is a model; anything
-// else has no reader.
+// word is a sprite version word (8-bit or truecolour) is one too; a ".3do" member that is not is
+// a model; anything else has no reader.
 FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes);
 
 namespace gaf {
@@ -26,8 +26,13 @@ std::optional<FeatureImage> gafImageFromBytes(
     std::span<const uint8_t> data, const std::string& seqName);
 
 // Reads member memberPath of the archive into memory and makes the picture of sequence seqName.
+// A truecolour sprite file gives nothing, and the user is told once per file that its variant
+// is not supported.
 std::optional<FeatureImage> LoadGAFImage(
     const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
+
+// Forgets which truecolour sprite files the user was told about, so each is told again.
+void forgetToldTruecolourFiles();
 
 } // namespace gaf
 

@@ -149,6 +149,12 @@ void decodeComposed(ByteReader& in, const GAFFrameHeader& h, std::vector<uint8_t
 
 } // namespace
 
+bool isTruecolour(std::span<const uint8_t> data)
+{
+    ByteReader in(data);
+    return in.fits(0, 4) && in.u32() == GafTruecolourVersion;
+}
+
 bool nameMatches(const std::string& nameField, const std::string& seqName)
 {
     const size_t n = seqName.size();

@@ -13,6 +13,12 @@ namespace gaf {
 
 // The version word at the start of every sprite file of the game's 8-bit palette.
 constexpr uint32_t GafVersion = 0x00010100;
+// The version word of the later truecolour sprite files (frames of zlib-packed RGBA pixels),
+// which the editor does not read.
+constexpr uint32_t GafTruecolourVersion = 0x00010101;
+
+// The data begins with the truecolour version word.
+bool isTruecolour(std::span<const uint8_t> data);
 
 // Sizes of the fixed records, in bytes.
 constexpr size_t GafHeaderSize = 12;

@@ -11,13 +11,36 @@ namespace tdf {
 
 namespace {
 
-std::string_view trimSpaces(std::string_view s)
+// s without the given characters at either end.
+std::string_view trimmed(std::string_view s, const char* blanks)
 {
-    size_t first = s.find_first_not_of(' ');
+    size_t first = s.find_first_not_of(blanks);
     if (first == std::string_view::npos)
         return {};
-    size_t last = s.find_last_not_of(' ');
+    size_t last = s.find_last_not_of(blanks);
     return s.substr(first, last - first + 1);
+}
+
+std::string_view trimBlanksAndTabs(std::string_view s) { return trimmed(s, " \t"); }
+
+// A key line as the game's own readers take it: blanks and tabs around the key and the value
+// do not count, so "category = trees ;" reads as "category=trees;". Lines without "=" stay.
+std::string tidyAssignment(std::string_view line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::string(line);
+    std::string out(trimBlanksAndTabs(line.substr(0, equals)));
+    out += '=';
+    std::string_view value = trimBlanksAndTabs(line.substr(equals + 1));
+    // A blank before the closing ";" belongs to neither.
+    if (value.size() >= 2 && value.back() == ';') {
+        out += trimBlanksAndTabs(value.substr(0, value.size() - 1));
+        out += ';';
+    } else {
+        out += value;
+    }
+    return out;
 }
 
 // The values of the section being read; they live for one file.
@@ -100,14 +123,15 @@ void readLine(std::string_view line, Pending& p,
         if (close != std::string_view::npos)
             p.feature = std::string(line.substr(1, close - 1));
     }
-    const std::string lower = text::toLowerAscii(line);
+    const std::string tidy = tidyAssignment(line);
+    const std::string lower = text::toLowerAscii(tidy);
     auto setText = [&](std::string_view key, std::string& target) {
-        if (std::optional<std::string> value = keyValue(line, lower, key))
+        if (std::optional<std::string> value = keyValue(tidy, lower, key))
             target = std::move(*value);
     };
     setText("category=", p.category);
-    readFootprint(line, lower, "footprintx=", p.footprintX);
-    readFootprint(line, lower, "footprintz=", p.footprintY);
+    readFootprint(tidy, lower, "footprintx=", p.footprintX);
+    readFootprint(tidy, lower, "footprintz=", p.footprintY);
     setText("filename=", p.filename);
     setText("seqname=", p.seqname);
     setText("object=", p.objectname);
@@ -124,7 +148,7 @@ void readFeatureSections(std::string_view text, const std::string& world,
     while (pos < text.size()) {
         size_t cr = text.find('\r', pos);
         size_t end = cr == std::string_view::npos ? text.size() : cr;
-        std::string_view line = trimSpaces(text.substr(pos, end - pos));
+        std::string_view line = trimmed(text.substr(pos, end - pos), " ");
         line = line.substr(0, line.find('\0'));
         readLine(line, pending, store);
         pos = end + 1;

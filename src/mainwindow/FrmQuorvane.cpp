@@ -25,8 +25,11 @@
 #include "widgets/controls.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <algorithm>
 
 FrmQuorvane* MainWindow = nullptr;
 
@@ -87,10 +90,39 @@ bool FrmQuorvane::Load()
         SectionLibrary.CreateTabs();
         FeatureLibrary.CreateTabs();
     } else
-        FrmStartup::Run();
+        FrmStartup::Run(this);
     show();
+    // The start-up window stays above the main window until it closes itself.
+    if (FrmStartup* splash = FrmStartup::current())
+        splash->raise();
+    TellMissingGameFolder();
     DoCommands();
     return true;
+}
+
+QString FrmQuorvane::gameFolder()
+{
+    const QString folder
+        = TADirectories.empty() ? QString() : QString::fromStdString(TADirectories[0]);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void FrmQuorvane::TellMissingGameFolder()
+{
+    // The user's own search folders find the archives as well.
+    const bool searched = TADirectories.size() > 2
+        && std::any_of(TADirectories.begin() + 2, TADirectories.end(),
+            [](const std::string& folder) { return !folder.empty(); });
+    if (!gameFolder().isEmpty() || searched)
+        return;
+    StatusPanels[1]->setText(QStringLiteral("The game's folder was not found"));
+    ui::MsgBox(QStringLiteral(
+                   "The game's folder was not found, so maps will show no features and there are "
+                   "no sections to place.\n\nTo point Quorvane at it, set the environment "
+                   "variable QUORVANE_GAME_DIR to the game's folder and start Quorvane again, or "
+                   "add the folder to the startup file search locations (View > Quorvane "
+                   "Options...)."),
+        ui::vbExclamation);
 }
 
 bool FrmQuorvane::Initialize()

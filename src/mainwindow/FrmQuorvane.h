@@ -53,6 +53,11 @@ public:
     void SettingsLoad();
     void SettingsSave();
     void DoCommands();
+    // Says once, in the status bar and a message, when no folder to find the game's archives
+    // in was found, and how to point the editor at it.
+    void TellMissingGameFolder();
+    // The start folder of the first Open dialog: the game's folder, when it was found.
+    static QString gameFolder();
     // Lays the window out from its size, the toolbox, the status bar and the open maps.
     void Form_Resize();
 

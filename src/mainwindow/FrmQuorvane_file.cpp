@@ -116,7 +116,8 @@ void FrmQuorvane::mnuFileOpen_Click()
         return;
     ui::FileDialogRequest request;
     request.Filter = "TA Maps|*.tnt; *.ufo; *.hpi; *.ccx; *.gpf; *.gp3";
-    request.InitDir = InitFileOpenDir;
+    // Until a map was opened from somewhere, the maps are where the game is.
+    request.InitDir = InitFileOpenDir.isEmpty() ? gameFolder() : InitFileOpenDir;
     {
         LongCommand command(LongCommand::End::BaseCommands);
         if (const std::optional<DialogAnswer> chosen = showCommonDialog(false, request)) {

@@ -1,10 +1,26 @@
 // Writing a file beside its target and renaming it into place.
 #include "platform/atomic_file.h"
 
+#include "platform/hpi/file_target.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
 AtomicFile::AtomicFile(const QString& path)
     : mPath(path)
-    , mFile(path)
 {
+    const hpi::FileTarget target = hpi::resolveFileTarget(QFile::encodeName(path).toStdString());
+    if (!target.error.empty()) {
+        fail(QString::fromStdString(target.error));
+        return;
+    }
+    mTarget = QFile::decodeName(QByteArray::fromStdString(target.path));
+    mFile.setFileName(mTarget);
     if (!mFile.open(QIODevice::WriteOnly))
         fail(mFile.errorString());
 }
@@ -33,8 +49,18 @@ bool AtomicFile::write(const void* data, size_t size)
         fail(mFile.errorString());
         return false;
     }
+    mWritten += written;
     return true;
 }
+
+namespace {
+
+QString lostBytes(qint64 held, qint64 written)
+{
+    return QStringLiteral("only %1 of the %2 bytes written reached the file").arg(held).arg(written);
+}
+
+} // namespace
 
 WriteResult AtomicFile::finish()
 {
@@ -42,8 +68,17 @@ WriteResult AtomicFile::finish()
         return WriteResult::failed(mReason);
     if (mFinished)
         return {};
-    if (!mFile.flush() || mFile.error() != QFileDevice::NoError)
-        return fail(mFile.errorString());
+    // The file's last bytes wait in a buffer: a full disk refuses them here, and the commit
+    // would not say so. A disk that took them only in part gives no reason; the second try
+    // writes the rest or gets the system's reason.
+    if (!mFile.flush() && !mFile.flush()) {
+        const QString why = mFile.errorString();
+        return fail(why == QFile().errorString() ? lostBytes(mFile.size(), mWritten) : why);
+    }
+    if (::fsync(mFile.handle()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const qint64 held = mFile.size(); held != mWritten)
+        return fail(lostBytes(held, mWritten));
     mFinished = true;
     return {};
 }
@@ -57,6 +92,8 @@ WriteResult AtomicFile::commit()
     mDone = true;
     if (!mFile.commit())
         return fail(mFile.errorString());
+    if (const qint64 held = QFileInfo(mTarget).size(); held != mWritten)
+        return fail(lostBytes(held, mWritten));
     return {};
 }
 

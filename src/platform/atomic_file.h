@@ -23,8 +23,10 @@ struct WriteResult
 
 // One file being written beside its target. Writes after the first failure do nothing, and
 // commit reports that failure; a file destroyed before its commit leaves the target as it was.
-// Everything the program checks before a file replaces its target (flushed, complete, the
-// target writable) is checked in finish(), so that all save paths check alike.
+// The target is refused when it may not be replaced (a folder, a read-only file), and a
+// symbolic link is written through to its file, as the archive writer does. Everything the
+// program checks before a file replaces its target (every byte on the disk, none lost) is
+// checked in finish(), so that all save paths check alike.
 class AtomicFile
 {
 public:
@@ -41,10 +43,11 @@ public:
     bool write(std::span<const uint8_t> bytes) { return write(bytes.data(), bytes.size()); }
     bool write(std::string_view text) { return write(text.data(), text.size()); }
 
-    // Every byte written is out of the program and the file is ready to replace its target;
-    // nothing is renamed yet.
+    // Every byte written is on the disk and the file holds them all, ready to replace its
+    // target; nothing is renamed yet. A full disk shows here, not as an empty file in place.
     WriteResult finish();
-    // Finishes the file and renames it over the target.
+    // Finishes the file and renames it over the target, then checks that the file now in place
+    // holds every byte.
     WriteResult commit();
     // Drops what was written; the target stays.
     void cancel();
@@ -57,7 +60,9 @@ private:
     WriteResult fail(const QString& why);
 
     QString mPath;
+    QString mTarget; // where the path's links lead
     QSaveFile mFile;
+    qint64 mWritten = 0;
     QString mReason;
     bool mFinished = false;
     bool mDone = false;

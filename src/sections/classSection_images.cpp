@@ -178,10 +178,14 @@ bool classSection::ExportBMP(const QString& Filename) const
 bool classSection::ExportHeight(const QString& Filename) const
 {
     const std::vector<uint8_t> grey = greyPalette();
-    if (Width > 0 && Height > 0 && heightsUsable()
-        && SaveBitmapFile(Filename, HeightData, grey, 2 * Width, 2 * Height, true))
+    const WriteResult written = Width > 0 && Height > 0 && heightsUsable()
+        ? SaveBitmapFile(Filename, HeightData, grey, 2 * Width, 2 * Height, true)
+        : WriteResult::failed(QStringLiteral("the section holds no heights to draw"));
+    if (written)
         return true;
-    ui::MsgBox(QStringLiteral("There was an error exporting the heightmap for this section."),
+    ui::MsgBox(ui::WithReason(
+                   QStringLiteral("There was an error exporting the heightmap for this section."),
+                   written.reason),
         ui::vbExclamation, QStringLiteral("Export Heightmap"));
     return false;
 }

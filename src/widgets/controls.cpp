@@ -1,8 +1,10 @@
 // Small controls of the editor's windows.
 #include "widgets/controls.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalBlocker>
 
 PictureBox::PictureBox(QWidget* parent)
@@ -161,3 +163,16 @@ void TabStrip::Select(int index)
 }
 
 void TabStrip::SelectKey(const QString& key) { Select(indexOfKey(key)); }
+
+void centreOnScreen(QWidget& window)
+{
+    QWidget* owner = window.parentWidget();
+    QScreen* screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window.adjustSize();
+    // The inside is placed: its frame, not known before the window is shown, goes round it evenly.
+    QRect place = window.geometry();
+    place.moveCenter(screen->availableGeometry().center());
+    window.setGeometry(place);
+}

@@ -96,3 +96,7 @@ signals:
 private:
     bool mQuiet = false;
 };
+
+// Puts a window's middle on the middle of its screen (its owner's, else the main one), leaving
+// out the desktop's panels; for windows placed on the screen rather than over their owner.
+void centreOnScreen(QWidget& window);

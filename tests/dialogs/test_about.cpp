@@ -2,6 +2,7 @@
 #include "dialogs/FrmAbout.h"
 #include "modal_dialog.h"
 #include "platform/ui/settings.h"
+#include "platform/version.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>
@@ -33,7 +34,8 @@ TEST(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
         [](FrmAbout& box) {
             EXPECT_EQ(box.windowTitle(), "About Map Quorvane");
             EXPECT_TRUE(box.isModal());
-            EXPECT_EQ(box.Label6->text(), "Quorvane 1.5");
+            EXPECT_EQ(box.Label6->text(), QStringLiteral("Quorvane %1").arg(QuorvaneVersion))
+                << "the version the archives are made with";
             EXPECT_TRUE(box.Label6->font().bold());
             EXPECT_TRUE(box.TxtInfo->isReadOnly());
             EXPECT_FALSE(box.TxtInfo->toPlainText().isEmpty());

@@ -174,3 +174,23 @@ TEST_F(NewMapDialog, ABitmapThatMakesNoMapIsRefusedAndTheCommandsComeBack)
         EXPECT_FALSE(dialog);
     }
 }
+
+TEST_F(NewMapDialog, TheBitmapPathsFillTheirRowsAndShowTheFileName)
+{
+    pickTab("bmp");
+    const QString folder = "/home/mapmaker/Maps/Archipelago project/bitmaps for the islands/";
+    chooseBitmap(0, folder + "south island texture.bmp");
+    chooseBitmap(1, folder + "south island heights.bmp");
+    QApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QLineEdit* box = i == 0 ? dialog->TxtExtractBMP : dialog->TxtHeightMap;
+        QPushButton* browse = dialog->CmdBrowse[i];
+        EXPECT_LT(browse->width(), 50) << "a button for three dots";
+        EXPECT_GE(box->width(), 6 * browse->width());
+        EXPECT_GE(box->width(), dialog->FrameBitmap->width() * 2 / 3) << "the path takes the row";
+        EXPECT_LT(browse->geometry().left() - box->geometry().right(), 20) << "side by side";
+        EXPECT_EQ(box->cursorPosition(), box->text().size()) << "the end, the file's name, shows";
+        EXPECT_EQ(box->toolTip(), box->text());
+    }
+}

@@ -87,6 +87,24 @@ TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
     setProgressSink(previous);
 }
 
+TEST_F(ProgressWindow, EachLoadingStartsAtZeroWithItsOwnCaptionAndNoStatus)
+{
+    window.Captions("Compressing map...", "Saving map");
+    window.show();
+    window.Update(7, 8);
+    window.Unload();
+
+    // The next operation keeps a text it does not set, so the window must not bring old ones.
+    window.Captions("", "");
+    EXPECT_EQ(window.windowTitle(), "Progress");
+    EXPECT_EQ(status()->text(), "");
+    EXPECT_EQ(bar()->value(), 0);
+    window.Unload();
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Progress");
+    EXPECT_EQ(bar()->value(), 0);
+}
+
 TEST_F(ProgressWindow, EachShowingStartsUncancelled)
 {
     window.ShowCancel = true;

@@ -1,8 +1,10 @@
 // The start-up window: its three bars, its tick boxes and their settings, its close timer.
 #include "dialogs/FrmStartup.h"
+#include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
+#include "platform/version.h"
 #include "support/game_archive_fixture.h"
 #include "support/scripted_ui.h"
 #include "widgets/controls.h"
@@ -11,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -157,4 +160,24 @@ TEST_F(StartupWindow, NoArchivesLeaveTheFilesBarBlack)
     EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::black));
     EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0, 0, 255));
     window.close();
+}
+
+TEST_F(StartupWindow, ShowsAPictureOfItsOwnAndTheVersionTheArchivesAreMadeWith)
+{
+    FrmStartup window;
+    const auto* logo = window.findChild<QLabel*>("Image1");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->geometry(), QRect(8, 20, 120, 68));
+    const QImage picture = logo->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(120, 68));
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4)
+        for (int x = 0; x < picture.width(); x += 4)
+            colours.insert(picture.pixel(x, y));
+    EXPECT_GT(colours.size(), 8) << "a picture, not an empty black box";
+
+    const QString title = window.findChild<QLabel*>("Label1")->text();
+    EXPECT_EQ(title, QStringLiteral("Quorvane %1").arg(QuorvaneVersion));
+    const std::string credit = classTAMap::copyrightText();
+    EXPECT_EQ(credit.substr(0, credit.find('\r')), "Made with " + title.toStdString());
 }

@@ -6,8 +6,10 @@
 #include "view/palette_file.h"
 
 #include "support/bmp_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
+#include "view/tool_state.h"
 #include "view/view_globals.h"
 
 #include <QDir>
@@ -22,7 +24,11 @@ class MapImports : public ::testing::Test
 {
 protected:
     void SetUp() override { resetDocumentGlobals(); }
-    void TearDown() override { resetViewGlobals(); }
+    void TearDown() override
+    {
+        resetViewGlobals();
+        resetToolGlobals();
+    }
     std::string path(const QString& name) const
     {
         return QDir(dir.path()).filePath(name).toStdString();
@@ -128,8 +134,26 @@ TEST_F(MapImports, MissingOrEmptyHeightMapNames)
 
     map.HeightMapExport(path("no folder/h.bmp"));
     ASSERT_EQ(script.messages().size(), 2);
-    EXPECT_EQ(script.messages()[1], "There was an error exporting the heightmap for this map.");
+    EXPECT_TRUE(
+        script.messages()[1].startsWith("There was an error exporting the heightmap for this map. "))
+        << script.messages()[1].toStdString();
     EXPECT_EQ(script.lastMessage()->title, "Export Heightmap");
+}
+
+TEST_F(MapImports, HeightMapOfASmallMapOnAFullDiskSaysWhyAndKeepsTheOldFile)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    classTAMap map;
+    map.CreateNewMap(4, 4); // a bitmap of about 1 KB
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    fixture::writeFile(disk.path("h.bmp"), old);
+    disk.leaveRoom(0);
+    map.HeightMapExport(disk.path("h.bmp").toStdString());
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        QStringLiteral("There was an error exporting the heightmap for this map. %1.")
+            .arg(disk.sharedRoom() ? "No space left on device" : "File too large"));
+    EXPECT_EQ(fixture::readFile(disk.path("h.bmp")), old);
 }
 
 TEST_F(MapImports, MapPictureHoldsEveryTileAtFullSizeBottomRowFirst)
@@ -177,16 +201,27 @@ TEST_F(MapImports, CancelledOrFailedPictureExportKeepsTheOldFile)
     EXPECT_EQ(fixture::readFile(qpath("map.bmp")), old);
     EXPECT_FALSE(ui::IsBusy());
 
-    map.TileMap[4] = 99; // a tile the map does not have
-    map.ExportMapAsBMP(path("map.bmp"));
-    ASSERT_EQ(script.messages().size(), 1);
+    map.ExportMapAsBMP(path("no folder/map.bmp"));
+    ASSERT_EQ(script.messages().size(), 1) << "a file that cannot be written is reported";
     EXPECT_TRUE(script.messages()[0].startsWith("There was an error exporting this map: "));
     EXPECT_EQ(script.lastMessage()->title, "Export Map as BMP");
     EXPECT_EQ(fixture::readFile(qpath("map.bmp")), old);
+}
 
-    map.TileMap[4] = 0;
-    map.ExportMapAsBMP(path("no folder/map.bmp"));
-    EXPECT_EQ(script.messages().size(), 2) << "a file that cannot be written is reported";
+TEST_F(MapImports, MapPictureShowsATileNumberPastTheTilesAsTheBlankTile)
+{
+    classTAMap map;
+    tiledMap(map, 2, 1);
+    BlankTile.fill(201);
+    map.TileMap[1] = 99; // a tile the map does not have
+    ScriptedProgress progress;
+    map.ExportMapAsBMP(path("map.bmp"));
+    ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    const auto file = fixture::readFile(qpath("map.bmp"));
+    ASSERT_EQ(file.size(), 1078u + 64 * 32);
+    EXPECT_EQ(file[1078], uint8_t(31 % 16)) << "tile 0 as it is";
+    EXPECT_EQ(file[1078 + 32], 201);
+    EXPECT_EQ(file[1078 + 31 * 64 + 63], 201);
 }
 
 TEST_F(MapImports, OneTileRowHighMapReportsAMaximumOfZero)

@@ -1,6 +1,7 @@
 // The map settings file: the tolerant reader, the exact writer, defaults and the dialog copies.
 #include "document/classTAMap.h"
 #include "document/ota_file.h"
+#include "support/ota_fixture.h"
 #include "support/scripted_ui.h"
 
 #include <QDir>
@@ -274,6 +275,57 @@ TEST(OtaWriter, SaveFailureReachesTheCaller)
     classTAMap map;
     EXPECT_ANY_THROW(map.OTASave(path.toStdString()));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(OtaFile, KeysTheEditorDoesNotKnowAreKeptInOrderAfterItsOwn)
+{
+    fixture::OtaFields fields;
+    fields.global = { { "missionname", "Coast" }, { "UnitLimit", "250" }, { "numplayers", "4" },
+        { "glamoursound", "waves" }, { "UNIT_LIMIT", "" }, { "size", "8 x 8" },
+        { "timemul", "5" } };
+    fields.schemas = {
+        { { { "Type", "Network 1" }, { "StartEnergy", "500" }, { "aiprofile", "DEFAULT" } },
+            { { { "specialwhat", "StartPos1" }, { "XPos", "100" }, { "ZPos", "200" } },
+                { { "featurename", "Tree" }, { "ident", "t1" }, { "XPos", "30" },
+                    { "ZPos", "40" } } } },
+        { { { "Type", "Network 2" }, { "StartEnergy", "900" }, { "StartMetal", "300" } }, {} },
+    };
+    QTemporaryDir dir;
+    const std::string in = QDir(dir.path()).filePath("in.ota").toStdString();
+    const std::string out = QDir(dir.path()).filePath("out.ota").toStdString();
+    writeAll(QString::fromStdString(in), fixture::otaText(fields));
+
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo); // the feature entry is not placed
+    classTAMap map;
+    map.OTALoad(in);
+    map.OTASave(out);
+    const std::string text = readAll(QString::fromStdString(out));
+    // The global header's own keys, then the others as first written, the last non-empty value
+    // of each; the schemas' others after the schema's own keys, the feature entry's left out.
+    EXPECT_NE(text.find("\tAllUnitsKilled=;\r\n\tUnitLimit=250;\r\n\tglamoursound=waves;\r\n"
+                        "\tSCHEMACOUNT=1;\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\t\tMeteorInterval=;\r\n\t\tStartEnergy=900;\r\n\t\tStartMetal=300;\r\n"
+                        "\t\t[specials]\r\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("ident"), std::string::npos);
+    // The editor's own keys stand once, in their place.
+    for (const char* own : { "timemul=", "size=", "SCHEMACOUNT=" })
+        EXPECT_EQ(text.find(own), text.rfind(own)) << own;
+    EXPECT_NE(text.find("\tnumplayers=4;\r\n"), std::string::npos);
+
+    // Read again, the file gives the same keys and writes the same text.
+    classTAMap again;
+    again.OTALoad(out);
+    EXPECT_EQ(again.OTAOtherKeys.global, map.OTAOtherKeys.global);
+    EXPECT_EQ(again.OTAOtherKeys.schema, map.OTAOtherKeys.schema);
+    EXPECT_EQ(again.OTAText(), map.OTAText());
+    // A reset document keeps nothing of them.
+    again.Initialize();
+    EXPECT_TRUE(again.OTAOtherKeys.empty());
 }
 
 TEST(OtaFile, WriteThenReadGivesTheSameSettings)

@@ -214,13 +214,16 @@ TEST(TntReader, RefusesTruncatedAndInconsistentFiles)
     }
 }
 
-TEST(TntReader, RefusesATileNumberBeyondTheTileGraphics)
+TEST(TntReader, TileNumbersPastTheTileGraphicsAreCountedAndKept)
 {
     TntFixture f = TntFixture::make(4, 4, 2);
+    EXPECT_EQ(readBytesAsMap(f.bytes()).tilesPastCount, 0u);
     f.tileMap[3] = 2;
-    EXPECT_THROW(readBytesAsMap(f.bytes()), FormatError);
-    f.tileMap[3] = 1;
-    EXPECT_NO_THROW(readBytesAsMap(f.bytes()));
+    f.tileMap[1] = 65535;
+    const tnt::MapBlocks map = readBytesAsMap(f.bytes());
+    EXPECT_EQ(map.tilesPastCount, 2u);
+    EXPECT_EQ(map.tileMap[1], 65535);
+    EXPECT_EQ(map.tileMap[3], 2);
 }
 
 TEST(TntReader, TileGraphicsPieces)

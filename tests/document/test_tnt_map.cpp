@@ -5,6 +5,7 @@
 #include "features/classFeature.h"
 #include "platform/hpi/hpiutil.h"
 
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -74,6 +75,14 @@ protected:
         return QDir(dir.path()).filePath(name).toStdString();
     }
     QString qpath(const QString& name) const { return QDir(dir.path()).filePath(name); }
+    // The rich map and its settings written as island.tnt/.ota, then opened into map.
+    void openIsland(classTAMap& map, const TntFixture& f)
+    {
+        ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
+        ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
+        map.LoadMap(path("island.tnt"));
+        ASSERT_TRUE(map.MapLoaded);
+    }
 
     QTemporaryDir dir;
     ScriptedUi script;
@@ -99,11 +108,8 @@ TEST_F(TntMap, LoadsAFileAndTheSettingsBesideItWhateverTheirCase)
 TEST_F(TntMap, ExportGivesTheSameBytesAndReadsBackTheSameMap)
 {
     const TntFixture f = richMap();
-    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
-    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
     classTAMap map;
-    map.LoadMap(path("island.tnt"));
-    ASSERT_TRUE(map.MapLoaded);
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
 
     map.SaveTNT(path("copy.tnt"));
 
@@ -151,9 +157,6 @@ TEST_F(TntMap, RefusedFilesResetTheDocumentWithoutAMessage)
     cases.push_back({ "version 8193", version });
     cases.push_back({ "cut in the tile graphics", std::vector<uint8_t>(good.begin(), good.begin() + 1500) });
     cases.push_back({ "cut in the minimap", std::vector<uint8_t>(good.begin(), good.end() - 10) });
-    auto tile = good;
-    tile[64] = 9;
-    cases.push_back({ "tile beyond the tile count", tile });
     auto odd = good;
     setTntField(odd, tnt::Width, 5);
     cases.push_back({ "odd width", odd });
@@ -302,11 +305,8 @@ TEST_F(TntMap, ALargeArchiveMemberReadsTheSameOnAnyThreadsAndADamagedChunkIsRepo
 TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
 {
     const TntFixture f = richMap();
-    ASSERT_TRUE(f.writeFile(qpath("island.tnt")));
-    ASSERT_TRUE(writeBytes(qpath("island.ota"), bytesOf(IslandOta)));
     classTAMap map;
-    map.LoadMap(path("island.tnt"));
-    ASSERT_TRUE(map.MapLoaded);
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
 
     // The settings file beside it, found whatever its case, cannot be replaced: neither changes.
     const std::vector<uint8_t> oldMap = { 1, 2, 3 };
@@ -321,6 +321,75 @@ TEST_F(TntMap, FailedExportKeepsTheOldFilesAndSaysWhy)
 
     map.SaveTNT(path("no such folder/x.tnt"));
     EXPECT_EQ(script.messages().size(), 2);
+}
+
+TEST_F(TntMap, TileNumbersPastTheTilesOpenBlankAreToldOnceAndKeptOnSave)
+{
+    TntFixture f = TntFixture::make(4, 4, 2); // 4 tile positions, 2 tiles
+    f.tileMap = { 0, 2, 65535, 1 };
+    ASSERT_TRUE(f.writeFile(qpath("odd.tnt")));
+    ASSERT_TRUE(writeBytes(qpath("odd.ota"), bytesOf(IslandOta)));
+    ASSERT_TRUE(packArchive(path("odd.ufo"), { { "maps\\odd.tnt", f.bytes() } }));
+
+    classTAMap map;
+    map.LoadMap(path("odd.tnt"));
+    ASSERT_TRUE(map.MapLoaded);
+    EXPECT_EQ(map.TileMap, (std::vector<int32_t> { 0, 2, 65535, 1 }));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].contains("In 2 places")) << script.messages()[0].toStdString();
+    EXPECT_TRUE(script.messages()[0].contains("2 tiles"));
+    EXPECT_EQ(script.lastMessage()->title, "Load Map");
+
+    // Saved untouched, the file is the same; a place given a real tile keeps that one.
+    map.SaveTNT(path("same.tnt"));
+    EXPECT_EQ(readBytes(qpath("same.tnt")), f.bytes());
+    map.TileMap[1] = 1;
+    map.SaveTNT(path("painted.tnt"));
+    f.tileMap[1] = 1;
+    EXPECT_EQ(readBytes(qpath("painted.tnt")), f.bytes());
+    EXPECT_EQ(script.messages().size(), 1) << "saving says nothing more";
+
+    const int32_t archive = hpi::HPIOpen(path("odd.ufo"));
+    ScriptedProgress progress;
+    classTAMap fromArchive;
+    fromArchive.LoadMapHPI(path("odd.ufo"), archive, "maps\\odd.tnt");
+    hpi::HPIClose(archive);
+    EXPECT_TRUE(fromArchive.MapLoaded);
+    ASSERT_EQ(script.messages().size(), 2);
+    EXPECT_TRUE(script.messages()[1].contains("In 2 places"));
+}
+
+TEST_F(TntMap, ExportOnAFullDiskSaysWhyAndKeepsBothOldFiles)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    const TntFixture f = richMap();
+    classTAMap map;
+    ASSERT_NO_FATAL_FAILURE(openIsland(map, f));
+    const std::vector<uint8_t> oldMap = { 'm' }, oldSettings = { 's' };
+    ASSERT_TRUE(writeBytes(disk.path("out.tnt"), oldMap));
+    ASSERT_TRUE(writeBytes(disk.path("out.ota"), oldSettings));
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    auto expectRefused = [&](const QString& file) {
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages()[0],
+            "There was an error exporting this map: " + disk.path(file) + ": " + reason);
+        EXPECT_EQ(script.lastMessage()->title, "Export Map");
+        EXPECT_EQ(readBytes(disk.path("out.tnt")), oldMap);
+        EXPECT_EQ(readBytes(disk.path("out.ota")), oldSettings);
+        EXPECT_EQ(QDir(disk.path(".")).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { "filler", "out.ota", "out.tnt" }).mid(disk.sharedRoom() ? 0 : 1));
+        script.clear();
+    };
+
+    disk.leaveRoom(0);
+    map.SaveTNT(disk.path("out.tnt").toStdString());
+    expectRefused("out.tnt");
+    if (!disk.sharedRoom())
+        return;
+    // Room for the map file alone: the settings file fails, and neither replaces the old one.
+    disk.leaveRoom(qint64(f.bytes().size()));
+    map.SaveTNT(disk.path("out.tnt").toStdString());
+    expectRefused("out.ota");
 }
 
 TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)

@@ -6,8 +6,10 @@
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/version.h"
 
 #include "support/game_archive_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -134,7 +136,8 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.tnt") == exported);
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.ota") == exportedSettings);
         const std::string credit = asText(readMember(path("Coast.ufo"), "Quorvane.txt"));
-        EXPECT_TRUE(credit.starts_with("Made with Quorvane 1.0\r\n")) << credit;
+        EXPECT_TRUE(credit.starts_with(std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"))
+            << credit;
         EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 3);
         EXPECT_FALSE(credit.ends_with("\r\n"));
 
@@ -295,6 +298,56 @@ TEST_F(UfoArchive, SaveThatCannotBeRenamedIntoPlaceReportsAndLeavesNoPartialFile
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               entriesBefore);
     EXPECT_TRUE(QFileInfo(qpath("Blocked.ufo/inside")).isDir());
+}
+
+TEST_F(UfoArchive, SaveOnAFullDiskSaysTheSystemsReasonAndKeepsTheOldArchive)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    openIsland();
+    SaveCurrentMap(disk.path("Coast.ufo").toStdString(), 2);
+    const std::vector<uint8_t> saved = readBytes(disk.path("Coast.ufo"));
+    ASSERT_FALSE(saved.empty());
+    const std::string before = current().MapFilename;
+    disk.leaveRoom(0);
+
+    current().Heights[0] = 99;
+    SaveCurrentMap("", 2);
+    const QString message = script.messages().value(0);
+    expectSaveFailure(before);
+    EXPECT_EQ(message,
+        QStringLiteral("There was an error saving this map: cannot write %1: %2.")
+            .arg(disk.path("Coast.ufo"),
+                disk.sharedRoom() ? "No space left on device" : "File too large"));
+    EXPECT_EQ(readBytes(disk.path("Coast.ufo")), saved);
+    EXPECT_EQ(QDir(disk.path(".")).entryList(QDir::Files | QDir::Hidden).filter("Coast"),
+        QStringList { "Coast.ufo" });
+}
+
+TEST_F(UfoArchive, ReadOnlyArchivesAreKeptAndLinksWrittenThrough)
+{
+    openIsland();
+    SaveCurrentMap(path("Coast.ufo"), 2);
+    const std::vector<uint8_t> saved = readBytes(qpath("Coast.ufo"));
+    QFile::setPermissions(qpath("Coast.ufo"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const std::string before = current().MapFilename;
+    current().Heights[0] = 99;
+    SaveCurrentMap("", 2);
+    const QString message = script.messages().value(0);
+    expectSaveFailure(before);
+    EXPECT_EQ(message,
+        "There was an error saving this map: cannot replace " + qpath("Coast.ufo")
+            + ": the file is read-only.");
+    EXPECT_EQ(readBytes(qpath("Coast.ufo")), saved) << "refused for root too";
+    QFile::setPermissions(qpath("Coast.ufo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("maps"));
+    ASSERT_TRUE(QFile::rename(qpath("Coast.ufo"), qpath("maps/Real.ufo")));
+    ASSERT_TRUE(QFile::link("maps/Real.ufo", qpath("Coast.ufo")));
+    SaveCurrentMap("", 2);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo(qpath("Coast.ufo")).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(readMember(path("maps/Real.ufo"), "maps\\Coast.tnt").at(64 + 12), 99)
+        << "the archive it leads to holds the map as saved";
 }
 
 TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)

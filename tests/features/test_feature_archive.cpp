@@ -58,3 +58,41 @@ TEST(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
         for (const char* scratch : { "temp.gaf", "temp.3do" })
             EXPECT_FALSE(QDir(folder).exists(scratch)) << scratch;
 }
+
+TEST(FeatureArchive, TruecolourSpriteFilesAreRefusedWithOneMessagePerFile)
+{
+    QTemporaryDir dir;
+    const auto frame = fixture::gafRawFrame(2, 1, { 5, 6 });
+    const auto truecolour
+        = fixture::writeGaf({ { "tree1", { frame } }, { "tree2", { frame } } }, 0x00010101);
+    const auto plain = fixture::writeGaf({ { "rock1", { frame } } });
+    const std::string archive = hpitest::pathIn(dir, "later.hpi");
+    ASSERT_TRUE(hpitest::packMembers(archive,
+        { { "anims\\trees.gaf", truecolour }, { "objects3d\\bush", truecolour },
+            { "anims\\rocks.gaf", plain } },
+        2));
+    gaf::forgetToldTruecolourFiles();
+    ScriptedUi user;
+
+    // Two features of one file, each loaded twice (as after their pictures were released).
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(gaf::LoadGAFImage(archive, "anims\\trees.gaf", "tree1"));
+        EXPECT_FALSE(loadFeatureImage(archive, "ANIMS\\Trees.gaf", "tree2"));
+    }
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join("\n").toStdString();
+    const QString told = user.messages().front();
+    EXPECT_TRUE(told.contains("anims\\trees.gaf")) << told.toStdString();
+    EXPECT_TRUE(told.contains("later.hpi")) << told.toStdString();
+    EXPECT_TRUE(told.contains("truecolour")) << told.toStdString();
+
+    // A truecolour file under another name is a sprite file all the same, and told of itself.
+    EXPECT_FALSE(loadFeatureImage(archive, "objects3d\\bush", "tree1"));
+    EXPECT_EQ(user.messages().size(), 2);
+    EXPECT_TRUE(user.messages().back().contains("objects3d\\bush"));
+
+    // 8-bit files read as before, without a word.
+    const auto rock = gaf::LoadGAFImage(archive, "anims\\rocks.gaf", "rock1");
+    ASSERT_TRUE(rock);
+    EXPECT_EQ(rock->Pixels, (std::vector<uint8_t> { 5, 6 }));
+    EXPECT_EQ(user.messages().size(), 2);
+}

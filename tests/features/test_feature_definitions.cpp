@@ -1,6 +1,7 @@
 // Reading feature sections from TDF text, and the two string routines of the module.
 #include "document/modMisc.h"
 #include "features/tdf_format.h"
+#include "support/tdf_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,9 @@ TEST(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
         { "CATEGORY=Trees;", "Trees" }, // key ignoring case, value as written
         { "category=;", "" },
         { "category=", "kept" }, // nothing after the key: unchanged
-        { "category = rocks;", "kept" }, // a space before "=" is no key
+        { "category = rocks;", "rocks" }, // blanks around "=" do not count
+        { "\tCategory\t=\trocks ;\t", "rocks" }, // nor tabs, nor blanks before the ";"
+        { "category =", "kept" },
     };
     for (const Case& c : cases) {
         auto r = parse(std::string("[f]\r\ncategory=kept;\r\n") + c.line
@@ -68,6 +71,32 @@ TEST(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
             EXPECT_EQ(r[0].Category, c.category) << c.line;
         }
     }
+}
+
+TEST(FeatureDefinitions, BlanksAndTabsAroundTheEqualsSignGiveTheSameFeatures)
+{
+    const std::vector<fixture::TdfFeature> features = {
+        { "Pine1", "trees", 2, 3, "pines", "pine1", "" },
+        { "Rock7", "rocks", 1, 1, "", "", "boulder" },
+        { "Bush", "Plants", 4, 2, "bushes", "bush", "shrub" },
+    };
+    const auto packed = parse(fixture::tdfText(features, fixture::TdfLayout::Packed));
+    const auto spaced = parse(fixture::tdfText(features, fixture::TdfLayout::Spaced));
+    ASSERT_EQ(packed.size(), features.size());
+    ASSERT_EQ(spaced.size(), features.size());
+    for (size_t i = 0; i < features.size(); ++i) {
+        SCOPED_TRACE(features[i].name);
+        EXPECT_EQ(spaced[i].Feature, features[i].name);
+        EXPECT_EQ(spaced[i].Category, packed[i].Category);
+        EXPECT_EQ(spaced[i].Category, features[i].category);
+        EXPECT_EQ(spaced[i].FootprintX, packed[i].FootprintX);
+        EXPECT_EQ(spaced[i].FootprintY, packed[i].FootprintY);
+        EXPECT_EQ(spaced[i].Filename, packed[i].Filename);
+        EXPECT_EQ(spaced[i].Seqname, packed[i].Seqname);
+        EXPECT_EQ(spaced[i].Objectname, packed[i].Objectname);
+    }
+    EXPECT_EQ(spaced[2].FootprintX, 4);
+    EXPECT_EQ(spaced[2].Objectname, "shrub");
 }
 
 TEST(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)

@@ -95,7 +95,8 @@ TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
     answerQuickLoad();
     start({ "quorvane", path });
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_TRUE(
+        user.lastMessage()->text.startsWith("There was an error loading the map file you selected."));
     EXPECT_EQ(CurrentMap, -1);
     EXPECT_TRUE(window->CanvasHScroll->isHidden());
 }

@@ -72,7 +72,10 @@ TEST_F(WindowWithMaps, CancelledAndFailedOpensChangeNothingAndKeepTheOpenMapsCom
     ASSERT_TRUE(fixture::writePlainFile(path("broken.TNT").toStdString(), "not a map"));
     openThroughMenu(path("broken.TNT"));
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(user.lastMessage()->text,
+        "There was an error loading the map file you selected. The map file ends early (at byte "
+        "0).")
+        << "the sentence, then why";
     EXPECT_EQ(user.lastMessage()->title, "Open");
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
     EXPECT_EQ(CurrentMap, 0);

@@ -12,6 +12,11 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -93,7 +98,8 @@ TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowSho
     EXPECT_EQ(FrmStartup::current(), nullptr);
     // The file was tried once the window showed; it does not exist, so the open fails.
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_EQ(user.lastMessage()->text, "There was an error loading the map file you selected.");
+    EXPECT_EQ(user.lastMessage()->text,
+        "There was an error loading the map file you selected. No such file or directory.");
     EXPECT_EQ(user.lastMessage()->title, "Open");
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
     EXPECT_TRUE(window->commandFile().isEmpty());
@@ -184,4 +190,105 @@ TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
     EXPECT_TRUE(user.messages().isEmpty());
     ASSERT_EQ(FastWins.size(), 1u);
     EXPECT_EQ(FastWins[0].addrBits, nullptr);
+}
+
+namespace {
+
+// An environment variable set or removed for one test.
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : mName(name), mHad(qEnvironmentVariableIsSet(name)), mOld(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (mHad)
+            qputenv(mName, mOld);
+        else
+            qunsetenv(mName);
+    }
+
+private:
+    const char* mName;
+    bool mHad;
+    QByteArray mOld;
+};
+
+QPoint screenMiddle() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+} // namespace
+
+TEST_F(StartedWindow, WithoutTheGamesFolderSaysOnceHowToPointTheEditorAtIt)
+{
+    QTemporaryDir home; // no Wine prefix in it
+    ScopedVariable game("QUORVANE_GAME_DIR", QByteArray());
+    ScopedVariable prefix("WINEPREFIX", QByteArray());
+    ScopedVariable homeDir("HOME", QFile::encodeName(home.path()));
+    start();
+    ASSERT_EQ(user.messages().size(), 1);
+    const QString told = user.messages()[0];
+    EXPECT_TRUE(told.startsWith("The game's folder was not found")) << told.toStdString();
+    EXPECT_TRUE(told.contains("QUORVANE_GAME_DIR"));
+    EXPECT_TRUE(told.contains("Options"));
+    EXPECT_EQ(window->StatusPanels[1]->text(), "The game's folder was not found");
+
+    // A folder named that does not exist is not the game's folder either.
+    window.reset();
+    user.clear();
+    ScopedVariable wrong("QUORVANE_GAME_DIR", QFile::encodeName(home.path() + "/no such folder"));
+    start();
+    EXPECT_EQ(user.messages().size(), 1);
+}
+
+TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)
+{
+    QTemporaryDir game;
+    ScopedVariable folder("QUORVANE_GAME_DIR", QFile::encodeName(game.path()));
+    start();
+    InitFileOpenDir.clear();
+    user.answerFile(QString()); // cancelled
+    window->action("mnuFileOpen")->trigger();
+    ASSERT_FALSE(user.shown().empty());
+    EXPECT_EQ(user.shown().back().request.InitDir, game.path() + "/");
+
+    InitFileOpenDir = "/maps/mine/";
+    user.answerFile(QString());
+    window->action("mnuFileOpen")->trigger();
+    EXPECT_EQ(user.shown().back().request.InitDir, "/maps/mine/") << "a remembered folder wins";
+    EXPECT_TRUE(user.messages().isEmpty());
+}
+
+TEST_F(StartedWindow, TheStartupWindowIsCentredOnTheScreenAndStaysAboveTheMainWindow)
+{
+    start();
+    FrmStartup* splash = FrmStartup::current();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->geometry().center(), screenMiddle());
+    // Owned by the main window, the window system keeps it above that window.
+    ASSERT_NE(splash->windowHandle(), nullptr);
+    EXPECT_EQ(splash->windowHandle()->transientParent(), window->windowHandle());
+    EXPECT_TRUE(splash->isWindow());
+}
+
+TEST_F(StartedWindow, TheStartupChoiceIsCentredOnTheScreenNotOnTheHiddenMainWindow)
+{
+    QPoint middle;
+    QTimer::singleShot(0, [&middle] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        middle = choice->frameGeometry().center();
+        choice->findChild<QPushButton*>("CmdOK")->click();
+    });
+    resetToolGlobals();
+    window = std::make_unique<FrmQuorvane>();
+    window->setArguments({ "quorvane", "/maps/a.ufo" });
+    window->setGeometry(600, 400, 1200, 900); // its middle lies far from the screen's
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(middle, screenMiddle());
 }

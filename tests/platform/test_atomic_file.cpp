@@ -1,8 +1,11 @@
 // The one way files are written over others: complete or not at all, and two together.
 #include "platform/atomic_file.h"
+#include "support/limited_disk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,4 +84,101 @@ TEST_F(AtomicWrite, FilesThatBelongTogetherReplaceNeitherUnlessBothAreComplete)
     EXPECT_TRUE(AtomicFile::commitTogether({ &map2, &settings2 }));
     EXPECT_EQ(read("map.tnt"), "new map");
     EXPECT_EQ(read("map.ota"), "settings");
+}
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList filesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll("filler");
+    return names;
+}
+
+} // namespace
+
+// What the helper guards against: Qt's own save file keeps a small file's bytes in a buffer,
+// and on a full disk its commit may claim success for an empty file in place of the old one.
+TEST(AtomicWriteOnAFullDisk, QtsOwnCommitDoesNotSayTheBufferWasLost)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    putFile(disk.path("raw.ota"), "old settings");
+    disk.leaveRoom(0);
+    QSaveFile raw(disk.path("raw.ota"));
+    ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+    EXPECT_EQ(raw.write(QByteArray(600, 's')), 600) << "the bytes wait in the buffer";
+    if (raw.commit()) {
+        // The commit said yes: the file in place holds none of the bytes.
+        EXPECT_EQ(QFileInfo(disk.path("raw.ota")).size(), 0);
+    }
+}
+
+TEST(AtomicWriteOnAFullDisk, ASmallFileIsRefusedWithTheSystemsReasonAndTheOldOneKept)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    putFile(disk.path("a.ota"), "old settings");
+    disk.leaveRoom(0);
+    for (qint64 size : { 1, 600, 16384, 100000 }) {
+        SCOPED_TRACE(size);
+        const WriteResult written
+            = writeFileAtomically(disk.path("a.ota"), std::string(size_t(size), 'n'));
+        EXPECT_FALSE(written);
+        const QString expected = disk.sharedRoom() ? "No space left on device" : "File too large";
+        EXPECT_TRUE(written.reason.contains(expected)) << written.reason.toStdString();
+        EXPECT_EQ(readFile(disk.path("a.ota")), "old settings");
+        EXPECT_EQ(filesIn(disk.path(".")), QStringList { "a.ota" });
+    }
+}
+
+TEST(AtomicWriteOnAFullDisk, FilesThatBelongTogetherStayOldWhenOnlyTheFirstHasRoom)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    if (!disk.sharedRoom())
+        GTEST_SKIP() << "needs a disk whose room all files share";
+    putFile(disk.path("map.tnt"), "old map");
+    putFile(disk.path("map.ota"), "old settings");
+    disk.leaveRoom(64 * 1024);
+    AtomicFile map(disk.path("map.tnt")), settings(disk.path("map.ota"));
+    EXPECT_TRUE(map.write(std::string(60 * 1024, 'm')));
+    settings.write(std::string(6000, 's'));
+    const WriteResult both = AtomicFile::commitTogether({ &map, &settings });
+    EXPECT_FALSE(both);
+    EXPECT_TRUE(both.reason.contains("No space left on device")) << both.reason.toStdString();
+    EXPECT_EQ(readFile(disk.path("map.tnt")), "old map");
+    EXPECT_EQ(readFile(disk.path("map.ota")), "old settings");
+    EXPECT_EQ(filesIn(disk.path(".")), (QStringList { "map.ota", "map.tnt" }));
+}
+
+TEST_F(AtomicWrite, ReadOnlyFilesAreRefusedAndLinksWrittenThrough)
+{
+    put("locked.txt", "old");
+    QFile::setPermissions(path("locked.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    const WriteResult locked = writeFileAtomically(path("locked.txt"), "new");
+    EXPECT_FALSE(locked) << "refused for root too";
+    EXPECT_EQ(locked.reason, "the file is read-only");
+    EXPECT_EQ(read("locked.txt"), "old");
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    put("real/target.txt", "old");
+    ASSERT_TRUE(QFile::link("real/target.txt", path("link.txt")));
+    EXPECT_TRUE(writeFileAtomically(path("link.txt"), "through"));
+    EXPECT_TRUE(QFileInfo(path("link.txt")).isSymLink()) << "the link stays a link";
+    EXPECT_EQ(read("real/target.txt"), "through");
+
+    ASSERT_TRUE(QFile::link("loop.txt", path("loop.txt")));
+    EXPECT_FALSE(writeFileAtomically(path("loop.txt"), "x"));
+    QFile::setPermissions(path("locked.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

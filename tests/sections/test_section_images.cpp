@@ -4,6 +4,7 @@
 #include "platform/pixels/game_palette.h"
 #include "section_helpers.h"
 #include "support/bmp_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_ui.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
@@ -301,8 +302,33 @@ TEST_F(SectionImages, FailedBitmapSavesAreReported)
         "There was an error saving " + path("no/folder/a.bmp") + ": "));
 
     EXPECT_FALSE(s.ExportHeight(path("no/folder/h.bmp")));
-    EXPECT_EQ(
-        user.lastMessage()->text, "There was an error exporting the heightmap for this section.");
+    EXPECT_TRUE(user.lastMessage()->text.startsWith(
+        "There was an error exporting the heightmap for this section. "));
     EXPECT_EQ(user.lastMessage()->title, "Export Heightmap");
     EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
+}
+
+// Small pictures and section files are the ones a full disk used to swallow whole.
+TEST_F(SectionImages, SavesOnAFullDiskSayTheSystemsReasonAndKeepTheOldFiles)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    classSection s = sectionFrom(sctfixture::distinctTiles(1, 1));
+    const char* const names[] = { "a.bmp", "h.bmp", "a.sct" };
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    for (const char* name : names)
+        fixture::writeFile(disk.path(name), old);
+    disk.leaveRoom(0);
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+
+    EXPECT_FALSE(s.ExportBMP(disk.path("a.bmp")));
+    EXPECT_TRUE(user.lastMessage()->text.endsWith(": " + reason)) << user.lastMessage()->text.toStdString();
+    EXPECT_FALSE(s.ExportHeight(disk.path("h.bmp")));
+    EXPECT_EQ(user.lastMessage()->text,
+        "There was an error exporting the heightmap for this section. " + reason + ".");
+    EXPECT_FALSE(s.ExportSCT(disk.path("a.sct")));
+    EXPECT_EQ(user.lastMessage()->text,
+        "There was an error saving " + disk.path("a.sct") + ": " + reason);
+    EXPECT_EQ(user.messages().size(), 3);
+    for (const char* name : names)
+        EXPECT_EQ(fixture::readFile(disk.path(name)), old) << name;
 }

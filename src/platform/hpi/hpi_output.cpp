@@ -1,19 +1,27 @@
 // Write-beside-and-rename for packs.
 #include "platform/hpi/hpi_output.h"
 
+#include "platform/hpi/file_target.h"
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace hpi {
 
 namespace {
+
+std::atomic<bool> unnamedAllowed { true };
 
 std::runtime_error systemError(const std::string& what)
 {
@@ -31,32 +39,107 @@ mode_t archiveMode(const std::string& target)
     return 0666 & ~mask;
 }
 
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+constexpr size_t SuffixLength = 6;
+
+// Six letters and digits, different for each call of this process.
+std::string uniqueSuffix()
+{
+    static std::atomic<uint64_t> counter { 0 };
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    uint64_t n = uint64_t(::getpid()) * 1000003u + counter++ * 7919u;
+    std::string out;
+    for (size_t i = 0; i < SuffixLength; ++i) {
+        out += digits[n % 62];
+        n /= 62;
+    }
+    return out;
+}
+
+// Removes what killed saves of this archive left beside it: temporary files of its name that are
+// this user's and that no running save holds (each holds a lock on its own).
+void sweepLeftovers(const std::string& folder, const std::string& name)
+{
+    const std::string at = folder.empty() ? std::string(".") : folder;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(at.c_str()), ::closedir);
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!isTemporaryNameOf(entry->d_name, name))
+            continue;
+        const int fd = ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
-OutputFile::OutputFile(const std::string& target) : mTarget(target)
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName)
 {
-    size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (name.empty())
+    const std::string prefix = "." + targetName + ".";
+    if (name.size() != prefix.size() + SuffixLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!isNameCharacter(name[i]))
+            return false;
+    }
+    return true;
+}
+
+void OutputFile::setUnnamedTemporaryFiles(bool allowed) { unnamedAllowed = allowed; }
+
+OutputFile::OutputFile(const std::string& target)
+{
+    const FileTarget where = resolveFileTarget(target);
+    if (!where.error.empty())
+        throw std::runtime_error("cannot replace " + target + ": " + where.error);
+    mTarget = where.path;
+    const size_t slash = mTarget.rfind('/');
+    mFolder = slash == std::string::npos ? std::string() : mTarget.substr(0, slash + 1);
+    mName = slash == std::string::npos ? mTarget : mTarget.substr(slash + 1);
+    if (mName.empty())
         throw std::runtime_error("no file name to write");
-    std::vector<char> pattern;
-    std::string text = folder + "." + name + ".XXXXXX";
-    pattern.assign(text.begin(), text.end());
-    pattern.push_back('\0');
-    mFd = ::mkstemp(pattern.data());
+    sweepLeftovers(mFolder, mName);
+    const mode_t mode = archiveMode(mTarget);
+    // An unnamed file is given its name through /proc when it is complete.
+    if (unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0) {
+        const std::string folder = mFolder.empty() ? std::string(".") : mFolder;
+        mFd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    }
     if (mFd < 0)
-        throw systemError("cannot create a file beside " + target);
+        openNamed();
+    // A running save holds its temporary file locked, so another save's sweep leaves it alone.
+    ::flock(mFd, LOCK_EX | LOCK_NB);
+    ::fchmod(mFd, mode);
+}
+
+void OutputFile::openNamed()
+{
+    std::string text = mFolder + "." + mName + ".XXXXXX";
+    std::vector<char> pattern(text.begin(), text.end());
+    pattern.push_back('\0');
+    mFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (mFd < 0)
+        throw systemError("cannot create a file beside " + mTarget);
     mTempPath = pattern.data();
-    ::fchmod(mFd, archiveMode(target));
 }
 
 OutputFile::~OutputFile()
 {
-    if (mFd >= 0)
-        ::close(mFd);
     if (!mCommitted && !mTempPath.empty())
         ::unlink(mTempPath.c_str());
+    if (mFd >= 0)
+        ::close(mFd);
 }
 
 void OutputFile::writeAt(uint64_t pos, const uint8_t* data, size_t n)
@@ -73,17 +156,37 @@ void OutputFile::writeAt(uint64_t pos, const uint8_t* data, size_t n)
     }
 }
 
+// Links the unnamed temporary file into the folder under a temporary name of its own.
+void OutputFile::giveName()
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(mFd);
+    for (int tries = 0; tries < 100; ++tries) {
+        const std::string candidate = mFolder + "." + mName + "." + uniqueSuffix();
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || ::linkat(mFd, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0) {
+            mTempPath = candidate;
+            return;
+        }
+        if (errno != EEXIST)
+            throw systemError("cannot write " + mTarget);
+    }
+    throw std::runtime_error("cannot write " + mTarget + ": no free temporary name");
+}
+
 void OutputFile::commit()
 {
     if (::fsync(mFd) != 0)
         throw systemError("cannot write " + mTarget);
-    int fd = mFd;
-    mFd = -1;
-    if (::close(fd) != 0)
-        throw systemError("cannot write " + mTarget);
+    if (mTempPath.empty())
+        giveName();
+    // Renamed while still open and locked, so no sweep can take it in between.
     if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0)
         throw systemError("cannot replace " + mTarget);
     mCommitted = true;
+    const int fd = mFd;
+    mFd = -1;
+    if (::close(fd) != 0)
+        throw systemError("cannot write " + mTarget);
 }
 
 } // namespace hpi

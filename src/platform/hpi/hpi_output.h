@@ -1,5 +1,8 @@
-// The file a pack is written to: a temporary file beside the target, renamed into place only
-// when everything was written, so a failed pack keeps the old archive.
+// The file a pack is written to: a temporary file beside the target, which replaces it only when
+// everything was written, so a failed pack keeps the old archive. The temporary file has no name
+// until then, so a save killed midway leaves nothing behind; where the file system cannot make
+// such a file, a named one is used, and the next save of that archive removes what a killed save
+// left.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +14,8 @@ namespace hpi {
 class OutputFile
 {
 public:
-    // Throws std::runtime_error when the temporary file cannot be made.
+    // Follows symbolic links to the file they lead to and refuses a target that may not be
+    // replaced; throws std::runtime_error with the reason.
     explicit OutputFile(const std::string& target);
     // Removes the temporary file unless it was committed.
     ~OutputFile();
@@ -23,11 +27,23 @@ public:
     // Flushes to disk and renames over the target; throws std::runtime_error.
     void commit();
 
+    // Whether the temporary file may be an unnamed one (tests turn it off to try the other way).
+    static void setUnnamedTemporaryFiles(bool allowed);
+
 private:
-    std::string mTarget;
-    std::string mTempPath;
+    void openNamed();
+    void giveName();
+
+    std::string mTarget; // where the links lead
+    std::string mFolder; // the target's folder, ending in "/", or empty for the current one
+    std::string mName;   // the target's file name
+    std::string mTempPath; // empty while the temporary file has no name
     int mFd = -1;
     bool mCommitted = false;
 };
+
+// Whether name is one this library gives the temporary file of a pack of target name:
+// "." + targetName + "." and six letters or digits.
+bool isTemporaryNameOf(const std::string& name, const std::string& targetName);
 
 } // namespace hpi

@@ -230,17 +230,23 @@ void writeDirectory(OutputFile& out, const Layout& layout, const std::vector<Hpi
 
 } // namespace
 
-bool HpiPack::pack(int32_t method)
+bool HpiPack::pack(int32_t method, PackError& error)
 {
-    if (mBroken || (method != HpiLz77 && method != HpiZlib))
+    auto fail = [&error](std::string why) {
+        error.reason = std::move(why);
         return false;
+    };
+    if (mBroken)
+        return fail("a member could not be added to the archive");
+    if (method != HpiLz77 && method != HpiZlib)
+        return fail("unknown pack method " + std::to_string(method));
     try {
         uint64_t total = 0;
         for (auto& member : mMembers) {
             if (!member.sourcePath.empty() && !readWholeFile(member.sourcePath, member.bytes))
-                return false;
+                return fail("cannot read " + member.sourcePath);
             if (member.size() > uint64_t(INT32_MAX))
-                return false;
+                return fail("a member is too large for an archive");
             total += member.size();
         }
         Layout layout(mNodes);
@@ -252,21 +258,24 @@ bool HpiPack::pack(int32_t method)
         uint8_t key = cipherKey(headerKey);
         Progress progress(mCallback, total);
         if (!progress.report(0))
-            return false;
+            return fail("packing was stopped");
         OutputFile out(mArchivePath);
         DataWriter data(out, key, progress);
         {
             ChunkPool pool(chunkJobs(files, mNodes, mMembers), uint8_t(method), packThreadCount());
             if (!data.write(pool, files, layout, mNodes, mMembers, directorySize))
-                return false;
+                return fail("packing was stopped");
         }
         writeDirectory(out, layout, mMembers, uint32_t(directorySize), headerKey, uint8_t(method));
         const size_t trailerSize = sizeof HpiTrailer - 1;
         out.writeAt(data.end(), reinterpret_cast<const uint8_t*>(HpiTrailer), trailerSize);
         out.commit();
         return true;
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::bad_alloc&) {
+        error.outOfMemory = true;
+        return fail("there is not enough memory to pack the archive");
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
 }
 

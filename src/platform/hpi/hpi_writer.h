@@ -29,8 +29,8 @@ public:
     void markBroken() { mBroken = true; }
 
     // Compresses and writes the archive beside its target, then renames it into place; false on
-    // any failure, which leaves an existing archive as it was.
-    bool pack(int32_t method);
+    // any failure, which leaves an existing archive as it was, and error says why.
+    bool pack(int32_t method, PackError& error);
 
     struct Node
     {

@@ -344,12 +344,16 @@ int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
 }
 
 // The pack is used up by this call, whatever its result.
-int32_t HPIPackArchive(int32_t pack, int32_t method)
+int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error)
 {
     auto p = packs().take(pack);
-    if (!p)
+    PackError ignored;
+    PackError& why = error ? *error : ignored;
+    if (!p) {
+        why.reason = "no archive is being built";
         return 0;
-    return p->pack(method) ? 1 : 0;
+    }
+    return p->pack(method, why) ? 1 : 0;
 }
 
 } // namespace hpi

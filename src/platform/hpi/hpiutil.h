@@ -66,8 +66,17 @@ public:
 // what they are made from must stay unchanged until then. 0 on failure.
 int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
                             std::shared_ptr<const MemberBytes> bytes);
-// method 1: LZ77, 2: zlib. Returns 0 on failure.
-int32_t HPIPackArchive(int32_t pack, int32_t method);
+
+// Why a pack was not written: what the system said (a full disk, a read-only file), or that
+// memory ran out.
+struct PackError
+{
+    std::string reason;
+    bool outOfMemory = false;
+};
+
+// method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
+int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);
 
 // The game's folder, ending in "/", or "" when it cannot be found.
 std::string GetTADirectory();

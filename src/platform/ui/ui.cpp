@@ -131,4 +131,15 @@ void ShowSaveError(const QString& file, const QString& reason)
     MsgBox(QStringLiteral("There was an error saving %1: %2").arg(file, reason), vbExclamation);
 }
 
+QString WithReason(const QString& sentence, const QString& reason)
+{
+    QString told = reason.trimmed();
+    if (told.isEmpty())
+        return sentence;
+    told[0] = told[0].toUpper();
+    if (!told.endsWith('.'))
+        told += '.';
+    return sentence + ' ' + told;
+}
+
 } // namespace ui

@@ -89,6 +89,10 @@ bool OpenUrl(const QString& url);
 // "There was an error saving <file>: <reason>" with the exclamation icon: how a failed save,
 // export or import tells the user when its own message does not say more.
 void ShowSaveError(const QString& file, const QString& reason);
+// A message's own sentence followed by the reason as a sentence of its own: "There was an error
+// loading the map file you selected. The map file ends early." The sentence alone when there is
+// no reason.
+QString WithReason(const QString& sentence, const QString& reason);
 
 // The busy pointer is one flag: setting it twice needs one reset, never two.
 void SetBusy(bool busy);

@@ -11,6 +11,7 @@ using TestApplication = QApplication;
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
 #endif
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,13 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     file_types::AssociateFileTypes(dataHome.path(), file_types::editorFileTypes(),
         QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane", false);
+#ifdef QUORVANE_TEST_WIDGETS
+    // The main window looks for the game's folder at start-up; an empty one of its own keeps it
+    // from telling each test that none was found, and from reading the machine's.
+    QTemporaryDir gameDir;
+    if (qEnvironmentVariableIsEmpty("QUORVANE_GAME_DIR"))
+        qputenv("QUORVANE_GAME_DIR", QFile::encodeName(gameDir.path()));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
