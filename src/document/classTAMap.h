@@ -243,10 +243,15 @@ public:
     void OverlayPaste(bool Flag = false);
     // Places and shows the floating selection's outline over the view, or hides it.
     void OverlayRefreshView();
+    // Every height of the floating selection becomes Value and the map is redrawn; nothing
+    // without a floating selection.
+    void OverlaySetHeight(uint8_t Value);
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
     // Redraws the tile palette.
     void TileCreatePalette();
+    // Picks the tile under (X, Y) of the tile palette's picture.
+    void TileSelect(int32_t X, int32_t Y);
 
     // --- The map's minimap in the minimap window ---
 

@@ -4,6 +4,11 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
+std::string CurrentFeatureWorld;
+std::string CurrentFeatureCategory;
+std::vector<std::shared_ptr<classFeature>> SelectedFeatures { std::make_shared<classFeature>() };
+
+void resetSelectedFeatures() { SelectedFeatures.assign(1, std::make_shared<classFeature>()); }
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -13,4 +18,7 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
+    CurrentFeatureWorld.clear();
+    CurrentFeatureCategory.clear();
+    resetSelectedFeatures();
 }

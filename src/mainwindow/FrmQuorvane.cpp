@@ -34,14 +34,16 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Empties the list of features chosen in the feature palette (the palette provides it).
-void resetSelectedFeatures() { }
 // Registers the map and archive file types with the desktop (file-type registration).
 void registerFileTypes() { }
 // Closes the minimap window.
 void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
-void releaseSelectedSection() { }
+void releaseSelectedSection()
+{
+    SelectedSection->FreeSection();
+    SelectedSection = std::make_shared<classSection>();
+}
 // The minimap window's picture box (the minimap window provides it).
 QObject* minimapPicture() { return nullptr; }
 
@@ -57,6 +59,7 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
     mArguments = QCoreApplication::arguments();
     createControls();
     createMenus();
+    connectPalettes();
 }
 
 FrmQuorvane::~FrmQuorvane()
@@ -195,6 +198,7 @@ void FrmQuorvane::InitializeTools()
     HeightCursorSize = 1;
     for (size_t i = 1; i < StartColors.size(); ++i)
         StartColors[i] = DefaultStartColors[i];
+    showToolSettings();
 }
 
 bool FrmQuorvane::InitializeGraphics()

@@ -62,6 +62,7 @@ void FrmQuorvane::createControls()
     Toolbox->setFloatable(false);
     Toolbox->setGeometry(0, 0, px(2295), px(390));
     createToolbox();
+    applyToolbarPictures();
     ToolboxLine1
         = named(new LineControl(palette().color(QPalette::Dark), PicToolbox), "ToolboxLine1");
     ToolboxLine2
@@ -130,6 +131,14 @@ void FrmQuorvane::createPalettePanels()
     TabSectionCategory = named(new TabStrip(PicSections), "TabSectionCategory");
     TabSectionCategory->setGeometry(0, 0, PicSections->width(), TabRowHeight);
     ScrollSections = verticalBar(PicSections, "ScrollSections");
+    // The palettes show their bars once they have something to scroll.
+    for (ScrollBar* bar : { ScrollFeatures, ScrollSections, ScrollTiles })
+        bar->hide();
+
+    for (PictureBox* box : { PicSections, PicFeatures, PicSpecial })
+        box->setBackColor(Qt::white);
+    createFeatureOptions();
+    createHeightEditing();
 
     // The section palette belongs to the first tool; the others show when their tool is chosen.
     PicFeaturePalette->hide();

@@ -10,3 +10,8 @@ void classTAMap::OverlayRefreshView()
 {
     // Not built yet: the floating selection's outline.
 }
+
+void classTAMap::OverlaySetHeight(uint8_t)
+{
+    // Not built yet: giving the whole floating selection one height.
+}

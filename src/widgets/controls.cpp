@@ -69,6 +69,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp(event->button(), event->buttons(), event->position());
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    emit dblClick();
+}
+
 LineControl::LineControl(const QColor& color, QWidget* parent)
     : QWidget(parent)
     , mColor(color)
@@ -101,6 +107,21 @@ bool ScrollBar::setValueChecked(int value)
         return false;
     setValue(value);
     return true;
+}
+
+Slider::Slider(Qt::Orientation orientation, QWidget* parent)
+    : QSlider(orientation, parent)
+{
+    // The value follows the thumb only when the drag ends; Scroll reports it meanwhile.
+    setTracking(false);
+    connect(this, &QSlider::sliderMoved, this, &Slider::Scroll);
+    connect(this, &QSlider::valueChanged, this, &Slider::Change);
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSlider::mouseReleaseEvent(event);
+    emit Click();
 }
 
 TabStrip::TabStrip(QWidget* parent)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabBar>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ signals:
     void mouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
     void mouseMove(Qt::MouseButtons buttons, QPointF pos);
     void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
+    // After the second press of a double click, which is reported as a press too.
+    void dblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void fitImage();
@@ -69,6 +73,25 @@ public:
     explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
     // False, with the value unchanged, when value lies outside minimum..maximum.
     bool setValueChecked(int value);
+};
+
+// A slider with the three events the editor's handlers use: Scroll while its thumb is dragged
+// (with the thumb's position), Change when its value has changed (once a drag ends, not during
+// it) and Click when a mouse button is released on it, after the value has followed.
+class Slider : public QSlider
+{
+    Q_OBJECT
+
+public:
+    explicit Slider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+signals:
+    void Scroll(int position);
+    void Change(int value);
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code

@@ -1,0 +1,120 @@
+// Number boxes of the dialogs: a text box paired with an up-down control holding an integer.
+#include "widgets/number_box.h"
+
+#include "platform/text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+double boxNumber(const QString& text) { return text::leadingNumber(text::toCp1252(text)); }
+
+int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max)
+{
+    // Compared before rounding: 255.5 is above 255 and stays 255.
+    const double v = boxNumber(text);
+    if (v < min)
+        return min;
+    if (v > max)
+        return max;
+    return int32_t(text::roundHalfEven(v));
+}
+
+UpDown::UpDown(int32_t min, int32_t max, QWidget* parent)
+    : QWidget(parent)
+    , mMin(min)
+    , mMax(std::max(min, max))
+    , mValue(min)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(arrow(Qt::UpArrow, 1));
+    layout->addWidget(arrow(Qt::DownArrow, -1));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+QToolButton* UpDown::arrow(Qt::ArrowType type, int32_t step)
+{
+    auto* button = new QToolButton(this);
+    button->setArrowType(type);
+    button->setAutoRepeat(true);
+    // The arrows leave the focus in the box they serve.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedSize(17, 12);
+    connect(button, &QToolButton::clicked, this, [this, step] { setValue(mValue + step); });
+    return button;
+}
+
+void UpDown::setValue(int32_t value)
+{
+    const int32_t v = std::clamp(value, mMin, mMax);
+    if (v == mValue)
+        return;
+    mValue = v;
+    emit Change(mValue);
+}
+
+NumberBox::NumberBox(
+    const QString& boxName, const QString& upDownName, int32_t min, int32_t max, QWidget* parent)
+    : QWidget(parent)
+    , mBox(new QLineEdit(this))
+    , mUpDown(new UpDown(min, max, this))
+{
+    mBox->setObjectName(boxName);
+    mUpDown->setObjectName(upDownName);
+    mBox->installEventFilter(this);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(mBox, 1);
+    layout->addWidget(mUpDown);
+    connect(mUpDown, &UpDown::Change, this, [this](int32_t v) {
+        writeBox();
+        emit Change(v);
+    });
+}
+
+int32_t NumberBox::value() const { return mUpDown->value(); }
+
+void NumberBox::setValue(int32_t value)
+{
+    mUpDown->setValue(value);
+    writeBox();
+}
+
+QString NumberBox::text() const { return mBox->text(); }
+
+void NumberBox::setText(const QString& text) { mBox->setText(text); }
+
+void NumberBox::clamp()
+{
+    setValue(clampedBoxNumber(mBox->text(), mUpDown->minimum(), mUpDown->maximum()));
+}
+
+void NumberBox::setDigitsOnly()
+{
+    mBox->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), mBox));
+}
+
+void NumberBox::setReadOnlySuffix(const QString& suffix)
+{
+    mSuffix = suffix;
+    mBox->setReadOnly(true);
+    mBox->removeEventFilter(this);
+    writeBox();
+}
+
+void NumberBox::writeBox() { mBox->setText(QString::number(mUpDown->value()) + mSuffix); }
+
+bool NumberBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mBox && event->type() == QEvent::FocusOut)
+        clamp();
+    return QWidget::eventFilter(watched, event);
+}

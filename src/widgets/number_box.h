@@ -1,0 +1,83 @@
+// Number boxes of the dialogs: a text box paired with an up-down control holding an integer.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+class QLineEdit;
+class QToolButton;
+
+// The number a box's text begins with, read as the platform reads numbers from text (0 when the
+// text does not begin with one).
+double boxNumber(const QString& text);
+// The value an up-down takes from a text: below min it is min, above max it is max, otherwise
+// the number rounded to the nearest integer, a half to the even neighbour.
+int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max);
+
+// An up-down control: an integer within its range, stepped by one by its two arrows. Every
+// change of the value raises Change; a value set from code is clamped into the range.
+class UpDown : public QWidget
+{
+    Q_OBJECT
+
+public:
+    UpDown(int32_t min, int32_t max, QWidget* parent = nullptr);
+
+    int32_t value() const { return mValue; }
+    void setValue(int32_t value);
+    int32_t minimum() const { return mMin; }
+    int32_t maximum() const { return mMax; }
+
+signals:
+    void Change(int32_t value);
+
+private:
+    QToolButton* arrow(Qt::ArrowType type, int32_t step);
+
+    int32_t mMin;
+    int32_t mMax;
+    int32_t mValue;
+};
+
+// A text box with its up-down beside it. When the box loses the focus, or clamp() runs, the
+// box's number is clamped into the up-down's range and becomes its value; every change of the
+// value is written back into the box, and so is a clamp that leaves the value where it was, so
+// the box always shows what the up-down holds.
+class NumberBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    NumberBox(const QString& boxName, const QString& upDownName, int32_t min, int32_t max,
+        QWidget* parent = nullptr);
+
+    QLineEdit* box() const { return mBox; }
+    UpDown* upDown() const { return mUpDown; }
+    int32_t value() const;
+    void setValue(int32_t value);
+    // The box's text, as typed or loaded; no clamp.
+    QString text() const;
+    void setText(const QString& text);
+    // Clamps the box's number into the range, sets the up-down and rewrites the box.
+    void clamp();
+    // Keys other than the digits and Backspace are refused (a paste of anything else too).
+    void setDigitsOnly();
+    // The box shows the value followed by suffix and cannot be typed into.
+    void setReadOnlySuffix(const QString& suffix);
+
+signals:
+    // The up-down's value changed (by its arrows, a clamp or code).
+    void Change(int32_t value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void writeBox();
+
+    QLineEdit* mBox;
+    UpDown* mUpDown;
+    QString mSuffix;
+};
