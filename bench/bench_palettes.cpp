@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int SpritesPerFile = 20;
+// The two categories a switch goes between, as their tabs name them.
+const std::string CategoryA = "A", CategoryB = "B";
 
 // The palette pictures as large as the toolbox shows them on a tall screen.
 class BenchWindow : public ui::Window
@@ -97,12 +99,12 @@ void BM_FeatureCategorySwitch(benchmark::State& state)
     const int count = int(state.range(0));
     loadLibraries(count);
     CurrentFeatureWorld = "World";
-    CurrentFeatureCategory = "A";
+    CurrentFeatureCategory = CategoryA;
     bool onA = true;
     for (auto _ : state) {
         FeatureLibrary.ClearMemory();
         onA = !onA;
-        CurrentFeatureCategory = onA ? "A" : "B";
+        CurrentFeatureCategory = onA ? CategoryA : CategoryB;
         FeatureLibrary.LoadMemory();
         FeatureLibrary.CreatePalette();
     }
@@ -118,12 +120,12 @@ void BM_SectionCategorySwitch(benchmark::State& state)
     const int count = int(state.range(0));
     loadLibraries(count);
     CurrentSectionWorld = "World";
-    CurrentSectionCategory = "A";
+    CurrentSectionCategory = CategoryA;
     bool onA = true;
     for (auto _ : state) {
         SectionLibrary.ClearMemory();
         onA = !onA;
-        CurrentSectionCategory = onA ? "A" : "B";
+        CurrentSectionCategory = onA ? CategoryA : CategoryB;
         SectionLibrary.LoadMemory();
         SectionLibrary.CreatePalette();
     }

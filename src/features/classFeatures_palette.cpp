@@ -4,6 +4,7 @@
 
 #include "document/modMisc.h"
 #include "features/feature_globals.h"
+#include "features/feature_image_loader.h"
 #include "platform/text.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/window.h"
@@ -85,6 +86,8 @@ void classFeatureCategory::ClearMemory()
 void classFeatureCategory::LoadMemory()
 {
     ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Loading features"));
+    // Features sharing a sprite file read it once.
+    FeatureImageReadings readings;
     // Copied first: the progress window lets events run after every feature.
     const std::vector<std::shared_ptr<classFeature>> features = Features;
     const int32_t n = int32_t(features.size()) - 1;

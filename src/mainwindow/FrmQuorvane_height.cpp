@@ -30,7 +30,9 @@ constexpr int Margin = 4;
 constexpr int SmallBox = 40;
 constexpr int NumberBoxWidth = 58;
 constexpr int SeaLevelHeight = 13;
-constexpr const char* SlopeCaption = "      Base Slope            Peak";
+// The slope's words stand over its two boxes, which are placed under them; the runs of spaces
+// are as short as the toolbox's width asks.
+constexpr const char* SlopeCaption = "Base Slope   Peak";
 
 template <typename T> T* named(T* control, const char* name)
 {
@@ -151,7 +153,7 @@ void FrmQuorvane::layoutHeightEditing()
         + style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
     const QFontMetrics fm = ChkSlope->fontMetrics();
     const QString caption = SlopeCaption;
-    const int base = Margin + indicator + fm.horizontalAdvance(caption.left(6));
+    const int base = Margin + indicator;
     const int peak
         = Margin + indicator + fm.horizontalAdvance(caption.left(caption.indexOf("Peak")));
     TxtSlopeBase->setGeometry(base, y, SmallBox, row);

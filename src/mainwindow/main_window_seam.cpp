@@ -91,7 +91,8 @@ void MainWindowSeam::seaLevelPictureChanged() { mWindow.PicSeaLevel->update(); }
 std::optional<int32_t> MainWindowSeam::selectedWorldSlot(ui::Surface palette) const
 {
     const TabStrip* tabs = strip(palette, ui::PaletteTabs::World);
-    if (!tabs || tabs->currentIndex() < 0)
+    // The strip's first caption, before the library fills it, names no slot.
+    if (!tabs || tabs->selectedKey().isEmpty())
         return std::nullopt;
     return TabKeyIndex(tabs->selectedKey());
 }
@@ -99,7 +100,7 @@ std::optional<int32_t> MainWindowSeam::selectedWorldSlot(ui::Surface palette) co
 std::optional<int32_t> MainWindowSeam::selectedCategorySlot(ui::Surface palette) const
 {
     const TabStrip* tabs = strip(palette, ui::PaletteTabs::Category);
-    if (!tabs || tabs->currentIndex() < 0)
+    if (!tabs || tabs->selectedKey().isEmpty())
         return std::nullopt;
     return TabKeyIndex(tabs->selectedKey());
 }

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -125,16 +127,20 @@ void Slider::mouseReleaseEvent(QMouseEvent* event)
 }
 
 TabStrip::TabStrip(QWidget* parent)
-    : QTabBar(parent)
+    : QWidget(parent)
+    , mBar(new QTabBar(this))
 {
-    setDrawBase(false);
-    connect(this, &QTabBar::currentChanged, this, [this](int) {
+    mBar->setDrawBase(false);
+    mBar->setUsesScrollButtons(true);
+    // Keyboard focus stays with the palettes and the canvas.
+    mBar->setFocusPolicy(Qt::NoFocus);
+    connect(mBar, &QTabBar::currentChanged, this, [this](int) {
         if (!mQuiet)
             emit Click();
     });
     // A click on the tab already selected changes nothing, but is still a click.
-    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (!mQuiet && index >= 0 && index == currentIndex())
+    connect(mBar, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (!mQuiet && index >= 0 && index == mBar->currentIndex())
             emit Click();
     });
 }
@@ -142,24 +148,24 @@ TabStrip::TabStrip(QWidget* parent)
 void TabStrip::Clear()
 {
     mQuiet = true;
-    while (count() > 0)
-        removeTab(count() - 1);
+    while (mBar->count() > 0)
+        mBar->removeTab(mBar->count() - 1);
     mQuiet = false;
 }
 
 void TabStrip::Add(const QString& key, const QString& caption)
 {
     mQuiet = true;
-    int index = addTab(caption);
-    setTabData(index, key);
+    int index = mBar->addTab(caption);
+    mBar->setTabData(index, key);
     mQuiet = false;
 }
 
-QString TabStrip::keyAt(int index) const { return tabData(index).toString(); }
+QString TabStrip::keyAt(int index) const { return mBar->tabData(index).toString(); }
 
 int TabStrip::indexOfKey(const QString& key) const
 {
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < mBar->count(); ++i) {
         if (keyAt(i) == key)
             return i;
     }
@@ -168,17 +174,52 @@ int TabStrip::indexOfKey(const QString& key) const
 
 QString TabStrip::selectedKey() const
 {
-    return currentIndex() < 0 ? QString() : keyAt(currentIndex());
+    return mBar->currentIndex() < 0 ? QString() : keyAt(mBar->currentIndex());
 }
 
 void TabStrip::Select(int index)
 {
-    if (index < 0 || index >= count())
+    if (index < 0 || index >= mBar->count())
         return;
     mQuiet = true;
-    setCurrentIndex(index);
+    mBar->setCurrentIndex(index);
     mQuiet = false;
     emit Click();
 }
 
 void TabStrip::SelectKey(const QString& key) { Select(indexOfKey(key)); }
+
+int TabStrip::count() const { return mBar->count(); }
+
+QString TabStrip::tabText(int index) const { return mBar->tabText(index); }
+
+int TabStrip::currentIndex() const { return mBar->currentIndex(); }
+
+void TabStrip::setCurrentIndex(int index) { mBar->setCurrentIndex(index); }
+
+int TabStrip::rowHeight() const
+{
+    // The row's height does not depend on the captions: one made-up tab measures it.
+    QTabBar probe;
+    probe.setFont(mBar->font());
+    probe.addTab(QStringLiteral("Xg"));
+    return probe.sizeHint().height();
+}
+
+void TabStrip::resizeEvent(QResizeEvent*)
+{
+    // The tabs keep their own row height, so that scrolling through them works at any size.
+    mBar->setGeometry(0, 0, width(), std::min(height(), rowHeight()));
+}
+
+void TabStrip::paintEvent(QPaintEvent*)
+{
+    const int row = mBar->height();
+    if (height() <= row + 2)
+        return;
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, row - 1, width(), height() - row + 1);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}

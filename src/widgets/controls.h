@@ -96,8 +96,9 @@ protected:
 
 // A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code
 // raises Click exactly once, also when the tab was already selected, and so does a user's
-// click on any tab.
-class TabStrip : public QTabBar
+// click on any tab. The row of tabs lies along its top; below the row, a strip taller than it
+// frames what is placed over it.
+class TabStrip : public QWidget
 {
     Q_OBJECT
 
@@ -113,9 +114,23 @@ public:
     void Select(int index);
     void SelectKey(const QString& key);
 
+    int count() const;
+    QString tabText(int index) const;
+    int currentIndex() const;
+    // Selects the tab as a user's click on it would.
+    void setCurrentIndex(int index);
+    // The height of the row of tabs.
+    int rowHeight() const;
+    QTabBar* tabBar() const { return mBar; }
+
 signals:
     void Click();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QTabBar* mBar;
     bool mQuiet = false;
 };
