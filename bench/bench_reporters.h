@@ -27,6 +27,12 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // The kept time of name over that of base; 0 when base did not run.
+    double ratio(const std::string& name, const std::string& base) const
+    {
+        const auto b = times.find(base), n = times.find(name);
+        return b != times.end() && n != times.end() && b->second > 0 ? n->second / b->second : 0.0;
+    }
     std::map<std::string, double> times;
 };
 

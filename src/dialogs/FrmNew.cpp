@@ -1,14 +1,15 @@
 // The New Map dialog: a blank map or one cut from a bitmap.
 #include "dialogs/FrmNew.h"
 
+#include "dialogs/map_size.h"
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
-#include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -21,8 +22,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 
@@ -33,14 +32,6 @@ QPointer<FrmNew> openDialog;
 const char* const BitmapMessage
     = "The bitmap must be in 256 color mode.  Use the 256 Total Annihilation color palette "
       "included in Tapalette.bmp to save your image.";
-
-// A box's number rounded to a whole number, held within what a double counts exactly.
-int64_t boxNumber(const QString& text)
-{
-    const double limit = 9007199254740992.0;
-    const double v = std::clamp(text::leadingNumber(text::toCp1252(text)), -limit, limit);
-    return text::roundHalfEven(v);
-}
 
 ScrollBar* upDown(QWidget* parent, const char* name)
 {
@@ -178,17 +169,11 @@ bool FrmNew::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-int64_t FrmNew::SizeUnits(const QString& text)
-{
-    const int64_t pixels = boxNumber(text) * 32;
-    const int64_t units = pixels / 512;
-    return pixels % 512 == 0 ? units : units + 1;
-}
+int64_t FrmNew::SizeUnits(const QString& text) { return map_size::SizeUnits(text); }
 
 void FrmNew::UpdateSizeLabel()
 {
-    LblMapSize->setText(
-        QString("%1 x %2").arg(SizeUnits(TxtWidth->text())).arg(SizeUnits(TxtHeight->text())));
+    LblMapSize->setText(map_size::sizeLabel(TxtWidth->text(), TxtHeight->text()));
 }
 
 void FrmNew::TabNewMap_Click()
@@ -200,8 +185,7 @@ void FrmNew::TabNewMap_Click()
 
 void FrmNew::ClampBox(int Index)
 {
-    const int64_t v = std::clamp<int64_t>(boxNumber(box(Index)->text()), MinTiles, MaxTiles);
-    Scroll[Index]->setValue(int(v));
+    Scroll[Index]->setValue(clampedBoxNumber(box(Index)->text(), MinTiles, MaxTiles));
     // The box is written also when the up-down kept its value and so reports no change.
     Scroll_Change(Index);
 }
@@ -239,14 +223,8 @@ bool FrmNew::newBlankMap()
     ClampBox(0);
     ClampBox(1);
     const int32_t width = Scroll[0]->value(), height = Scroll[1]->value();
-    if (width > MapSideTiles || height > MapSideTiles) {
-        ui::MsgBox(QString("A map can be at most %1 tiles (%2 cells) on each side; please choose "
-                           "a smaller size.")
-                       .arg(MapSideTiles)
-                       .arg(2 * MapSideTiles),
-            ui::vbExclamation, "New Map");
+    if (!map_size::sideAllowed(width, height, "New Map"))
         return false;
-    }
     NewMap(width, height);
     return true;
 }

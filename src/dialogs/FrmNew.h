@@ -2,6 +2,8 @@
 // with an optional height map.
 #pragma once
 
+#include "dialogs/map_size.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -25,9 +27,9 @@ public:
     static FrmNew* Show();
 
     // The smallest and largest box values, and the largest side a map can have, in tiles.
-    static constexpr int32_t MinTiles = 16;
-    static constexpr int32_t MaxTiles = 4096;
-    static constexpr int32_t MapSideTiles = 2048;
+    static constexpr int32_t MinTiles = map_size::MinTiles;
+    static constexpr int32_t MaxTiles = map_size::MaxTiles;
+    static constexpr int32_t MapSideTiles = map_size::MapSideTiles;
 
     // "<width units> x <height units>" of 512 pixels from the two boxes, each rounded up.
     void UpdateSizeLabel();

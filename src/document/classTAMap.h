@@ -15,6 +15,7 @@
 class classFeature;
 class classSection;
 class QImage;
+class QString;
 
 // A map document. It owns its arrays, minimap and rubber band; the feature objects of
 // MapFeatures belong to the feature library and are shared (each entry counted in the feature's
@@ -207,13 +208,18 @@ public:
     // Tile index of a map pixel in TileMap, cell index in FeatureMap; -1 off the map.
     int32_t GetMapIndex(int32_t x, int32_t y) const;
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
+    // The height a cell shows: the floating selection's where it covers the cell and carries
+    // heights, else the map's; 0 for a cell outside the height grid.
+    uint8_t GetHeight(int32_t Index) const;
 
-    // The heightfield over the tiles; DrawOverHeight reads the heights through the floating
-    // selection.
+    // The heightfield over the tiles: each cell's corner raised by half its height and joined
+    // to its right and lower neighbours, in the colour of its height band. DrawOverHeight reads
+    // the heights through the floating selection and reports nothing.
     void DrawHeight();
     void DrawOverHeight();
-    // The contour map over the tiles; DrawOverHeightMesh reads the heights through the floating
-    // selection.
+    // The contour map over the tiles: lines of equal height at every multiple of the contour
+    // interval and at the sea level, raised by half their level. DrawOverHeightMesh reads the
+    // heights through the floating selection.
     void DrawHeightMesh();
     void DrawOverHeightMesh();
 
@@ -230,7 +236,10 @@ public:
 
     // --- Resizing ---
 
-    // Gives the map NewWidth x NewHeight tiles, anchored at the top-left corner.
+    // Gives the map NewWidth x NewHeight tiles (1 to 2048 each; throws outside), anchored at the
+    // top-left corner: what fits stays, new area is tile 0, height 0 and no feature. A floating
+    // selection is put down first; the view goes to the top-left corner, the feature selection
+    // is emptied and a draft minimap made. Align and Tile are accepted and have no effect.
     void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
 
     // --- Editing: the tools, the floating selection, compression ---
@@ -253,14 +262,21 @@ public:
     // Picks the tile under (X, Y) of the tile palette's picture.
     void TileSelect(int32_t X, int32_t Y);
 
-    // --- The map's minimap in the minimap window ---
+    // --- The map's minimap ---
 
+    // The draft (point samples) and final (average tile colours) pictures of the map's tiles.
+    void MiniMapCreateDraft();
+    void MiniMapCreateFinal();
+    // While the minimap window is shown: the picture, the view frame and the start dots.
+    void MiniMapRefresh();
     // Sizes the minimap's view frame from the canvas and, with Use, centres it on (x, y) (a
     // point of the shown minimap, or with CanvasCoord a tile column and row) and moves the
     // view to match.
     void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use = true);
-    // Draws the minimap, its view frame and its start positions into the minimap window.
-    void MiniMapRefresh();
+    void MinimapDrawStartingLocations();
+    // The minimap as a 252 x 252 bitmap file; failures are reported.
+    bool MinimapImport(const QString& Filename);
+    bool MinimapExport(const QString& Filename);
 
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.

@@ -36,12 +36,12 @@ void rebuildTileChecksums(classTAMap& map)
     pixels::CreateTileChecksumList(map.TileData, map.TileChecksums, tiles - 1);
 }
 
+// The minimap takes the new map's size, then a draft of its tiles.
 void makeDraftMinimap(classTAMap& map)
 {
     map.Minimap.HeaderWidth = map.Width();
     map.Minimap.HeaderHeight = map.Height();
-    map.Minimap.MiniMapCalculateDimensions();
-    map.Minimap.MiniMapGenerateDraft(map.TileMap, map.TileData);
+    map.MiniMapCreateDraft();
 }
 
 } // namespace

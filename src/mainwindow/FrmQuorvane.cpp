@@ -9,14 +9,17 @@
 #include "document/hpi_index.h"
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/main_window_seam.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "view/fast_wins.h"
+#include "view/height_colors.h"
 #include "view/palette_file.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
@@ -34,18 +37,12 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Registers the map and archive file types with the desktop (file-type registration).
-void registerFileTypes() { }
-// Closes the minimap window.
-void closeMinimapWindow() { }
 // Releases the section chosen in the section palette.
 void releaseSelectedSection()
 {
     SelectedSection->FreeSection();
     SelectedSection = std::make_shared<classSection>();
 }
-// The minimap window's picture box (the minimap window provides it).
-QObject* minimapPicture() { return nullptr; }
 
 } // namespace
 
@@ -105,7 +102,8 @@ bool FrmQuorvane::Initialize()
     // The libraries live for the whole run; they start empty.
     FeatureLibrary.Initialize();
     initializeSectionLibrary();
-    registerFileTypes();
+    // The map and archive types open in the editor from the file manager; failures are ignored.
+    file_types::registerEditorFileTypes();
     InitializeCommands();
     InitializeMaps();
     InitializePalette();
@@ -203,9 +201,8 @@ void FrmQuorvane::InitializeTools()
 
 bool FrmQuorvane::InitializeGraphics()
 {
-    // The minimap window's view rectangle and picture are taken here once it exists.
-    QObject* boxes[]
-        = { Canvas, minimapPicture(), PicSections, PicFeatures, PicSpecial, PicTilePalette };
+    QObject* boxes[] = { Canvas, MiniMapWindow->PicMiniMap, PicSections, PicFeatures, PicSpecial,
+        PicTilePalette };
     if (FastWins.size() < FastWinSizes.size())
         FastWins.resize(FastWinSizes.size());
     for (size_t i = 0; i < FastWinSizes.size(); ++i) {
@@ -220,8 +217,11 @@ bool FrmQuorvane::InitializeGraphics()
     return true;
 }
 
-// The height colour tables come with the heightfield view.
-void FrmQuorvane::InitializeHeightPalette() { }
+void FrmQuorvane::InitializeHeightPalette()
+{
+    WaterColors = DefaultWaterColors;
+    LandColors = DefaultLandColors;
+}
 
 void FrmQuorvane::SettingsLoad()
 {
@@ -277,7 +277,7 @@ bool FrmQuorvane::Unload()
         return false;
     if (FrmSaveChanges::Ask(-1) != -1)
         return false;
-    closeMinimapWindow();
+    MiniMapWindow->Form_Unload();
     SettingsSave();
     FreeResources();
     mUnloaded = true;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class FrmMiniMap;
 class LineControl;
 class MainWindowSeam;
 class PictureBox;
@@ -138,6 +139,12 @@ public:
     QStatusBar* Status = nullptr;
     // The status panels 1..8 (entry 0 unused).
     std::array<QLabel*, 9> StatusPanels {};
+    // The minimap window, owned by this window for the whole run; loaded and unloaded as it is
+    // shown and closed.
+    FrmMiniMap* MiniMapWindow = nullptr;
+
+    // View > Minimap: shows the minimap window or closes it.
+    void mnuViewMinimap_Click();
 
     // The feature palette's spray options, and the hidden strips the palettes print labels on.
     QGroupBox* Frame1 = nullptr;
@@ -204,6 +211,7 @@ private:
     void createToolbar();
     void createToolbox();
     void connectFileCommands();
+    void connectDialogCommands();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
@@ -216,6 +224,13 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    // The commands that open the modal dialogs.
+    void mnuMapResize_Click();
+    void mnuMapSettings_Click();
+    void mnuViewGridCustom_Click();
+    void mnuFeaturesCustomFill_Click();
+    void mnuViewOptions_Click();
+    void mnuHelpAbout_Click();
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
     void viewSwitch_Click(QAction* button);

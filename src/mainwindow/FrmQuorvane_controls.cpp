@@ -1,6 +1,7 @@
 // The main window's controls: panels, palettes, tab strips, the canvas and the status bar.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
 #include "widgets/controls.h"
 
@@ -41,6 +42,8 @@ ScrollBar* verticalBar(QWidget* parent, const char* name)
 
 void FrmQuorvane::createControls()
 {
+    // The minimap window exists from the start, so its picture can take a drawing surface.
+    MiniMapWindow = new FrmMiniMap(this);
     mClient = named(new QWidget(this), "Client");
     setCentralWidget(mClient);
     mClient->installEventFilter(this);

@@ -3,8 +3,10 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
+#include "view/classMinimap.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
@@ -64,6 +66,7 @@ void FrmQuorvane::createMenus()
     createFileEditViewMenus();
     createMapSectionFeatureHelpMenus();
     connectFileCommands();
+    connectDialogCommands();
 }
 
 void FrmQuorvane::createFileEditViewMenus()
@@ -105,7 +108,7 @@ void FrmQuorvane::createFileEditViewMenus()
     QAction* minimap = addItem(view, "mnuViewMinimap", "&Minimap", "Ctrl+M");
     minimap->setCheckable(true);
     minimap->setChecked(true);
-    markPending(minimap);
+    connect(minimap, &QAction::triggered, this, [this] { mnuViewMinimap_Click(); });
     addBreak(view, "mnuViewBreak2");
 
     QMenu* sizes = addMenu(view, "mnuViewMinimapSize", "M&inimap Size");
@@ -139,11 +142,9 @@ void FrmQuorvane::createFileEditViewMenus()
         connect(item, &QAction::triggered, this, [this, k] { mnuViewGrid_Click(k); });
     }
     addBreak(grid, "mnuViewGridBreak1");
-    QAction* custom = addItem(grid, "mnuViewGridCustom", "Custom...");
-    custom->setCheckable(true);
-    markPending(custom);
+    addItem(grid, "mnuViewGridCustom", "Custom...")->setCheckable(true);
     addBreak(view, "mnuViewBreak1");
-    markPending(addItem(view, "mnuViewOptions", "Quorvane &Options..."));
+    addItem(view, "mnuViewOptions", "Quorvane &Options...");
 }
 
 void FrmQuorvane::createMapSectionFeatureHelpMenus()
@@ -160,7 +161,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addBreak(map, "mnuMapBreak2");
     markPending(addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP..."));
     addBreak(map, "mnuMapBreak10");
-    markPending(addItem(map, "mnuMapResize", "&Resize Map..."));
+    addItem(map, "mnuMapResize", "&Resize Map...");
     markPending(addItem(map, "mnuMapCompress", "&Compress Map"));
     addBreak(map, "mnuMapBreak1");
     QMenu* schemas = addMenu(map, "mnuMapSchemas", "Schemas");
@@ -168,7 +169,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         schemas->addAction(caption)->setCheckable(true);
     schemas->actions().back()->setChecked(true);
     schemas->menuAction()->setVisible(false);
-    markPending(addItem(map, "mnuMapSettings", "Map &Settings..."));
+    addItem(map, "mnuMapSettings", "Map &Settings...");
 
     QMenu* sections = addMenu(nullptr, "mnuSections", "&Sections");
     markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
@@ -194,7 +195,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         item->setChecked(k == 5);
         connect(item, &QAction::triggered, this, [this, k] { mnuFeatureDensity_Click(k); });
     }
-    markPending(addItem(features, "mnuFeaturesCustomFill", "Fill &Options..."));
+    addItem(features, "mnuFeaturesCustomFill", "Fill &Options...");
     markPending(addItem(features, "mnuFeaturesFill", "&Fill Selection"));
     addBreak(features, "mnuFeaturesBreak1");
     markPending(addItem(features, "mnuFeaturesClearRegion", "&Clear Selection"));
@@ -211,7 +212,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     markPending(addItem(help, "mnuOnlinePellow", "Pellow &Maps"));
     addBreak(help, "mnuOnlineBreak2");
     addItem(help, "mnuFileReportBug", "Report Quorvane &Bug...")->setVisible(false);
-    markPending(addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor..."));
+    addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor...");
 }
 
 void FrmQuorvane::createToolbar()
@@ -258,8 +259,8 @@ void FrmQuorvane::createToolbar()
     modes->addAction(action("default"));
     modes->addAction(action("region"));
     action("default")->setChecked(true);
-    for (const char* key : { "options", "cut", "copy", "paste", "compress",
-             "fill", "map", "heightsettings", "regionsettings" })
+    for (const char* key : { "cut", "copy", "paste", "compress", "fill", "heightsettings",
+             "regionsettings" })
         markPending(action(key));
     connect(Toolbar, &QToolBar::actionTriggered, this,
         [this](QAction* button) { Toolbar_ButtonClick(button); });
@@ -298,6 +299,10 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         mnuFileOpen_Click();
     } else if (key == "save") {
         mnuFileSave_Click();
+    } else if (key == "options") {
+        mnuViewOptions_Click();
+    } else if (key == "map") {
+        mnuMapSettings_Click();
     } else if (key == "overgrid" || key == "overheight" || key == "overcontour") {
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {
@@ -346,6 +351,23 @@ void FrmQuorvane::mnuViewStatusBar_Click()
 }
 
 void FrmQuorvane::mnuViewToolbox_Click() { ShowToolbox(action("mnuViewToolbox")->isChecked()); }
+
+void FrmQuorvane::mnuViewMinimap_Click()
+{
+    ShowMinimap = !ShowMinimap;
+    action("mnuViewMinimap")->setChecked(ShowMinimap);
+    if (!ShowMinimap) {
+        // Unloading keeps the minimap off and the item unchecked, as the close box does.
+        MiniMapWindow->close();
+        return;
+    }
+    if (!MiniMapWindow->isLoaded())
+        MiniMapWindow->Form_Load();
+    MiniMapWindow->show();
+    showMinimapViewShape(true);
+    if (classTAMap* map = currentDocument())
+        map->MiniMapRefresh();
+}
 
 void FrmQuorvane::mnuViewMiniMapSize_Click(int16_t size)
 {

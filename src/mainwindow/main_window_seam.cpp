@@ -4,6 +4,7 @@
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "sections/classSections.h"
@@ -57,17 +58,26 @@ TabStrip* MainWindowSeam::strip(ui::Surface palette, ui::PaletteTabs which) cons
 
 QImage* MainWindowSeam::picture(ui::Surface surface)
 {
+    if (surface == ui::Surface::Minimap)
+        return &mWindow.MiniMapWindow->PicMiniMap->image();
     PictureBox* box = controls(surface).picture;
     return box ? &box->image() : nullptr;
 }
 
 void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
 {
-    if (PictureBox* box = controls(surface).picture)
+    if (surface == ui::Surface::Minimap)
+        mWindow.MiniMapWindow->PicMiniMap->update(changed);
+    else if (PictureBox* box = controls(surface).picture)
         box->update(changed);
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
+
+void MainWindowSeam::setMinimapViewFrame(const QRect& frame, bool visible)
+{
+    mWindow.MiniMapWindow->setViewFrame(frame, visible);
+}
 
 void MainWindowSeam::setSeaLevelSlider(int32_t value)
 {

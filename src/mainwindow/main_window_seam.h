@@ -24,6 +24,7 @@ public:
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
+    void setMinimapViewFrame(const QRect& frame, bool visible) override;
 
     void setSeaLevelSlider(int32_t value) override;
     QImage* seaLevelPicture() override;

@@ -4,8 +4,10 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
+#include "view/classMinimap.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 
@@ -177,7 +179,13 @@ void RefreshInterface()
         // The map's view is drawn again with its scroll bars and sea level; the minimap
         // window follows.
         RefreshCurrentMapView();
-        ResizeMinimapWindow();
+        if (ShowMinimap) {
+            ResizeMinimapWindow();
+            if (!w.MiniMapWindow->isVisible()) {
+                w.MiniMapWindow->show();
+                showMinimapViewShape(true);
+            }
+        }
         // The main window keeps the focus after the minimap window appeared.
         if (w.isVisible()) {
             w.raise();
@@ -187,6 +195,9 @@ void RefreshInterface()
         w.PicTilePalette->Cls();
         w.ScrollTiles->hide();
         w.Canvas->Cls();
+        w.MiniMapWindow->PicMiniMap->Cls();
+        showMinimapViewShape(false);
+        w.MiniMapWindow->hide();
         w.CanvasHScroll->hide();
         w.CanvasVScroll->hide();
         w.PicScroll->hide();
@@ -260,9 +271,18 @@ void UpdateCaption()
 
 void ResizeMinimapWindow()
 {
-    if (!ShowMinimap)
+    if (!ShowMinimap || !MainWindow)
         return;
-    // The minimap window takes MiniSize x MiniSize + 15 pixels once it is part of the editor.
+    FrmMiniMap& minimap = *MainWindow->MiniMapWindow;
+    // Loading the window sizes it again from within.
+    if (!minimap.isLoaded()) {
+        minimap.Form_Load();
+        return;
+    }
+    // The picture takes MiniSize x MiniSize; the window system adds its own title bar.
+    minimap.resize(MiniSize, MiniSize);
+    if (classTAMap* map = currentDocument())
+        map->MiniMapRefresh();
 }
 
 void CheckMinimapSizeMenu()

@@ -1,10 +1,16 @@
-// One map's minimap: picture size, the draft picture and the map-file block.
+// One map's minimap: picture size, the draft and final pictures and the map-file block.
 #include "view/classMinimap.h"
 
 #include "platform/format_error.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/ui.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -14,12 +20,100 @@ int32_t scaledSide(int64_t shorter, int64_t longer)
 {
     if (longer <= 0 || shorter <= 0)
         return 0;
-    int64_t a = shorter * classMinimap::Side;
-    int64_t q = a / longer;
-    if ((a % longer != 0) && ((a < 0) != (longer < 0)))
-        --q;
-    return int32_t(q);
+    return int32_t(shorter * classMinimap::Side / longer);
 }
+
+// value / 1024 rounded to the nearest integer, halves to even.
+int32_t averageOf1024(uint32_t sum)
+{
+    const uint32_t q = sum >> 10, rest = sum & 1023;
+    return int32_t(q + ((rest > 512 || (rest == 512 && (q & 1))) ? 1 : 0));
+}
+
+// The palette entry nearest each tile's average colour (the sum of the differences of red,
+// green and blue; the lowest index of equally near ones), one per tile of graphics.
+class TileColors
+{
+public:
+    TileColors()
+    {
+        // Red, green and blue of an entry side by side in one number, so one addition per
+        // pixel sums all three (1024 pixels of 255 fit in 21 bits).
+        for (size_t c = 0; c < 256; ++c) {
+            mBlue[c] = Palette[c * 4];
+            mGreen[c] = Palette[c * 4 + 1];
+            mRed[c] = Palette[c * 4 + 2];
+            mPacked[c] = uint64_t(mRed[c]) | uint64_t(mGreen[c]) << 21 | uint64_t(mBlue[c]) << 42;
+        }
+    }
+
+    uint8_t of(const uint8_t* tile) const
+    {
+        // Eight pixels read at once and taken apart, with two sums running side by side.
+        uint64_t even = 0, odd = 0;
+        for (size_t p = 0; p < 1024; p += 8) {
+            uint64_t eight;
+            std::memcpy(&eight, tile + p, sizeof eight);
+            for (int k = 0; k < 64; k += 16) {
+                even += mPacked[(eight >> k) & 255];
+                odd += mPacked[(eight >> (k + 8)) & 255];
+            }
+        }
+        const uint64_t sum = even + odd;
+        const uint32_t mask = (1u << 21) - 1;
+        return nearest(averageOf1024(uint32_t(sum) & mask),
+            averageOf1024(uint32_t(sum >> 21) & mask), averageOf1024(uint32_t(sum >> 42) & mask));
+    }
+
+private:
+    // The first entry at the smallest distance: the smallest distance is found over all
+    // entries at once, then its first entry.
+    uint8_t nearest(int32_t r, int32_t g, int32_t b) const
+    {
+        std::array<int16_t, 256> distance;
+        for (size_t c = 0; c < 256; ++c)
+            distance[c]
+                = int16_t(std::abs(g - mGreen[c]) + std::abs(r - mRed[c]) + std::abs(b - mBlue[c]));
+        int16_t best = distance[0];
+        for (size_t c = 1; c < 256; ++c)
+            best = std::min(best, distance[c]);
+        size_t chosen = 0;
+        while (distance[chosen] != best)
+            ++chosen;
+        return uint8_t(chosen);
+    }
+
+    std::array<int16_t, 256> mRed, mGreen, mBlue;
+    std::array<uint64_t, 256> mPacked;
+};
+
+// Moves the progress bar only when its shown value changes, so that a map of many tiles does
+// not run the window's events thousands of times for the same picture.
+class ProgressSteps
+{
+public:
+    explicit ProgressSteps(ProgressSink& window)
+        : mWindow(window)
+    { }
+    void phase(const QString& status)
+    {
+        mWindow.Captions(status, QString());
+        mShown = 0;
+        mWindow.Update(0, 1);
+    }
+    void step(int64_t value, int64_t max)
+    {
+        const int64_t percent = max > 0 ? value * 100 / max : 100;
+        if (percent == mShown)
+            return;
+        mShown = percent;
+        mWindow.Update(int32_t(percent), 100);
+    }
+
+private:
+    ProgressSink& mWindow;
+    int64_t mShown = 0;
+};
 
 } // namespace
 
@@ -41,15 +135,14 @@ void classMinimap::MiniMapCalculateDimensions()
         MiniMapWidth = TNTMapWidth > 0 ? Side : 0;
         MiniMapHeight = MiniMapWidth;
     }
+    MiniMapResizeScale();
 }
 
-void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
-                                        std::span<const uint8_t> TileData)
+template <class Sample, class RowDone>
+bool classMinimap::sampleTiles(std::span<const int32_t> MapData, Sample&& sample, RowDone&& rowDone)
 {
-    MiniMapCalculateDimensions();
-    std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
-    if (MiniMapWidth <= 0 || MiniMapHeight <= 0)
-        return;
+    if (MiniMapWidth <= 0 || MiniMapHeight <= 0 || HeaderWidth < 2)
+        return false;
     // The running positions are single precision, as the game's own minimaps were sampled.
     const double stepX = double(TNTMapWidth) / MiniMapWidth;
     const double stepY = double(TNTMapHeight) / MiniMapHeight;
@@ -63,20 +156,76 @@ void classMinimap::MiniMapGenerateDraft(std::span<const int32_t> MapData,
             const size_t tileColumn = size_t(std::floor(x / 32));
             const size_t tx = size_t(std::floor(x)) - tileColumn * 32;
             const size_t index = tileRow * tilesPerRow + tileColumn;
-            if (index >= MapData.size() || MapData[index] < 0)
-                return;
-            const size_t pixel = size_t(MapData[index]) * 1024 + ty * 32 + tx;
-            if (pixel >= TileData.size())
-                return;
-            MiniMapData[size_t(i) * Side + size_t(j)] = TileData[pixel];
+            if (tileColumn >= tilesPerRow || index >= MapData.size() || MapData[index] < 0)
+                return false;
+            if (!sample(size_t(i) * Side + size_t(j), size_t(MapData[index]), tx, ty))
+                return false;
             x = float(x + stepX);
             if (x >= float(TNTMapWidth))
                 x = float(TNTMapWidth - 1);
         }
+        rowDone(i);
         y = float(y + stepY);
         if (y >= float(TNTMapHeight))
             y = float(TNTMapHeight - 1);
     }
+    return true;
+}
+
+void classMinimap::MiniMapGenerateDraft(
+    std::span<const int32_t> MapData, std::span<const uint8_t> TileData)
+{
+    MiniMapCalculateDimensions();
+    std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
+    sampleTiles(
+        MapData,
+        [&](size_t to, size_t tile, size_t tx, size_t ty) {
+            const size_t pixel = tile * 1024 + ty * 32 + tx;
+            if (pixel >= TileData.size())
+                return false;
+            MiniMapData[to] = TileData[pixel];
+            return true;
+        },
+        [](int32_t) {});
+    MiniMapRefresh();
+}
+
+void classMinimap::MiniMapGenerateFinal(
+    std::span<const int32_t> MapData, std::span<const uint8_t> TileData)
+{
+    // A second run started from a click while this one lets events run would write over it.
+    if (ui::OperationRunning())
+        return;
+    ui::OperationGuard guard;
+    ui::BusyPointer busy;
+    // Window events run from here on: the map's own arrays may change under a copy kept apart.
+    const std::vector<int32_t> tileMap(MapData.begin(), MapData.end());
+    const std::vector<uint8_t> graphics(TileData.begin(), TileData.end());
+    ProgressSession session("Generating...", "Creating Minimap");
+    ProgressSteps progress(session.window());
+    MiniMapCalculateDimensions();
+    std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
+
+    progress.phase("Creating average tile color table...");
+    const TileColors colors;
+    const size_t tiles = graphics.size() / 1024;
+    std::vector<uint8_t> table(tiles);
+    for (size_t k = 0; k < tiles; ++k) {
+        table[k] = colors.of(graphics.data() + k * 1024);
+        progress.step(int64_t(k), std::max<int64_t>(int64_t(tiles) - 1, 1));
+    }
+
+    progress.phase("Generating Minimap...");
+    sampleTiles(
+        tileMap,
+        [&](size_t to, size_t tile, size_t, size_t) {
+            if (tile >= table.size())
+                return false;
+            MiniMapData[to] = table[tile];
+            return true;
+        },
+        [&](int32_t row) { progress.step(row + 1, MiniMapHeight); });
+    MiniMapRefresh();
 }
 
 void classMinimap::MiniMapLoad(std::span<const uint8_t> pixels)
@@ -96,9 +245,4 @@ bool classMinimap::WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) c
     std::copy_n(sizes, sizeof sizes, out);
     std::copy_n(MiniMapData.begin(), DataSize, out + sizeof sizes);
     return true;
-}
-
-void classMinimap::MiniMapViewPosition()
-{
-    // Not built yet: the minimap's view frame.
 }

@@ -1,11 +1,32 @@
-// One map's 252 x 252 minimap: its picture bytes, where the picture sits in them, the draft
-// picture, and its block of the map file.
+// One map's 252 x 252 minimap: its picture bytes, where the picture sits in them, the draft and
+// final pictures, showing it with the view rectangle and start dots, turning a click into a
+// scroll, its block of the map file and its bitmap files.
 #pragma once
 
+#include <QString>
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+// The rectangle of the minimap window that marks the part of the map the main view shows, in
+// picture pixels, as last placed; the window shows it as kept here.
+struct MinimapViewRectangle
+{
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    bool Visible = false;
+};
+extern MinimapViewRectangle MinimapViewShape;
+
+// Shows or hides the view rectangle where it was last placed.
+void showMinimapViewShape(bool visible);
+// The view rectangle back to hidden and empty (tests).
+void resetMinimapDisplay();
 
 class classMinimap
 {
@@ -31,21 +52,41 @@ public:
     int32_t MiniMapScaleHeight = 0;
 
     // Playable area and picture size from HeaderWidth and HeaderHeight: the longer side 252,
-    // the other in proportion, rounded down.
+    // the other in proportion, rounded down; then the size it is shown at.
     void MiniMapCalculateDimensions();
-
+    // Scrolls the main view to the tile a point of the shown minimap stands for, or with
+    // CanvasCoord to tile column x, row y.
+    void MiniMapDrawCanvasView(int32_t x, int32_t y, bool CanvasCoord);
     // Point samples of the tiles over the playable area, one per picture pixel; the rest of the
     // buffer holds index 100. Stops at a tile number that lies outside the tile graphics.
     void MiniMapGenerateDraft(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
+    // Each tile reduced to the palette colour nearest its average, sampled over the playable
+    // area as the draft samples it, under the progress window. Works on a copy of the tiles and
+    // holds off the map commands meanwhile, since window events run.
+    void MiniMapGenerateFinal(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
+    // Dots around the start positions (map pixels, entries 1..10) on the shown picture only.
+    void MinimapDrawStartingLocations(
+        const std::array<int32_t, 11>& PlayerPosX, const std::array<int32_t, 11>& PlayerPosY);
+    // The size the picture is shown at: the picture's height for the longer side.
+    void MiniMapResizeScale();
+    // Sizes the view rectangle to the canvas; with Use, also moves the main view so that the
+    // rectangle is centred on the picture point (x, y), or with CanvasCoord to tile (x, y).
+    void MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use);
+    // Places and sizes the view rectangle after the main view's scroll bars.
+    void MiniMapViewPosition();
+    // Draws the picture, stretched, into the minimap window's picture.
+    void MiniMapRefresh();
 
     // Takes the 63504 picture bytes at the start of pixels (the block after its two sizes, which
     // are never read). The buffer is filled with index 100 first, so that a short block leaves
     // nothing of an earlier map; then FormatError reports the short block.
     void MiniMapLoad(std::span<const uint8_t> pixels);
-
-    // Places and sizes the view frame in the minimap window after the canvas scroll bars.
-    void MiniMapViewPosition();
-
+    // Reads a 252 x 252 8-bit bitmap's pixels as they are (no palette conversion) and shows
+    // them. An empty name does nothing; a bad file or size is reported and changes nothing.
+    bool Import(const QString& Filename);
+    // Writes the whole buffer as a 252 x 252 8-bit bitmap in the game palette, replacing the
+    // file only once it is complete; a failure is reported.
+    bool Export(const QString& Filename) const;
     // Writes the block (252, 252, then the picture) into MapBuffer at position. False, writing
     // nothing, when MapBuffer has no room for all 63512 bytes there.
     bool WriteMinimap(std::span<uint8_t> MapBuffer, size_t position) const;
@@ -55,5 +96,14 @@ public:
     const std::vector<uint8_t>& data() const { return MiniMapData; }
 
 private:
+    // Calls sample(buffer index, tile number, x, y in the tile) for each picture pixel, row by
+    // row, stepping over the playable area in fractional steps, and rowDone(row) after each
+    // row; stops at a tile position outside MapData or when sample returns false. False when
+    // stopped.
+    template <class Sample, class RowDone>
+    bool sampleTiles(std::span<const int32_t> MapData, Sample&& sample, RowDone&& rowDone);
+    // Sizes the view rectangle; its width and height less one pixel, as last computed.
+    void sizeViewRectangle(int32_t& c, int32_t& e);
+
     std::vector<uint8_t> MiniMapData;
 };

@@ -8,6 +8,7 @@
 #include "sections/classSection.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
+#include "view/height_colors.h"
 #include "view/palette_file.h"
 #include "view/tool_state.h"
 
@@ -29,14 +30,6 @@ constexpr uint8_t MarkerMask = 255;
 // The lengths of a dash and of the gap after it along the playable-area edges.
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
-
-// The height a feature stands on, as the view shows the cell.
-int32_t heightSeenAt(const classTAMap& map, int32_t cell)
-{
-    if (cell < 0 || size_t(cell) >= map.Heights.size())
-        return 0;
-    return map.Heights[size_t(cell)];
-}
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -225,9 +218,8 @@ void classTAMap::DrawFeatures()
             classFeature* feature = MapFeatures[size_t(entry) + 1].get();
             if (!feature)
                 continue;
-            // Half the height, halves rounded to even as the rest of the program rounds.
-            const int32_t height = heightSeenAt(*this, int32_t(cell));
-            const int32_t lift = (height + ((height >> 1) & 1)) >> 1;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
                 i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);

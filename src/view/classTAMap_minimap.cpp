@@ -1,12 +1,32 @@
-// The map's minimap in the minimap window: the view frame and the redraw.
+// A map document's minimap operations, handed to its minimap with the map's own data.
 #include "document/classTAMap.h"
 
-void classTAMap::MiniMapUpdateView(float, float, bool, bool)
-{
-    // Not built yet: the minimap's view frame.
-}
+#include "view/tool_state.h"
+
+void classTAMap::MiniMapCreateDraft() { Minimap.MiniMapGenerateDraft(TileMap, TileData); }
+
+void classTAMap::MiniMapCreateFinal() { Minimap.MiniMapGenerateFinal(TileMap, TileData); }
 
 void classTAMap::MiniMapRefresh()
 {
-    // Not built yet: the minimap window's picture.
+    if (!ShowMinimap)
+        return;
+    Minimap.MiniMapRefresh();
+    Minimap.MiniMapViewPosition();
+    if (ShowStartingPositions)
+        MinimapDrawStartingLocations();
 }
+
+void classTAMap::MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Use)
+{
+    Minimap.MiniMapUpdateView(x, y, CanvasCoord, Use);
+}
+
+void classTAMap::MinimapDrawStartingLocations()
+{
+    Minimap.MinimapDrawStartingLocations(StartX, StartZ);
+}
+
+bool classTAMap::MinimapImport(const QString& Filename) { return Minimap.Import(Filename); }
+
+bool classTAMap::MinimapExport(const QString& Filename) { return Minimap.Export(Filename); }

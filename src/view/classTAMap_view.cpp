@@ -34,8 +34,10 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos)
     MapCanvas.HScroll.Value = ViewX;
     MapCanvas.VScroll.Value = ViewY;
     scrollBarsChanged();
-    if (ShowMinimap)
+    if (ShowMinimap) {
+        showMinimapViewShape(true);
         Minimap.MiniMapViewPosition();
+    }
     ui::DoEvents();
     // A handler run meanwhile may have closed the map.
     if (!MapLoaded)

@@ -3,7 +3,9 @@
 
 #include "platform/ui/progress.h"
 #include "view/canvas_state.h"
+#include "view/classMinimap.h"
 #include "view/fast_wins.h"
+#include "view/height_colors.h"
 #include "view/palette_file.h"
 
 void resetViewGlobals()
@@ -15,4 +17,6 @@ void resetViewGlobals()
     StartupFinished = false;
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
+    resetHeightColors();
+    resetMinimapDisplay();
 }

@@ -155,6 +155,12 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     const QString map = dir.filePath("Screen Map.tnt");
     ASSERT_TRUE(writeProjectMap(map, 64, 64));
     const QString program = QCoreApplication::applicationDirPath() + "/quorvane";
+    // The minimap window is kept away from the part of the canvas compared below.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config/Quorvane")));
+    QFile settings(dir.filePath("config/Quorvane/Quorvane.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Startup]\nMiniLeft=15000\nMiniTop=12000\n");
+    settings.close();
     // Several shots a little apart, so a slow start on a busy machine still shows the map.
     const QString shot = dir.filePath("shot");
     // Return answers the start-up choice (quick load is its default), sent through the
@@ -206,8 +212,10 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     }
     ASSERT_FALSE(screens.empty()) << run.readAllStandardError().toStdString();
 
-    // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
+    // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout. The
+    // view settings start as the program's do, whatever tests ran before in this process.
     resetViewGlobals();
+    resetToolGlobals();
     ASSERT_EQ(readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin")
                                   .toStdString()),
         2048u);

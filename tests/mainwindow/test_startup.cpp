@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include "document/document_globals.h"
+#include "mainwindow/FrmMiniMap.h"
 #include "platform/pixels/game_palette.h"
 #include "sections/section_globals.h"
 #include "view/fast_wins.h"
@@ -167,7 +168,7 @@ TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
     {
         int32_t width, height;
         QObject* box;
-    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, nullptr },
+    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, window->MiniMapWindow->PicMiniMap },
         { 320, 320, window->PicSections }, { 640, 640, window->PicFeatures },
         { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
     for (size_t i = 0; i < 6; ++i) {

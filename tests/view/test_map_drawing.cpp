@@ -7,6 +7,7 @@
 #include "support/game_archive_fixture.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
+#include "view/height_colors.h"
 #include "view/palette_file.h"
 #include "view/tool_state.h"
 
@@ -143,13 +144,17 @@ TEST_F(MapViewTest, GridLinesStayAnchoredAtMapPixelZeroAndStopAtTheMapEdge)
 TEST_F(MapViewTest, OnlyOneOverlayViewIsDrawnAndTheHeightfieldComesFirst)
 {
     makeMap(4, 4);
+    LandColors = DefaultLandColors;
+    // Height 2 raises the heightfield's lines by one pixel, off the grid's lines.
+    std::fill(map.Heights.begin(), map.Heights.end(), uint8_t(2));
     ShowGrid = true;
     ShowHeight = true;
     map.DrawMap();
-    EXPECT_EQ(pixel(0, 0), 10);
+    EXPECT_EQ(pixel(5, 32), 14);
+    EXPECT_EQ(pixel(5, 31), 192);
     ShowHeight = false;
     map.DrawMap();
-    EXPECT_EQ(pixel(0, 0), 255);
+    EXPECT_EQ(pixel(5, 32), 255);
 }
 
 TEST_F(MapViewTest, MarkersAreDrawnStrictlyInsideTheViewAndCutAtItsEdges)

@@ -1,6 +1,8 @@
 // The draft minimap: point samples of the playable area over a background of index 100.
 #include "view/classMinimap.h"
 
+#include "tile_grid_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,19 +11,9 @@
 namespace {
 
 // A map of w x h cells whose tile at (column, row) is filled with column + 10 * row.
-struct GridMap
+struct GridMap : TileGrid
 {
-    std::vector<int32_t> tileMap;
-    std::vector<uint8_t> tiles;
-    GridMap(int32_t w, int32_t h)
-    {
-        for (int32_t r = 0; r < h / 2; ++r) {
-            for (int32_t c = 0; c < w / 2; ++c) {
-                tileMap.push_back(int32_t(tileMap.size()));
-                tiles.insert(tiles.end(), 1024, uint8_t(c + 10 * r));
-            }
-        }
-    }
+    GridMap(int32_t w, int32_t h) : TileGrid(w, h, [](int32_t c, int32_t r) { return c + 10 * r; }) { }
 };
 
 bool allBackground(const classMinimap& m)

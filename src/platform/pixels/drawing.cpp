@@ -111,15 +111,46 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int
     }
     int64_t da = a2 - a1, db = b2 - b1;
     int64_t aLimit = xMajor ? sw : sh, bLimit = xMajor ? sh : sw;
+    if (std::max(b1, b2) < 0 || std::min(b1, b2) >= bLimit)
+        return;
     uint8_t colour = uint8_t(Color);
-    for (int64_t a = std::max<int64_t>(a1, 0); a <= std::min<int64_t>(a2, aLimit - 1); ++a) {
-        int64_t b = b1;
-        if (da != 0)
-            b += int64_t(floorDiv(__int128(a - a1) * db * 2 + da, __int128(da) * 2));
-        if (b < 0 || b >= bLimit)
-            continue;
-        int64_t px = xMajor ? a : b, py = xMajor ? b : a;
-        SurfaceBits[size_t(py * sw + px)] = colour;
+    int64_t first = std::max<int64_t>(a1, 0), last = std::min<int64_t>(a2, aLimit - 1);
+    if (first > last)
+        return;
+    // b = b1 + floor(((a - a1) * 2 db + da) / (2 da)): worked out once at the first column,
+    // then carried along with its remainder, so every pixel lands where the formula puts it.
+    const int64_t denominator = std::max<int64_t>(2 * da, 1);
+    int64_t quotient, remainder;
+    if (first == a1) {
+        // The line starts on the surface: the formula gives 0 with da left over.
+        quotient = 0;
+        remainder = da;
+    } else if (first - a1 < (int64_t(1) << 30) && db < (int64_t(1) << 30)
+        && -db < (int64_t(1) << 30)) {
+        // The usual short line: 64 bits hold the product.
+        const int64_t start = (first - a1) * db * 2 + da;
+        quotient = start >= 0 ? start / denominator : -((-start + denominator - 1) / denominator);
+        remainder = start - quotient * denominator;
+    } else {
+        const __int128 start = __int128(first - a1) * db * 2 + da;
+        quotient = int64_t(floorDiv(start, denominator));
+        remainder = int64_t(start - __int128(quotient) * denominator);
+    }
+    const int64_t stepRemainder = da != 0 ? 2 * db : 0;
+    for (int64_t a = first; a <= last; ++a) {
+        int64_t b = b1 + quotient;
+        if (b >= 0 && b < bLimit) {
+            int64_t px = xMajor ? a : b, py = xMajor ? b : a;
+            SurfaceBits[size_t(py * sw + px)] = colour;
+        }
+        remainder += stepRemainder;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --quotient;
+        }
     }
 }
 

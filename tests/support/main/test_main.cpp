@@ -1,6 +1,7 @@
-// Test entry point: an offscreen application, a private settings store, then every test. The
-// core tests run under a QGuiApplication (pictures and fonts, no widgets); the window tests,
-// built with QUORVANE_TEST_WIDGETS, under a QApplication.
+// Test entry point: an offscreen application, a private settings store and data folder, then
+// every test. The core tests run under a QGuiApplication (pictures and fonts, no widgets); the
+// window tests, built with QUORVANE_TEST_WIDGETS, under a QApplication.
+#include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
 
 #ifdef QUORVANE_TEST_WIDGETS
@@ -21,6 +22,12 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     QTemporaryDir settingsDir;
     ui::setSettingsFolder(settingsDir.path());
+    // The editor registers its file types at start-up: into a folder of the run's own, where
+    // they stand already, so that no start writes them again or runs the desktop's tools.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    file_types::AssociateFileTypes(dataHome.path(), file_types::editorFileTypes(),
+        QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane", false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

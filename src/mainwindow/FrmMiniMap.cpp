@@ -1,0 +1,202 @@
+// The minimap window: the picture, the view rectangle, its place on the screen and the mouse.
+#include "mainwindow/FrmMiniMap.h"
+
+#include "document/classTAMap.h"
+#include "document/modTAMap.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "mainwindow/modInterface.h"
+#include "platform/text.h"
+#include "platform/ui/settings.h"
+#include "view/classMinimap.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+
+// A stored place read by its leading number, halves rounded to even; a missing key gives the
+// default.
+int storedTwips(const QString& stored, int fallback)
+{
+    if (stored.isNull())
+        return fallback;
+    return int(text::roundHalfEven(text::leadingNumber(stored.toStdString())));
+}
+
+} // namespace
+
+MinimapViewFrame::MinimapViewFrame(PictureBox* picture)
+    : QWidget(picture)
+    , mPicture(picture)
+{
+    setObjectName("View");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void MinimapViewFrame::paintEvent(QPaintEvent*)
+{
+    // Each edge is the strip of the picture beneath it, inverted.
+    const QImage& picture = mPicture->image();
+    const QRect r = geometry();
+    const QRect edges[]
+        = { { r.left(), r.top(), r.width(), 1 }, { r.left(), r.bottom(), r.width(), 1 },
+              { r.left(), r.top(), 1, r.height() }, { r.right(), r.top(), 1, r.height() } };
+    QPainter painter(this);
+    for (const QRect& edge : edges) {
+        QImage strip = picture.copy(edge);
+        strip.invertPixels();
+        painter.drawImage(edge.topLeft() - r.topLeft(), strip);
+    }
+}
+
+MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& storedTop,
+    int defaultLeft, int defaultTop, int screenWidth, int screenHeight, int windowWidth,
+    int windowHeight)
+{
+    MinimapPlacement place;
+    int left = storedTwips(storedLeft, defaultLeft);
+    if (screenWidth < left)
+        left = screenWidth - windowWidth - 100;
+    if (left != 0)
+        place.left = left;
+    int top = storedTwips(storedTop, defaultTop);
+    if (screenHeight < top)
+        top = screenHeight - windowHeight - 500;
+    if (top != 0)
+        place.top = top;
+    return place;
+}
+
+QPoint whollyInside(const QRect& room, QPoint at, QSize size)
+{
+    const int right = std::max(room.left(), room.right() + 1 - size.width());
+    const int bottom = std::max(room.top(), room.bottom() + 1 - size.height());
+    return { std::clamp(at.x(), room.left(), right), std::clamp(at.y(), room.top(), bottom) };
+}
+
+FrmMiniMap::FrmMiniMap(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName("FrmMiniMap");
+    setWindowTitle("Minimap");
+    PicMiniMap = new PictureBox(this);
+    PicMiniMap->setObjectName("PicMiniMap");
+    PicMiniMap->setBackColor(Qt::black);
+    View = new MinimapViewFrame(PicMiniMap);
+    connect(PicMiniMap, &PictureBox::mouseDown, this, &FrmMiniMap::PicMiniMap_MouseDown);
+    connect(PicMiniMap, &PictureBox::mouseMove, this, &FrmMiniMap::PicMiniMap_MouseMove);
+    // Placed as designed until the stored place moves it.
+    move(10650 / TwipsPerPixel, 2340 / TwipsPerPixel);
+    resize(1890 / TwipsPerPixel, 1890 / TwipsPerPixel);
+}
+
+void FrmMiniMap::SettingsLoad()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect desktop = screen->geometry();
+    int defaultLeft = 0, defaultTop = 0;
+    if (MainWindow) {
+        const QRect canvas = MainWindow->twipsGeometry(MainWindow->Canvas);
+        defaultLeft = canvas.left() + MainWindow->x() * TwipsPerPixel + 250;
+        defaultTop = canvas.top() + MainWindow->y() * TwipsPerPixel + 300;
+    }
+    const QSize outer = frameGeometry().size();
+    const MinimapPlacement place = minimapPlacement(ui::GetSetting("Startup", "MiniLeft"),
+        ui::GetSetting("Startup", "MiniTop"), defaultLeft, defaultTop,
+        desktop.width() * TwipsPerPixel, desktop.height() * TwipsPerPixel,
+        outer.width() * TwipsPerPixel, outer.height() * TwipsPerPixel);
+    QPoint at = pos();
+    if (place.left)
+        at.setX(*place.left / TwipsPerPixel);
+    if (place.top)
+        at.setY(*place.top / TwipsPerPixel);
+    // Wholly on the screen, so a window left on a screen no longer there can be found.
+    move(whollyInside(screen->availableGeometry(), at, outer));
+}
+
+void FrmMiniMap::SettingsSave()
+{
+    ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * TwipsPerPixel));
+    ui::SaveSetting("Startup", "MiniTop", QString::number(y() * TwipsPerPixel));
+}
+
+void FrmMiniMap::Form_Load()
+{
+    mLoaded = true;
+    if (!ShowMinimap)
+        hide();
+    SettingsLoad();
+    ResizeMinimapWindow();
+    if (classTAMap* map = AnyMapLoaded() ? currentDocument() : nullptr) {
+        map->MiniMapRefresh();
+        show();
+    } else {
+        hide();
+    }
+}
+
+void FrmMiniMap::Form_Unload()
+{
+    if (!mLoaded)
+        return;
+    mLoaded = false;
+    SettingsSave();
+    ShowMinimap = false;
+    if (MainWindow) {
+        if (QAction* item = MainWindow->action("mnuViewMinimap"))
+            item->setChecked(false);
+    }
+    hide();
+}
+
+void FrmMiniMap::setViewFrame(const QRect& frame, bool visible)
+{
+    View->setGeometry(frame);
+    View->setVisible(visible);
+    View->update();
+}
+
+void FrmMiniMap::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void FrmMiniMap::resizeEvent(QResizeEvent*) { PicMiniMap->setGeometry(rect()); }
+
+void FrmMiniMap::PicMiniMap_MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos)
+{
+    if (!InterfaceEnabled)
+        return;
+    // Any other button asks for the minimap's context menu, which comes with the context menus.
+    if (button != Qt::LeftButton || buttons != Qt::LeftButton)
+        return;
+    moveMainView(pos);
+}
+
+void FrmMiniMap::PicMiniMap_MouseMove(Qt::MouseButtons buttons, QPointF pos)
+{
+    if (InterfaceEnabled && buttons == Qt::LeftButton)
+        moveMainView(pos);
+}
+
+void FrmMiniMap::moveMainView(QPointF pos)
+{
+    classTAMap* map = currentDocument();
+    if (!map)
+        return;
+    map->MiniMapUpdateView(float(pos.x()), float(pos.y()), false);
+    View->update();
+}

@@ -1,0 +1,20 @@
+// The cells of a map that the canvas shows.
+#include "view/cell_view.h"
+
+#include "document/classTAMap.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+
+#include <algorithm>
+
+std::optional<CellView> visibleCells(const classTAMap& map)
+{
+    const int32_t start = map.GetMapAttrIndex(map.ViewX * 32, map.ViewY * 32);
+    if (start < 0)
+        return std::nullopt;
+    const classFastWin& canvas = FastWins[0];
+    return CellView { map.Width(), map.Height(),
+        std::clamp(MapCanvas.ScaleWidth, 0, canvas.BmpWidth) / 16,
+        std::clamp(MapCanvas.ScaleHeight, 0, canvas.BmpHeight) / 16, start, int64_t(map.ViewX) * 2,
+        int64_t(map.ViewY) * 2 };
+}

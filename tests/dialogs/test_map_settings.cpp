@@ -1,0 +1,153 @@
+// The Map Settings dialog over a map's settings and sea level.
+#include "mainwindow/file_commands_fixture.h"
+
+#include "dialogs/FrmMapSettings.h"
+#include "modal_dialog.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+class MapSettingsDialog : public WindowWithMaps
+{
+protected:
+    void SetUp() override
+    {
+        WindowWithMaps::SetUp();
+        NewMap(64, 32);
+    }
+    bool edit(const std::function<void(FrmMapSettings&)>& act)
+    {
+        bool ok = false;
+        EXPECT_TRUE(
+            whileModal<FrmMapSettings>([&] { ok = FrmMapSettings::Show(window.get()); }, act));
+        return ok;
+    }
+    std::string& setting(size_t entry) { return map(0).OTASettings[entry]; }
+    static QString box(FrmMapSettings& dialog, const char* name)
+    {
+        return dialog.findChild<QLineEdit*>(name)->text();
+    }
+};
+
+} // namespace
+
+TEST_F(MapSettingsDialog, ABlankMapShowsItsDefaultsAndOKStoresTheTicksAsNumbers)
+{
+    EXPECT_TRUE(edit([](FrmMapSettings& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Map Settings");
+        EXPECT_TRUE(dialog.FrameMap->isVisible());
+        EXPECT_FALSE(dialog.FrameSettings->isVisible());
+        EXPECT_EQ(dialog.TxtMissionName->text(), "Untitled Map");
+        EXPECT_EQ(box(dialog, "TxtMaxWindSpeed"), "3000");
+        EXPECT_EQ(box(dialog, "TxtGravity"), "112");
+        EXPECT_EQ(box(dialog, "TxtSeaLevel"), "75");
+        EXPECT_EQ(dialog.LblSize->text(), "4 x 2");
+        EXPECT_FALSE(dialog.chkWaterDoesDamage->isChecked());
+        EXPECT_TRUE(dialog.TxtWaterDamage->isHidden());
+        EXPECT_TRUE(dialog.ScrollWaterDamage->isHidden());
+        EXPECT_EQ(dialog.LstPlanet->count(), 14);
+        EXPECT_EQ(dialog.LstAIProfile->count(), 0) << "no AI profiles found";
+        dialog.TabSettings->SelectKey("special");
+        EXPECT_TRUE(dialog.FrameSpecial->isVisible());
+        EXPECT_FALSE(dialog.FrameMap->isVisible());
+        dialog.CmdOK->click();
+    }));
+    EXPECT_EQ(setting(12), "0");
+    EXPECT_EQ(setting(18), "0");
+    EXPECT_EQ(setting(19), "0");
+    EXPECT_EQ(setting(1), "Untitled Map");
+}
+
+TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)
+{
+    setting(16) = "30000";
+    setting(15) = "12.5";
+    setting(17) = "13.5";
+    setting(35) = "11";
+    setting(28) = "abc";
+    map(0).SetSealevel(300);
+    edit([](FrmMapSettings& dialog) {
+        EXPECT_EQ(box(dialog, "TxtMaxWindSpeed"), "20000");
+        EXPECT_EQ(box(dialog, "TxtMinWindSpeed"), "12");
+        EXPECT_EQ(box(dialog, "TxtGravity"), "14");
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "10");
+        EXPECT_EQ(box(dialog, "TxtSurfaceMetal"), "0") << "the box shows what its up-down holds";
+        EXPECT_EQ(box(dialog, "TxtSeaLevel"), "255");
+        // Typed and confirmed with Enter: OK clamps it all the same.
+        dialog.findChild<QLineEdit*>("TxtSolarStrength")->setText("99999");
+        dialog.findChild<QLineEdit*>("TxtSeaLevel")->setText("4000");
+        dialog.CmdOK->click();
+    });
+    EXPECT_EQ(setting(16), "20000");
+    EXPECT_EQ(setting(15), "12");
+    EXPECT_EQ(setting(17), "14");
+    EXPECT_EQ(setting(35), "10");
+    EXPECT_EQ(setting(28), "0");
+    EXPECT_EQ(setting(11), "20000");
+    EXPECT_EQ(map(0).GetSealevel(), 255) << "the sea level is a byte";
+}
+
+TEST_F(MapSettingsDialog, TicksTextsAndListsGoBackAsTheyStand)
+{
+    setting(12) = " 1";
+    setting(18) = "1";
+    setting(19) = "45";
+    setting(3) = "Mars";
+    setting(27) = "Hard";
+    edit([](FrmMapSettings& dialog) {
+        EXPECT_FALSE(dialog.chkImpassibleWater->isChecked()) << "only exactly 1 ticks";
+        EXPECT_TRUE(dialog.chkWaterDoesDamage->isChecked());
+        EXPECT_FALSE(dialog.TxtWaterDamage->isHidden());
+        EXPECT_EQ(dialog.TxtWaterDamage->text(), "45%");
+        EXPECT_EQ(dialog.LstPlanet->currentText(), "Mars");
+        EXPECT_EQ(dialog.LstAIProfile->currentText(), "Hard");
+        // Unticked, the water damage is hidden but still stored.
+        dialog.chkWaterDoesDamage->click();
+        EXPECT_TRUE(dialog.TxtWaterDamage->isHidden());
+        dialog.ScrollWaterDamage->setValue(60);
+        // A pasted text with line breaks stays on one line of the settings file.
+        dialog.TxtMissionName->setText("Two\r\nIslands\n");
+        dialog.LstPlanet->setEditText("Red\nPlanet");
+        dialog.CmdOK->click();
+    });
+    EXPECT_EQ(setting(12), "0");
+    EXPECT_EQ(setting(18), "0");
+    EXPECT_EQ(setting(19), "60");
+    EXPECT_EQ(setting(1), "Two Islands");
+    EXPECT_EQ(setting(3), "Red Planet");
+    EXPECT_EQ(setting(27), "Hard");
+    const std::string ota = map(0).OTAText();
+    EXPECT_NE(ota.find("missionname=Two Islands;"), std::string::npos);
+}
+
+TEST_F(MapSettingsDialog, CancelKeepsEverythingButTheSizeEntry)
+{
+    setting(21) = "99 x 99";
+    setting(1) = "Beach";
+    map(0).SetSealevel(40);
+    EXPECT_FALSE(edit([](FrmMapSettings& dialog) {
+        EXPECT_EQ(dialog.LblSize->text(), "4 x 2") << "recomputed from the map's size";
+        dialog.TxtMissionName->setText("Changed");
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtSeaLevel"), "90");
+        dialog.chkImpassibleWater->click();
+        dialog.CmdCancel->click();
+    }));
+    EXPECT_EQ(setting(1), "Beach");
+    EXPECT_EQ(map(0).GetSealevel(), 40);
+    EXPECT_EQ(setting(12), "0") << "as the blank map had it";
+    EXPECT_EQ(setting(21), "4 x 2");
+}
+
+TEST_F(MapSettingsDialog, NothingOpensWithoutACurrentMap)
+{
+    CloseMap(0);
+    bool ok = true;
+    EXPECT_FALSE(whileModal<FrmMapSettings>(
+        [&] { ok = FrmMapSettings::Show(window.get()); }, [](FrmMapSettings&) {}));
+    EXPECT_FALSE(ok);
+}

@@ -1,0 +1,170 @@
+// File-type registration: the MIME package and the desktop entry it writes, only when they
+// differ, and the user's own choices left alone.
+#include "platform/ui/file_types.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+using namespace file_types;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The value of key in a desktop entry's main group.
+QString entryValue(const QByteArray& entry, const QString& key)
+{
+    for (const QString& line : QString::fromUtf8(entry).split('\n')) {
+        if (line.startsWith(key + "="))
+            return line.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+// A tool's verdict on a file, or nothing when the tool is not installed.
+std::optional<int> validatedBy(const QString& tool, const QStringList& arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return process.exitCode();
+}
+
+class FileTypes : public ::testing::Test
+{
+protected:
+    QTemporaryDir home;
+    QString exe = "/opt/map tools/bin/quorvane";
+
+    QString package() const { return home.filePath("mime/packages/quorvane.xml"); }
+    QString entry() const { return home.filePath("applications/quorvane.desktop"); }
+    Registration associate()
+    {
+        return AssociateFileTypes(
+            home.path(), editorFileTypes(), exe, "Quorvane", "Quorvane", false);
+    }
+};
+
+} // namespace
+
+TEST_F(FileTypes, TheMimePackageNamesEveryTypeWithItsGlobAndMagic)
+{
+    ASSERT_TRUE(associate().Ok);
+    const QByteArray xml = readAll(package());
+    if (auto verdict = validatedBy("xmllint", { "--noout", package() })) {
+        EXPECT_EQ(*verdict, 0) << xml.toStdString();
+    }
+    QXmlStreamReader reader(xml);
+    QStringList types, globs;
+    QHash<QString, QString> magic;
+    QString current;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attributes = reader.attributes();
+        if (reader.name() == u"mime-type")
+            types << (current = attributes.value("type").toString());
+        else if (reader.name() == u"glob")
+            globs << attributes.value("pattern").toString();
+        else if (reader.name() == u"match")
+            magic[current]
+                = attributes.value("type").toString() + ":" + attributes.value("value").toString();
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(globs, (QStringList { "*.ufo", "*.hpi", "*.ccx", "*.gpf", "*.gp3", "*.tnt" }));
+    EXPECT_EQ(types.size(), 6);
+    EXPECT_EQ(magic.value("application/x-quorvane-ufo"), "string:HAPI");
+    EXPECT_EQ(magic.value("application/x-quorvane-tnt"), "little32:0x2000");
+}
+
+TEST_F(FileTypes, TheDesktopEntryOpensOneFileWithTheProgramWhateverItsPath)
+{
+    ASSERT_TRUE(associate().Ok);
+    const QByteArray desktop = readAll(entry());
+    if (auto verdict = validatedBy("desktop-file-validate", { entry() })) {
+        EXPECT_EQ(*verdict, 0) << desktop.toStdString();
+    }
+    EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
+    EXPECT_EQ(entryValue(desktop, "Type"), "Application");
+    EXPECT_EQ(entryValue(desktop, "Name"), "Quorvane");
+    EXPECT_EQ(entryValue(desktop, "Exec"), "\"/opt/map tools/bin/quorvane\" %f")
+        << "the path with its blanks stays one word; %f passes one file whole";
+    EXPECT_EQ(entryValue(desktop, "MimeType").split(';', Qt::SkipEmptyParts).size(), 6);
+
+    const struct
+    {
+        const char* path;
+        const char* quoted;
+    } quoting[] = { { "/a b/q", "\"/a b/q\"" }, { "/100%/q", "\"/100%%/q\"" },
+        { "/$HOME/`x`/q\"", "\"/\\\\$HOME/\\\\`x\\\\`/q\\\\\"\"" },
+        { "/a\\b", "\"/a\\\\\\\\b\"" } };
+    for (const auto& q : quoting)
+        EXPECT_EQ(execQuoted(q.path), q.quoted) << q.path;
+    EXPECT_EQ(dottedExtension("tnt"), ".tnt");
+    EXPECT_EQ(dottedExtension(".tnt"), ".tnt");
+}
+
+TEST_F(FileTypes, ASecondStartWritesNothingAndAChangeIsWrittenBesideAndRenamed)
+{
+    const Registration first = associate();
+    EXPECT_EQ(first.Written, (QStringList { package(), entry() }));
+    const QDateTime stamp = QFileInfo(entry()).lastModified();
+    EXPECT_TRUE(associate().Written.isEmpty());
+    EXPECT_EQ(QFileInfo(entry()).lastModified(), stamp);
+
+    exe = "/usr/local/bin/quorvane";
+    const Registration moved = associate();
+    EXPECT_TRUE(moved.Ok);
+    EXPECT_EQ(moved.Written, QStringList { entry() }) << "the package did not change";
+    EXPECT_EQ(entryValue(readAll(entry()), "Exec"), "\"/usr/local/bin/quorvane\" %f");
+    EXPECT_EQ(QDir(home.filePath("applications")).entryList(QDir::Files),
+        QStringList { "quorvane.desktop" })
+        << "nothing left beside it";
+}
+
+TEST_F(FileTypes, TheUsersDefaultApplicationStays)
+{
+    const QString choices = home.filePath("applications/mimeapps.list");
+    QDir().mkpath(home.filePath("applications"));
+    const QByteArray mine = "[Default Applications]\napplication/x-quorvane-tnt=other.desktop;\n";
+    QFile file(choices);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(mine);
+    file.close();
+    ASSERT_TRUE(associate().Ok);
+    EXPECT_EQ(readAll(choices), mine);
+}
+
+TEST_F(FileTypes, AFolderThatCannotBeWrittenFailsQuietly)
+{
+    QFile blocker(home.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Registration r = AssociateFileTypes(
+        home.filePath("file/data"), editorFileTypes(), exe, "Quorvane", "Quorvane", false);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Written.isEmpty());
+    EXPECT_FALSE(AssociateFileTypes(QString(), editorFileTypes(), exe, "", "", false).Ok);
+
+    const Registration unnamed
+        = AssociateFileTypes(home.path(), editorFileTypes(), exe, QString(), QString(), false);
+    EXPECT_TRUE(unnamed.Ok);
+    EXPECT_TRUE(QFileInfo::exists(home.filePath("applications/reg.application.desktop")));
+    EXPECT_EQ(entryValue(readAll(home.filePath("applications/reg.application.desktop")), "Comment"),
+        "RegDescription");
+}

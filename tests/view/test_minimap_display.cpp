@@ -1,0 +1,272 @@
+// Showing the minimap: its shown size, the stretched picture, the view rectangle, the start dots,
+// a click turned into a scroll of the main view, and its bitmap files.
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modBmp.h"
+#include "support/bmp_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/scripted_window.h"
+#include "view/canvas_state.h"
+#include "view/classMinimap.h"
+#include "view/fast_wins.h"
+#include "view/palette_file.h"
+#include "view/tool_state.h"
+#include "view/view_globals.h"
+
+#include <QImage>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A 128 x 128-cell map (playable 2016 x 1920) open as the current map, seen through a 640 x 480
+// canvas, with a 128-pixel minimap picture.
+class MinimapDisplay : public ::testing::Test
+{
+protected:
+    ScriptedUi user;
+    ScriptedWindow windows;
+    QImage picture { 128, 128, QImage::Format_RGB32 };
+    QObject window;
+    classTAMap* map = nullptr;
+
+    void SetUp() override
+    {
+        resetViewGlobals();
+        resetToolGlobals();
+        for (size_t n = 0; n < 256; ++n) {
+            Palette[n * 4] = uint8_t(n); // blue
+            Palette[n * 4 + 1] = uint8_t(255 - n); // green
+            Palette[n * 4 + 2] = uint8_t(n / 2); // red
+        }
+        ASSERT_TRUE(FastWins[0].Initialize(640, 480, &window));
+        ASSERT_TRUE(FastWins[1].Initialize(252, 252, &window));
+        StartColors = DefaultStartColors;
+        ShowMinimap = true;
+        MapCanvas.ScaleWidth = 640;
+        MapCanvas.ScaleHeight = 480;
+        windows.pictures[size_t(ui::Surface::Minimap)] = &picture;
+
+        Maps.clear();
+        Maps.push_back(std::make_unique<classTAMap>());
+        CurrentMap = 0;
+        map = Maps[0].get();
+        map->TNTHeader[1] = map->TNTHeader[2] = 128;
+        map->TileMap.assign(64 * 64, 0);
+        map->TileData.assign(1024, 3);
+        map->Heights.assign(128 * 128, 0);
+        map->FeatureMap.assign(128 * 128, classTAMap::NoFeature);
+        map->MapLoaded = true;
+        map->Minimap.HeaderWidth = map->Minimap.HeaderHeight = 128;
+        map->ResizeMapScrollBars();
+    }
+    void TearDown() override
+    {
+        Maps.clear();
+        CurrentMap = -1;
+        resetViewGlobals();
+        resetToolGlobals();
+    }
+
+    static QRgb colorOf(uint8_t index)
+    {
+        return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
+    }
+    QRgb shown(int x, int y) const { return picture.pixel(x, y); }
+    // The minimap window's picture of side by side pixels, or none.
+    void pictureSide(int side) { picture = side > 0 ? QImage(side, side, QImage::Format_RGB32) : QImage(); }
+};
+
+} // namespace
+
+TEST_F(MinimapDisplay, ShownSizeFollowsThePictureHeightRoundedToNearest)
+{
+    struct Case
+    {
+        int32_t w, h, box, scaleW, scaleH;
+    } cases[] = {
+        { 128, 128, 128, 128, 122 }, // 121.9
+        { 64, 64, 128, 128, 116 }, // 115.6
+        { 64, 128, 256, 132, 256 }, // 132.3
+        { 16, 22, 64, 64, 64 }, // square
+        { 2, 2, 128, 0, 0 }, // no playable area
+    };
+    for (const Case& c : cases) {
+        classMinimap m;
+        m.HeaderWidth = c.w;
+        m.HeaderHeight = c.h;
+        pictureSide(c.box);
+        m.MiniMapCalculateDimensions();
+        EXPECT_EQ(m.MiniMapScaleWidth, c.scaleW) << c.w << "x" << c.h;
+        EXPECT_EQ(m.MiniMapScaleHeight, c.scaleH) << c.w << "x" << c.h;
+    }
+    // While the window is hidden the shown size stays as it was.
+    ShowMinimap = false;
+    classMinimap m;
+    m.HeaderWidth = m.HeaderHeight = 128;
+    m.MiniMapCalculateDimensions();
+    EXPECT_EQ(m.MiniMapScaleWidth, 0);
+}
+
+TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
+{
+    classMinimap& m = map->Minimap;
+    std::fill(m.data().begin(), m.data().end(), 9);
+    m.data()[0] = 1;
+    m.data()[239 * 252 + 251] = 2; // the picture's last pixel (252 x 240)
+    m.data()[240 * 252] = 3; // below the picture: not shown
+    map->StartX[1] = 1008; // the middle of the playable area
+    map->StartZ[1] = 960;
+    map->StartX[2] = 500; // not set: z is 0
+    ShowStartingPositions = true;
+    MapCanvas.HScroll.Value = 10;
+    map->MiniMapRefresh();
+
+    ASSERT_FALSE(windows.changedPictures[size_t(ui::Surface::Minimap)].empty());
+    EXPECT_EQ(shown(0, 0), colorOf(1));
+    EXPECT_EQ(shown(127, 121), colorOf(2));
+    EXPECT_EQ(shown(0, 122), qRgb(0, 0, 0)) << "below the shown picture";
+    // Player 1's dots around (64, 61); the centre keeps the picture.
+    const QRgb red = colorOf(StartColors[1]);
+    for (const auto& p :
+        { std::pair { 63, 61 }, { 65, 61 }, { 64, 60 }, { 64, 62 }, { 63, 60 }, { 65, 62 } })
+        EXPECT_EQ(shown(p.first, p.second), red) << p.first << "," << p.second;
+    EXPECT_EQ(shown(64, 61), colorOf(9));
+    EXPECT_EQ(shown(32, 61), colorOf(9)) << "player 2 has no dots";
+    EXPECT_EQ(m.data()[size_t(30 * 252 + 126)], 9) << "dots are never part of the picture bytes";
+
+    // The rectangle: the canvas's 20 x 15 tiles at the minimap's scale, placed from the bars.
+    // Left 128 x 10 x 32 / 2016 = 20.3; width 640 x 128 / 2016 = 40.6 and height
+    // 480 x 122 / 1920 = 30.5 (to even), each one more.
+    ASSERT_FALSE(windows.minimapFrames.empty());
+    EXPECT_EQ(windows.minimapFrames.back().first, QRect(20, 0, 42, 31));
+
+    // A start position at the very left gives dots at -1, outside the picture.
+    map->StartX[1] = 2;
+    map->MiniMapRefresh();
+    EXPECT_EQ(shown(1, 61), red);
+}
+
+TEST_F(MinimapDisplay, ClickCentresTheRectangleAndScrollsTheMainView)
+{
+    map->Minimap.MiniMapCalculateDimensions();
+    struct Case
+    {
+        float x, y;
+        int32_t viewX, viewY;
+    } cases[] = {
+        { 64, 61, 21, 22 }, // left 44, top 46
+        { 127, 121, 42, 45 }, // flush with the right and bottom edges: left 87, top 92
+        { 3, 2, 0, 0 }, // at the top-left
+        { 64.4f, 61.6f, 21, 23 }, // top 46.6 rounds to 47
+    };
+    for (const Case& c : cases) {
+        map->MiniMapUpdateView(c.x, c.y, false);
+        EXPECT_EQ(map->ViewX, c.viewX) << c.x << "," << c.y;
+        EXPECT_EQ(map->ViewY, c.viewY) << c.x << "," << c.y;
+        ASSERT_FALSE(windows.minimapFrames.empty());
+        EXPECT_TRUE(windows.minimapFrames.back().second) << "shown again after the scroll";
+    }
+    // Tile coordinates are taken as they are, held at the bars' ends.
+    map->MiniMapUpdateView(30.4f, 70, true);
+    EXPECT_EQ(map->ViewX, 30);
+    EXPECT_EQ(map->ViewY, 50);
+
+    // A minimap never shown at any size, or a map with no playable area: clicks do nothing.
+    pictureSide(0);
+    map->MiniMapUpdateView(64, 61, false);
+    EXPECT_EQ(map->ViewX, 30);
+    pictureSide(128);
+    map->Minimap.HeaderWidth = 2;
+    map->MiniMapUpdateView(64, 61, false);
+    EXPECT_EQ(map->ViewX, 30);
+}
+
+TEST_F(MinimapDisplay, ExportAndImportRoundTripAs252By252Bitmaps)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mini.bmp");
+    classMinimap& m = map->Minimap;
+    for (size_t i = 0; i < m.data().size(); ++i)
+        m.data()[i] = uint8_t(i * 7 + i / 252);
+    const std::vector<uint8_t> picture = m.data();
+    ASSERT_TRUE(m.Export(path));
+    ASSERT_TRUE(LoadBitmapFile(path, false));
+    EXPECT_EQ(BmpHeader.biWidth, 252);
+    EXPECT_EQ(BmpHeader.biHeight, 252);
+
+    std::fill(m.data().begin(), m.data().end(), 0);
+    ASSERT_TRUE(m.Import(path));
+    EXPECT_EQ(m.data(), picture);
+    EXPECT_TRUE(user.messages().isEmpty());
+
+    // A top-down file of 252 rows is taken too, its indexes unchanged whatever its palette.
+    fixture::BmpFields topDown;
+    topDown.width = topDown.height = 252;
+    topDown.topDown = true;
+    topDown.pixels.assign(classMinimap::DataSize, 0);
+    topDown.pixels[0] = 77;
+    topDown.palette = fixture::distinctPalette();
+    fixture::writeFile(dir.filePath("top.bmp"), fixture::bmpBytes(topDown));
+    ASSERT_TRUE(m.Import(dir.filePath("top.bmp")));
+    EXPECT_EQ(m.data()[0], 77);
+    EXPECT_EQ(m.data()[1], 0);
+}
+
+TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)
+{
+    QTemporaryDir dir;
+    classMinimap& m = map->Minimap;
+    std::fill(m.data().begin(), m.data().end(), 42);
+    const std::vector<uint8_t> before = m.data();
+
+    fixture::BmpFields fields;
+    fields.width = fields.height = 252;
+    const std::vector<uint8_t> good = fixture::bmpBytes(fields);
+    const std::vector<uint8_t> truncated(good.begin(), good.begin() + 2000);
+    std::vector<uint8_t> corrupted = good;
+    fixture::patchU16(corrupted, fixture::BiBitCount, 24);
+    fields.height = 253;
+    fixture::writeFile(dir.filePath("tall.bmp"), fixture::bmpBytes(fields));
+    fixture::writeFile(dir.filePath("cut.bmp"), truncated);
+    fixture::writeFile(dir.filePath("bad.bmp"), corrupted);
+    struct Case
+    {
+        QString file, message, title;
+    } cases[] = {
+        { dir.filePath("tall.bmp"), "The Minimap bitmap must be exactly 252 x 252 pixels.",
+            ui::ProgramName },
+        { dir.filePath("cut.bmp"),
+            "There was an error loading the bitmap " + dir.filePath("cut.bmp") + ".", "Error" },
+        { dir.filePath("bad.bmp"),
+            "There was an error loading the bitmap " + dir.filePath("bad.bmp") + ".", "Error" },
+        { dir.filePath("none.bmp"),
+            "There was an error loading the bitmap " + dir.filePath("none.bmp") + ".", "Error" },
+    };
+    for (const Case& c : cases) {
+        user.clear();
+        EXPECT_FALSE(m.Import(c.file));
+        ASSERT_NE(user.lastMessage(), nullptr) << c.file.toStdString();
+        EXPECT_EQ(user.lastMessage()->text, c.message);
+        EXPECT_EQ(user.lastMessage()->title, c.title);
+        EXPECT_EQ(m.data(), before) << c.file.toStdString();
+    }
+
+    user.clear();
+    EXPECT_FALSE(m.Import(""));
+    EXPECT_TRUE(user.messages().isEmpty()) << "an empty name does nothing";
+
+    // An export that cannot be written says so and keeps the file that was there.
+    const QString kept = dir.filePath("kept.bmp");
+    fixture::writeFile(kept, good);
+    EXPECT_FALSE(m.Export(dir.filePath("missing/mini.bmp")));
+    ASSERT_NE(user.lastMessage(), nullptr);
+    EXPECT_EQ(user.lastMessage()->title, ui::ProgramName);
+    EXPECT_TRUE(user.lastMessage()->text.startsWith(
+        "There was an error saving " + dir.filePath("missing/mini.bmp") + ": "));
+    EXPECT_EQ(fixture::readFile(kept), good);
+}
