@@ -1,5 +1,5 @@
-// Program-wide state of the feature library: the catalogue, the parsed definitions and the
-// image-memory setting.
+// Program-wide state of the feature library: the catalogue, the parsed definitions, the
+// features chosen in the palette and the image-memory setting.
 #pragma once
 
 #include "features/classFeatures.h"
@@ -14,18 +14,18 @@ extern classFeatures FeatureLibrary;
 extern std::vector<classFeatureLoad> FeatureLoads;
 // While on, no feature image is released (the "RetainFeatures" option).
 extern bool RetainFeatures;
+// The features chosen in the feature palette, the catalogue's own objects, from slot 0; slot 0
+// always exists. A null or nameless slot is no feature.
+extern std::vector<std::shared_ptr<classFeature>> SelectedFeatures;
 
 // The world and category the feature palette shows (names as the catalogue holds them, or their
 // tab captions; compared ignoring case); empty while none is chosen.
 extern std::string CurrentFeatureWorld;
 extern std::string CurrentFeatureCategory;
-// The features chosen in the palette, the catalogue's own objects; slot 0 always exists. No
-// entry is null: one with an empty Name is no feature.
-extern std::vector<std::shared_ptr<classFeature>> SelectedFeatures;
 // SelectedFeatures back to one slot holding no feature.
 void resetSelectedFeatures();
 
 // FeatureLoads back to one unused record.
 void resetFeatureLoads();
-// Starts the feature library afresh (tests).
+// Starts the feature library and the palette's choice afresh (tests).
 void resetFeatureGlobals();

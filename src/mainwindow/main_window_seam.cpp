@@ -194,3 +194,7 @@ void MainWindowSeam::showFeatureOptions(bool shown)
 }
 
 void MainWindowSeam::layOutWindow() { mWindow.Form_Resize(); }
+
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+
+void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }

@@ -25,6 +25,8 @@ public:
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
+    void canvasShapesChanged(const QRegion& area) override;
+    void canvasPointerChanged() override;
 
     void setSeaLevelSlider(int32_t value) override;
     QImage* seaLevelPicture() override;

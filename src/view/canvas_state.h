@@ -1,5 +1,8 @@
-// The main window's canvas as the map view keeps it: its size and its two scroll bars.
+// The main window's canvas as the map view keeps it: its size, its two scroll bars, the outlines
+// over it and its mouse pointer.
 #pragma once
+
+#include "view/canvas_shapes.h"
 
 #include <cstdint>
 
@@ -14,8 +17,9 @@ struct ViewScrollBar
     bool Visible = false;
 };
 
-// The canvas's size in pixels, its two scroll bars and the corner box between them. The main
-// window keeps the size in step with the canvas; the view sets the bars.
+// The canvas's size in pixels, its two scroll bars and the corner box between them, the three
+// outlines drawn over the map and the pointer. The main window keeps the size in step with the
+// canvas and shows the rest as kept here; the view and the tools set them.
 struct MapCanvasState
 {
     int32_t ScaleWidth = 0;
@@ -23,6 +27,13 @@ struct MapCanvasState
     ViewScrollBar HScroll;
     ViewScrollBar VScroll;
     bool CornerVisible = false;
+    // The floating selection's outline, dotted.
+    CanvasShape Selected { ShapeBorder::Dotted };
+    // The tool cursor.
+    CanvasShape CanvasCursor { ShapeBorder::Solid };
+    // The rectangle being dragged.
+    CanvasShape Rubber { ShapeBorder::Solid };
+    CanvasPointer MousePointer = CanvasPointer::Default;
 };
 extern MapCanvasState MapCanvas;
 

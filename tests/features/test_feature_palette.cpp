@@ -27,7 +27,7 @@ std::vector<std::string> chosenNames()
 {
     std::vector<std::string> names;
     for (const auto& f : SelectedFeatures)
-        names.push_back(f->Name);
+        names.push_back(f ? f->Name : std::string());
     return names;
 }
 

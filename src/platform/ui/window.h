@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <cstddef>
@@ -74,6 +75,17 @@ public:
     // --- The canvas scroll bars ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
     virtual void canvasScrollBarsChanged() { }
+
+    // --- The outlines over the canvas and its pointer ---
+    // The outlines the view keeps (MapCanvas.Selected, CanvasCursor, Rubber) changed within the
+    // area (canvas pixels): it is shown again, the picture with the outlines over it.
+    virtual void canvasShapesChanged([[maybe_unused]] const QRegion& area) { }
+    // The canvas pointer the view keeps (MapCanvas.MousePointer) changed.
+    virtual void canvasPointerChanged() { }
+
+    // --- Context menus ---
+    // The region tools' menu at the pointer, its Set Height item the default.
+    virtual void showRegionTools() { }
 
     // --- Sea-level controls ---
     virtual void setSeaLevelSlider([[maybe_unused]] int32_t value) { }
