@@ -61,15 +61,16 @@ public:
             const double ns
                 = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             const double perItem = ns / items;
-            if (mBaselineNsPerItem == 0)
-                mBaselineNsPerItem = perItem;
+            // Each benchmark function is measured against its own smallest size.
+            const auto baseline
+                = mBaselineNsPerItem.try_emplace(run.run_name.function_name, perItem).first;
             std::printf("%-44s %8.0f %s  %10.1f ns each  ratio to smallest %.2f\n",
                         run.benchmark_name().c_str(), items, mCounter.c_str(), perItem,
-                        perItem / mBaselineNsPerItem);
+                        perItem / baseline->second);
         }
     }
 
 private:
     std::string mCounter;
-    double mBaselineNsPerItem = 0;
+    std::map<std::string, double> mBaselineNsPerItem;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev zlib1g-dev libdeflate-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev zlib1g-dev libdeflate-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
           x11-utils imagemagick libxtst6 python3 "$@")
 missing=()

@@ -326,6 +326,8 @@ public:
     void CompressMap();
     // Redraws the tile palette.
     void TileCreatePalette();
+    // Picks the tile under (X, Y) of the tile palette's picture.
+    void TileSelect(int32_t X, int32_t Y);
 
     // --- The map's minimap ---
 

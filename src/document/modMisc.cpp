@@ -23,6 +23,21 @@ std::string ProperCase(const std::string& Text)
     return text::toCp1252(s);
 }
 
+std::string TrimSpaces(const std::string& Text)
+{
+    const size_t first = Text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
+}
+
+bool SameName(const std::string& Name, const std::string& Shown)
+{
+    return QString::compare(text::fromCp1252(TrimSpaces(Name)), text::fromCp1252(Shown),
+               Qt::CaseInsensitive)
+        == 0;
+}
+
 std::string GetFilePath(const std::string& Text)
 {
     size_t last = Text.rfind('\\');

@@ -6,6 +6,11 @@
 // The first character in upper case, the rest in lower case, by the Windows-1252 case rules of
 // the game's text; an empty text stays empty.
 std::string ProperCase(const std::string& Text);
+// The text without its leading and trailing spaces.
+std::string TrimSpaces(const std::string& Text);
+// True when a library name, less its surrounding spaces, is the shown name: a name as filed or
+// its tab caption, compared ignoring case by the game text's case rules.
+bool SameName(const std::string& Name, const std::string& Shown);
 // Everything before the last "\", without it; the whole text when it holds none.
 std::string GetFilePath(const std::string& Text);
 // Everything after the last "\"; the whole text when it holds none.

@@ -3,6 +3,7 @@
 
 #include "document/classHPI.h"
 #include "document/document_globals.h"
+#include "document/modMisc.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
@@ -17,19 +18,6 @@
 
 #include <algorithm>
 #include <limits>
-
-namespace {
-
-std::string trimSpaces(const std::string& s)
-{
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-} // namespace
 
 classFeature::classFeature() { Initialize(); }
 
@@ -66,7 +54,7 @@ void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
     else if (LoadFeature.Objectname != "")
         HPIIndex.FindFile(classHPI::Objects3d, "objects3d\\" + LoadFeature.Objectname + ".3do",
                           HPIFile, Filename);
-    if (trimSpaces(Name).empty())
+    if (TrimSpaces(Name).empty())
         Initialize();
 }
 
@@ -77,7 +65,7 @@ namespace {
 // than being read as a model.
 std::optional<FeatureImage> modelOutline(const std::string& archivePath, const std::string& member)
 {
-    const auto bytes = hpi::readArchiveMember(archivePath, member);
+    const auto bytes = readFeatureImageMember(archivePath, member);
     if (!bytes || featureImageKind(member, *bytes) != FeatureImageKind::Model3do)
         return std::nullopt;
     std::optional<FeatureImage> image = model3DOImageOnOutlineSurface(*bytes);
@@ -99,9 +87,9 @@ void classFeature::LoadImage()
     if (Loaded)
         return;
     std::optional<FeatureImage> image;
-    if (!trimSpaces(Filename).empty() && !trimSpaces(Seqname).empty())
+    if (!TrimSpaces(Filename).empty() && !TrimSpaces(Seqname).empty())
         image = gaf::LoadGAFImage(HPIFile, Filename, Seqname);
-    else if (!trimSpaces(Objectname).empty())
+    else if (!TrimSpaces(Objectname).empty())
         image = modelOutline(HPIFile, Filename);
     if (usable(image)) {
         Width = image->Width;

@@ -41,6 +41,17 @@ public:
     void AddFeature(const classFeatureLoad& LoadFeature);
     bool AttachFeature(const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
 
+    // The palette: one column of cells from the scroll position down to the picture's bottom,
+    // the chosen features framed; the scroll bar runs over every slot.
+    void CreatePalette();
+    // Releases (as each feature allows), or loads under the progress window, every image.
+    void ClearMemory();
+    void LoadMemory();
+    // The feature whose cell holds y: the left button (1) makes it the only choice, another
+    // button adds it to the choice or takes it out; the spray options follow the count and the
+    // window is laid out again, hit or not.
+    void SelectFeature(int32_t x, int32_t y, int16_t Button);
+
     const std::vector<std::shared_ptr<classFeature>>& features() const { return Features; }
 
 private:
@@ -63,6 +74,16 @@ public:
     void Initialize();
     void AddFeature(const classFeatureLoad& LoadFeature);
     bool AttachFeature(const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
+
+    // Adds a tab per named category and selects the shown category's (the first named one
+    // when none is shown); shows or hides the category strip and the picture.
+    void CreateTabs();
+    // Forward to the shown category.
+    void CreatePalette();
+    void ClearMemory();
+    void LoadMemory();
+    // Forwards to the category of the selected category tab.
+    void SelectFeature(int32_t x, int32_t y, int16_t Button);
 
     const std::vector<std::shared_ptr<classFeatureCategory>>& categories() const { return Categories; }
 
@@ -87,8 +108,18 @@ public:
 
     const std::vector<std::shared_ptr<classFeatureWorld>>& worlds() const { return Worlds; }
 
-    // Fills the feature palette's world tabs from the catalogue.
+    // The feature palette. CreateTabs rebuilds both tab strips and selects the shown world's
+    // tab (the first named world when none is shown), whose click handling lists its
+    // categories and draws the palette; without a named world the palette is hidden.
+    // CreateCategoryTabs rebuilds the category strip of the shown world.
     void CreateTabs();
+    void CreateCategoryTabs();
+    // Forward to the shown world and category; nothing while either is unset.
+    void CreatePalette();
+    void ClearMemory();
+    void LoadMemory();
+    // Forwards to the world of the selected world tab.
+    void SelectFeature(int32_t x, int32_t y, int16_t Button);
 
 private:
     std::vector<std::shared_ptr<classFeatureWorld>> Worlds;

@@ -6,7 +6,11 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
-std::vector<std::shared_ptr<classFeature>> SelectedFeatures(1);
+std::string CurrentFeatureWorld;
+std::string CurrentFeatureCategory;
+std::vector<std::shared_ptr<classFeature>> SelectedFeatures { std::make_shared<classFeature>() };
+
+void resetSelectedFeatures() { SelectedFeatures.assign(1, std::make_shared<classFeature>()); }
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -16,6 +20,8 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
-    SelectedFeatures.assign(1, nullptr);
+    CurrentFeatureWorld.clear();
+    CurrentFeatureCategory.clear();
+    resetSelectedFeatures();
     gaf::forgetToldTruecolourFiles();
 }

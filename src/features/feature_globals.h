@@ -5,6 +5,7 @@
 #include "features/classFeatures.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 // The one feature catalogue of the program.
@@ -16,6 +17,13 @@ extern bool RetainFeatures;
 // The features chosen in the feature palette, the catalogue's own objects, from slot 0; slot 0
 // always exists. A null or nameless slot is no feature.
 extern std::vector<std::shared_ptr<classFeature>> SelectedFeatures;
+
+// The world and category the feature palette shows (names as the catalogue holds them, or their
+// tab captions; compared ignoring case); empty while none is chosen.
+extern std::string CurrentFeatureWorld;
+extern std::string CurrentFeatureCategory;
+// SelectedFeatures back to one slot holding no feature.
+void resetSelectedFeatures();
 
 // FeatureLoads back to one unused record.
 void resetFeatureLoads();

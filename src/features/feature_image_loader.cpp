@@ -13,6 +13,38 @@
 #include "view/fast_wins.h"
 
 #include <set>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using MemberBytes = std::optional<std::vector<uint8_t>>;
+// The members kept by the open reading sessions, by archive and member path in lower case.
+int readingSessions = 0;
+std::map<std::pair<std::string, std::string>, MemberBytes> keptMembers;
+
+} // namespace
+
+std::optional<std::vector<uint8_t>> readFeatureImageMember(
+    const std::string& archivePath, const std::string& memberPath)
+{
+    if (readingSessions == 0)
+        return hpi::readArchiveMember(archivePath, memberPath);
+    const auto key = std::make_pair(archivePath, text::toLowerAscii(memberPath));
+    auto found = keptMembers.find(key);
+    if (found == keptMembers.end())
+        found = keptMembers.emplace(key, hpi::readArchiveMember(archivePath, memberPath)).first;
+    return found->second;
+}
+
+FeatureImageReadings::FeatureImageReadings() { ++readingSessions; }
+
+FeatureImageReadings::~FeatureImageReadings()
+{
+    if (--readingSessions == 0)
+        keptMembers.clear();
+}
 
 FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const uint8_t> bytes)
 {
@@ -79,7 +111,7 @@ std::optional<FeatureImage> gafImageFromBytes(
 std::optional<FeatureImage> LoadGAFImage(
     const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
 {
-    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    const auto bytes = readFeatureImageMember(archivePath, memberPath);
     if (!bytes)
         return std::nullopt;
     return spriteImage(archivePath, memberPath, *bytes, seqName);
@@ -114,7 +146,7 @@ std::optional<FeatureImage> model3DOImageOnOutlineSurface(std::span<const uint8_
 std::optional<FeatureImage> Load3DOImage(
     const std::string& archivePath, const std::string& memberPath)
 {
-    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    const auto bytes = readFeatureImageMember(archivePath, memberPath);
     if (!bytes)
         return std::nullopt;
     return model3DOImageOnOutlineSurface(*bytes);
@@ -123,7 +155,7 @@ std::optional<FeatureImage> Load3DOImage(
 std::optional<FeatureImage> loadFeatureImage(
     const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
 {
-    const auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    const auto bytes = readFeatureImageMember(archivePath, memberPath);
     if (!bytes)
         return std::nullopt;
     switch (featureImageKind(memberPath, *bytes)) {

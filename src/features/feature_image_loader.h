@@ -8,8 +8,25 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 class classFastWin;
+
+// While one lives, the archive members read for feature pictures are kept in memory, so the
+// features of a category that share a sprite file read it once. Sessions nest; the outermost
+// one lets the members go.
+class FeatureImageReadings
+{
+public:
+    FeatureImageReadings();
+    ~FeatureImageReadings();
+    FeatureImageReadings(const FeatureImageReadings&) = delete;
+    FeatureImageReadings& operator=(const FeatureImageReadings&) = delete;
+};
+
+// A member of an archive read whole into memory (kept while a reading session is open).
+std::optional<std::vector<uint8_t>> readFeatureImageMember(
+    const std::string& archivePath, const std::string& memberPath);
 
 enum class FeatureImageKind { None, Gaf, Model3do };
 

@@ -40,10 +40,12 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Empties the list of features chosen in the feature palette to its one blank slot.
-void resetSelectedFeatures() { SelectedFeatures.assign(1, nullptr); }
 // Releases the section chosen in the section palette.
-void releaseSelectedSection() { }
+void releaseSelectedSection()
+{
+    SelectedSection->FreeSection();
+    SelectedSection = std::make_shared<classSection>();
+}
 
 } // namespace
 
@@ -57,6 +59,7 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
     mArguments = QCoreApplication::arguments();
     createControls();
     createMenus();
+    connectPalettes();
 }
 
 FrmQuorvane::~FrmQuorvane()
@@ -225,6 +228,7 @@ void FrmQuorvane::InitializeTools()
     HeightCursorSize = 1;
     for (size_t i = 1; i < StartColors.size(); ++i)
         StartColors[i] = DefaultStartColors[i];
+    showToolSettings();
 }
 
 bool FrmQuorvane::InitializeGraphics()

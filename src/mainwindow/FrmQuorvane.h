@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointF>
 #include <QRect>
 #include <QStringList>
 
@@ -16,16 +17,23 @@ class FrmMiniMap;
 class LineControl;
 class MainWindowSeam;
 class PictureBox;
+class NumberBox;
 class QAction;
 class QActionGroup;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QStatusBar;
 class QTimer;
 class QToolBar;
 class ScrollBar;
+class Slider;
 class TabStrip;
+class UpDown;
 
 class FrmQuorvane : public QMainWindow
 {
@@ -162,6 +170,48 @@ public:
     // View > Minimap: shows the minimap window or closes it.
     void mnuViewMinimap_Click();
 
+    // The feature palette's spray options, and the hidden strips the palettes print labels on.
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QLineEdit* TxtDensity = nullptr;
+    UpDown* ScrollDensity = nullptr;
+    QLineEdit* TxtRadius = nullptr;
+    UpDown* ScrollRadius = nullptr;
+    PictureBox* PicSectionsTemp = nullptr;
+    PictureBox* PicTemp = nullptr;
+
+    // The height palette, top to bottom.
+    QLabel* LblHeightInterval = nullptr;
+    QLineEdit* TxtInterval = nullptr;
+    UpDown* ScrollInterval = nullptr;
+    QLabel* Label3 = nullptr;
+    QLineEdit* TxtHeightCursorSize = nullptr;
+    UpDown* ScrollHeightCursorSize = nullptr;
+    QLabel* Label2 = nullptr;
+    Slider* SliderSeaLevel = nullptr;
+    PictureBox* PicSeaLevel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* LblHeight = nullptr;
+    Slider* ScrollHeight = nullptr;
+    QRadioButton* optSolid = nullptr;
+    QRadioButton* optOffset = nullptr;
+    QCheckBox* ChkVoid = nullptr;
+    QCheckBox* ChkAbsoluteHeight = nullptr;
+    QLineEdit* txtAbsoluteHeight = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtRandomHeight = nullptr;
+    QCheckBox* ChkSlope = nullptr;
+    QLineEdit* TxtSlopeBase = nullptr;
+    QLineEdit* TxtSlopePeak = nullptr;
+    QPushButton* Command1 = nullptr;
+    std::array<LineControl*, 7> HeightLines {};
+
+    // The start-position palette: one row per player from the scroll position down, the
+    // chosen one framed.
+    void DrawStartPositionPalette();
+    // The tool palettes' up-downs and the density menu show the tool settings in effect.
+    void showToolSettings();
+
 protected:
     // The Unload handler: runs the shut-down, or cancels the close.
     void closeEvent(QCloseEvent* event) override;
@@ -170,6 +220,13 @@ protected:
 private:
     void createControls();
     void createPalettePanels();
+    void createFeatureOptions();
+    void createHeightEditing();
+    void connectPalettes();
+    void connectSectionPalette();
+    void connectFeaturePalette();
+    void connectHeightEditing();
+    void applyToolbarPictures();
     void createCanvas();
     void createStatusBar();
     void createMenus();
@@ -211,6 +268,28 @@ private:
     // Placing controls of the window (twips) and of pixel panels; a negative size is skipped.
     void placeTwips(QWidget* control, int left, int top, int width, int height);
     void layoutPalettePanels();
+    void layoutHeightEditing();
+
+    // The palettes' handlers.
+    void TabSectionWorld_Click();
+    void TabSectionCategory_Click();
+    void TabFeatureWorld_Click();
+    void TabFeatureCategory_Click();
+    void PicSections_MouseDown(Qt::MouseButton button, QPointF pos);
+    void PicFeatures_MouseDown(Qt::MouseButton button, QPointF pos);
+    void PicSpecial_MouseDown(QPointF pos);
+    void PicTilePalette_MouseDown(QPointF pos);
+    void ScrollDensity_Change(int32_t value);
+    void SliderSeaLevel_Scroll(int position);
+    void SliderSeaLevel_Change(int value);
+    void ScrollHeight_Click();
+    void optSolid_Click();
+    void optOffset_Click();
+    void Command1_Click();
+    // Checks a height box once its editing is over; the message, if any, is shown after the
+    // focus has moved on.
+    void validateHeightBox(QLineEdit* box, int limit);
+    void readHeightBrush();
     void layoutCanvas();
     bool Unload();
     // Makes this window the one core code reaches (ui::window()) and connects the canvas.
@@ -237,6 +316,13 @@ private:
     // Wheel turns not yet a whole step, per axis.
     QPoint mWheelRest;
     bool mPaletteWarned = false;
+    // The section palette's row picked last.
+    int16_t LastSectionRow = 0;
+    bool mLoadingFeatures = false;
+    NumberBox* mDensity = nullptr;
+    NumberBox* mRadius = nullptr;
+    NumberBox* mInterval = nullptr;
+    NumberBox* mCursorSize = nullptr;
     bool mUnloaded = false;
     std::unique_ptr<MainWindowSeam> mSeam;
     ui::Window* mPreviousWindow = nullptr;

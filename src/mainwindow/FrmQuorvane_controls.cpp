@@ -19,8 +19,6 @@ constexpr int Twips = 15;
 constexpr int px(int twips) { return twips / Twips; }
 // The thickness of a scroll bar as the windows draw it, 255 twips.
 constexpr int ScrollBarThickness = 17;
-// The height of the row of tabs of a tab strip.
-constexpr int TabRowHeight = 20;
 
 template <typename T> T* named(T* control, const char* name)
 {
@@ -67,6 +65,7 @@ void FrmQuorvane::createControls()
     Toolbox->setFloatable(false);
     Toolbox->setGeometry(0, 0, px(2295), px(390));
     createToolbox();
+    applyToolbarPictures();
     ToolboxLine1
         = named(new LineControl(palette().color(QPalette::Dark), PicToolbox), "ToolboxLine1");
     ToolboxLine2
@@ -100,11 +99,13 @@ void FrmQuorvane::createPalettePanels()
 {
     PicFeaturePalette = pictureBox(PicToolbox, "PicFeaturePalette");
     TabFeatureWorld = named(new TabStrip(PicFeaturePalette), "TabFeatureWorld");
+    // Until the library fills the strip it names the palette.
+    TabFeatureWorld->Add(QString(), "Features");
     TabFeatureWorld->setGeometry(0, 0, px(2295), px(1875));
     PicFeatures = pictureBox(PicFeaturePalette, "PicFeatures");
     PicFeatures->setGeometry(px(60), px(360), px(2175), px(1455));
     TabFeatureCategory = named(new TabStrip(PicFeatures), "TabFeatureCategory");
-    TabFeatureCategory->setGeometry(0, 0, PicFeatures->width(), TabRowHeight);
+    TabFeatureCategory->setGeometry(0, 0, PicFeatures->width(), TabFeatureCategory->rowHeight());
     ScrollFeatures = verticalBar(PicFeatures, "ScrollFeatures");
     FrameFeatureOptions = pictureBox(PicFeaturePalette, "FrameFeatureOptions");
     FrameFeatureOptions->setGeometry(-px(60), px(1920), px(2415), px(975));
@@ -123,18 +124,28 @@ void FrmQuorvane::createPalettePanels()
 
     PicHeightPalette = pictureBox(PicToolbox, "PicHeightPalette");
     TabHeight = named(new TabStrip(PicHeightPalette), "TabHeight");
+    TabHeight->Add(QString(), "Height Editing");
     TabHeight->setGeometry(0, 0, px(1995), px(4155));
     PicHeightEditing = pictureBox(PicHeightPalette, "PicHeightEditing");
     PicHeightEditing->setGeometry(px(60), px(360), px(1875), px(3735));
 
     PicSectionPalette = pictureBox(PicToolbox, "PicSectionPalette");
     TabSectionWorld = named(new TabStrip(PicSectionPalette), "TabSectionWorld");
+    TabSectionWorld->Add(QString(), "Sections");
     TabSectionWorld->setGeometry(0, 0, px(2235), px(1875));
     PicSections = pictureBox(PicSectionPalette, "PicSections");
     PicSections->setGeometry(px(60), px(360), px(2115), px(1455));
     TabSectionCategory = named(new TabStrip(PicSections), "TabSectionCategory");
-    TabSectionCategory->setGeometry(0, 0, PicSections->width(), TabRowHeight);
+    TabSectionCategory->setGeometry(0, 0, PicSections->width(), TabSectionCategory->rowHeight());
     ScrollSections = verticalBar(PicSections, "ScrollSections");
+    // The palettes show their bars once they have something to scroll.
+    for (ScrollBar* bar : { ScrollFeatures, ScrollSections, ScrollTiles })
+        bar->hide();
+
+    for (PictureBox* box : { PicSections, PicFeatures, PicSpecial })
+        box->setBackColor(Qt::white);
+    createFeatureOptions();
+    createHeightEditing();
 
     // The section palette belongs to the first tool; the others show when their tool is chosen.
     PicFeaturePalette->hide();

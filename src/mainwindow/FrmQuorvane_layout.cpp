@@ -3,7 +3,10 @@
 // limits (2000 twips is not a whole number of pixels) hold exactly.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
+#include "sections/classSections.h"
+#include "sections/section_globals.h"
 #include "platform/text.h"
 #include "widgets/controls.h"
 
@@ -70,8 +73,10 @@ void FrmQuorvane::Form_Resize()
     placeTwips(PicToolSize, bar.left(), bar.top(), bar.width(), SH - bar.top() - ST);
     layoutPalettePanels();
     layoutCanvas();
-    // The palettes are drawn again for their new size by the libraries and the start-position
-    // palette once those are part of the editor.
+    // The palettes are drawn again for their new size.
+    FeatureLibrary.CreatePalette();
+    SectionLibrary.CreatePalette();
+    DrawStartPositionPalette();
     if (anyMapOpen())
         RefreshInterface();
 }
@@ -124,6 +129,7 @@ void FrmQuorvane::layoutPalettePanels()
     place(TabHeight, TabHeight->x(), TabHeight->y(), hw, hh);
     place(PicHeightEditing, PicHeightEditing->x(), PicHeightEditing->y(),
         hw - 2 * PicHeightEditing->x(), TabHeight->height() - 2 * PicHeightEditing->y() + 20);
+    layoutHeightEditing();
 }
 
 void FrmQuorvane::layoutCanvas()

@@ -9,6 +9,7 @@
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
+#include "widgets/number_box.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -181,7 +182,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addBreak(sections, "mnuSectionsBreak2");
     markPending(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."));
     addBreak(sections, "mnuSectionsBreak3");
-    markPending(addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset..."));
+    addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset...");
     connect(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."),
         &QAction::triggered, this, [] { ExportSectionTileset(); });
 
@@ -235,7 +236,9 @@ void FrmQuorvane::createToolbar()
         QAction* button;
         if (position == 1) {
             // A gap before the first button.
-            button = Toolbar->addAction(QString());
+            auto* gap = new QWidget(Toolbar);
+            gap->setFixedWidth(4);
+            button = Toolbar->addWidget(gap);
             button->setObjectName("Toolbar_1");
         } else if (!entry.key) {
             button = Toolbar->addSeparator();
@@ -385,7 +388,8 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
 void FrmQuorvane::mnuFeatureDensity_Click(int index)
 {
     FeatureDensity = int16_t(index);
-    // The density box of the feature palette follows once the palette is built.
+    // The palette's density box follows.
+    ScrollDensity->setValue(index);
     for (int k = 1; k <= 10; ++k)
         action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == index);
 }

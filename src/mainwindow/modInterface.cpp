@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QToolBar>
 
 #include <limits>
@@ -205,6 +206,9 @@ void RefreshInterface()
         EnableInterface(false);
         EnableBaseInterface();
         w.Form_Resize();
+        w.PicSeaLevel->Cls();
+        const QSignalBlocker quiet(w.SliderSeaLevel);
+        w.SliderSeaLevel->setValue(0);
     }
     UpdateCaption();
     UpdateStatusBar(-1, 0, 0, 0, 0, 0, QString());

@@ -45,6 +45,16 @@ public:
     // Releases the data and export image of every non-blank section.
     void ClearBuffer();
 
+    // The palette: the named sections from the scroll position down to the picture's bottom,
+    // the chosen one framed; then the scroll bar's page, range and visibility.
+    void CreatePalette();
+    // Releases, or loads, the thumbnail of every slot.
+    void ClearMemory();
+    void LoadMemory();
+    // Loads the Index-th named section and makes it the palette's choice; nothing when there is
+    // no such section, and a section that cannot be read is reported and not chosen.
+    void SelectSection(int16_t Index);
+
     const std::vector<std::shared_ptr<classSection>>& sections() const { return Sections; }
 
 private:
@@ -81,6 +91,18 @@ public:
     // beforehand); 0 when the archive library refused a member.
     int32_t ExportHPI(int32_t FileHandle);
     void ClearBuffer();
+
+    // Adds a tab per named category to the palette's category strip and selects the shown
+    // category's (the first named one when none is shown); shows or hides the strip and the
+    // picture by whether any tab was added.
+    void CreateTabs();
+    // Forward to the shown category.
+    void CreatePalette();
+    void ClearMemory();
+    void LoadMemory();
+    // Forwards to the category of the selected category tab; without one the palette is
+    // cleared and its scroll bar hidden.
+    void SelectSection(int16_t Index);
 
     const std::vector<std::shared_ptr<classSectionCategory>>& categories() const
     {
@@ -120,8 +142,18 @@ public:
     // True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
-    // Fills the section palette's world tabs from the library.
+    // The section palette. CreateTabs rebuilds both tab strips and selects the shown world's
+    // tab (the first named world when none is shown), whose click handling lists its categories
+    // and draws the palette; without a named world the palette is hidden. CreateCategoryTabs
+    // rebuilds the category strip of the shown world.
     void CreateTabs();
+    void CreateCategoryTabs();
+    // Forward to the shown world and category; nothing while either is unset.
+    void CreatePalette();
+    void ClearMemory();
+    void LoadMemory();
+    // Forwards to the world of the selected world tab; nothing without one.
+    void SelectSection(int16_t Index);
 
     const std::vector<std::shared_ptr<classSectionWorld>>& worlds() const { return Worlds; }
 

@@ -4,6 +4,7 @@
 #include "document/document_globals.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
@@ -50,4 +51,22 @@ void LoadSectionLibrary(const StartupUpdate& update)
         return;
     SectionLibrary.Initialize();
     AddSectionsFromHPI(update);
+}
+
+void ImportSectionTileset()
+{
+    if (ui::OperationRunning())
+        return;
+    ui::FileDialogRequest request;
+    request.Filter = QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; "
+                                    "*.gpf; *.gp3; *.ufo");
+    const ui::FileDialogResult chosen = ui::ShowOpen(request);
+    if (!chosen.Accepted || chosen.FileName.isEmpty())
+        return;
+    ui::BusyPointer busy;
+    StartupFinished = true;
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(chosen.FileName.toStdString());
+    AddSectionsFromHPI();
+    SectionLibrary.CreateTabs();
 }

@@ -9,3 +9,6 @@ void LoadSectionLibrary(const StartupUpdate& update = {});
 // each item before it is filed while start-up is not finished. A call made while one runs (from
 // its event pump) does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
+// Sections > Import HPI Tileset: asks for an archive, indexes it alone, files its sections into
+// the library (which keeps what it had) and rebuilds the palette's tabs.
+void ImportSectionTileset();

@@ -6,6 +6,8 @@
 
 std::shared_ptr<classSection> SelectedSection = std::make_shared<classSection>();
 std::shared_ptr<classSection> ClipboardSection = std::make_shared<classSection>();
+std::string CurrentSectionWorld;
+std::string CurrentSectionCategory;
 int16_t SectionHeightOffset = 0;
 int16_t RegionTexturesFilter = -1;
 int16_t RegionHeightFilter = -1;
@@ -21,6 +23,8 @@ void resetSectionGlobals()
 {
     SelectedSection = std::make_shared<classSection>();
     ClipboardSection = std::make_shared<classSection>();
+    CurrentSectionWorld.clear();
+    CurrentSectionCategory.clear();
     SectionHeightOffset = 0;
     RegionTexturesFilter = -1;
     RegionHeightFilter = -1;

@@ -4,11 +4,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class classSection;
 
 // The section picked in the palette; an empty Name means none. Never null.
 extern std::shared_ptr<classSection> SelectedSection;
+// The world and category the section palette shows (names as the library holds them, or their
+// tab captions; compared ignoring case); empty while none is chosen.
+extern std::string CurrentSectionWorld;
+extern std::string CurrentSectionCategory;
 // The clipboard of Edit Copy and Edit Paste, named "Clip". Never null.
 extern std::shared_ptr<classSection> ClipboardSection;
 

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOption>
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -71,6 +73,12 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     emit mouseUp(event->button(), event->buttons(), event->position());
 }
 
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+    emit dblClick();
+}
+
 LineControl::LineControl(const QColor& color, QWidget* parent)
     : QWidget(parent)
     , mColor(color)
@@ -105,17 +113,36 @@ bool ScrollBar::setValueChecked(int value)
     return true;
 }
 
-TabStrip::TabStrip(QWidget* parent)
-    : QTabBar(parent)
+Slider::Slider(Qt::Orientation orientation, QWidget* parent)
+    : QSlider(orientation, parent)
 {
-    setDrawBase(false);
-    connect(this, &QTabBar::currentChanged, this, [this](int) {
+    // The value follows the thumb only when the drag ends; Scroll reports it meanwhile.
+    setTracking(false);
+    connect(this, &QSlider::sliderMoved, this, &Slider::Scroll);
+    connect(this, &QSlider::valueChanged, this, &Slider::Change);
+}
+
+void Slider::mouseReleaseEvent(QMouseEvent* event)
+{
+    QSlider::mouseReleaseEvent(event);
+    emit Click();
+}
+
+TabStrip::TabStrip(QWidget* parent)
+    : QWidget(parent)
+    , mBar(new QTabBar(this))
+{
+    mBar->setDrawBase(false);
+    mBar->setUsesScrollButtons(true);
+    // Keyboard focus stays with the palettes and the canvas.
+    mBar->setFocusPolicy(Qt::NoFocus);
+    connect(mBar, &QTabBar::currentChanged, this, [this](int) {
         if (!mQuiet)
             emit Click();
     });
     // A click on the tab already selected changes nothing, but is still a click.
-    connect(this, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (!mQuiet && index >= 0 && index == currentIndex())
+    connect(mBar, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (!mQuiet && index >= 0 && index == mBar->currentIndex())
             emit Click();
     });
 }
@@ -123,24 +150,24 @@ TabStrip::TabStrip(QWidget* parent)
 void TabStrip::Clear()
 {
     mQuiet = true;
-    while (count() > 0)
-        removeTab(count() - 1);
+    while (mBar->count() > 0)
+        mBar->removeTab(mBar->count() - 1);
     mQuiet = false;
 }
 
 void TabStrip::Add(const QString& key, const QString& caption)
 {
     mQuiet = true;
-    int index = addTab(caption);
-    setTabData(index, key);
+    int index = mBar->addTab(caption);
+    mBar->setTabData(index, key);
     mQuiet = false;
 }
 
-QString TabStrip::keyAt(int index) const { return tabData(index).toString(); }
+QString TabStrip::keyAt(int index) const { return mBar->tabData(index).toString(); }
 
 int TabStrip::indexOfKey(const QString& key) const
 {
-    for (int i = 0; i < count(); ++i) {
+    for (int i = 0; i < mBar->count(); ++i) {
         if (keyAt(i) == key)
             return i;
     }
@@ -149,20 +176,55 @@ int TabStrip::indexOfKey(const QString& key) const
 
 QString TabStrip::selectedKey() const
 {
-    return currentIndex() < 0 ? QString() : keyAt(currentIndex());
+    return mBar->currentIndex() < 0 ? QString() : keyAt(mBar->currentIndex());
 }
 
 void TabStrip::Select(int index)
 {
-    if (index < 0 || index >= count())
+    if (index < 0 || index >= mBar->count())
         return;
     mQuiet = true;
-    setCurrentIndex(index);
+    mBar->setCurrentIndex(index);
     mQuiet = false;
     emit Click();
 }
 
 void TabStrip::SelectKey(const QString& key) { Select(indexOfKey(key)); }
+
+int TabStrip::count() const { return mBar->count(); }
+
+QString TabStrip::tabText(int index) const { return mBar->tabText(index); }
+
+int TabStrip::currentIndex() const { return mBar->currentIndex(); }
+
+void TabStrip::setCurrentIndex(int index) { mBar->setCurrentIndex(index); }
+
+int TabStrip::rowHeight() const
+{
+    // The row's height does not depend on the captions: one made-up tab measures it.
+    QTabBar probe;
+    probe.setFont(mBar->font());
+    probe.addTab(QStringLiteral("Xg"));
+    return probe.sizeHint().height();
+}
+
+void TabStrip::resizeEvent(QResizeEvent*)
+{
+    // The tabs keep their own row height, so that scrolling through them works at any size.
+    mBar->setGeometry(0, 0, width(), std::min(height(), rowHeight()));
+}
+
+void TabStrip::paintEvent(QPaintEvent*)
+{
+    const int row = mBar->height();
+    if (height() <= row + 2)
+        return;
+    QPainter painter(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, row - 1, width(), height() - row + 1);
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &painter, this);
+}
 
 void centreOnScreen(QWidget& window)
 {

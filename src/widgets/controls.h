@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTabBar>
 #include <QWidget>
 
@@ -28,6 +29,8 @@ signals:
     void mouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
     void mouseMove(Qt::MouseButtons buttons, QPointF pos);
     void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
+    // After the second press of a double click, which is reported as a press too.
+    void dblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -35,6 +38,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void fitImage();
@@ -71,10 +75,30 @@ public:
     bool setValueChecked(int value);
 };
 
+// A slider with the three events the editor's handlers use: Scroll while its thumb is dragged
+// (with the thumb's position), Change when its value has changed (once a drag ends, not during
+// it) and Click when a mouse button is released on it, after the value has followed.
+class Slider : public QSlider
+{
+    Q_OBJECT
+
+public:
+    explicit Slider(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+signals:
+    void Scroll(int position);
+    void Change(int value);
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
 // A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code
 // raises Click exactly once, also when the tab was already selected, and so does a user's
-// click on any tab.
-class TabStrip : public QTabBar
+// click on any tab. The row of tabs lies along its top; below the row, a strip taller than it
+// frames what is placed over it.
+class TabStrip : public QWidget
 {
     Q_OBJECT
 
@@ -90,10 +114,24 @@ public:
     void Select(int index);
     void SelectKey(const QString& key);
 
+    int count() const;
+    QString tabText(int index) const;
+    int currentIndex() const;
+    // Selects the tab as a user's click on it would.
+    void setCurrentIndex(int index);
+    // The height of the row of tabs.
+    int rowHeight() const;
+    QTabBar* tabBar() const { return mBar; }
+
 signals:
     void Click();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    QTabBar* mBar;
     bool mQuiet = false;
 };
 

@@ -171,10 +171,11 @@ TEST_F(StartedWindow, HiddenItemsAndStartingChecks)
     for (const char* hidden : { "mnuViewMinimapFilters", "mnuMapSchemas" })
         EXPECT_FALSE(window->menu(hidden)->menuAction()->isVisible()) << hidden;
     for (const char* checked : { "mnuViewStatusBar", "mnuViewToolbox", "mnuViewMinimap",
-             "mnuViewMiniMapSizeMedium", "mnuViewGrid_0", "mnuFeatureDensity_5" })
+             "mnuViewMiniMapSizeMedium", "mnuViewGrid_0", "mnuFeatureDensity_2" })
         EXPECT_TRUE(window->action(checked)->isChecked()) << checked;
-    // The density menu shows 50% while the density starts at 2.
+    // The density menu shows the density the tools start with.
     EXPECT_EQ(FeatureDensity, 2);
+    EXPECT_FALSE(window->action("mnuFeatureDensity_5")->isChecked());
     EXPECT_TRUE(window->menu("mnuMapSchemas")->actions().back()->isChecked());
 }
 

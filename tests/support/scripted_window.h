@@ -67,6 +67,30 @@ public:
     // Runs inside showRegionTools, when set (a menu whose item fails, say).
     std::function<void()> onRegionTools;
 
+    // A palette's tab strip as core code filled it: (slot, caption) in order, the slot selected.
+    struct Strip
+    {
+        std::vector<std::pair<int32_t, QString>> tabs;
+        std::optional<int32_t> selected;
+    };
+    std::array<std::array<Strip, 2>, ui::SurfaceCount> strips {};
+    // Runs inside selectPaletteTab, as the window's click handling would, when set.
+    std::function<void(ui::Surface, ui::PaletteTabs)> onTabSelected;
+    // Shown state of each palette from each strip down, as last set (empty: never set).
+    std::array<std::array<std::optional<bool>, 2>, ui::SurfaceCount> paletteShown {};
+    // What the test hands out: each palette's category strip height and scroll position.
+    std::array<int32_t, ui::SurfaceCount> tabHeights {};
+    std::array<int32_t, ui::SurfaceCount> scrollValues {};
+    struct ScrollBarState
+    {
+        int32_t max = 0;
+        int32_t largeChange = 0;
+        std::optional<bool> shown;
+    };
+    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
+    std::vector<bool> featureOptions;
+    int layouts = 0;
+
     void setStatusText(const QString& text) override { statusTexts << text; }
     void updateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeight,
         int32_t SelWidth, int32_t SelHeight, const QString& ItemName) override
@@ -117,6 +141,47 @@ public:
     {
         paletteScrolls[index(palette)].push_back(value);
     }
+    void clearPaletteTabs(ui::Surface palette, ui::PaletteTabs strip) override
+    {
+        stripOf(palette, strip) = Strip {};
+        chosen(palette, strip).reset();
+    }
+    void addPaletteTab(
+        ui::Surface palette, ui::PaletteTabs strip, int32_t slot, const QString& caption) override
+    {
+        stripOf(palette, strip).tabs.emplace_back(slot, caption);
+    }
+    void selectPaletteTab(ui::Surface palette, ui::PaletteTabs strip, int32_t slot) override
+    {
+        stripOf(palette, strip).selected = slot;
+        chosen(palette, strip) = slot;
+        if (onTabSelected)
+            onTabSelected(palette, strip);
+    }
+    void showPalette(ui::Surface palette, ui::PaletteTabs from, bool shown) override
+    {
+        paletteShown[index(palette)][size_t(from)] = shown;
+    }
+    int32_t paletteTabHeight(ui::Surface palette) const override
+    {
+        return tabHeights[index(palette)];
+    }
+    int32_t paletteScrollValue(ui::Surface palette) const override
+    {
+        return scrollValues[index(palette)];
+    }
+    void setPaletteScrollRange(ui::Surface palette, int32_t max, int32_t largeChange) override
+    {
+        scrollBars[index(palette)].max = max;
+        if (largeChange > 0)
+            scrollBars[index(palette)].largeChange = largeChange;
+    }
+    void showPaletteScrollBar(ui::Surface palette, bool shown) override
+    {
+        scrollBars[index(palette)].shown = shown;
+    }
+    void showFeatureOptions(bool shown) override { featureOptions.push_back(shown); }
+    void layOutWindow() override { ++layouts; }
 
     // Records of the canvas, the shortest spelling for the common case.
     const std::vector<QRect>& canvasChanges() const
@@ -126,6 +191,15 @@ public:
 
 private:
     static size_t index(ui::Surface surface) { return size_t(surface); }
+    Strip& stripOf(ui::Surface palette, ui::PaletteTabs strip)
+    {
+        return strips[index(palette)][size_t(strip)];
+    }
+    std::optional<int32_t>& chosen(ui::Surface palette, ui::PaletteTabs strip)
+    {
+        PaletteTabs& t = tabs[index(palette)];
+        return strip == ui::PaletteTabs::World ? t.world : t.category;
+    }
 
     ui::Window* mPrevious;
 };

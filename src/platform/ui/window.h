@@ -27,6 +27,9 @@ enum class Surface : size_t {
 };
 constexpr size_t SurfaceCount = 6;
 
+// The two tab strips of a palette: its worlds, and the categories of the world shown.
+enum class PaletteTabs { World, Category };
+
 // What core code asks of the windows. Calls run one way: the windows call the documents,
 // libraries and views; these call back only through here.
 //
@@ -113,6 +116,41 @@ public:
     // Sets the palette's scroll position; a value above the bar's range leaves it as it was.
     virtual void scrollPaletteTo([[maybe_unused]] Surface palette, [[maybe_unused]] int32_t value)
     { }
+    // Empties one of the palette's tab strips; nothing is clicked.
+    virtual void clearPaletteTabs(
+        [[maybe_unused]] Surface palette, [[maybe_unused]] PaletteTabs strip)
+    { }
+    // Adds a tab at the end of the strip for the item in that slot; nothing is clicked.
+    virtual void addPaletteTab([[maybe_unused]] Surface palette, [[maybe_unused]] PaletteTabs strip,
+        [[maybe_unused]] int32_t slot, [[maybe_unused]] const QString& caption)
+    { }
+    // Selects the slot's tab, which runs the strip's click handling before this returns (also
+    // when the tab was selected already).
+    virtual void selectPaletteTab([[maybe_unused]] Surface palette,
+        [[maybe_unused]] PaletteTabs strip, [[maybe_unused]] int32_t slot)
+    { }
+    // Shows or hides the palette from that strip down: the world strip, the category strip and
+    // the picture, or the category strip and the picture.
+    virtual void showPalette([[maybe_unused]] Surface palette, [[maybe_unused]] PaletteTabs from,
+        [[maybe_unused]] bool shown)
+    { }
+    // The height of the palette's category strip, which lies over the top of its picture.
+    virtual int32_t paletteTabHeight([[maybe_unused]] Surface palette) const { return 0; }
+    // The palette's scroll position: the first entry shown.
+    virtual int32_t paletteScrollValue([[maybe_unused]] Surface palette) const { return 0; }
+    // The scroll bar's largest value and page step (a step of 0 or less leaves the step).
+    virtual void setPaletteScrollRange([[maybe_unused]] Surface palette,
+        [[maybe_unused]] int32_t max, [[maybe_unused]] int32_t largeChange)
+    { }
+    virtual void showPaletteScrollBar([[maybe_unused]] Surface palette, [[maybe_unused]] bool shown)
+    { }
+
+    // --- The feature palette's spray options ---
+    // Shows the density and radius options (while more than one feature is chosen) or hides
+    // them; the window is laid out again afterwards by layOutWindow.
+    virtual void showFeatureOptions([[maybe_unused]] bool shown) { }
+    // Lays the whole window out again, which also redraws the palettes.
+    virtual void layOutWindow() { }
 };
 
 // Installs the window every call goes to; returns the previous one. nullptr restores the silent

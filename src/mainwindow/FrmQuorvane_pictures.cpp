@@ -1,0 +1,71 @@
+// The pictures of the toolbar and toolbox buttons: the desktop's icon theme where a standard
+// icon fits, the editor's own drawings otherwise and for the editor's own tools.
+#include "mainwindow/FrmQuorvane.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+#include <QToolBar>
+
+// The drawings are a resource of the application's library, which the linker keeps only when
+// it is asked for by name.
+static void loadPictures() { Q_INIT_RESOURCE(pictures); }
+
+namespace {
+
+constexpr QSize PictureSize(20, 20);
+
+// A drawing rendered at the sizes the toolbars and menus ask for.
+QIcon drawing(const QString& name)
+{
+    QSvgRenderer svg(":/pictures/" + name + ".svg");
+    QIcon icon;
+    if (!svg.isValid())
+        return icon;
+    for (int side : { 16, 20, 24, 32, 40, 48 }) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        svg.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+struct ButtonPicture
+{
+    const char* key;
+    const char* theme; // a standard icon name, or null for the editor's own
+};
+
+constexpr ButtonPicture ToolbarPictures[]
+    = { { "new", "document-new" }, { "open", "document-open" }, { "save", "document-save" },
+          { "options", "preferences-system" }, { "cut", "edit-cut" }, { "copy", "edit-copy" },
+          { "paste", "edit-paste" }, { "compress", nullptr }, { "fill", nullptr },
+          { "map", "document-properties" }, { "overgrid", nullptr }, { "overheight", nullptr },
+          { "overcontour", nullptr }, { "gridsettings", nullptr }, { "heightsettings", nullptr },
+          { "overfeatures", nullptr }, { "overstarting", nullptr }, { "default", nullptr },
+          { "region", nullptr }, { "regionsettings", nullptr } };
+
+} // namespace
+
+void FrmQuorvane::applyToolbarPictures()
+{
+    loadPictures();
+    for (const ButtonPicture& entry : ToolbarPictures) {
+        QAction* button = action(entry.key);
+        const QIcon own = drawing(entry.key);
+        button->setIcon(entry.theme ? QIcon::fromTheme(entry.theme, own) : own);
+    }
+    for (int position = 2; position <= 6; ++position) {
+        QAction* button = ToolboxButton(position);
+        button->setIcon(drawing("tool-" + button->objectName().toLower()));
+    }
+    for (QToolBar* bar : { Toolbar, Toolbox }) {
+        bar->setIconSize(PictureSize);
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+}

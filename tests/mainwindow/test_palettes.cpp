@@ -1,0 +1,372 @@
+// The toolbox's palettes in the started editor, over libraries built from archives made here:
+// the tabs, picking sections and features, the height palette's boxes and slider modes, the
+// start positions and the spray options.
+#include "main_window_fixture.h"
+
+#include "document/document_globals.h"
+#include "features/feature_definitions.h"
+#include "features/feature_globals.h"
+#include "mainwindow/FrmPopup.h"
+#include "sections/classSections.h"
+#include "sections/modSections.h"
+#include "sections/section_globals.h"
+#include "support/gaf_fixture.h"
+#include "support/game_archive_fixture.h"
+#include "support/sct_fixture.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::string crlf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+QStringList captions(const TabStrip* tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+void press(QWidget* target, QPointF at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent event(
+        QEvent::MouseButtonPress, at, target->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class Palettes : public StartedWindow
+{
+protected:
+    void SetUp() override
+    {
+        resetIndexGlobals();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+        ASSERT_TRUE(dir.isValid());
+        archive = dir.path().toStdString() + "/tiles.hpi";
+        sctfixture::SctFile one = sctfixture::distinctTiles(1, 1);
+        sctfixture::SctFile two = sctfixture::distinctTiles(2, 1);
+        const std::string sprite = bytes(fixture::writeGaf(
+            { { "pine", { fixture::gafRawFrame(4, 6, std::vector<uint8_t>(24, 5)) } } }));
+        ASSERT_TRUE(fixture::writeGameArchive(archive,
+            { { "sections\\greenworld\\rocks\\r1.sct", bytes(sctfixture::sctBytes(one)) },
+                { "sections\\greenworld\\rocks\\r2.sct", bytes(sctfixture::sctBytes(two)) },
+                { "sections\\greenworld\\trees\\t1.sct", bytes(sctfixture::sctBytes(one)) },
+                { "sections\\desert\\dunes\\d1.sct", bytes(sctfixture::sctBytes(one)) },
+                { "anims\\trees.gaf", sprite },
+                { "features\\arctic\\trees.tdf",
+                    crlf("[Pine]\n{\n\tcategory=Trees;\n\tfootprintx=1;\n\tfootprintz=1;\n"
+                         "\tfilename=trees;\n\tseqname=pine;\n}\n"
+                         "[Spruce]\n{\n\tcategory=Trees;\n\tfootprintx=1;\n\tfootprintz=1;\n}"
+                         "\n") } }));
+    }
+    void TearDown() override
+    {
+        StartedWindow::TearDown();
+        resetIndexGlobals();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+    }
+
+    // The started editor with the libraries of the archive in its palettes.
+    void startWithLibraries(QSize size = QSize(1024, 768))
+    {
+        start({ "quorvane" }, size);
+        StartupFinished = true;
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(archive);
+        LoadSectionLibrary();
+        LoadFeatureLibrary();
+        SectionLibrary.CreateTabs();
+        FeatureLibrary.CreateTabs();
+        QApplication::processEvents();
+    }
+    void pressSectionRow(int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(window->PicSections,
+            QPointF(20, window->TabSectionCategory->height() + row * 158 + 10), button);
+    }
+
+    QTemporaryDir dir;
+    std::string archive;
+};
+
+TEST_F(Palettes, TabsListWorldsAndCategoriesInTheLibrariesOrder)
+{
+    startWithLibraries();
+    EXPECT_EQ(captions(window->TabSectionWorld), QStringList({ "Greenworld", "Desert" }));
+    EXPECT_EQ(window->TabSectionWorld->currentIndex(), 0);
+    EXPECT_EQ(captions(window->TabSectionCategory), QStringList({ "Rocks", "Trees" }));
+    EXPECT_EQ(CurrentSectionCategory, "Rocks");
+    EXPECT_EQ(captions(window->TabFeatureWorld), QStringList { "Arctic" });
+    EXPECT_EQ(captions(window->TabFeatureCategory), QStringList { "Trees" });
+    EXPECT_EQ(CurrentFeatureCategory, "Trees");
+    // The category on show has its thumbnails and images in memory.
+    for (const auto& s : SectionLibrary.worlds()[0]->categories()[0]->sections())
+        EXPECT_EQ(s->minimapData().size(), 16384u) << s->Name;
+    EXPECT_GT(FeatureLibrary.worlds()[0]->categories()[0]->features()[0]->Height, 0);
+
+    // A user's click on another world lists its categories and opens the first.
+    window->TabSectionWorld->setCurrentIndex(1);
+    EXPECT_EQ(captions(window->TabSectionCategory), QStringList { "Dunes" });
+    EXPECT_EQ(CurrentSectionWorld, "Desert");
+    EXPECT_EQ(CurrentSectionCategory, "Dunes");
+}
+
+TEST_F(Palettes, WithNoLibraryNoPaletteControlIsLeftStanding)
+{
+    start();
+    for (QWidget* control : std::initializer_list<QWidget*> { window->TabSectionWorld,
+             window->TabSectionCategory, window->PicSections, window->ScrollSections,
+             window->TabFeatureWorld, window->PicFeatures, window->ScrollFeatures,
+             window->ScrollTiles, window->FrameFeatureOptions })
+        EXPECT_TRUE(control->isHidden()) << control->objectName().toStdString();
+}
+
+TEST_F(Palettes, ASectionRowIsLoadedWhenItsChoiceChanges)
+{
+    startWithLibraries();
+    pressSectionRow(0);
+    ASSERT_EQ(SelectedSection->Name, "r1.sct");
+    EXPECT_EQ(SelectedSection->Selected, -1);
+    // Pressed again it is not read again: a change to it stays.
+    SelectedSection->HeightSet(77);
+    pressSectionRow(0);
+    EXPECT_EQ(SelectedSection->heightData().front(), 77);
+    pressSectionRow(1);
+    EXPECT_EQ(SelectedSection->Name, "r2.sct");
+    pressSectionRow(0);
+    EXPECT_NE(SelectedSection->heightData().front(), 77) << "chosen anew, it is read anew";
+
+    // A category click clears the choice, so the same row is read again.
+    SelectedSection->HeightSet(77);
+    window->TabSectionCategory->SelectKey("t0");
+    EXPECT_EQ(SelectedSection->Name, "");
+    pressSectionRow(0);
+    EXPECT_EQ(SelectedSection->Name, "r1.sct");
+    EXPECT_NE(SelectedSection->heightData().front(), 77);
+
+    pressSectionRow(5);
+    EXPECT_EQ(SelectedSection->Name, "") << "below the last entry nothing is chosen";
+}
+
+TEST_F(Palettes, ARightPressChoosesTheSectionAndOpensItsMenu)
+{
+    startWithLibraries();
+    pressSectionRow(1, Qt::RightButton);
+    EXPECT_EQ(SelectedSection->Name, "r2.sct");
+    QMenu* menu = FrmPopup::instance().mnuPopupSection;
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_NE(menu->defaultAction(), nullptr);
+    EXPECT_EQ(menu->defaultAction()->objectName(), "mnuSectionPaste");
+    menu->close();
+}
+
+TEST_F(Palettes, ChoosingSeveralFeaturesShowsTheSprayOptions)
+{
+    startWithLibraries();
+    window->action("Features")->trigger();
+    const auto& features = FeatureLibrary.worlds()[0]->categories()[0]->features();
+    const int top = window->TabFeatureCategory->height() + 2;
+    const int second = top + features[0]->Height + 30;
+    const int worldTabs = window->TabFeatureWorld->height();
+    press(window->PicFeatures, QPointF(10, top + 3));
+    EXPECT_EQ(SelectedFeatures.size(), 1u);
+    EXPECT_FALSE(window->FrameFeatureOptions->isVisible());
+    press(window->PicFeatures, QPointF(10, second + 3), Qt::RightButton);
+    ASSERT_EQ(SelectedFeatures.size(), 2u);
+    EXPECT_EQ(SelectedFeatures[1]->Name, "Spruce");
+    EXPECT_TRUE(window->FrameFeatureOptions->isVisible());
+    EXPECT_EQ(
+        window->TabFeatureWorld->height(), worldTabs - window->FrameFeatureOptions->height() - 7);
+    for (QWidget* box :
+        { static_cast<QWidget*>(window->TxtDensity), static_cast<QWidget*>(window->TxtRadius) })
+        EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
+{
+    start();
+    EXPECT_EQ(FeatureDensity, 2);
+    EXPECT_EQ(window->TxtDensity->text(), "2");
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(window->action(QString("mnuFeatureDensity_%1").arg(k))->isChecked(), k == 2) << k;
+    window->ScrollDensity->setValue(7);
+    EXPECT_EQ(FeatureDensity, 7);
+    EXPECT_EQ(window->TxtDensity->text(), "7");
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(window->action(QString("mnuFeatureDensity_%1").arg(k))->isChecked(), k == 7) << k;
+    window->action("mnuFeatureDensity_3")->trigger();
+    EXPECT_EQ(window->TxtDensity->text(), "3");
+
+    for (QLineEdit* box : { window->TxtRadius, window->TxtDensity, window->TxtInterval }) {
+        const QString before = box->text();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
+        QCoreApplication::sendEvent(box, &key);
+        EXPECT_EQ(box->text(), before) << box->objectName().toStdString();
+    }
+    window->ScrollRadius->setValue(6);
+    EXPECT_EQ(FeatureRadius, 6);
+    EXPECT_EQ(window->TxtRadius->text(), "6");
+    window->ScrollInterval->setValue(9);
+    EXPECT_EQ(HeightInterval, 9);
+    window->ScrollHeightCursorSize->setValue(12);
+    EXPECT_EQ(HeightCursorSize, 12);
+    EXPECT_EQ(window->TxtHeightCursorSize->text(), "12");
+}
+
+TEST_F(Palettes, HeightBoxesAreCheckedWhenTheirEditingIsOver)
+{
+    start();
+    const QString height = "Please Enter An Integer Between 0 And 255.";
+    const struct
+    {
+        QLineEdit* FrmQuorvane::*box;
+        const char* typed;
+        const char* kept;
+        const char* message;
+    } rows[] = {
+        { &FrmQuorvane::txtAbsoluteHeight, "abc", "0",
+            "Please Enter An Integer Between 0 And 255." },
+        { &FrmQuorvane::txtAbsoluteHeight, "-3", "0",
+            "Please Enter An Integer Between 0 And 255." },
+        { &FrmQuorvane::txtAbsoluteHeight, "256", "255",
+            "Please Enter An Integer Between 0 And 255." },
+        { &FrmQuorvane::txtAbsoluteHeight, "7.5", "8",
+            "Please Enter An Integer Between 0 And 255." },
+        { &FrmQuorvane::txtAbsoluteHeight, "12.5", "12",
+            "Please Enter An Integer Between 0 And 255." },
+        { &FrmQuorvane::txtAbsoluteHeight, "42", "42", nullptr },
+        { &FrmQuorvane::txtRandomHeight, "64", "63", "Please Enter An Integer Between 0 And 63." },
+        { &FrmQuorvane::txtRandomHeight, "63", "63", nullptr },
+    };
+    for (const auto& row : rows) {
+        QLineEdit* box = window.get()->*row.box;
+        const qsizetype before = user.messages().size();
+        box->setText(row.typed);
+        emit box->editingFinished();
+        EXPECT_EQ(user.messages().size(), before) << row.typed << ": the message waits";
+        QApplication::processEvents();
+        EXPECT_EQ(box->text(), row.kept) << row.typed;
+        if (row.message) {
+            ASSERT_EQ(user.messages().size(), before + 1) << row.typed;
+            EXPECT_EQ(user.messages().back(), row.message);
+        } else
+            EXPECT_EQ(user.messages().size(), before) << row.typed;
+    }
+    EXPECT_EQ(HeightBrush.Height, 42);
+    EXPECT_EQ(HeightBrush.Randomness, 63);
+}
+
+TEST_F(Palettes, SwapExchangesTheSlopeBoxesAndTheChecksExcludeEachOther)
+{
+    start();
+    window->Command1->click();
+    EXPECT_EQ(window->TxtSlopeBase->text(), "80");
+    EXPECT_EQ(window->TxtSlopePeak->text(), "0");
+    EXPECT_EQ(HeightBrush.SlopeBase, 80);
+    EXPECT_EQ(HeightBrush.SlopePeak, 0);
+    window->TxtSlopeBase->setText("2.5");
+    window->TxtSlopePeak->setText("9x");
+    window->Command1->click();
+    EXPECT_EQ(window->TxtSlopeBase->text(), "9x");
+    EXPECT_EQ(window->TxtSlopePeak->text(), "2");
+    window->Command1->click();
+    EXPECT_EQ(window->TxtSlopeBase->text(), "9x") << "a base that is no number leaves both";
+    EXPECT_EQ(window->TxtSlopePeak->text(), "2");
+
+    window->ChkAbsoluteHeight->click();
+    window->ChkSlope->click();
+    EXPECT_FALSE(window->ChkAbsoluteHeight->isChecked());
+    EXPECT_TRUE(HeightBrush.Slope);
+    window->ChkAbsoluteHeight->click();
+    EXPECT_FALSE(window->ChkSlope->isChecked());
+    EXPECT_TRUE(HeightBrush.AbsoluteHeight);
+    EXPECT_FALSE(HeightBrush.Slope);
+    window->ChkVoid->click();
+    EXPECT_TRUE(VoidHeight);
+}
+
+TEST_F(Palettes, OffsetShowsTheSectionOffsetAndSolidTheSlidersValue)
+{
+    start();
+    SectionHeightOffset = -20;
+    window->optOffset->click();
+    EXPECT_EQ(window->ScrollHeight->minimum(), -255);
+    EXPECT_EQ(window->ScrollHeight->value(), -20);
+    EXPECT_EQ(window->LblHeight->text(), "-20");
+    window->ScrollHeight->setValue(35);
+    emit window->ScrollHeight->Click();
+    EXPECT_EQ(SectionHeightOffset, 35);
+    window->ScrollHeight->setValue(-20);
+    emit window->ScrollHeight->Click();
+    window->optSolid->click();
+    EXPECT_EQ(window->ScrollHeight->minimum(), 0);
+    EXPECT_EQ(window->ScrollHeight->value(), 0);
+    EXPECT_EQ(window->LblHeight->text(), "0");
+    EXPECT_EQ(SectionHeightOffset, -20) << "Solid changes no offset";
+}
+
+TEST_F(Palettes, StartPositionRowsPickTheirPlayer)
+{
+    start({ "quorvane" }, QSize(1024, 900));
+    window->action("Special")->trigger();
+    window->ScrollSpecial->setValue(3);
+    press(window->PicSpecial, QPointF(10, 70));
+    EXPECT_EQ(SelectedStartPosition, 5);
+    const QImage& picture = window->PicSpecial->image();
+    const QRgb frame = qRgb(128, 128, 255);
+    // Row 1 starts at 64: its marker is framed from (1, 63); row 0's is not.
+    EXPECT_EQ(picture.pixel(1, 63), frame);
+    EXPECT_EQ(picture.pixel(20, 97), frame);
+    EXPECT_NE(picture.pixel(1, 1), frame);
+    // Players 4 to 10 fill seven rows; below them there is no player to pick.
+    ASSERT_GT(window->PicSpecial->height(), 7 * 62 + 10);
+    press(window->PicSpecial, QPointF(10, 7 * 62 + 5));
+    EXPECT_EQ(SelectedStartPosition, 5);
+}
+
+TEST_F(Palettes, ImportHpiTilesetFilesThePickedArchivesSectionsIntoTheTabs)
+{
+    start();
+    StartupFinished = false;
+    user.answerFile(QString());
+    window->action("mnuSectionsImportTileset")->trigger();
+    EXPECT_FALSE(StartupFinished) << "a cancelled dialog changes nothing";
+    EXPECT_TRUE(window->TabSectionWorld->isHidden());
+
+    user.answerFile(QString::fromStdString(archive));
+    window->action("mnuSectionsImportTileset")->trigger();
+    EXPECT_TRUE(StartupFinished);
+    const auto& open = user.shown().back();
+    EXPECT_EQ(open.kind, "open");
+    EXPECT_EQ(open.request.Filter,
+        "HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; *.ufo");
+    EXPECT_EQ(captions(window->TabSectionWorld), QStringList({ "Greenworld", "Desert" }));
+    EXPECT_FALSE(window->TabSectionWorld->isHidden());
+    EXPECT_EQ(captions(window->TabSectionCategory), QStringList({ "Rocks", "Trees" }));
+}
