@@ -233,7 +233,9 @@ public:
     void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
     // Moves the view's top-left corner to tile (xPos, yPos), keeping the scroll bars in step,
     // and redraws. An axis out of the bar's range stays; the arguments get the values used.
-    void ScrollMap(int32_t& xPos, int32_t& yPos);
+    // Pending window events run before the redraw, unless LetEventsRun is false: the canvas's
+    // auto-scroll passes false, so its ticks never run mouse events or further ticks inside.
+    void ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun = true);
     // The canvas scroll bars' ranges and visibility from the canvas and map sizes.
     void ResizeMapScrollBars();
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
@@ -250,15 +252,20 @@ public:
     // --- Editing: the tools, the floating selection, compression ---
 
     // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
-    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press.
+    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press. Refreshes
+    // the status read-out and the tool cursor, then with a button hands the event to the
+    // current tool. A tool that fails is reported and the map drawn again.
     void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // Sets the heights of the rectangle last dragged on the canvas (SelectionRubberband) to
+    // nHeight, varied by up to nRandom.
+    void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
+    // Puts the floating selection down, then lifts the rectangle Area (canvas pixels, the
+    // rectangle just dragged) into a new one; Area is cut back to the map.
+    void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing. A put-down that fails is reported and
     // leaves the map as it was, the selection still floating.
     void OverlayPaste(bool Flag = false);
-    // Puts any floating selection down, then lifts the rectangle Area (canvas pixels) off the
-    // map as the selection filters say. Area is cut back to the map.
-    void OverlaySet(classRubberband& Area);
     // Deletes the selected features when there are any, else discards the floating selection.
     void OverlayClear();
     // Floats the palette's section at the view's top-left tile and clears the palette choice.
@@ -300,7 +307,9 @@ public:
     // The palette choice is let go: no section is chosen, the palette shows none framed, and
     // with HideCursor the canvas's section outline goes too.
     static void ClearSectionChoice(bool HideCursor);
-
+    // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
+    // to the map.
+    void FeaturesSelect(classRubberband& Area);
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
     // Redraws the tile palette.
@@ -355,4 +364,14 @@ private:
     // Set while a floating-selection operation runs, so one started from its event pump is
     // refused.
     bool mOverlayRunning = false;
+
+    // The status read-out and the tool cursor for the pointer at (X, Y).
+    void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);
+    // The tools, by ToolType. CursorLeft and CursorTop are the tool cursor's corner.
+    void ToolsSections(
+        int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
+    void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
+    void ToolsTiles(int32_t X, int32_t Y, int16_t Button);
 };

@@ -10,6 +10,7 @@
 #include "view/canvas_state.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -286,24 +287,29 @@ void classTAMap::OverlayReposition(const classRubberband& Area)
 void classTAMap::OverlayRefreshView()
 {
     CanvasShape& outline = MapCanvas.Selected;
-    outline.Visible = OverlayArea.Usable && OverlaySection;
-    if (outline.Visible) {
-        outline.Left = float((int64_t(OverlayArea.Left) - ViewX) * TileSide);
-        outline.Top = float((int64_t(OverlayArea.Top) - ViewY) * TileSide);
-        outline.Width = float(int64_t(OverlaySection->Width) * TileSide);
-        outline.Height = float(int64_t(OverlaySection->Height) * TileSide);
+    if (!OverlayArea.Usable || !OverlaySection) {
+        outline.Hide();
+        return;
     }
-    ui::window().canvasShapesChanged();
+    const auto clamp = [](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    outline.Move(clamp((int64_t(OverlayArea.Left) - ViewX) * TileSide),
+        clamp((int64_t(OverlayArea.Top) - ViewY) * TileSide),
+        clamp(int64_t(OverlaySection->Width) * TileSide),
+        clamp(int64_t(OverlaySection->Height) * TileSide));
+    outline.Show();
 }
 
 void classTAMap::OverlayCheckMouseOver(int32_t X, int32_t Y)
 {
     const CanvasShape& outline = MapCanvas.Selected;
-    const float x = float(X), y = float(Y);
+    const int64_t x = X, y = Y;
     // Every edge counts as inside.
-    const bool over = outline.Visible && outline.Left <= x && x <= outline.Left + outline.Width
-        && outline.Top <= y && y <= outline.Top + outline.Height;
-    ui::window().setCanvasPointer(over ? ui::CanvasPointer::SizeAll : ui::CanvasPointer::Default);
+    const bool over = outline.Visible() && outline.Left() <= x
+        && x <= int64_t(outline.Left()) + outline.Width() && outline.Top() <= y
+        && y <= int64_t(outline.Top()) + outline.Height();
+    SetCanvasPointer(over ? CanvasPointer::SizeAll : CanvasPointer::Default);
     RegionMouseOver = over ? -1 : 0;
 }
 
@@ -322,6 +328,5 @@ void classTAMap::ClearSectionChoice(bool HideCursor)
     ui::window().redrawPalette(ui::Surface::SectionPalette);
     if (!HideCursor)
         return;
-    MapCanvas.CanvasCursor.Visible = false;
-    ui::window().canvasShapesChanged();
+    MapCanvas.CanvasCursor.Hide();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <cstddef>
@@ -25,12 +26,6 @@ enum class Surface : size_t {
     TilePalette = 5,
 };
 constexpr size_t SurfaceCount = 6;
-
-// The canvas's mouse pointers, numbered as the program numbers pointers.
-enum class CanvasPointer : int16_t {
-    Default = 0,
-    SizeAll = 15, // four-way arrows: the floating selection can be dragged
-};
 
 // What core code asks of the windows. Calls run one way: the windows call the documents,
 // libraries and views; these call back only through here.
@@ -74,12 +69,20 @@ public:
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
     { }
 
-    // --- The canvas scroll bars, outlines and pointer ---
+    // --- The canvas scroll bars ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
     virtual void canvasScrollBarsChanged() { }
-    // The outlines the view keeps over the canvas changed: they are shown again.
-    virtual void canvasShapesChanged() { }
-    virtual void setCanvasPointer([[maybe_unused]] CanvasPointer pointer) { }
+
+    // --- The outlines over the canvas and its pointer ---
+    // The outlines the view keeps (MapCanvas.Selected, CanvasCursor, Rubber) changed within the
+    // area (canvas pixels): it is shown again, the picture with the outlines over it.
+    virtual void canvasShapesChanged([[maybe_unused]] const QRegion& area) { }
+    // The canvas pointer the view keeps (MapCanvas.MousePointer) changed.
+    virtual void canvasPointerChanged() { }
+
+    // --- Context menus ---
+    // The region tools' menu at the pointer, its Set Height item the default.
+    virtual void showRegionTools() { }
 
     // --- Sea-level controls ---
     virtual void setSeaLevelSlider([[maybe_unused]] int32_t value) { }
