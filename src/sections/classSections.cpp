@@ -101,8 +101,10 @@ void classSectionCategory::AddSection(
 
 void classSectionCategory::RemoveSection(int32_t Section)
 {
-    if (classSection* s = slotAt(Sections, Section))
-        s->Initialize();
+    // The slot gets a blank section of its own: a map floating the removed one, or the
+    // palette's choice, keeps the section whole.
+    if (slotAt(Sections, Section))
+        Sections[size_t(Section)] = std::make_shared<classSection>();
 }
 
 void classSectionCategory::RenameSection(int32_t Section, const std::string& Buffer)
@@ -167,16 +169,23 @@ void classSectionWorld::RenameSection(int32_t Category, int32_t Section, const s
         c->RenameSection(Section, Buffer);
 }
 
+classSectionCategory* classSectionWorld::selectedCategory() const
+{
+    const std::optional<int32_t> slot
+        = ui::window().selectedCategorySlot(ui::Surface::SectionPalette);
+    if (!slot)
+        return nullptr;
+    classSectionCategory* category = slotAt(Categories, *slot);
+    return category && !category->Name.empty() ? category : nullptr;
+}
+
 void classSectionWorld::NewSection(const classSection& Section)
 {
-    ui::Window& window = ui::window();
-    const std::optional<int32_t> slot = window.selectedCategorySlot(ui::Surface::SectionPalette);
-    if (!slot)
-        return;
-    classSectionCategory* category = slotAt(Categories, *slot);
-    if (!category || category->Name.empty())
+    classSectionCategory* category = selectedCategory();
+    if (!category)
         return;
     const int32_t highest = category->NewSection(Section);
+    ui::Window& window = ui::window();
     window.redrawPalette(ui::Surface::SectionPalette);
     window.scrollPaletteTo(ui::Surface::SectionPalette, highest);
 }
@@ -257,16 +266,20 @@ void classSections::RenameSection(
         w->RenameSection(Category, Section, Buffer);
 }
 
+classSectionWorld* classSections::selectedWorld() const
+{
+    const std::optional<int32_t> slot
+        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
+    if (!slot)
+        return nullptr;
+    classSectionWorld* w = world(*slot);
+    return w && !w->Name.empty() ? w : nullptr;
+}
+
 void classSections::NewSection(const classSection& Section)
 {
     if (mFrozen)
         return;
-    const std::optional<int32_t> slot
-        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
-    if (!slot)
-        return;
-    classSectionWorld* w = world(*slot);
-    if (!w || w->Name.empty())
-        return;
-    w->NewSection(Section);
+    if (classSectionWorld* w = selectedWorld())
+        w->NewSection(Section);
 }
