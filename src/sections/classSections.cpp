@@ -101,10 +101,13 @@ void classSectionCategory::AddSection(
 
 void classSectionCategory::RemoveSection(int32_t Section)
 {
-    // The slot gets a blank section of its own: a map floating the removed one, or the
-    // palette's choice, keeps the section whole.
-    if (slotAt(Sections, Section))
-        Sections[size_t(Section)] = std::make_shared<classSection>();
+    if (!slotAt(Sections, Section))
+        return;
+    // The palette's choice goes with the section; a map floating it keeps it whole, since the
+    // slot gets a blank section of its own instead of emptying the shared one.
+    if (SelectedSection == Sections[size_t(Section)])
+        SelectedSection = std::make_shared<classSection>();
+    Sections[size_t(Section)] = std::make_shared<classSection>();
 }
 
 void classSectionCategory::RenameSection(int32_t Section, const std::string& Buffer)
