@@ -214,9 +214,9 @@ TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
 TEST_F(StartedWindow, CommandsNotBuiltYetStayDisabledButKeepTheirSwitchedState)
 {
     start();
-    QAction* load = window->action("mnuFeaturesLoad");
-    EXPECT_TRUE(CommandSwitchedOn(load)) << "a base command";
-    EXPECT_FALSE(load->isEnabled()) << "its work comes later";
+    QAction* offset = window->action("mnuSectionsSetHeightOffset");
+    EXPECT_TRUE(CommandSwitchedOn(offset)) << "a base command";
+    EXPECT_FALSE(offset->isEnabled()) << "its work comes later";
     EXPECT_TRUE(window->action("mnuFileOpen")->isEnabled());
     EXPECT_TRUE(window->action("mnuFileExit")->isEnabled());
     EXPECT_TRUE(window->action("mnuViewStatusBar")->isEnabled());
