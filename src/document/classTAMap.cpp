@@ -29,9 +29,12 @@ void classTAMap::Initialize()
         setting.clear();
     // The floating selection is let go: its holder count drops and the document gets a fresh,
     // empty one.
-    if (OverlaySection)
-        OverlaySection->Holds = int16_t(OverlaySection->Holds - 1);
+    if (OverlaySection) {
+        classSection& holder = overlayHolder();
+        holder.Holds = int16_t(holder.Holds - 1);
+    }
     OverlaySection = std::make_shared<classSection>();
+    OverlayOrigin.reset();
     OverlayArea = classRubberband {};
     MapLoaded = false;
     MapFilename.clear();

@@ -72,6 +72,9 @@ public:
     std::vector<std::shared_ptr<classFeature>> MapFeatures;
     // The floating selection's tiles and heights; a fresh empty section after every reset.
     std::shared_ptr<classSection> OverlaySection;
+    // The palette section the floating selection is a private copy of, which holds its count
+    // in Holds; null for a lifted block and for the clipboard, which float themselves.
+    std::shared_ptr<classSection> OverlayOrigin;
     // The floating selection's place and size in tiles; usable exactly while one exists.
     classRubberband OverlayArea;
     // The tile number the tile tool paints.
@@ -211,6 +214,8 @@ public:
     // The height a cell shows: the floating selection's where it covers the cell and carries
     // heights, else the map's; 0 for a cell outside the height grid.
     uint8_t GetHeight(int32_t Index) const;
+    // Stores a height where GetHeight reads it; a cell outside the height grid is left alone.
+    void SetHeight(int32_t Index, uint8_t Height);
 
     // The heightfield over the tiles: each cell's corner raised by half its height and joined
     // to its right and lower neighbours, in the colour of its height band. DrawOverHeight reads
@@ -258,15 +263,50 @@ public:
     // rectangle just dragged) into a new one; Area is cut back to the map.
     void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
-    // as false by every caller and changes nothing.
+    // as false by every caller and changes nothing. A put-down that fails is reported and
+    // leaves the map as it was, the selection still floating.
     void OverlayPaste(bool Flag = false);
-    // Moves the floating selection to the tile of Area's top-left corner (canvas pixels).
-    void OverlayReposition(classRubberband& Area);
+    // Deletes the selected features when there are any, else discards the floating selection.
+    void OverlayClear();
+    // Floats the palette's section at the view's top-left tile and clears the palette choice.
+    void OverlayPut();
+    // Floats a private copy of the palette's section, its own layers, with its top-left tile at
+    // (Left, Top), after putting any floating selection down; the library's section is never
+    // changed through it. False, with nothing floated, when no section is chosen or the
+    // selection floating before could not be put down.
+    bool OverlayPutAt(int32_t Left, int32_t Top);
+    // Lifts the whole map, tiles and heights.
+    void OverlaySelectAll();
+    // Moves the floating selection to the tile under Area's top-left corner (canvas pixels).
+    void OverlayReposition(const classRubberband& Area);
     // Places and shows the floating selection's outline over the view, or hides it.
     void OverlayRefreshView();
-    // Whether the pointer at (X, Y) is over the floating selection's outline: sets
+    // Whether canvas pixel (X, Y) is on the floating selection's outline or inside it; sets
     // RegionMouseOver and the canvas pointer.
     void OverlayCheckMouseOver(int32_t X, int32_t Y);
+    // Every height of the floating selection becomes Value.
+    void OverlaySetHeight(uint8_t Value);
+
+    // --- The clipboard and the fills ---
+
+    // Copies the floating selection into the clipboard; true when it was copied. A selection
+    // without both tiles and heights is refused with a message.
+    bool ClipCopy();
+    // Copies the floating selection to the clipboard and, only when that worked, discards it.
+    void ClipCut();
+    // Floats the clipboard at the view's top-left tile.
+    void ClipPaste();
+    // Adds the floating selection to the section palette's shown category.
+    void CopySection();
+    // Repeats the floating selection over the whole map, the layers it carries.
+    void OverlayFill();
+    // Repeats the palette's section over the whole map.
+    void FillMap();
+    // Repeats the palette's section inside the floating selection.
+    void FillOverlay();
+    // The palette choice is let go: no section is chosen, the palette shows none framed, and
+    // with HideCursor the canvas's section outline goes too.
+    static void ClearSectionChoice(bool HideCursor);
     // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
     // to the map.
     void FeaturesSelect(classRubberband& Area);
@@ -294,6 +334,36 @@ public:
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
+
+    // The floating selection's cell index of a map cell it covers with heights, else -1.
+    int64_t overlayCell(int32_t Index) const;
+    // The section counted in Holds while the selection floats: the palette section it copies,
+    // else the floating section itself.
+    classSection& overlayHolder() const;
+    // The work of OverlayPaste, under a guard the caller holds; false when the selection could
+    // not be put down and still floats.
+    bool putDown();
+    // Lifts a rectangle of tiles inside the map as a new floating selection; nothing of the map
+    // changes unless the whole lift succeeds. False when nothing was lifted.
+    bool lift(
+        int32_t Left, int32_t Top, int32_t Wide, int32_t High, bool WithTiles, bool WithHeights);
+    // The hold, put-down and private copy of OverlayPutAt, without the drawing.
+    bool floatPaletteCopy(int32_t Left, int32_t Top);
+    // OverlayArea: the floating section's size with its top-left tile at (Left, Top), usable.
+    void placeOverlay(int32_t Left, int32_t Top);
+    // A block dropped at the view's corner takes the filters' layers and is shown; the palette
+    // choice is let go.
+    void showDroppedBlock();
+    // Lets go of the floating selection: no section, no area, outline hidden.
+    void letGoOfOverlay();
+    // Repeats a section over the whole map with the layers asked for, built aside and swapped in.
+    void fillFrom(classSection& Section, bool WithTiles, bool WithHeights);
+    // SelectedTile back to 0 when the tile set no longer holds it.
+    void keepSelectedTile();
+
+    // Set while a floating-selection operation runs, so one started from its event pump is
+    // refused.
+    bool mOverlayRunning = false;
 
     // The status read-out and the tool cursor for the pointer at (X, Y).
     void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);

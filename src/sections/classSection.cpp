@@ -89,7 +89,7 @@ bool classSection::tilesUsable() const
         return false;
     const int32_t tiles = tileCount();
     for (int16_t t : MapData)
-        if (t < 0 || t >= tiles)
+        if (uint16_t(t) >= tiles)
             return false;
     return true;
 }

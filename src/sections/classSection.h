@@ -45,8 +45,9 @@ public:
 
     void UpdateTileList();
 
-    // Placement on a map's arrays (map sizes in tiles).
-    void PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+    // Placement on a map's arrays (map sizes in tiles). PasteSection is true when the section
+    // was pasted; a failure is reported to the user.
+    bool PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
         std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
         std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList);
     void CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_t rHeight, int32_t MapWidth,
@@ -97,10 +98,13 @@ public:
 
 private:
     void releaseData();
+    // The tile number of a grid cell: 16 bits read unsigned, so a section holds as many tiles as
+    // a map file can name (65536), and a whole large map can be lifted into one.
+    int32_t tileNumberAt(size_t cell) const { return uint16_t(MapData[cell]); }
 
     std::vector<uint8_t> TileData; // 1024 bytes per tile, tile k at k x 1024
     std::vector<int32_t> TileList; // one checksum per tile
-    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width
+    std::vector<int16_t> MapData; // tile number of cell (c, r) at c + r x Width, see tileNumberAt
     std::vector<uint8_t> HeightData; // height of cell (c, r) at c + r x 2 x Width
     std::vector<uint8_t> MinimapData; // 128 x 128 palette indices
     std::vector<uint8_t> ExportBuffer;

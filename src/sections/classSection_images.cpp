@@ -75,7 +75,7 @@ void classSection::CreateMinimap()
             const int64_t py = int64_t(std::floor(sy)) % 32;
             const int64_t cell = int64_t(std::floor(double(sx) / 32))
                 + int64_t(std::floor(double(sy) / 32)) * Width;
-            const size_t tile = size_t(MapData[size_t(cell)]);
+            const size_t tile = size_t(tileNumberAt(size_t(cell)));
             MinimapData[size_t(row * 128 + col)] = TileData[tile * 1024 + size_t(py * 32 + px)];
             sx = float(double(sx) + stepX);
             if (sx >= float(pw))
@@ -138,8 +138,8 @@ void classSection::DrawTiles(int32_t Left, int32_t Top, int32_t ViewX, int32_t V
                 continue;
             if (X < ViewX || X > ViewX + a || Y < ViewY || Y > ViewY + b)
                 continue;
-            const int16_t tile = MapData[size_t(c + r * Width)];
-            if (tile < 0 || tile >= tiles)
+            const int32_t tile = tileNumberAt(size_t(c + r * Width));
+            if (tile >= tiles)
                 continue; // a cell without its tile is left undrawn
             canvas.TileDraw(int32_t((X - ViewX) * 32), int32_t((Y - ViewY) * 32), 32, 32, TileData,
                 int32_t(tile) * 1024);
@@ -161,7 +161,7 @@ bool classSection::ExportBMP(const QString& Filename) const
     std::vector<uint8_t> image(size_t(rowBytes * 32 * h));
     for (int64_t r = 0; r < h; ++r)
         for (int64_t c = 0; c < w; ++c) {
-            const uint8_t* tile = tiles.data() + size_t(grid[size_t(c + r * w)]) * 1024;
+            const uint8_t* tile = tiles.data() + size_t(uint16_t(grid[size_t(c + r * w)])) * 1024;
             for (int64_t line = 0; line < 32; ++line)
                 std::memcpy(image.data() + size_t((32 * r + line) * rowBytes + 32 * c),
                     tile + line * 32, 32);

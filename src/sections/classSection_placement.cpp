@@ -16,7 +16,7 @@
 namespace {
 
 constexpr size_t TileBytes = pixels::TileBytes;
-constexpr int32_t MaxSectionTiles = 32768; // tile numbers of a section are 16-bit
+constexpr int32_t MaxSectionTiles = 65536; // tile numbers of a section are 16-bit, unsigned
 
 void refreshStatusBar() { ui::window().refreshStatusBar(); }
 
@@ -68,7 +68,7 @@ std::vector<int32_t> shareTiles(std::span<const uint8_t> tiles, std::span<const 
 // as long as every number names a map tile and they fit in a section's tile numbers.
 struct LiftedTiles
 {
-    std::unordered_map<int32_t, int16_t> numberOf;
+    std::unordered_map<int32_t, int32_t> numberOf;
     std::vector<int32_t> order;
 };
 std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t mapWidth,
@@ -84,7 +84,7 @@ std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t
                 continue;
             if (int32_t(lifted.order.size()) >= MaxSectionTiles)
                 return std::nullopt;
-            lifted.numberOf.emplace(m, int16_t(lifted.order.size()));
+            lifted.numberOf.emplace(m, int32_t(lifted.order.size()));
             lifted.order.push_back(m);
         }
     return lifted;
@@ -92,7 +92,7 @@ std::optional<LiftedTiles> numberTiles(const std::vector<int32_t>& grid, int64_t
 
 } // namespace
 
-void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
+bool classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth, int32_t MapHeight,
     std::vector<int32_t>& PasteMapData, std::vector<uint8_t>& PasteHeightData,
     std::vector<uint8_t>& PasteTileData, std::vector<int32_t>& PasteTileList)
 {
@@ -126,7 +126,7 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
                     continue;
                 if (tiles)
                     PasteMapData[size_t(x + y * MapWidth)]
-                        = target[size_t(MapData[size_t(c + r * Width)])];
+                        = target[size_t(tileNumberAt(size_t(c + r * Width)))];
                 if (!heights)
                     continue;
                 for (int64_t dy = 0; dy < 2; ++dy)
@@ -141,8 +141,11 @@ void classSection::PasteSection(int32_t StartX, int32_t StartY, int32_t MapWidth
         ui::MsgBox(QStringLiteral("There was an error pasting this section: ")
                 + QString::fromUtf8(e.what()),
             ui::vbExclamation);
+        refreshStatusBar();
+        return false;
     }
     refreshStatusBar();
+    return true;
 }
 
 void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_t rHeight,
@@ -172,10 +175,11 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     HeightData.assign(size_t(4 * area(Width, Height)), 0);
     TileData.clear();
     if (ok && tiles) {
-        TileData.resize(lifted->order.size() * TileBytes);
-        for (size_t k = 0; k < lifted->order.size(); ++k)
-            std::memcpy(TileData.data() + k * TileBytes, tile(rTileData, size_t(lifted->order[k])),
-                TileBytes);
+        // Appended, not zero-filled first: a whole map's tiles are tens of megabytes.
+        TileData.reserve(lifted->order.size() * TileBytes);
+        for (int32_t m : lifted->order)
+            TileData.insert(
+                TileData.end(), tile(rTileData, size_t(m)), tile(rTileData, size_t(m)) + TileBytes);
     }
     for (int64_t r = 0; ok && r < rHeight; ++r)
         for (int64_t c = 0; c < rWidth; ++c) {
@@ -183,7 +187,7 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
             const int64_t y = Top + r;
             if (tiles) {
                 int32_t& cell = rMapData[size_t(x + y * MapWidth)];
-                MapData[size_t(c + r * rWidth)] = lifted->numberOf.at(cell);
+                MapData[size_t(c + r * rWidth)] = int16_t(uint16_t(lifted->numberOf.at(cell)));
                 cell = 0;
             }
             if (!heights)
@@ -222,7 +226,7 @@ void classSection::FillMap(std::vector<int32_t>& fMapData, std::vector<uint8_t>&
             const int64_t c = l % Width;
             const int64_t r = k % Height;
             if (tiles)
-                fMapData[size_t(l + k * fWidth)] = MapData[size_t(c + r * Width)];
+                fMapData[size_t(l + k * fWidth)] = tileNumberAt(size_t(c + r * Width));
             if (!heights)
                 continue;
             for (int64_t dy = 0; dy < 2; ++dy)
@@ -239,11 +243,11 @@ void classSection::FillOverlay()
         return;
     std::vector<int32_t> grid(size_t(area(Width, Height)), 0);
     for (size_t i = 0; i < grid.size() && i < MapData.size(); ++i)
-        grid[i] = MapData[i];
+        grid[i] = tileNumberAt(i);
     SelectedSection->FillMap(grid, HeightData, TileData, TileList, Width, Height);
     MapData.assign(grid.size(), 0);
     for (size_t i = 0; i < grid.size(); ++i)
-        MapData[i] = int16_t(grid[i]);
+        MapData[i] = int16_t(uint16_t(grid[i]));
 }
 
 uint8_t classSection::GetHeight(int32_t Index) const

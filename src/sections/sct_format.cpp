@@ -11,6 +11,8 @@ namespace sct {
 namespace {
 
 constexpr uint64_t MaxFileBytes = uint64_t(std::numeric_limits<int32_t>::max());
+// A section file's grid holds signed 16-bit tile numbers.
+constexpr uint64_t MaxFileTiles = 32768;
 
 uint64_t cells(const Header& h) { return uint64_t(h.Width) * uint64_t(h.Height); }
 
@@ -145,6 +147,8 @@ std::vector<uint8_t> writeImage(const Image& image, HeightFiller filler)
     const uint64_t m = uint64_t(image.Width) * uint64_t(image.Height);
     if (image.grid.size() != m || image.heights.size() != 4 * m)
         throw FormatError("the section's grid or heights do not match its size");
+    if (image.tiles.size() > MaxFileTiles * TileBytes)
+        throw FormatError("a section file holds at most 32768 tiles");
     const uint64_t total = HeaderSize + image.tiles.size() + 18 * m + MiniBytes;
     if (total > MaxFileBytes)
         throw FormatError("section too large to write");

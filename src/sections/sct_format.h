@@ -93,7 +93,8 @@ struct Image
 Header headerFor(const Image& image);
 
 // The whole file image: header, tiles, grid, one 4-byte entry per height, thumbnail. Throws
-// FormatError when the grid or heights do not match the size, or the file would pass 2 GiB.
+// FormatError when the grid or heights do not match the size, the tiles are more than the
+// grid's signed numbers reach (32768), or the file would pass 2 GiB.
 std::vector<uint8_t> writeImage(const Image& image, HeightFiller filler);
 
 } // namespace sct

@@ -136,6 +136,15 @@ TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
     EXPECT_EQ(map.OverlaySection->Holds, 0);
     EXPECT_FALSE(map.OverlayArea.Usable);
     EXPECT_EQ(map.OverlayArea.Width, 0);
+
+    // A floating copy of a palette section is counted in the palette section's holds.
+    auto palette = std::make_shared<classSection>();
+    palette->Holds = 1;
+    map.OverlayOrigin = palette;
+    map.OverlayArea.Usable = true;
+    map.Initialize();
+    EXPECT_EQ(palette->Holds, 0);
+    EXPECT_EQ(map.OverlayOrigin, nullptr);
 }
 
 TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)

@@ -307,7 +307,9 @@ TEST_F(TntMap, UnpastedSelectionIsOfferedAndKeptFloatingOnNo)
 {
     classTAMap map;
     map.CreateNewMap(2, 2);
-    map.OverlayArea.Usable = true;
+    map.Heights.assign(map.Heights.size(), 42);
+    map.OverlaySelectAll(); // the whole map floats, leaving height 0 under it
+    ASSERT_TRUE(map.OverlayArea.Usable);
 
     script.answerMsgBox(ui::vbNo);
     map.SaveTNT(path("no.tnt"));
@@ -320,9 +322,13 @@ TEST_F(TntMap, UnpastedSelectionIsOfferedAndKeptFloatingOnNo)
     savedNo.LoadMap(path("no.tnt"));
     EXPECT_EQ(savedNo.Heights[0], 0);
 
-    // Yes puts the selection down (classTAMap::OverlayPaste) before the files are written.
+    // Yes puts the selection down before the files are written.
     script.answerMsgBox(ui::vbYes);
     map.SaveTNT(path("yes.tnt"));
     EXPECT_EQ(script.messages().size(), 2);
-    EXPECT_TRUE(QFile::exists(qpath("yes.tnt")));
+    EXPECT_FALSE(map.OverlayArea.Usable);
+    classTAMap savedYes;
+    savedYes.LoadMap(path("yes.tnt"));
+    ASSERT_TRUE(savedYes.MapLoaded);
+    EXPECT_EQ(savedYes.Heights, std::vector<uint8_t>(16, 42));
 }

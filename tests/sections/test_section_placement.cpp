@@ -1,7 +1,9 @@
 // Sections on maps: pasting with clipping, tile sharing and height offset; lifting; repeating;
 // the floating selection's heights.
 #include "document/classTAMap.h"
+#include "platform/format_error.h"
 #include "section_helpers.h"
+#include "sections/sct_format.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 
@@ -351,4 +353,33 @@ TEST_F(Placement, LiftFromAMapDocumentAndPutBackRestoresIt)
     EXPECT_EQ(map.Heights, arrays.heights);
     EXPECT_EQ(map.TileData, arrays.tiles); // every tile found again, none added
     EXPECT_EQ(map.TileChecksums, arrays.checksums);
+}
+
+TEST_F(Placement, ABlockOfMoreTilesThanASectionFileHoldsLiftsWholeButIsNoFile)
+{
+    // 33000 distinct tiles: past what 16-bit signed tile numbers reach, within a map file's.
+    const int32_t side = 182, tiles = 33000;
+    std::vector<int32_t> tileMap(size_t(side) * side);
+    for (size_t i = 0; i < tileMap.size(); ++i)
+        tileMap[i] = int32_t(i % size_t(tiles));
+    std::vector<uint8_t> graphics(size_t(tiles) * 1024);
+    for (size_t i = 0; i < graphics.size(); ++i)
+        graphics[i] = uint8_t((i / 1024) >> (8 * (i % 2)));
+    std::vector<uint8_t> heights(tileMap.size() * 4, 9);
+    std::vector<int32_t> checksums = checksumsOf(graphics);
+    const std::vector<int32_t> before = tileMap;
+
+    classSection block;
+    block.RegionTiles = block.RegionHeight = -1;
+    block.CopySection(0, 0, side, side, side, side, tileMap, heights, graphics);
+    ASSERT_EQ(block.Width, side);
+    EXPECT_EQ(block.tileCount(), tiles);
+    EXPECT_TRUE(block.tilesUsable());
+    EXPECT_TRUE(block.PasteSection(0, 0, side, side, tileMap, heights, graphics, checksums));
+    EXPECT_EQ(tileMap, before);
+    EXPECT_EQ(graphics.size(), size_t(tiles) * 1024) << "every tile found again";
+
+    const sct::Image image { block.Width, block.Height, block.tileData(), block.mapData(),
+        block.heightData(), block.minimapData() };
+    EXPECT_THROW(sct::writeImage(image, sct::LooseFileFiller), FormatError);
 }

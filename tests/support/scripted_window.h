@@ -62,6 +62,8 @@ public:
     int regionToolsShown = 0;
     // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
     std::function<void()> onScrollBarsChanged;
+    // Runs inside updateStatusBar, when set (to look at state then, or to fail there).
+    std::function<void()> onStatusBarUpdate;
     // Runs inside showRegionTools, when set (a menu whose item fails, say).
     std::function<void()> onRegionTools;
 
@@ -71,6 +73,8 @@ public:
     {
         ++statusBarUpdates;
         statusUpdates.push_back({ Which, PosX, PosY, PosHeight, SelWidth, SelHeight, ItemName });
+        if (onStatusBarUpdate)
+            onStatusBarUpdate();
     }
     void refreshMapTabs() override { ++mapTabRefreshes; }
     void refreshInterface() override { ++interfaceRefreshes; }

@@ -3,6 +3,7 @@
 #include "map_view_fixture.h"
 
 #include "features/classFeature.h"
+#include "sections/classSection.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "view/canvas_state.h"
@@ -315,6 +316,26 @@ TEST_F(MapFeaturesTest, AFeatureStandsOnItsCellLiftedByHalfItsHeight)
         // Index 9 is transparent: the tile shows through.
         EXPECT_EQ(pixel(x, y), 10 + 1 + 4 * (y / 32)) << int(c.height);
     }
+}
+
+TEST_F(MapFeaturesTest, AFeatureUnderTheFloatingSelectionStandsOnTheHeightItCarries)
+{
+    place(2, 2, 1, 0);
+    // A block over tile (1, 1), height 60 in every cell; the map under it is at 0.
+    auto block = std::make_shared<classSection>();
+    block->Copy("", 1, 1, std::vector<uint8_t>(1024, 10), {}, std::vector<int16_t> { 0 },
+        std::vector<uint8_t>(4, 60));
+    block->RegionHeight = -1;
+    map.OverlaySection = block;
+    map.OverlayArea.Left = map.OverlayArea.Top = 1;
+    map.OverlayArea.Width = map.OverlayArea.Height = 1;
+    map.OverlayArea.Usable = true;
+    map.DrawTiles();
+    map.DrawFeatures();
+    const int x = 39, y = 35 - 30;
+    EXPECT_EQ(pixel(x + 1, y), 40);
+    EXPECT_EQ(pixel(x + 3, y + 5), 40);
+    EXPECT_NE(pixel(x + 1, 35), 40) << "not where the map's own height would put it";
 }
 
 TEST_F(MapFeaturesTest, SelectedFeaturesGetTheirFrameAndLowerFeaturesCoverUpperOnes)

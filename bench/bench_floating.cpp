@@ -1,0 +1,178 @@
+// Select All and put down on a 512 x 512-cell map, per tile for a growing number of distinct
+// tiles, beside opening the 40000-tile map from its file in memory.
+#include "document/classTAMap.h"
+#include "document/tnt_format.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/tool_state.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t Cells = 512;
+// The map the load is measured on, and the same map lifted and put down.
+constexpr int32_t LoadTiles = 40000;
+const int32_t TileCounts[] = { 5000, 10000, 20000, 30000, LoadTiles, 60000 };
+
+// A map of 512 x 512 cells using `tiles` distinct tiles, spread over its 65536 positions.
+std::unique_ptr<classTAMap> makeMap(int32_t tiles)
+{
+    auto map = std::make_unique<classTAMap>();
+    map->TNTHeader[tnt::Width] = map->TNTHeader[tnt::Height] = Cells;
+    map->TileMap.resize(size_t(Cells / 2) * (Cells / 2));
+    for (size_t i = 0; i < map->TileMap.size(); ++i)
+        map->TileMap[i] = int32_t(i % size_t(tiles));
+    map->TileData.resize(size_t(tiles) * classTAMap::TileBytes);
+    for (size_t i = 0; i < map->TileData.size(); ++i)
+        map->TileData[i] = uint8_t(i * 2654435761u >> 24);
+    map->Heights.assign(size_t(Cells) * Cells, 80);
+    map->FeatureMap.assign(map->Heights.size(), classTAMap::NoFeature);
+    map->MapInitialize();
+    map->MapLoaded = true;
+    return map;
+}
+
+classTAMap& mapOf(int32_t tiles)
+{
+    static std::map<int32_t, std::unique_ptr<classTAMap>> maps;
+    auto& map = maps[tiles];
+    if (!map)
+        map = makeMap(tiles);
+    return *map;
+}
+
+// The 40000-tile map written as a map file with its settings beside it, once; a load then reads
+// it from the page cache, that is from memory.
+const std::string& loadTilesMapFile()
+{
+    static QTemporaryDir dir;
+    static std::string path;
+    if (!path.empty())
+        return path;
+    const classTAMap& map = mapOf(LoadTiles);
+    const std::vector<uint8_t> minimap(tnt::MinimapBlockSize, 100);
+    tnt::MapContent content;
+    content.width = content.height = Cells;
+    content.tileMap = map.TileMap;
+    content.heights = map.Heights;
+    content.featureMap = map.FeatureMap;
+    content.tileData = map.TileData;
+    content.minimapBlock = minimap;
+    const std::vector<uint8_t> bytes = tnt::encodeMap(content);
+    path = (dir.path() + "/sample.tnt").toStdString();
+    QFile out(QString::fromStdString(path));
+    out.open(QIODevice::WriteOnly);
+    out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    QFile ota(dir.path() + "/sample.ota");
+    ota.open(QIODevice::WriteOnly);
+    ota.write("[GlobalHeader]\r\n\t{\r\n\tmissionname=Bench;\r\n\t}\r\n");
+    return path;
+}
+
+// The whole map lifted and put back where it was: every tile is matched again, none added.
+void SelectAllAndPutDown(benchmark::State& state)
+{
+    const int32_t tiles = int32_t(state.range(0));
+    classTAMap& map = mapOf(tiles);
+    const size_t tileBytes = map.TileData.size();
+    for (auto _ : state) {
+        map.OverlaySelectAll();
+        map.OverlayPaste();
+    }
+    if (map.OverlayArea.Usable || map.TileData.size() != tileBytes)
+        state.SkipWithError("the map did not come back as it was");
+    state.counters["tiles"] = double(tiles);
+}
+
+// Opening the 40000-tile map as the editor does.
+void LoadMap(benchmark::State& state)
+{
+    const std::string& path = loadTilesMapFile();
+    for (auto _ : state) {
+        classTAMap map;
+        map.LoadMap(path);
+        if (!map.MapLoaded)
+            state.SkipWithError("the map did not load");
+        benchmark::DoNotOptimize(map.TileChecksums.data());
+    }
+    state.counters["tiles"] = double(LoadTiles);
+}
+
+// Keeps each run's time in milliseconds by its name and argument ("Name/40000"); of repeated
+// runs the fastest, the one least disturbed by the rest of the machine.
+class KeepingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double ms = run.GetAdjustedRealTime()
+                    / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+                std::string name = run.run_name.function_name;
+                if (!run.run_name.args.empty())
+                    name += "/" + run.run_name.args;
+                auto [kept, added] = times.try_emplace(name, ms);
+                if (!added && ms < kept->second)
+                    kept->second = ms;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+BENCHMARK(SelectAllAndPutDown)
+    ->Arg(TileCounts[0])
+    ->Arg(TileCounts[1])
+    ->Arg(TileCounts[2])
+    ->Arg(TileCounts[3])
+    ->Arg(TileCounts[4])
+    ->Arg(TileCounts[5])
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(3);
+BENCHMARK(LoadMap)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The canvas as on a large screen, so each lift and put-down also draws the view.
+    QObject canvas;
+    FastWins[0].Initialize(2000, 2000, &canvas);
+    BlankTile.fill(255);
+    MapCanvas.ScaleWidth = 1920;
+    MapCanvas.ScaleHeight = 1080;
+    KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto time = [&](const std::string& name) {
+        auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
+    const double smallest
+        = time("SelectAllAndPutDown/" + std::to_string(TileCounts[0])) / TileCounts[0];
+    for (int32_t tiles : TileCounts) {
+        const double perTile = time("SelectAllAndPutDown/" + std::to_string(tiles)) / tiles;
+        std::printf("select all and put down, %5d tiles: %8.1f ns a tile, ratio to %d tiles %.2f\n",
+            tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
+    }
+    const double load = time("LoadMap");
+    std::printf("select all and put down / load of that map from memory, %d tiles = %.2f\n",
+        LoadTiles,
+        load > 0 ? time("SelectAllAndPutDown/" + std::to_string(LoadTiles)) / load : 0.0);
+    benchmark::Shutdown();
+    return 0;
+}
