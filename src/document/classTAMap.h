@@ -2,6 +2,7 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "document/feature_cell_list.h"
 #include "view/classMinimap.h"
 #include "view/classRubberband.h"
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class classFeature;
@@ -79,8 +81,8 @@ public:
     classRubberband OverlayArea;
     // The tile number the tile tool paints.
     int32_t SelectedTile = 0;
-    // Cell indexes of the selected placed features, entries 1..n (entry 0 unused).
-    std::vector<int32_t> SelectedFeatureCells;
+    // Cell indexes of the selected placed features, entries 1..n (entry 0 unused), each once.
+    FeatureCellList SelectedFeatureCells;
 
     static constexpr int16_t NoFeature = -1;
     static constexpr int16_t VoidCell = -4;
@@ -233,7 +235,9 @@ public:
     void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
     // Moves the view's top-left corner to tile (xPos, yPos), keeping the scroll bars in step,
     // and redraws. An axis out of the bar's range stays; the arguments get the values used.
-    void ScrollMap(int32_t& xPos, int32_t& yPos);
+    // Pending window events run before the redraw, unless LetEventsRun is false: the canvas's
+    // auto-scroll passes false, so its ticks never run mouse events or further ticks inside.
+    void ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun = true);
     // The canvas scroll bars' ranges and visibility from the canvas and map sizes.
     void ResizeMapScrollBars();
     // The full refresh of the view: scroll bars, sea level, drawing, tile palette, minimap.
@@ -250,8 +254,13 @@ public:
     // --- Editing: the tools, the floating selection, compression ---
 
     // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
-    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press.
+    // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press. Refreshes
+    // the status read-out and the tool cursor, then with a button hands the event to the
+    // current tool. A tool that fails is reported and the map drawn again.
     void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // Sets the heights of the rectangle last dragged on the canvas (SelectionRubberband) to
+    // nHeight, varied by up to nRandom.
+    void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing. A put-down that fails is reported and
     // leaves the map as it was, the selection still floating.
@@ -279,6 +288,16 @@ public:
     void OverlayCheckMouseOver(int32_t X, int32_t Y);
     // Every height of the floating selection becomes Value.
     void OverlaySetHeight(uint8_t Value);
+    // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
+    // to the map.
+    void FeaturesSelect(classRubberband& Area);
+    // Scatters the palette's chosen features over the floating selection's cells, one cell
+    // past it on the right and below, at FeatureDensity within the fill's heights and padding.
+    void FeaturesFillOverlay();
+    // Removes the features of those same cells; void cells stay.
+    void FeaturesRemoveRegion();
+    // Removes every feature of the map and empties its feature table; void cells stay.
+    void FeaturesRemoveAll();
 
     // --- The clipboard and the fills ---
 
@@ -303,8 +322,13 @@ public:
 
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
-    // Redraws the tile palette.
+    // Redraws the tile palette: every tile of the map in a grid at a 34-pixel pitch, from the
+    // palette's scroll position, the selected one framed.
     void TileCreatePalette();
+    // The tile palette's scroll range: one step per row of tiles.
+    void TileResizeScroll();
+    // Selects the tile under (X, Y) of the tile palette's picture; a gap selects nothing.
+    void TileSelect(int32_t X, int32_t Y);
 
     // --- The map's minimap ---
 
@@ -355,4 +379,36 @@ private:
     // Set while a floating-selection operation runs, so one started from its event pump is
     // refused.
     bool mOverlayRunning = false;
+
+    // The status read-out and the tool cursor for the pointer at (X, Y).
+    void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);
+    // The tools, by ToolType. CursorLeft and CursorTop are the tool cursor's corner.
+    void ToolsSections(
+        int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
+    void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
+    void ToolsTiles(int32_t X, int32_t Y, int16_t Button);
+    // The height brush's left and right buttons on one cell; (a, b) is the cell's offset in
+    // the brush, Size the brush's side in cells.
+    void raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size);
+    void lowerCell(int32_t cell);
+    // The spray: the chosen features scattered around the pointer (left) or erased (right).
+    void sprayFeatures(int32_t X, int32_t Y, int16_t Button);
+    // Whether the cell at (col, row) and the cells Padding steps around it in the eight compass
+    // directions lie within the fill's heights; cells off the map are not looked at.
+    bool heightsAllowFeature(int64_t col, int64_t row) const;
+
+    // Appends to SelectedFeatureCells the cells of the view (and seven rows below it) whose
+    // feature's picture meets the rectangle, in map pixels, edges included.
+    void selectFeaturesMeeting(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+    // The map feature number of the table entry of that name (ignoring case), -1 for none.
+    int32_t featureNumber(const std::string& Name) const;
+    // Appends the feature to the table and holds it; its map feature number.
+    int16_t listFeature(const std::shared_ptr<classFeature>& feature);
+    // Map feature number by lower-case name, and the table length it was made for: rebuilt
+    // when the table's length is not that one.
+    mutable std::unordered_map<std::string, int32_t> mFeatureNumbers;
+    mutable size_t mFeatureNumbersFor = SIZE_MAX;
 };

@@ -4,6 +4,7 @@
 classFeatures FeatureLibrary;
 std::vector<classFeatureLoad> FeatureLoads(1);
 bool RetainFeatures = false;
+std::vector<std::shared_ptr<classFeature>> SelectedFeatures(1);
 
 void resetFeatureLoads() { FeatureLoads.assign(1, classFeatureLoad {}); }
 
@@ -13,4 +14,5 @@ void resetFeatureGlobals()
     FeatureLibrary.Initialize();
     resetFeatureLoads();
     RetainFeatures = false;
+    SelectedFeatures.assign(1, nullptr);
 }

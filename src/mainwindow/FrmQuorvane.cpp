@@ -37,8 +37,8 @@ namespace {
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
-// Empties the list of features chosen in the feature palette (the palette provides it).
-void resetSelectedFeatures() { }
+// Empties the list of features chosen in the feature palette to its one blank slot.
+void resetSelectedFeatures() { SelectedFeatures.assign(1, nullptr); }
 // Releases the section chosen in the section palette.
 void releaseSelectedSection() { }
 

@@ -22,6 +22,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 class ScrollBar;
 class TabStrip;
@@ -71,6 +72,22 @@ public:
     // The canvas scroll bars' change handlers: the view follows the bars.
     void CanvasHScroll_Change();
     void CanvasVScroll_Change();
+
+    // The canvas's mouse handlers: Button the mask (1 left, 2 right, 4 middle; for a press or
+    // release the button concerned), X and Y in canvas pixels as the event gives them.
+    void Canvas_MouseDown(int16_t Button, double X, double Y);
+    void Canvas_MouseMove(int16_t Button, double X, double Y);
+    void Canvas_MouseUp(int16_t Button, double X, double Y);
+    // Scrolls the view while a button is held with the pointer near an edge.
+    void AutoScroll_Timer();
+    // One axis of an auto-scroll step in tiles: -1 within 16 pixels of the near edge, +2
+    // within 32 of the far one (inner is the canvas's size), 0 elsewhere and wherever the step
+    // would take the bar's value below 0 or past max.
+    static int32_t AutoScrollStep(int32_t last, int32_t inner, int32_t value, int32_t max);
+    // The wheel over the canvas scrolls the view through the bars: up and down, with Shift
+    // across. The arrow keys scroll by a tile, Page Up and Page Down by a page.
+    void Canvas_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+    void Canvas_ScrollKey(int key);
 
     // The program's command line: the arguments after the program, joined by blanks.
     static QString commandLineOf(const QStringList& arguments);
@@ -124,7 +141,9 @@ public:
     TabStrip* TabSectionCategory = nullptr;
     ScrollBar* ScrollSections = nullptr;
     TabStrip* TabMaps = nullptr;
+    // A CanvasPicture: the map's picture with the view's outlines over it.
     PictureBox* Canvas = nullptr;
+    QTimer* AutoScroll = nullptr;
     ScrollBar* CanvasVScroll = nullptr;
     ScrollBar* CanvasHScroll = nullptr;
     PictureBox* PicScroll = nullptr;
@@ -192,8 +211,11 @@ private:
     // Makes this window the one core code reaches (ui::window()) and connects the canvas.
     void installWindowSeam();
     void connectCanvas();
-    // Shows the canvas scroll bars and the corner box as the view keeps them.
+    // Shows the canvas scroll bars and the corner box as the view keeps them, and the canvas
+    // pointer.
     void showCanvasScrollBars();
+    void showCanvasPointer();
+    void connectCanvasInput();
     void scrollToBars();
     void FreeResources();
 
@@ -204,6 +226,11 @@ private:
     QStringList mArguments;
     // The file named on the command line, quotes removed; emptied once DoCommands has run.
     QString CommandFile;
+    // The last pointer position on the canvas, in pixels.
+    int32_t LastX = 0;
+    int32_t LastY = 0;
+    // Wheel turns not yet a whole step, per axis.
+    QPoint mWheelRest;
     bool mPaletteWarned = false;
     bool mUnloaded = false;
     std::unique_ptr<MainWindowSeam> mSeam;

@@ -1,4 +1,5 @@
-// The main window's canvas: the map view shown on it, its two scroll bars and the corner box.
+// The main window's canvas: the map view shown on it, its two scroll bars, the corner box and
+// the pointer.
 #include "mainwindow/FrmQuorvane.h"
 
 #include "document/classTAMap.h"
@@ -51,6 +52,7 @@ void FrmQuorvane::connectCanvas()
     Canvas->installEventFilter(new CanvasSizeWatcher(Canvas));
     connect(CanvasHScroll, &QScrollBar::valueChanged, this, [this] { CanvasHScroll_Change(); });
     connect(CanvasVScroll, &QScrollBar::valueChanged, this, [this] { CanvasVScroll_Change(); });
+    connectCanvasInput();
 }
 
 void FrmQuorvane::showCanvasScrollBars()
@@ -58,6 +60,21 @@ void FrmQuorvane::showCanvasScrollBars()
     mirrorBar(CanvasHScroll, MapCanvas.HScroll);
     mirrorBar(CanvasVScroll, MapCanvas.VScroll);
     PicScroll->setVisible(MapCanvas.CornerVisible);
+}
+
+void FrmQuorvane::showCanvasPointer()
+{
+    switch (MapCanvas.MousePointer) {
+    case CanvasPointer::Crosshair:
+        return Canvas->setCursor(Qt::CrossCursor);
+    case CanvasPointer::SizeNS:
+        return Canvas->setCursor(Qt::SizeVerCursor);
+    case CanvasPointer::SizeAll:
+        return Canvas->setCursor(Qt::SizeAllCursor);
+    case CanvasPointer::Default:
+        break;
+    }
+    Canvas->unsetCursor();
 }
 
 void FrmQuorvane::CanvasHScroll_Change() { scrollToBars(); }

@@ -3,12 +3,14 @@
 
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
+#include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -143,9 +145,11 @@ void FrmQuorvane::createPalettePanels()
 
 void FrmQuorvane::createCanvas()
 {
-    Canvas = pictureBox(mClient, "Canvas");
+    Canvas = named(new CanvasPicture(mClient), "Canvas");
     placeTwips(Canvas, 2580, 720, 5595, 5895);
     Canvas->setBackColor(Qt::black);
+    AutoScroll = named(new QTimer(Canvas), "AutoScroll");
+    AutoScroll->setInterval(100);
     CanvasVScroll = verticalBar(Canvas, "CanvasVScroll");
     CanvasHScroll = named(new ScrollBar(Qt::Horizontal, Canvas), "CanvasHScroll");
     CanvasHScroll->resize(100, ScrollBarThickness);

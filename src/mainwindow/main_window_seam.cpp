@@ -52,10 +52,6 @@ void MainWindowSeam::setMinimapViewFrame(const QRect& frame, bool visible)
     mWindow.MiniMapWindow->setViewFrame(frame, visible);
 }
 
-void MainWindowSeam::canvasShapesChanged() { mWindow.Canvas->update(); }
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
 
-void MainWindowSeam::setCanvasPointer(ui::CanvasPointer pointer)
-{
-    mWindow.Canvas->setCursor(
-        pointer == ui::CanvasPointer::SizeAll ? Qt::SizeAllCursor : Qt::ArrowCursor);
-}
+void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }

@@ -21,9 +21,9 @@ public:
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;
-    void canvasShapesChanged() override;
-    void setCanvasPointer(ui::CanvasPointer pointer) override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
+    void canvasShapesChanged(const QRegion& area) override;
+    void canvasPointerChanged() override;
 
 private:
     FrmQuorvane& mWindow;

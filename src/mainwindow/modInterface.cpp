@@ -7,6 +7,7 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
+#include "view/canvas_shapes.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
@@ -194,6 +195,7 @@ void RefreshInterface()
         w.PicTilePalette->Cls();
         w.ScrollTiles->hide();
         w.Canvas->Cls();
+        HideCanvasShapes();
         w.MiniMapWindow->PicMiniMap->Cls();
         showMinimapViewShape(false);
         w.MiniMapWindow->hide();

@@ -1,5 +1,8 @@
-// The main window's canvas as the map view keeps it: its size and its two scroll bars.
+// The main window's canvas as the map view keeps it: its size, its two scroll bars, the outlines
+// over it and its mouse pointer.
 #pragma once
+
+#include "view/canvas_shapes.h"
 
 #include <cstdint>
 
@@ -14,20 +17,9 @@ struct ViewScrollBar
     bool Visible = false;
 };
 
-// An outline drawn over the canvas, in canvas pixels.
-struct CanvasShape
-{
-    float Left = 0;
-    float Top = 0;
-    float Width = 0;
-    float Height = 0;
-    bool Visible = false;
-};
-
-// The canvas's size in pixels, its two scroll bars and the corner box between them, and the
-// outlines over it: the floating selection's (Selected) and the tool's (CanvasCursor). The main
-// window keeps the size in step with the canvas; the view sets the bars and the outlines and
-// tells the window (ui::Window::canvasShapesChanged).
+// The canvas's size in pixels, its two scroll bars and the corner box between them, the three
+// outlines drawn over the map and the pointer. The main window keeps the size in step with the
+// canvas and shows the rest as kept here; the view and the tools set them.
 struct MapCanvasState
 {
     int32_t ScaleWidth = 0;
@@ -35,8 +27,13 @@ struct MapCanvasState
     ViewScrollBar HScroll;
     ViewScrollBar VScroll;
     bool CornerVisible = false;
-    CanvasShape Selected;
-    CanvasShape CanvasCursor;
+    // The floating selection's outline, dotted.
+    CanvasShape Selected { ShapeBorder::Dotted };
+    // The tool cursor.
+    CanvasShape CanvasCursor { ShapeBorder::Solid };
+    // The rectangle being dragged.
+    CanvasShape Rubber { ShapeBorder::Solid };
+    CanvasPointer MousePointer = CanvasPointer::Default;
 };
 extern MapCanvasState MapCanvas;
 

@@ -10,6 +10,7 @@
 #include "view/canvas_state.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -22,6 +23,12 @@ constexpr int64_t CellSide = 16;
 int64_t tileOf(int64_t pixels)
 {
     return pixels >= 0 ? pixels / TileSide : -((-pixels + TileSide - 1) / TileSide);
+}
+
+// A canvas coordinate kept within 32 bits; an outline that far off the view is not seen anyway.
+int32_t canvasPixels(int64_t pixels)
+{
+    return int32_t(std::clamp<int64_t>(pixels, INT32_MIN / 2, INT32_MAX / 2));
 }
 
 } // namespace
@@ -252,14 +259,14 @@ void classTAMap::OverlayClear()
     ui::OperationGuard guard(mOverlayRunning);
     if (!guard.entered())
         return;
-    if (SelectedFeatureCells.size() > 1) {
+    if (!SelectedFeatureCells.none()) {
         for (size_t i = 1; i < SelectedFeatureCells.size(); ++i) {
             // A cell the map no longer has (the list outlived a resize) is passed over.
             const int32_t cell = SelectedFeatureCells[i];
             if (cell >= 0 && size_t(cell) < FeatureMap.size())
                 FeatureMap[size_t(cell)] = NoFeature;
         }
-        SelectedFeatureCells.erase(SelectedFeatureCells.begin() + 1, SelectedFeatureCells.end());
+        SelectedFeatureCells.reset();
     } else if (OverlayArea.Usable) {
         // What the lift left under the block stays: clearing a fresh lift empties the place.
         classSection& holder = overlayHolder();
@@ -286,24 +293,24 @@ void classTAMap::OverlayReposition(const classRubberband& Area)
 void classTAMap::OverlayRefreshView()
 {
     CanvasShape& outline = MapCanvas.Selected;
-    outline.Visible = OverlayArea.Usable && OverlaySection;
-    if (outline.Visible) {
-        outline.Left = float((int64_t(OverlayArea.Left) - ViewX) * TileSide);
-        outline.Top = float((int64_t(OverlayArea.Top) - ViewY) * TileSide);
-        outline.Width = float(int64_t(OverlaySection->Width) * TileSide);
-        outline.Height = float(int64_t(OverlaySection->Height) * TileSide);
-    }
-    ui::window().canvasShapesChanged();
+    if (!OverlayArea.Usable || !OverlaySection)
+        return outline.Hide();
+    outline.Move(canvasPixels((int64_t(OverlayArea.Left) - ViewX) * TileSide),
+        canvasPixels((int64_t(OverlayArea.Top) - ViewY) * TileSide),
+        canvasPixels(int64_t(OverlaySection->Width) * TileSide),
+        canvasPixels(int64_t(OverlaySection->Height) * TileSide));
+    outline.Show();
 }
 
 void classTAMap::OverlayCheckMouseOver(int32_t X, int32_t Y)
 {
     const CanvasShape& outline = MapCanvas.Selected;
-    const float x = float(X), y = float(Y);
+    const int64_t x = X, y = Y;
     // Every edge counts as inside.
-    const bool over = outline.Visible && outline.Left <= x && x <= outline.Left + outline.Width
-        && outline.Top <= y && y <= outline.Top + outline.Height;
-    ui::window().setCanvasPointer(over ? ui::CanvasPointer::SizeAll : ui::CanvasPointer::Default);
+    const bool over = outline.Visible() && outline.Left() <= x
+        && x <= int64_t(outline.Left()) + outline.Width() && outline.Top() <= y
+        && y <= int64_t(outline.Top()) + outline.Height();
+    SetCanvasPointer(over ? CanvasPointer::SizeAll : CanvasPointer::Default);
     RegionMouseOver = over ? -1 : 0;
 }
 
@@ -322,6 +329,5 @@ void classTAMap::ClearSectionChoice(bool HideCursor)
     ui::window().redrawPalette(ui::Surface::SectionPalette);
     if (!HideCursor)
         return;
-    MapCanvas.CanvasCursor.Visible = false;
-    ui::window().canvasShapesChanged();
+    MapCanvas.CanvasCursor.Hide();
 }

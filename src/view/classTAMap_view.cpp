@@ -20,7 +20,7 @@ int32_t scrollMaximum(int32_t tiles, int32_t page) { return std::max(tiles - pag
 
 } // namespace
 
-void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos)
+void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
 {
     if (xPos == ViewX && yPos == ViewY)
         return;
@@ -38,10 +38,12 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos)
         showMinimapViewShape(true);
         Minimap.MiniMapViewPosition();
     }
-    ui::DoEvents();
-    // A handler run meanwhile may have closed the map.
-    if (!MapLoaded)
-        return;
+    if (LetEventsRun) {
+        ui::DoEvents();
+        // A handler run meanwhile may have closed the map.
+        if (!MapLoaded)
+            return;
+    }
     DrawMap();
     OverlayRefreshView();
 }

@@ -6,6 +6,7 @@ CursorMode Mode = CursorMode::Default;
 int16_t FeatureDensity = 0;
 int16_t FeatureRadius = 0;
 FeatureFillSettings FeatureFill;
+HeightBrushSettings HeightBrush;
 int16_t HeightCursorSize = 0;
 bool VoidHeight = false;
 uint8_t HeightInterval = 0;
@@ -30,6 +31,7 @@ void resetToolGlobals()
     Mode = CursorMode::Default;
     FeatureDensity = FeatureRadius = 0;
     FeatureFill = FeatureFillSettings();
+    HeightBrush = HeightBrushSettings();
     HeightCursorSize = 0;
     VoidHeight = false;
     HeightInterval = ContourInterval = 0;

@@ -29,6 +29,21 @@ struct FeatureFillSettings
     int16_t Padding = 0;
 };
 
+// How the height brush's left button shapes the ground, as the height palette holds it: with
+// neither mode on it raises by HeightInterval. The values are the numbers their boxes' texts
+// begin with (0 for a text that does not begin with one).
+struct HeightBrushSettings
+{
+    // "Set Height": every cell to Height, give or take Randomness.
+    bool AbsoluteHeight = false;
+    double Height = 0;
+    double Randomness = 0;
+    // A cone from SlopeBase at the brush's edge to SlopePeak at its centre.
+    bool Slope = false;
+    double SlopeBase = 0;
+    double SlopePeak = 0;
+};
+
 extern Tool ToolType;
 extern CursorMode Mode;
 // Feature spray and fill density in tenths, 1..10.
@@ -36,6 +51,7 @@ extern int16_t FeatureDensity;
 // Feature spray reach in 16-pixel steps on each side of the pointer, 0..10.
 extern int16_t FeatureRadius;
 extern FeatureFillSettings FeatureFill;
+extern HeightBrushSettings HeightBrush;
 // Height brush size in 16-pixel cells, 1..64.
 extern int16_t HeightCursorSize;
 // The height tool marks and clears void cells instead of changing heights.

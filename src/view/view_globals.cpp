@@ -4,6 +4,7 @@
 #include "platform/ui/progress.h"
 #include "view/canvas_state.h"
 #include "view/classMinimap.h"
+#include "view/classRubberband.h"
 #include "view/fast_wins.h"
 #include "view/height_colors.h"
 #include "view/palette_file.h"
@@ -19,4 +20,5 @@ void resetViewGlobals()
     UpdatingScrollBars = false;
     resetHeightColors();
     resetMinimapDisplay();
+    SelectionRubberband = classRubberband();
 }

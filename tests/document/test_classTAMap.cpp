@@ -122,7 +122,11 @@ TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
     floating->Name = "cliff.sct";
     floating->Holds = 2;
     map.OverlaySection = floating;
-    map.OverlayArea = classRubberband { 1, 2, 3, 4, true };
+    map.OverlayArea.Left = 1;
+    map.OverlayArea.Top = 2;
+    map.OverlayArea.Width = 3;
+    map.OverlayArea.Height = 4;
+    map.OverlayArea.Usable = true;
 
     map.Initialize();
     EXPECT_EQ(floating->Holds, 1);

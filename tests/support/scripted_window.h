@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QStringList>
 
 #include <array>
@@ -35,30 +36,53 @@ public:
     QImage* seaLevelStrip = nullptr;
     std::array<PaletteTabs, ui::SurfaceCount> tabs {};
 
+    // The arguments of one status-bar update.
+    struct StatusUpdate
+    {
+        int16_t Which;
+        int32_t PosX, PosY, PosHeight, SelWidth, SelHeight;
+        QString ItemName;
+    };
+
     // What core code did.
     QStringList statusTexts;
     int statusBarUpdates = 0;
+    std::vector<StatusUpdate> statusUpdates;
     int mapTabRefreshes = 0;
     int interfaceRefreshes = 0;
     std::array<std::vector<QRect>, ui::SurfaceCount> changedPictures {};
     int scrollBarChanges = 0;
-    int shapeChanges = 0;
-    std::vector<ui::CanvasPointer> canvasPointers;
     std::vector<int32_t> seaLevelSliders;
     int seaLevelChanges = 0;
     std::vector<std::pair<QRect, bool>> minimapFrames;
     std::array<int, ui::SurfaceCount> paletteRedraws {};
     std::array<std::vector<int32_t>, ui::SurfaceCount> paletteScrolls {};
+    std::vector<QRegion> shapeChanges;
+    int pointerChanges = 0;
+    int regionToolsShown = 0;
     // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
     std::function<void()> onScrollBarsChanged;
+    // What the test hands out: each palette's scroll position and scroll bar width.
+    std::array<int32_t, ui::SurfaceCount> scrollValues {};
+    std::array<int32_t, ui::SurfaceCount> scrollBarWidths {};
+    struct ScrollBarState
+    {
+        int32_t max = 0;
+        int32_t largeChange = 0;
+        std::optional<bool> shown;
+    };
+    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
     // Runs inside updateStatusBar, when set (to look at state then, or to fail there).
     std::function<void()> onStatusBarUpdate;
+    // Runs inside showRegionTools, when set (a menu whose item fails, say).
+    std::function<void()> onRegionTools;
 
     void setStatusText(const QString& text) override { statusTexts << text; }
-    void updateStatusBar(
-        int16_t, int32_t, int32_t, int32_t, int32_t, int32_t, const QString&) override
+    void updateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeight,
+        int32_t SelWidth, int32_t SelHeight, const QString& ItemName) override
     {
         ++statusBarUpdates;
+        statusUpdates.push_back({ Which, PosX, PosY, PosHeight, SelWidth, SelHeight, ItemName });
         if (onStatusBarUpdate)
             onStatusBarUpdate();
     }
@@ -75,8 +99,14 @@ public:
         if (onScrollBarsChanged)
             onScrollBarsChanged();
     }
-    void canvasShapesChanged() override { ++shapeChanges; }
-    void setCanvasPointer(ui::CanvasPointer pointer) override { canvasPointers.push_back(pointer); }
+    void canvasShapesChanged(const QRegion& area) override { shapeChanges.push_back(area); }
+    void canvasPointerChanged() override { ++pointerChanges; }
+    void showRegionTools() override
+    {
+        ++regionToolsShown;
+        if (onRegionTools)
+            onRegionTools();
+    }
     void setSeaLevelSlider(int32_t value) override { seaLevelSliders.push_back(value); }
     QImage* seaLevelPicture() override { return seaLevelStrip; }
     void seaLevelPictureChanged() override { ++seaLevelChanges; }
@@ -96,6 +126,24 @@ public:
     void scrollPaletteTo(ui::Surface palette, int32_t value) override
     {
         paletteScrolls[index(palette)].push_back(value);
+    }
+    int32_t paletteScrollValue(ui::Surface palette) const override
+    {
+        return scrollValues[index(palette)];
+    }
+    void setPaletteScrollRange(ui::Surface palette, int32_t max, int32_t largeChange) override
+    {
+        scrollBars[index(palette)].max = max;
+        if (largeChange > 0)
+            scrollBars[index(palette)].largeChange = largeChange;
+    }
+    void showPaletteScrollBar(ui::Surface palette, bool shown) override
+    {
+        scrollBars[index(palette)].shown = shown;
+    }
+    int32_t paletteScrollBarWidth(ui::Surface palette) const override
+    {
+        return scrollBarWidths[index(palette)];
     }
 
     // Records of the canvas, the shortest spelling for the common case.

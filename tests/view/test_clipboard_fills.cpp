@@ -47,7 +47,7 @@ TEST_F(ClipboardTest, CopyPastePutDownAndPasteAgainGiveTheSameBlock)
     EXPECT_EQ(snapshot(), original);
 
     SelectedSection = librarySection("chosen.sct", 1, 1);
-    MapCanvas.CanvasCursor.Visible = true;
+    MapCanvas.CanvasCursor.Show();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         map.ViewX = 2;
@@ -60,7 +60,7 @@ TEST_F(ClipboardTest, CopyPastePutDownAndPasteAgainGiveTheSameBlock)
         EXPECT_EQ(map.OverlayArea.Width, 2);
         EXPECT_EQ(map.OverlayArea.Height, 1);
         EXPECT_TRUE(SelectedSection->Name.empty());
-        EXPECT_FALSE(MapCanvas.CanvasCursor.Visible);
+        EXPECT_FALSE(MapCanvas.CanvasCursor.Visible());
         map.OverlayPaste();
         EXPECT_EQ(tileAt(2, 1), 1);
         EXPECT_EQ(tileAt(3, 1), 2);

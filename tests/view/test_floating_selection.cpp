@@ -164,14 +164,14 @@ TEST_F(FloatingTest, TheOutlineFollowsTheSelectionAndItsEdgesCountAsInside)
 {
     liftTiles(1, 0, 2, 1);
     const CanvasShape& outline = MapCanvas.Selected;
-    EXPECT_TRUE(outline.Visible);
-    EXPECT_EQ(outline.Left, 32);
-    EXPECT_EQ(outline.Width, 64);
-    EXPECT_EQ(outline.Height, 32);
-    EXPECT_GT(seam.shapeChanges, 0);
+    EXPECT_TRUE(outline.Visible());
+    EXPECT_EQ(outline.Left(), 32);
+    EXPECT_EQ(outline.Width(), 64);
+    EXPECT_EQ(outline.Height(), 32);
+    EXPECT_FALSE(seam.shapeChanges.empty());
     map.ViewX = 1;
     map.OverlayRefreshView();
-    EXPECT_EQ(outline.Left, 0);
+    EXPECT_EQ(outline.Left(), 0);
 
     const struct
     {
@@ -182,12 +182,11 @@ TEST_F(FloatingTest, TheOutlineFollowsTheSelectionAndItsEdgesCountAsInside)
     for (const auto& p : points) {
         map.OverlayCheckMouseOver(p.x, p.y);
         EXPECT_EQ(map.RegionMouseOver, p.over ? -1 : 0) << p.x << "," << p.y;
-        EXPECT_EQ(seam.canvasPointers.back(),
-            p.over ? ui::CanvasPointer::SizeAll : ui::CanvasPointer::Default);
+        EXPECT_EQ(MapCanvas.MousePointer, p.over ? CanvasPointer::SizeAll : CanvasPointer::Default);
     }
 
     map.OverlayPaste();
-    EXPECT_FALSE(outline.Visible);
+    EXPECT_FALSE(outline.Visible());
     map.OverlayCheckMouseOver(10, 10);
     EXPECT_EQ(map.RegionMouseOver, 0);
 }
@@ -246,7 +245,7 @@ TEST_F(FloatingTest, ADroppedPaletteSectionFloatsAsACopyThatNeverChangesTheLibra
     auto library = librarySection("cliff.sct", 2, 1);
     const std::vector<uint8_t> libraryHeights = library->heightData();
     SelectedSection = library;
-    MapCanvas.CanvasCursor.Visible = true;
+    MapCanvas.CanvasCursor.Show();
     map.ViewX = 1;
     map.ViewY = 1;
 
@@ -260,7 +259,7 @@ TEST_F(FloatingTest, ADroppedPaletteSectionFloatsAsACopyThatNeverChangesTheLibra
     EXPECT_EQ((Tiles { a.Left, a.Top, a.Width, a.Height }), (Tiles { 1, 1, 2, 1 }));
     EXPECT_TRUE(SelectedSection->Name.empty()) << "the palette choice is cleared";
     EXPECT_EQ(seam.paletteRedraws[size_t(ui::Surface::SectionPalette)], 1);
-    EXPECT_FALSE(MapCanvas.CanvasCursor.Visible);
+    EXPECT_FALSE(MapCanvas.CanvasCursor.Visible());
 
     // Brushing, setting heights and filling the block from the same section, chosen again.
     map.SetHeight(cell(2, 2), 200);

@@ -115,6 +115,18 @@ TEST_F(MapViewTest, ScrollingToTheCurrentPlaceDoesNothing)
     EXPECT_EQ(user.eventPumps(), pumps);
 }
 
+TEST_F(MapViewTest, ScrollingWithoutEventsDrawsAtOnce)
+{
+    makeMap(8, 8);
+    map.ResizeMapScrollBars();
+    const int pumps = user.eventPumps();
+    int32_t x = 2, y = 1;
+    map.ScrollMap(x, y, false);
+    EXPECT_EQ(user.eventPumps(), pumps);
+    EXPECT_EQ(map.ViewX, 2);
+    EXPECT_EQ(pixel(0, 0), 10 + 2 + 1 * 8);
+}
+
 TEST(MapViewScrolling, AMapClosedWhileEventsRunIsNotDrawn)
 {
     BusyUser user;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <cstddef>
@@ -25,12 +26,6 @@ enum class Surface : size_t {
     TilePalette = 5,
 };
 constexpr size_t SurfaceCount = 6;
-
-// The canvas's mouse pointers, numbered as the program numbers pointers.
-enum class CanvasPointer : int16_t {
-    Default = 0,
-    SizeAll = 15, // four-way arrows: the floating selection can be dragged
-};
 
 // What core code asks of the windows. Calls run one way: the windows call the documents,
 // libraries and views; these call back only through here.
@@ -74,12 +69,20 @@ public:
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
     { }
 
-    // --- The canvas scroll bars, outlines and pointer ---
+    // --- The canvas scroll bars ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
     virtual void canvasScrollBarsChanged() { }
-    // The outlines the view keeps over the canvas changed: they are shown again.
-    virtual void canvasShapesChanged() { }
-    virtual void setCanvasPointer([[maybe_unused]] CanvasPointer pointer) { }
+
+    // --- The outlines over the canvas and its pointer ---
+    // The outlines the view keeps (MapCanvas.Selected, CanvasCursor, Rubber) changed within the
+    // area (canvas pixels): it is shown again, the picture with the outlines over it.
+    virtual void canvasShapesChanged([[maybe_unused]] const QRegion& area) { }
+    // The canvas pointer the view keeps (MapCanvas.MousePointer) changed.
+    virtual void canvasPointerChanged() { }
+
+    // --- Context menus ---
+    // The region tools' menu at the pointer, its Set Height item the default.
+    virtual void showRegionTools() { }
 
     // --- Sea-level controls ---
     virtual void setSeaLevelSlider([[maybe_unused]] int32_t value) { }
@@ -110,6 +113,16 @@ public:
     // Sets the palette's scroll position; a value above the bar's range leaves it as it was.
     virtual void scrollPaletteTo([[maybe_unused]] Surface palette, [[maybe_unused]] int32_t value)
     { }
+    // The palette's scroll position: the first entry shown.
+    virtual int32_t paletteScrollValue([[maybe_unused]] Surface palette) const { return 0; }
+    // The scroll bar's largest value and page step (a step of 0 or less leaves the step).
+    virtual void setPaletteScrollRange([[maybe_unused]] Surface palette,
+        [[maybe_unused]] int32_t max, [[maybe_unused]] int32_t largeChange)
+    { }
+    virtual void showPaletteScrollBar([[maybe_unused]] Surface palette, [[maybe_unused]] bool shown)
+    { }
+    // The width of the palette's scroll bar, which lies over the right edge of its picture.
+    virtual int32_t paletteScrollBarWidth([[maybe_unused]] Surface palette) const { return 0; }
 };
 
 // Installs the window every call goes to; returns the previous one. nullptr restores the silent

@@ -1,0 +1,142 @@
+// The outlines over the canvas picture and the canvas pointer.
+#include "view/canvas_shapes.h"
+
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The outline's far column and row: a size of 0 still covers the first pixel.
+int64_t farEdge(int32_t start, int32_t size) { return int64_t(start) + std::max(size, 1) - 1; }
+
+// Whether the outline pixel at (x, y) is drawn: every pixel for a solid border, runs of two
+// pixels on and two off for a dotted one, so that the dots meet at the corners.
+bool drawn(ShapeBorder border, int64_t x, int64_t y)
+{
+    return border == ShapeBorder::Solid || (((x + y) >> 1) & 1) == 0;
+}
+
+// XORs white into the pixels of one edge from (x0, y0) to (x1, y1) inclusive (a row or a
+// column) that lie inside part.
+void xorEdge(
+    QImage& part, QPoint origin, ShapeBorder border, int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+{
+    const int64_t left = std::max<int64_t>(x0, origin.x());
+    const int64_t right = std::min<int64_t>(x1, int64_t(origin.x()) + part.width() - 1);
+    const int64_t top = std::max<int64_t>(y0, origin.y());
+    const int64_t bottom = std::min<int64_t>(y1, int64_t(origin.y()) + part.height() - 1);
+    for (int64_t y = top; y <= bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(int(y - origin.y())));
+        for (int64_t x = left; x <= right; ++x) {
+            if (drawn(border, x, y))
+                line[x - origin.x()] ^= 0x00FFFFFFu;
+        }
+    }
+}
+
+std::array<const CanvasShape*, 3> shapes()
+{
+    return { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber };
+}
+
+} // namespace
+
+void CanvasShape::Move(int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == mLeft && top == mTop && width == mWidth && height == mHeight)
+        return;
+    const QRegion before = outline();
+    mLeft = left;
+    mTop = top;
+    mWidth = width;
+    mHeight = height;
+    changed(before);
+}
+
+void CanvasShape::SetVisible(bool visible)
+{
+    if (visible == mVisible)
+        return;
+    const QRegion before = outline();
+    mVisible = visible;
+    changed(before);
+}
+
+QRegion CanvasShape::outline() const
+{
+    if (!mVisible)
+        return QRegion();
+    // Clamped into the range a region can hold; the canvas lies well inside it.
+    const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1000000, 1000000)); };
+    const int l = clamp(mLeft), t = clamp(mTop);
+    const int r = clamp(farEdge(mLeft, mWidth)), b = clamp(farEdge(mTop, mHeight));
+    QRegion edges(QRect(QPoint(l, t), QPoint(r, t)));
+    edges += QRect(QPoint(l, b), QPoint(r, b));
+    edges += QRect(QPoint(l, t), QPoint(l, b));
+    edges += QRect(QPoint(r, t), QPoint(r, b));
+    return edges;
+}
+
+void CanvasShape::xorInto(QImage& part, QPoint origin) const
+{
+    if (!mVisible || part.depth() != 32)
+        return;
+    const int64_t l = mLeft, t = mTop, r = farEdge(mLeft, mWidth), b = farEdge(mTop, mHeight);
+    // Each pixel of the outline once, or the XOR would take a corner out again.
+    xorEdge(part, origin, mBorder, l, t, r, t);
+    if (b > t)
+        xorEdge(part, origin, mBorder, l, b, r, b);
+    if (b - t > 1) {
+        xorEdge(part, origin, mBorder, l, t + 1, l, b - 1);
+        if (r > l)
+            xorEdge(part, origin, mBorder, r, t + 1, r, b - 1);
+    }
+}
+
+void CanvasShape::changed(const QRegion& before) const
+{
+    const QRegion area = before.united(outline());
+    if (!area.isEmpty())
+        ui::window().canvasShapesChanged(area);
+}
+
+void SetCanvasPointer(CanvasPointer pointer)
+{
+    if (MapCanvas.MousePointer == pointer)
+        return;
+    MapCanvas.MousePointer = pointer;
+    ui::window().canvasPointerChanged();
+}
+
+void HideCanvasShapes()
+{
+    MapCanvas.Selected.Hide();
+    MapCanvas.CanvasCursor.Hide();
+    MapCanvas.Rubber.Hide();
+}
+
+void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
+{
+    QRegion outlines;
+    for (const CanvasShape* shape : shapes())
+        outlines += shape->outline();
+    const QRegion shown = area.intersected(picture.rect());
+    const QRegion marked = shown.intersected(outlines);
+    for (const QRect& rect : shown.subtracted(marked))
+        painter.drawImage(rect.topLeft(), picture, rect);
+    // Only the outlines' own pixels are copied out to be inverted.
+    for (const QRect& rect : marked) {
+        QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);
+        for (const CanvasShape* shape : shapes())
+            shape->xorInto(part, rect.topLeft());
+        painter.drawImage(rect.topLeft(), part);
+    }
+}

@@ -1,0 +1,47 @@
+// The canvas's picture box.
+#include "widgets/canvas_picture.h"
+
+#include "view/canvas_shapes.h"
+
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+CanvasPicture::CanvasPicture(QWidget* parent)
+    : PictureBox(parent)
+{
+    // Movements without a button move the tool cursor and the status read-out.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void CanvasPicture::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    // Only the region asked for: a moved outline repaints its own pixels, not the map.
+    PaintCanvas(painter, image(), event->region());
+}
+
+void CanvasPicture::wheelEvent(QWheelEvent* event)
+{
+    emit wheelTurned(event->angleDelta(), event->modifiers());
+    event->accept();
+}
+
+void CanvasPicture::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        emit scrollKey(event->key());
+        event->accept();
+        return;
+    default:
+        PictureBox::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,25 @@
+// The canvas's picture box: the map's picture with the outlines of the view over it, and the
+// wheel and the scrolling keys handed to the window.
+#pragma once
+
+#include "widgets/controls.h"
+
+#include <QPoint>
+
+class CanvasPicture : public PictureBox
+{
+    Q_OBJECT
+
+public:
+    explicit CanvasPicture(QWidget* parent = nullptr);
+
+signals:
+    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+    // An arrow key, Page Up or Page Down.
+    void scrollKey(int key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,44 @@
+// A map file for the started editor's canvas, and the answer to the start-up choice that opens
+// it without the libraries.
+#pragma once
+
+#include "document/classTAMap.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// A map as the editor saves it: a new map of tilesWide x tilesHigh tiles given 7 distinct
+// patterned tiles, so that any part of its picture shows where it lies.
+inline bool writeProjectMap(const QString& path, int32_t tilesWide, int32_t tilesHigh)
+{
+    classTAMap map;
+    map.CreateNewMap(tilesWide, tilesHigh);
+    constexpr size_t Tiles = 7;
+    map.TileData.resize(Tiles * classTAMap::TileBytes);
+    for (size_t n = 0; n < Tiles; ++n)
+        for (size_t y = 0; y < 32; ++y)
+            for (size_t x = 0; x < 32; ++x)
+                map.TileData[n * 1024 + y * 32 + x] = uint8_t((n * 37 + x * 3 + y * 5) % 256);
+    for (size_t i = 0; i < map.TileMap.size(); ++i)
+        map.TileMap[i] = int32_t((i * 3 + i / size_t(tilesWide)) % Tiles);
+    map.SaveTNT(path.toStdString());
+    return QFile::exists(path);
+}
+
+// Picks the quick load in the start-up choice a command-line map brings up.
+inline void answerQuickLoad()
+{
+    QTimer::singleShot(0, [] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(choice, nullptr);
+        choice->findChild<QRadioButton*>("optQuickLoad")->setChecked(true);
+        choice->findChild<QPushButton*>("CmdOK")->click();
+    });
+}
