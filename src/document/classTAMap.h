@@ -261,13 +261,13 @@ public:
     // Sets the heights of the rectangle last dragged on the canvas (SelectionRubberband) to
     // nHeight, varied by up to nRandom.
     void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
+    // Puts the floating selection down, then lifts the rectangle Area (canvas pixels, the
+    // rectangle just dragged) into a new one; Area is cut back to the map.
+    void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing. A put-down that fails is reported and
     // leaves the map as it was, the selection still floating.
     void OverlayPaste(bool Flag = false);
-    // Puts any floating selection down, then lifts the rectangle Area (canvas pixels) off the
-    // map as the selection filters say. Area is cut back to the map.
-    void OverlaySet(classRubberband& Area);
     // Deletes the selected features when there are any, else discards the floating selection.
     void OverlayClear();
     // Floats the palette's section at the view's top-left tile and clears the palette choice.
@@ -288,16 +288,6 @@ public:
     void OverlayCheckMouseOver(int32_t X, int32_t Y);
     // Every height of the floating selection becomes Value.
     void OverlaySetHeight(uint8_t Value);
-    // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
-    // to the map.
-    void FeaturesSelect(classRubberband& Area);
-    // Scatters the palette's chosen features over the floating selection's cells, one cell
-    // past it on the right and below, at FeatureDensity within the fill's heights and padding.
-    void FeaturesFillOverlay();
-    // Removes the features of those same cells; void cells stay.
-    void FeaturesRemoveRegion();
-    // Removes every feature of the map and empties its feature table; void cells stay.
-    void FeaturesRemoveAll();
 
     // --- The clipboard and the fills ---
 
@@ -319,7 +309,16 @@ public:
     // The palette choice is let go: no section is chosen, the palette shows none framed, and
     // with HideCursor the canvas's section outline goes too.
     static void ClearSectionChoice(bool HideCursor);
-
+    // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
+    // to the map.
+    void FeaturesSelect(classRubberband& Area);
+    // Scatters the palette's chosen features over the floating selection's cells, one cell
+    // past it on the right and below, at FeatureDensity within the fill's heights and padding.
+    void FeaturesFillOverlay();
+    // Removes the features of those same cells; void cells stay.
+    void FeaturesRemoveRegion();
+    // Removes every feature of the map and empties its feature table; void cells stay.
+    void FeaturesRemoveAll();
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
     // Redraws the tile palette: every tile of the map in a grid at a 34-pixel pitch, from the

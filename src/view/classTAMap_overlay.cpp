@@ -25,12 +25,6 @@ int64_t tileOf(int64_t pixels)
     return pixels >= 0 ? pixels / TileSide : -((-pixels + TileSide - 1) / TileSide);
 }
 
-// A canvas coordinate kept within 32 bits; an outline that far off the view is not seen anyway.
-int32_t canvasPixels(int64_t pixels)
-{
-    return int32_t(std::clamp<int64_t>(pixels, INT32_MIN / 2, INT32_MAX / 2));
-}
-
 } // namespace
 
 classSection& classTAMap::overlayHolder() const
@@ -293,12 +287,17 @@ void classTAMap::OverlayReposition(const classRubberband& Area)
 void classTAMap::OverlayRefreshView()
 {
     CanvasShape& outline = MapCanvas.Selected;
-    if (!OverlayArea.Usable || !OverlaySection)
-        return outline.Hide();
-    outline.Move(canvasPixels((int64_t(OverlayArea.Left) - ViewX) * TileSide),
-        canvasPixels((int64_t(OverlayArea.Top) - ViewY) * TileSide),
-        canvasPixels(int64_t(OverlaySection->Width) * TileSide),
-        canvasPixels(int64_t(OverlaySection->Height) * TileSide));
+    if (!OverlayArea.Usable || !OverlaySection) {
+        outline.Hide();
+        return;
+    }
+    const auto clamp = [](int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+    };
+    outline.Move(clamp((int64_t(OverlayArea.Left) - ViewX) * TileSide),
+        clamp((int64_t(OverlayArea.Top) - ViewY) * TileSide),
+        clamp(int64_t(OverlaySection->Width) * TileSide),
+        clamp(int64_t(OverlaySection->Height) * TileSide));
     outline.Show();
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "sections/classSection.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
 #include "view/tool_state.h"
@@ -140,7 +141,7 @@ TEST_F(CanvasInput, ADragInSelectionModeDrawsTheSnappedBandAndTheStatusFollows)
     ASSERT_TRUE(map().OverlayArea.Usable);
     EXPECT_EQ(map().OverlayArea.Left, 1);
     moveTo(QPointF(101, 70), Qt::NoButton);
-    EXPECT_EQ(panel(3), "(64, 64) ");
+    EXPECT_EQ(panel(3), "(64, 64) ") << "the size of the block the release lifted";
 }
 
 TEST_F(CanvasInput, TheToolCursorIsDrawnOverTheMapAndAMoveRepaintsOnlyItsOutline)
@@ -364,4 +365,45 @@ TEST_F(CanvasInput, ArrowKeysScrollByATileAndPageKeysByAPage)
         EXPECT_EQ(map().ViewX, s.x) << s.key;
         EXPECT_EQ(map().ViewY, s.y) << s.key;
     }
+}
+
+TEST_F(CanvasInput, ASelectionDragLiftsABlockThatThePointerMovesAndAClickBesideItPutsDown)
+{
+    startWithMap(8, 8);
+    Mode = CursorMode::Selection;
+    const std::vector<int32_t> before = map().TileMap;
+    press(QPointF(40, 10));
+    moveTo(QPointF(100, 70));
+    release(QPointF(100, 70));
+    const classRubberband& area = map().OverlayArea;
+    ASSERT_TRUE(area.Usable) << "the release lifted the block";
+    EXPECT_EQ(area.Left, 1);
+    EXPECT_EQ(area.Top, 0);
+    EXPECT_EQ(map().OverlaySection->Width, 2);
+    EXPECT_EQ(map().OverlaySection->Height, 2);
+    EXPECT_EQ(map().TileMap[1], 0);
+    EXPECT_TRUE(MapCanvas.Selected.Visible());
+    EXPECT_EQ(MapCanvas.Selected.Left(), 32);
+    EXPECT_EQ(MapCanvas.Selected.Width(), 64);
+
+    moveTo(QPointF(40, 10), Qt::NoButton);
+    EXPECT_EQ(MapCanvas.MousePointer, CanvasPointer::SizeAll);
+    moveTo(QPointF(200, 200), Qt::NoButton);
+    EXPECT_EQ(MapCanvas.MousePointer, CanvasPointer::Default);
+
+    // Dragged by its inside a tile right and a tile down.
+    press(QPointF(40, 10));
+    moveTo(QPointF(72, 42));
+    release(QPointF(72, 42));
+    ASSERT_TRUE(area.Usable);
+    EXPECT_EQ(area.Left, 2);
+    EXPECT_EQ(area.Top, 1);
+    EXPECT_EQ(MapCanvas.Selected.Left(), 64);
+
+    press(QPointF(200, 200));
+    release(QPointF(200, 200));
+    EXPECT_FALSE(area.Usable) << "a click beside the block puts it down";
+    EXPECT_FALSE(MapCanvas.Selected.Visible());
+    EXPECT_EQ(map().TileMap[2 + 8 * 1], before[1]);
+    EXPECT_EQ(map().TileMap[3 + 8 * 2], before[2 + 8 * 1]);
 }
