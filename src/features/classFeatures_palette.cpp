@@ -2,6 +2,7 @@
 // the category on show and the choice of features made in it.
 #include "features/classFeatures.h"
 
+#include "document/library_tabs.h"
 #include "document/modMisc.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
@@ -17,14 +18,6 @@ constexpr ui::Surface Palette = ui::Surface::FeaturePalette;
 constexpr int16_t CellLeft = 2;
 // A cell is its picture's height plus the caption and the separator below it.
 constexpr int32_t CellExtra = 30;
-
-QString captionOf(const std::string& name) { return text::fromCp1252(ProperCase(name)); }
-
-void takeFirstName(std::string& shown, const std::string& name)
-{
-    if (shown.empty())
-        shown = TrimSpaces(name);
-}
 
 // Framed in the palette: a chosen feature of that name, letter case aside.
 bool chosen(const classFeature& feature)
@@ -126,20 +119,7 @@ void classFeatureCategory::SelectFeature(int32_t, int32_t y, int16_t Button)
 
 void classFeatureWorld::CreateTabs()
 {
-    ui::Window& window = ui::window();
-    int32_t count = 0;
-    for (size_t j = 0; j < Categories.size(); ++j) {
-        const std::string& name = Categories[j]->Name;
-        takeFirstName(CurrentFeatureCategory, name);
-        if (TrimSpaces(name).empty())
-            continue;
-        ++count;
-        window.addPaletteTab(Palette, ui::PaletteTabs::Category, int32_t(j), captionOf(name));
-        // Its click handling loads the images and draws the palette before the next tab.
-        if (SameName(name, CurrentFeatureCategory))
-            window.selectPaletteTab(Palette, ui::PaletteTabs::Category, int32_t(j));
-    }
-    window.showPalette(Palette, ui::PaletteTabs::Category, count > 0);
+    addLibraryTabs(Palette, ui::PaletteTabs::Category, Categories, CurrentFeatureCategory);
 }
 
 void classFeatureWorld::CreatePalette()
@@ -176,21 +156,9 @@ void classFeatures::CreateTabs()
 {
     // The click handling loads images under the progress window, which lets events run.
     ui::OperationGuard walking(*this);
-    ui::Window& window = ui::window();
-    window.clearPaletteTabs(Palette, ui::PaletteTabs::World);
-    window.clearPaletteTabs(Palette, ui::PaletteTabs::Category);
-    int32_t count = 0;
-    for (size_t i = 0; i < Worlds.size(); ++i) {
-        const std::string& name = Worlds[i]->Name;
-        takeFirstName(CurrentFeatureWorld, name);
-        if (TrimSpaces(name).empty())
-            continue;
-        ++count;
-        window.addPaletteTab(Palette, ui::PaletteTabs::World, int32_t(i), captionOf(name));
-        if (SameName(name, CurrentFeatureWorld))
-            window.selectPaletteTab(Palette, ui::PaletteTabs::World, int32_t(i));
-    }
-    window.showPalette(Palette, ui::PaletteTabs::World, count > 0);
+    ui::window().clearPaletteTabs(Palette, ui::PaletteTabs::World);
+    ui::window().clearPaletteTabs(Palette, ui::PaletteTabs::Category);
+    addLibraryTabs(Palette, ui::PaletteTabs::World, Worlds, CurrentFeatureWorld);
 }
 
 void classFeatures::CreateCategoryTabs()

@@ -2,6 +2,7 @@
 // made in it.
 #include "sections/classSections.h"
 
+#include "document/library_tabs.h"
 #include "document/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -17,15 +18,6 @@ namespace {
 constexpr ui::Surface Palette = ui::Surface::SectionPalette;
 constexpr int32_t EntryHeight = 158;
 constexpr int16_t EntryLeft = 4;
-
-QString captionOf(const std::string& name) { return text::fromCp1252(ProperCase(name)); }
-
-// Takes the first named item's name when nothing is shown yet.
-void takeFirstName(std::string& shown, const std::string& name)
-{
-    if (shown.empty())
-        shown = TrimSpaces(name);
-}
 
 QImage* palettePicture()
 {
@@ -110,20 +102,7 @@ void classSectionCategory::SelectSection(int16_t Index)
 
 void classSectionWorld::CreateTabs()
 {
-    ui::Window& window = ui::window();
-    int32_t count = 0;
-    for (size_t j = 0; j < Categories.size(); ++j) {
-        const std::string& name = Categories[j]->Name;
-        takeFirstName(CurrentSectionCategory, name);
-        if (TrimSpaces(name).empty())
-            continue;
-        ++count;
-        window.addPaletteTab(Palette, ui::PaletteTabs::Category, int32_t(j), captionOf(name));
-        // Its click handling loads the thumbnails and draws the palette before the next tab.
-        if (SameName(name, CurrentSectionCategory))
-            window.selectPaletteTab(Palette, ui::PaletteTabs::Category, int32_t(j));
-    }
-    window.showPalette(Palette, ui::PaletteTabs::Category, count > 0);
+    addLibraryTabs(Palette, ui::PaletteTabs::Category, Categories, CurrentSectionCategory);
 }
 
 void classSectionWorld::CreatePalette()
@@ -164,22 +143,9 @@ void classSections::CreateTabs()
 {
     // The click handling runs library code in the middle of the walk; the tree stays as it is.
     ui::OperationGuard walking(*this);
-    ui::Window& window = ui::window();
-    window.clearPaletteTabs(Palette, ui::PaletteTabs::World);
-    window.clearPaletteTabs(Palette, ui::PaletteTabs::Category);
-    int32_t count = 0;
-    for (size_t i = 0; i < Worlds.size(); ++i) {
-        const std::string& name = Worlds[i]->Name;
-        takeFirstName(CurrentSectionWorld, name);
-        if (TrimSpaces(name).empty())
-            continue;
-        ++count;
-        window.addPaletteTab(Palette, ui::PaletteTabs::World, int32_t(i), captionOf(name));
-        // Its click handling builds the category tabs, which draw the palette.
-        if (SameName(name, CurrentSectionWorld))
-            window.selectPaletteTab(Palette, ui::PaletteTabs::World, int32_t(i));
-    }
-    window.showPalette(Palette, ui::PaletteTabs::World, count > 0);
+    ui::window().clearPaletteTabs(Palette, ui::PaletteTabs::World);
+    ui::window().clearPaletteTabs(Palette, ui::PaletteTabs::Category);
+    addLibraryTabs(Palette, ui::PaletteTabs::World, Worlds, CurrentSectionWorld);
 }
 
 void classSections::CreateCategoryTabs()
