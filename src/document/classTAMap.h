@@ -225,6 +225,8 @@ public:
     // Tile index of a map pixel in TileMap, cell index in FeatureMap; -1 off the map.
     int32_t GetMapIndex(int32_t x, int32_t y) const;
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
+    // The same for a map pixel worked out in 64 bits by the tools; -1 off the map.
+    int32_t cellAt(int64_t x, int64_t y) const;
     // The height a cell shows: the floating selection's where it covers the cell and carries
     // heights, else the map's; 0 for a cell outside the height grid.
     uint8_t GetHeight(int32_t Index) const;

@@ -304,3 +304,10 @@ int32_t classTAMap::GetMapAttrIndex(int32_t x, int32_t y) const
     const int64_t i = c + r * Width();
     return size_t(i) < FeatureMap.size() ? int32_t(i) : -1;
 }
+
+int32_t classTAMap::cellAt(int64_t x, int64_t y) const
+{
+    if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
+        return -1;
+    return GetMapAttrIndex(int32_t(x), int32_t(y));
+}

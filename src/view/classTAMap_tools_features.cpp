@@ -82,9 +82,7 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
         + int64_t(ViewX) * TileSide;
     const int64_t y = text::roundHalfEven(Y / double(CellSide)) * CellSide
         + int64_t(ViewY) * TileSide;
-    if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
-        return;
-    const int32_t cell = GetMapAttrIndex(int32_t(x), int32_t(y));
+    const int32_t cell = cellAt(x, y);
     if (cell < 0)
         return;
     if (Button == 1) {
@@ -108,9 +106,7 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
     const int64_t R = FeatureRadius;
     for (int64_t x = cx - CellSide * R; x <= cx + CellSide * R; x += CellSide) {
         for (int64_t y = cy - CellSide * R; y <= cy + CellSide * R; y += CellSide) {
-            if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
-                continue;
-            const int32_t cell = GetMapAttrIndex(int32_t(x), int32_t(y));
+            const int32_t cell = cellAt(x, y);
             if (cell < 0 || !passesDensity())
                 continue;
             const size_t k = pickChosen();

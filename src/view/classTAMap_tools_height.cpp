@@ -59,9 +59,7 @@ void classTAMap::ToolsHeight(int32_t X, int32_t Y, int16_t Button)
     for (int32_t a = 0; a < n * CellSide; a += CellSide) {
         for (int32_t b = 0; b < n * CellSide; b += CellSide) {
             const int64_t x = x0 + a, y = y0 + b;
-            if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
-                continue;
-            const int32_t cell = GetMapAttrIndex(int32_t(x), int32_t(y));
+            const int32_t cell = cellAt(x, y);
             if (cell < 0)
                 continue;
             if (Button == 1)
@@ -114,9 +112,7 @@ void classTAMap::ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom)
     for (int64_t a = 0; a <= area.Width; a += CellSide) {
         for (int64_t b = 0; b <= area.Height; b += CellSide) {
             const int64_t x = x0 + a, y = y0 + b;
-            if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
-                continue;
-            const int32_t cell = GetMapAttrIndex(int32_t(x), int32_t(y));
+            const int32_t cell = cellAt(x, y);
             if (cell < 0)
                 continue;
             const float v = float(int32_t(nHeight) - int32_t(nRandom))
