@@ -1,7 +1,6 @@
 // One step of the feature spray (radius 10, padding 16, every probe placing) over a wooded map
 // of 512 x 512 cells, with its redraw, beside one full redraw of the same view; as the list of
 // selected features grows, so a cost that follows its length shows.
-#include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
@@ -16,6 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <map>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -101,24 +103,36 @@ void selectCells(int64_t n)
         m.SelectedFeatureCells.add(int32_t((i * 7919) % cells));
 }
 
-// A left press of the spray, the pointer crossing the view a little each time.
+// Time spent in spray steps (each ends in its own redraw) and in a redraw of the map as each
+// step left it, by selection size: the difference is the step's own work.
+struct StepTimes
+{
+    double step = 0;
+    double redraw = 0;
+};
+std::map<int64_t, StepTimes> stepTimes;
+
+double secondsOf(const std::function<void()>& run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A left press of the spray, the pointer crossing the view a little each time, beside a redraw
+// of the same map: the spray fills the view and selects what it places, so a redraw timed
+// apart would draw another map.
 void SprayStep(benchmark::State& state, int64_t selected)
 {
     selectCells(selected);
+    StepTimes& times = stepTimes[selected];
     int32_t step = 0;
+    classTAMap& map = scene().map;
     for (auto _ : state) {
         const int32_t x = 200 + (step * 37) % 1500, y = 200 + (step * 23) % 700;
         ++step;
-        scene().map.ToolsProcess(x, y, 1, false);
-        benchmark::DoNotOptimize(scene().window.shown.constBits());
-    }
-}
-
-void DrawMapAlone(benchmark::State& state, int64_t selected)
-{
-    selectCells(selected);
-    for (auto _ : state) {
-        scene().map.DrawMap();
+        times.step += secondsOf([&] { map.ToolsProcess(x, y, 1, false); });
+        times.redraw += secondsOf([&] { map.DrawMap(); });
         benchmark::DoNotOptimize(scene().window.shown.constBits());
     }
 }
@@ -135,24 +149,18 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     buildScene();
     for (int64_t n : SelectedSizes) {
-        benchmark::RegisterBenchmark(named("draw", n).c_str(), DrawMapAlone, n)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.2)
-            ->Repetitions(3);
         benchmark::RegisterBenchmark(named("spray", n).c_str(), SprayStep, n)
             ->Unit(benchmark::kMicrosecond)
             ->MinTime(0.2)
             ->Repetitions(3);
     }
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (int64_t n : SelectedSizes) {
-        const double draw = reporter.times[named("draw", n)];
-        const double spray = reporter.times[named("spray", n)];
-        if (draw > 0)
+    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [n, times] : stepTimes) {
+        if (times.redraw > 0)
             std::printf("%lld selected: a spray step's own work / a full redraw %.3f "
                         "(the step with its redraw / the redraw %.3f)\n",
-                (long long)n, (spray - draw) / draw, spray / draw);
+                (long long)n, (times.step - times.redraw) / times.redraw,
+                times.step / times.redraw);
     }
     benchmark::Shutdown();
     return 0;
