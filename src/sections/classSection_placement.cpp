@@ -2,6 +2,7 @@
 // height access.
 #include "sections/classSection.h"
 
+#include "platform/large_arrays.h"
 #include "platform/pixels/pixels.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
@@ -176,7 +177,7 @@ void classSection::CopySection(int32_t Left, int32_t Top, int32_t rWidth, int32_
     TileData.clear();
     if (ok && tiles) {
         // Appended, not zero-filled first: a whole map's tiles are tens of megabytes.
-        TileData.reserve(lifted->order.size() * TileBytes);
+        large_arrays::reserve(TileData, lifted->order.size() * TileBytes);
         for (int32_t m : lifted->order)
             TileData.insert(
                 TileData.end(), tile(rTileData, size_t(m)), tile(rTileData, size_t(m)) + TileBytes);

@@ -2,6 +2,7 @@
 #include "document/classTAMap.h"
 
 #include "document/tnt_format.h"
+#include "platform/large_arrays.h"
 #include "platform/pixels/pixels.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
@@ -62,7 +63,7 @@ void keepUsedTiles(const std::vector<uint8_t>& tileData, Compressed& out, Progre
     size_t kept = 0;
     for (int32_t used : out.Renumbered)
         kept += used == 0 ? 1 : 0;
-    out.TileData.reserve(kept * classTAMap::TileBytes);
+    large_arrays::reserve(out.TileData, kept * classTAMap::TileBytes);
     int shown = -1;
     for (int32_t t = 0; t < tiles; ++t) {
         // The window is told only when its bar would move: a tile costs far less than an update.
