@@ -248,6 +248,7 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    void mnuMapCompress_Click();
     // The commands that open the modal dialogs.
     void mnuMapResize_Click();
     void mnuMapSettings_Click();

@@ -5,6 +5,7 @@
 #include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/operation_guard.h"
 #include "sections/section_archive_export.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -162,7 +163,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     markPending(addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP..."));
     addBreak(map, "mnuMapBreak10");
     addItem(map, "mnuMapResize", "&Resize Map...");
-    markPending(addItem(map, "mnuMapCompress", "&Compress Map"));
+    connect(addItem(map, "mnuMapCompress", "&Compress Map"), &QAction::triggered, this,
+        [this] { mnuMapCompress_Click(); });
     addBreak(map, "mnuMapBreak1");
     QMenu* schemas = addMenu(map, "mnuMapSchemas", "Schemas");
     for (const char* caption : { "&Easy", "&Medium", "&Hard", "Multi&player" })
@@ -259,8 +261,7 @@ void FrmQuorvane::createToolbar()
     modes->addAction(action("default"));
     modes->addAction(action("region"));
     action("default")->setChecked(true);
-    for (const char* key : { "cut", "copy", "paste", "compress", "fill", "heightsettings",
-             "regionsettings" })
+    for (const char* key : { "cut", "copy", "paste", "fill", "heightsettings", "regionsettings" })
         markPending(action(key));
     connect(Toolbar, &QToolBar::actionTriggered, this,
         [this](QAction* button) { Toolbar_ButtonClick(button); });
@@ -301,6 +302,8 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         mnuFileSave_Click();
     } else if (key == "options") {
         mnuViewOptions_Click();
+    } else if (key == "compress") {
+        mnuMapCompress_Click();
     } else if (key == "map") {
         mnuMapSettings_Click();
     } else if (key == "overgrid" || key == "overheight" || key == "overcontour") {
@@ -319,6 +322,15 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
     } else if (key == "gridsettings") {
         menu("mnuViewGridSize")->popup(QCursor::pos());
     }
+}
+
+void FrmQuorvane::mnuMapCompress_Click()
+{
+    if (!currentDocument() || ui::OperationRunning())
+        return;
+    EnableInterface(false);
+    CompressCurrentMap();
+    EnableInterface(true);
 }
 
 void FrmQuorvane::viewSwitch_Click(QAction* button)
