@@ -72,6 +72,30 @@ void classHPI::LoadHPI(const std::string& archivePath)
     hpi::HPIClose(archive);
 }
 
+bool classHPI::LoadHPIFirst(const std::string& archivePath)
+{
+    if (mWalking)
+        return false;
+    const int32_t probe = hpi::HPIOpen(archivePath);
+    if (probe == 0)
+        return false;
+    hpi::HPIClose(probe);
+    std::array<std::vector<std::string>, GroupCount> archives, members;
+    for (int16_t g = 0; g < GroupCount; ++g)
+        group(g)->CopyArrays(archives[size_t(g)], members[size_t(g)]);
+    Initialize();
+    LoadHPI(archivePath);
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        const std::vector<std::string>& files = members[size_t(g)];
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string& from = archives[size_t(g)][i];
+            if (files[i].find_first_not_of(' ') != std::string::npos && from != archivePath)
+                group(g)->AddEntry(from, files[i]);
+        }
+    }
+    return true;
+}
+
 void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
 {
     std::string member;

@@ -322,6 +322,13 @@ public:
     // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
     // to the map.
     void FeaturesSelect(classRubberband& Area);
+    // Scatters the palette's chosen features over the floating selection's cells, one cell
+    // past it on the right and below, at FeatureDensity within the fill's heights and padding.
+    void FeaturesFillOverlay();
+    // Removes the features of those same cells; void cells stay.
+    void FeaturesRemoveRegion();
+    // Removes every feature of the map and empties its feature table; void cells stay.
+    void FeaturesRemoveAll();
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
     // Redraws the tile palette.

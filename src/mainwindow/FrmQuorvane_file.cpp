@@ -11,6 +11,7 @@
 #include "mainwindow/modInterface.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 
@@ -45,17 +46,6 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
         return std::nullopt;
     commonDialogFilterIndex = result.FilterIndex;
     return DialogAnswer { result.FileName, result.FilterIndex };
-}
-
-// The save dialog asked about the name as typed; a file the extension turned it into is asked
-// about here. False when the user keeps the existing file.
-bool mayReplace(const QString& chosen, const QString& written, const QString& title)
-{
-    if (written == chosen || !QFileInfo::exists(written))
-        return true;
-    return ui::MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
-               ui::vbYesNo | ui::vbExclamation, title)
-        == ui::vbYes;
 }
 
 // When the archive map picker goes away without opening a map (cancelled, or the map could
@@ -169,7 +159,7 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.InitDir = InitFileSaveDir;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen
-        || !mayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
+        || !ui::MayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
             "Save Map As"))
         return false;
     InitFileSaveDir = paths::folderOf(chosen->FileName);
@@ -190,7 +180,7 @@ void FrmQuorvane::mnuFileExportMap_Click()
     if (!chosen)
         return;
     const QString path = paths::withDefaultExtension(chosen->FileName, "tnt");
-    if (!mayReplace(chosen->FileName, path, "Export Map"))
+    if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
         return;
     LongCommand command("Saving map...");
     ui::BusyPointer busy;
