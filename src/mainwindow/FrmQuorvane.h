@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class FrmMiniMap;
 class LineControl;
@@ -268,6 +270,9 @@ private:
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addBreak(QMenu* menu, const char* name);
     void markPending(QAction* item);
+    // Each named menu item runs its handler.
+    void connectCommands(
+        std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands);
 
     // Menu handlers built so far.
     void mnuViewStatusBar_Click();

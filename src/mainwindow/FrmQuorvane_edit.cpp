@@ -18,7 +18,7 @@ const char* const BitmapFilter = "Bitmap files (*.bmp)|*.bmp";
 
 void FrmQuorvane::connectEditMapCommands()
 {
-    const std::pair<const char*, void (FrmQuorvane::*)()> commands[] = {
+    connectCommands({
         { "mnuEditCut", &FrmQuorvane::mnuEditCut_Click },
         { "mnuEditCopy", &FrmQuorvane::mnuEditCopy_Click },
         { "mnuEditPaste", &FrmQuorvane::mnuEditPaste_Click },
@@ -34,9 +34,7 @@ void FrmQuorvane::connectEditMapCommands()
         { "mnuSpecialImportHeightMap", &FrmQuorvane::mnuSpecialImportHeightMap_Click },
         { "mnuMapExportHeightMap", &FrmQuorvane::mnuMapExportHeightMap_Click },
         { "mnuSpecialSaveMapBitmap", &FrmQuorvane::mnuSpecialSaveMapBitmap_Click },
-    };
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void FrmQuorvane::mnuEditCut_Click()

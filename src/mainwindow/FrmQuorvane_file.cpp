@@ -81,15 +81,13 @@ void watchPicker(FrmHPIView& picker)
 
 void FrmQuorvane::connectFileCommands()
 {
-    const std::pair<const char*, void (FrmQuorvane::*)()> commands[] = {
+    connectCommands({
         { "mnuFileNew", &FrmQuorvane::mnuFileNew_Click },
         { "mnuFileOpen", &FrmQuorvane::mnuFileOpen_Click },
         { "mnuFileExportMap", &FrmQuorvane::mnuFileExportMap_Click },
         { "mnuFileClose", &FrmQuorvane::mnuFileClose_Click },
         { "mnuFileCloseAll", &FrmQuorvane::mnuFileCloseAll_Click },
-    };
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, handler);
+    });
     connect(action("mnuFileSave"), &QAction::triggered, this, [this] { mnuFileSave_Click(); });
     connect(action("mnuFileSaveAs"), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
 }

@@ -63,6 +63,13 @@ void FrmQuorvane::markPending(QAction* item)
     item->setEnabled(false);
 }
 
+void FrmQuorvane::connectCommands(
+    std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands)
+{
+    for (const auto& [name, handler] : commands)
+        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
 void FrmQuorvane::createMenus()
 {
     createFileEditViewMenus();

@@ -41,15 +41,13 @@ int16_t heightOffsetAnswer(const QString& answer, int16_t previous)
 
 void FrmQuorvane::connectSectionFeatureCommands()
 {
-    const std::pair<const char*, void (FrmQuorvane::*)()> commands[] = {
+    connectCommands({
         { "mnuSectionsExportBMP", &FrmQuorvane::mnuSectionsExportBMP_Click },
         { "mnuSectionsSetHeightOffset", &FrmQuorvane::mnuSectionsSetHeightOffset_Click },
         { "mnuFeaturesFill", &FrmQuorvane::mnuFeaturesFill_Click },
         { "mnuFeaturesClearRegion", &FrmQuorvane::mnuFeaturesClearRegion_Click },
         { "mnuFeaturesRemove", &FrmQuorvane::mnuFeaturesRemove_Click },
-    };
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void FrmQuorvane::mnuSectionsExportBMP_Click() { ExportSelectedSectionBMP(); }

@@ -19,29 +19,35 @@ void ExportSectionTileset()
     SectionLibrary.ExportHPI(name);
 }
 
-void SaveSelectedSection()
+namespace {
+
+// Asks for a file and hands it to write with the palette's chosen section; nothing when none is
+// chosen or the dialog was cancelled.
+template <typename Write>
+void exportSelectedSection(
+    const QString& filter, const QString& extension, const QString& title, Write write)
 {
     if (ui::OperationRunning() || SelectedSection->Name.empty())
         return;
-    const QString name
-        = ui::AskSaveName(QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section");
+    const QString name = ui::AskSaveName(filter, extension, title);
     if (name.isEmpty())
         return;
     // The palette's choice may change while the file is written; keep this one alive.
     std::shared_ptr<classSection> section = SelectedSection;
     ui::BusyPointer busy;
-    section->ExportSCT(name);
+    write(*section, name);
+}
+
+} // namespace
+
+void SaveSelectedSection()
+{
+    exportSelectedSection(QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section",
+        [](classSection& section, const QString& name) { section.ExportSCT(name); });
 }
 
 void ExportSelectedSectionBMP()
 {
-    if (ui::OperationRunning() || SelectedSection->Name.empty())
-        return;
-    const QString name
-        = ui::AskSaveName(QStringLiteral("Bitmap files (*.bmp)|*.bmp"), "bmp", "Export BMP");
-    if (name.isEmpty())
-        return;
-    std::shared_ptr<classSection> section = SelectedSection;
-    ui::BusyPointer busy;
-    section->ExportBMP(name);
+    exportSelectedSection(QStringLiteral("Bitmap files (*.bmp)|*.bmp"), "bmp", "Export BMP",
+        [](classSection& section, const QString& name) { section.ExportBMP(name); });
 }
