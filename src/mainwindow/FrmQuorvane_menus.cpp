@@ -1,6 +1,9 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmImportBMP.h"
+#include "dialogs/FrmLoadFeatures.h"
+#include "dialogs/FrmSectionGroups.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
@@ -183,7 +186,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addItem(map, "mnuMapSettings", "Map &Settings...");
 
     QMenu* sections = addMenu(nullptr, "mnuSections", "&Sections");
-    markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
+    connect(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."), &QAction::triggered, this,
+        [this] { FrmImportBMP::Show(this); });
     addItem(sections, "mnuSectionsExportBMP", "&Export BMP...");
     QAction* saveSection = addItem(sections, "mnuSectionsExport", "&Save Section...");
     connect(saveSection, &QAction::triggered, this, [] { SaveSelectedSection(); });
@@ -191,7 +195,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addBreak(sections, "mnuSectionsBreak1");
     addItem(sections, "mnuSectionsSetHeightOffset", "Set &Height Offset...");
     addBreak(sections, "mnuSectionsBreak2");
-    markPending(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."));
+    connect(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."), &QAction::triggered,
+        this, [this] { FrmSectionGroups::Show(this); });
     addBreak(sections, "mnuSectionsBreak3");
     addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset...");
     connect(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."),
@@ -212,7 +217,8 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addItem(features, "mnuFeaturesClearRegion", "&Clear Selection");
     addItem(features, "mnuFeaturesRemove", "Clear &All");
     addBreak(features, "mnuFeaturesBreak2");
-    markPending(addItem(features, "mnuFeaturesLoad", "&Load Features..."));
+    connect(addItem(features, "mnuFeaturesLoad", "&Load Features..."), &QAction::triggered, this,
+        [] { FrmLoadFeatures::ChooseArchive(); });
 
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
     // The web links wait for their addresses.
