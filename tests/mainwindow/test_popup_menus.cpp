@@ -160,6 +160,12 @@ TEST_F(PopupMenus, SetHeightChecksBothAnswersAndTellsWhichRuleFailed)
     EXPECT_EQ(setHeight({ "40000" }), QStringList { HeightRule + "\r\n" + RandomnessRule })
         << "beyond a 16-bit number";
     EXPECT_EQ(setHeight({ "10", "x" }), QStringList { HeightRule + "\r\n" + RandomnessRule });
+    // Accepted: the dragged rectangle takes the height.
+    SelectionRubberband.Width = 64;
+    SelectionRubberband.Height = 32;
+    EXPECT_TRUE(setHeight({ "200", "0" }).isEmpty());
+    EXPECT_EQ(map(CurrentMap).Heights[0], 200);
+    EXPECT_EQ(map(CurrentMap).Heights[size_t(map(CurrentMap).Width() + 1)], 200);
     for (const QStringList& accepted :
         { QStringList { "255", "64" }, QStringList { "0", "0" }, QStringList { "12.5", " 3 " } })
         EXPECT_TRUE(setHeight(accepted).isEmpty()) << accepted.join('/').toStdString();

@@ -138,6 +138,13 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
 {
     NewMap(4, 4);
     RefreshInterface();
+    classTAMap& m = map(CurrentMap);
+    auto tree = std::make_shared<classFeature>();
+    tree->Name = "pine";
+    tree->Holds = 1;
+    m.MapFeatures.resize(1);
+    m.MapFeatures.push_back(tree);
+    m.FeatureMap[5] = 0;
     user.answerMsgBox(ui::vbNo);
     run("mnuFeaturesRemove");
     ASSERT_EQ(user.shown().size(), 1u);
@@ -145,6 +152,11 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
         "This will clear all the features from your map.  Do you want to continue?");
     EXPECT_EQ(user.shown()[0].title, "Clear Features");
     EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(m.FeatureMap[5], 0) << "No keeps every feature";
+
+    user.answerMsgBox(ui::vbYes);
+    run("mnuFeaturesRemove");
+    EXPECT_EQ(m.FeatureMap[5], classTAMap::NoFeature);
 }
 
 TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)

@@ -62,6 +62,16 @@ public:
     int regionToolsShown = 0;
     // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
     std::function<void()> onScrollBarsChanged;
+    // What the test hands out: each palette's scroll position and scroll bar width.
+    std::array<int32_t, ui::SurfaceCount> scrollValues {};
+    std::array<int32_t, ui::SurfaceCount> scrollBarWidths {};
+    struct ScrollBarState
+    {
+        int32_t max = 0;
+        int32_t largeChange = 0;
+        std::optional<bool> shown;
+    };
+    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
     // Runs inside updateStatusBar, when set (to look at state then, or to fail there).
     std::function<void()> onStatusBarUpdate;
     // Runs inside showRegionTools, when set (a menu whose item fails, say).
@@ -78,16 +88,8 @@ public:
     std::function<void(ui::Surface, ui::PaletteTabs)> onTabSelected;
     // Shown state of each palette from each strip down, as last set (empty: never set).
     std::array<std::array<std::optional<bool>, 2>, ui::SurfaceCount> paletteShown {};
-    // What the test hands out: each palette's category strip height and scroll position.
+    // What the test hands out: each palette's category strip height.
     std::array<int32_t, ui::SurfaceCount> tabHeights {};
-    std::array<int32_t, ui::SurfaceCount> scrollValues {};
-    struct ScrollBarState
-    {
-        int32_t max = 0;
-        int32_t largeChange = 0;
-        std::optional<bool> shown;
-    };
-    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
     std::vector<bool> featureOptions;
     int layouts = 0;
 
@@ -182,6 +184,10 @@ public:
     }
     void showFeatureOptions(bool shown) override { featureOptions.push_back(shown); }
     void layOutWindow() override { ++layouts; }
+    int32_t paletteScrollBarWidth(ui::Surface palette) const override
+    {
+        return scrollBarWidths[index(palette)];
+    }
 
     // Records of the canvas, the shortest spelling for the common case.
     const std::vector<QRect>& canvasChanges() const
