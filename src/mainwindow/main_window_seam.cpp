@@ -175,12 +175,6 @@ int32_t MainWindowSeam::paletteScrollValue(ui::Surface palette) const
     return bar ? bar->value() : 0;
 }
 
-int32_t MainWindowSeam::paletteScrollBarWidth(ui::Surface palette) const
-{
-    const ScrollBar* bar = controls(palette).bar;
-    return bar ? bar->width() : 0;
-}
-
 void MainWindowSeam::setPaletteScrollRange(ui::Surface palette, int32_t max, int32_t largeChange)
 {
     ScrollBar* bar = controls(palette).bar;

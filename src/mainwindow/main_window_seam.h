@@ -44,7 +44,6 @@ public:
     void showPalette(ui::Surface palette, ui::PaletteTabs from, bool shown) override;
     int32_t paletteTabHeight(ui::Surface palette) const override;
     int32_t paletteScrollValue(ui::Surface palette) const override;
-    int32_t paletteScrollBarWidth(ui::Surface palette) const override;
     void setPaletteScrollRange(ui::Surface palette, int32_t max, int32_t largeChange) override;
     void showPaletteScrollBar(ui::Surface palette, bool shown) override;
     int32_t paletteScrollBarWidth(ui::Surface palette) const override;
