@@ -39,7 +39,9 @@ void classSections::CreateTree(SectionTree& Tree) const
         const classSectionWorld& world = *Worlds[w];
         if (world.Name.empty())
             continue;
-        const std::string key = "w" + std::to_string(w);
+        // Appended, not prefixed: GCC's optimiser warns falsely about the prefixing copy.
+        std::string key = "w";
+        key += std::to_string(w);
         addNode(Tree, std::string(), key, world.Name, 1, 2);
         world.CreateTree(Tree, key);
     }

@@ -67,7 +67,9 @@ protected:
         CurrentSectionCategory = "Rocks";
         for (int k = 0; k < count; ++k) {
             window.tabs[size_t(Shown)].category = category;
-            SectionLibrary.NewSection(*plainSection("s" + std::to_string(k + 1), colourIndex(k)));
+            std::string name = "s";
+            name += std::to_string(k + 1);
+            SectionLibrary.NewSection(*plainSection(name, colourIndex(k)));
             if (k == 0 && blankSecond)
                 SectionLibrary.NewSection(*plainSection("blank", 0));
         }
