@@ -24,7 +24,8 @@ void classTAMap::Initialize()
     FeatureNameList.assign(1, std::string());
     TileChecksums.assign(1, 0);
     MapFeatures.assign(1, nullptr);
-    SelectedFeatureCells.assign(1, 0);
+    mFeatureNumbersFor = SIZE_MAX;
+    SelectedFeatureCells.reset();
     for (auto& setting : OTASettings)
         setting.clear();
     OTAOtherKeys = {};

@@ -2,6 +2,7 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "document/feature_cell_list.h"
 #include "document/ota_file.h"
 #include "view/classMinimap.h"
 #include "view/classRubberband.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class classFeature;
@@ -85,8 +87,8 @@ public:
     classRubberband OverlayArea;
     // The tile number the tile tool paints.
     int32_t SelectedTile = 0;
-    // Cell indexes of the selected placed features, entries 1..n (entry 0 unused).
-    std::vector<int32_t> SelectedFeatureCells;
+    // Cell indexes of the selected placed features, entries 1..n (entry 0 unused), each once.
+    FeatureCellList SelectedFeatureCells;
 
     static constexpr int16_t NoFeature = -1;
     static constexpr int16_t VoidCell = -4;
@@ -322,11 +324,21 @@ public:
     // Selects the placed features whose pictures meet Area (canvas pixels); Area is cut back
     // to the map.
     void FeaturesSelect(classRubberband& Area);
+    // Scatters the palette's chosen features over the floating selection's cells, one cell
+    // past it on the right and below, at FeatureDensity within the fill's heights and padding.
+    void FeaturesFillOverlay();
+    // Removes the features of those same cells; void cells stay.
+    void FeaturesRemoveRegion();
+    // Removes every feature of the map and empties its feature table; void cells stay.
+    void FeaturesRemoveAll();
     // Removes the tile graphics that no tile position refers to and reports the result.
     void CompressMap();
-    // Redraws the tile palette.
+    // Redraws the tile palette: every tile of the map in a grid at a 34-pixel pitch, from the
+    // palette's scroll position, the selected one framed.
     void TileCreatePalette();
-    // Picks the tile under (X, Y) of the tile palette's picture.
+    // The tile palette's scroll range: one step per row of tiles.
+    void TileResizeScroll();
+    // Selects the tile under (X, Y) of the tile palette's picture; a gap selects nothing.
     void TileSelect(int32_t X, int32_t Y);
 
     // --- The map's minimap ---
@@ -388,4 +400,26 @@ private:
     void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
     void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
     void ToolsTiles(int32_t X, int32_t Y, int16_t Button);
+    // The height brush's left and right buttons on one cell; (a, b) is the cell's offset in
+    // the brush, Size the brush's side in cells.
+    void raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size);
+    void lowerCell(int32_t cell);
+    // The spray: the chosen features scattered around the pointer (left) or erased (right).
+    void sprayFeatures(int32_t X, int32_t Y, int16_t Button);
+    // Whether the cell at (col, row) and the cells Padding steps around it in the eight compass
+    // directions lie within the fill's heights; cells off the map are not looked at.
+    bool heightsAllowFeature(int64_t col, int64_t row) const;
+
+    // Appends to SelectedFeatureCells the cells of the view (and seven rows below it) whose
+    // feature's picture meets the rectangle, in map pixels, edges included.
+    void selectFeaturesMeeting(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+    // The map feature number of the table entry of that name (ignoring case), -1 for none.
+    int32_t featureNumber(const std::string& Name) const;
+    // Appends the feature to the table and holds it; its map feature number.
+    int16_t listFeature(const std::shared_ptr<classFeature>& feature);
+    // Map feature number by lower-case name, and the table length it was made for: rebuilt
+    // when the table's length is not that one.
+    mutable std::unordered_map<std::string, int32_t> mFeatureNumbers;
+    mutable size_t mFeatureNumbersFor = SIZE_MAX;
 };

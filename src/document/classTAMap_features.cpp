@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
@@ -62,7 +63,7 @@ void classTAMap::AnimationsCreateList(const std::vector<uint8_t>& AnimData)
         if (names.size() > MaxFeatureEntries)
             throw FormatError("the map names more features than its cells can number");
         FeatureNameList = std::move(names);
-        SelectedFeatureCells.assign(1, 0);
+        SelectedFeatureCells.reset();
         MapLoadFeatures();
         if (renumbered.size() + 1 != FeatureNameList.size()) {
             for (int16_t& cell : FeatureMap) {
@@ -101,24 +102,57 @@ void classTAMap::MapLoadFeatures()
         throw;
     }
     MapFeatures = std::move(table);
+    mFeatureNumbersFor = SIZE_MAX;
+}
+
+int32_t classTAMap::featureNumber(const std::string& Name) const
+{
+    if (mFeatureNumbersFor != MapFeatures.size()) {
+        mFeatureNumbers.clear();
+        // The first entry of a name wins, as a search from the top of the table finds it.
+        for (size_t k = 1; k < MapFeatures.size(); ++k) {
+            if (MapFeatures[k])
+                mFeatureNumbers.emplace(text::toLowerAscii(MapFeatures[k]->Name), int32_t(k - 1));
+        }
+        mFeatureNumbersFor = MapFeatures.size();
+    }
+    const auto found = mFeatureNumbers.find(text::toLowerAscii(Name));
+    if (found == mFeatureNumbers.end())
+        return -1;
+    // An entry replaced in place since the index was made is looked for afresh.
+    const size_t k = size_t(found->second) + 1;
+    if (k < MapFeatures.size() && MapFeatures[k]
+        && text::equalsIgnoreCase(MapFeatures[k]->Name, Name))
+        return found->second;
+    mFeatureNumbersFor = SIZE_MAX;
+    return featureNumber(Name);
+}
+
+int16_t classTAMap::listFeature(const std::shared_ptr<classFeature>& feature)
+{
+    const size_t n = MapFeatures.size() - 1;
+    const bool indexed = mFeatureNumbersFor == MapFeatures.size();
+    MapFeatures.push_back(feature);
+    hold(*feature);
+    if (indexed) {
+        mFeatureNumbers.emplace(text::toLowerAscii(feature->Name), int32_t(n));
+        mFeatureNumbersFor = MapFeatures.size();
+    }
+    return int16_t(n);
 }
 
 int16_t classTAMap::FeatureAdd(const std::shared_ptr<classFeature>& feature)
 {
     if (!feature)
         throw std::invalid_argument("no feature to add");
-    for (size_t k = 1; k < MapFeatures.size(); ++k) {
-        if (MapFeatures[k] && text::equalsIgnoreCase(MapFeatures[k]->Name, feature->Name))
-            return int16_t(k - 1);
-    }
+    if (const int32_t listed = featureNumber(feature->Name); listed >= 0)
+        return int16_t(listed);
     if (MapFeatures.size() >= MaxFeatureEntries + 1)
         throw std::overflow_error("the map's feature table is full");
-    size_t n = MapFeatures.size() - 1;
-    MapFeatures.push_back(feature);
     feature->LoadImage();
-    hold(*feature);
+    const int16_t n = listFeature(feature);
     TNTHeader[7] = int32_t(n + 1);
-    return int16_t(n);
+    return n;
 }
 
 void classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
@@ -129,19 +163,13 @@ void classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames
         if (i >= FeatureXPos.size() || i >= FeatureZPos.size())
             break;
         const int64_t cell = int64_t(FeatureZPos[i]) * Width() + FeatureXPos[i];
-        int64_t value = -1;
-        for (size_t k = 1; k < MapFeatures.size() && value < 0; ++k) {
-            if (MapFeatures[k] && text::equalsIgnoreCase(MapFeatures[k]->Name, FeatureNames[i]))
-                value = int64_t(k) - 1;
-        }
+        int64_t value = featureNumber(FeatureNames[i]);
         if (value < 0) {
             std::shared_ptr<classFeature> feature;
             if (MapFeatures.size() >= MaxFeatureEntries + 1
                 || !FeatureLibrary.AttachFeature(text::toLowerAscii(FeatureNames[i]), feature))
                 continue;
-            value = int64_t(MapFeatures.size()) - 1;
-            MapFeatures.push_back(feature);
-            hold(*feature);
+            value = listFeature(feature);
             feature->LoadImage();
         }
         if (cell >= 0 && cell < cells)

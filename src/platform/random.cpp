@@ -1,7 +1,9 @@
 // The program's one random generator.
 #include "platform/random.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace random_numbers {
 
@@ -14,14 +16,28 @@ std::mt19937& generator()
     return gen;
 }
 
+RandomSource* installedSource = nullptr;
+
 } // namespace
 
 std::mt19937& randomGenerator() { return generator(); }
 
 void seedRandom(uint32_t seed) { generator().seed(seed); }
 
+RandomSource* setRandomSource(RandomSource* source)
+{
+    RandomSource* previous = installedSource;
+    installedSource = source;
+    return previous;
+}
+
 float rnd()
 {
+    if (installedSource) {
+        // Kept below 1 whatever the source says, so no pick lands past the end of a list.
+        const float value = installedSource->next();
+        return std::clamp(value, 0.0f, std::nextafter(1.0f, 0.0f));
+    }
     // 24 random bits: every value is exact in single precision and strictly below 1.
     return float(generator()() >> 8) * (1.0f / 16777216.0f);
 }

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace {
 
@@ -208,9 +207,6 @@ void classTAMap::DrawFeatures()
     const int32_t start = GetMapAttrIndex(ViewX * TileSide, ViewY * TileSide);
     if (start < 0)
         return;
-    const std::unordered_set<int32_t> selected(
-        SelectedFeatureCells.begin() + std::min<size_t>(1, SelectedFeatureCells.size()),
-        SelectedFeatureCells.end());
     const int64_t W = Width(), H = Height();
     // Seven rows below the canvas are visited, so that tall features standing there, or
     // lifted by their height, still reach up into the view.
@@ -231,8 +227,7 @@ void classTAMap::DrawFeatures()
             const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
             const int32_t y = int32_t(
                 i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(
-                x, y, !selected.empty() && selected.count(int32_t(cell)) != 0);
+            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
         }
     }
 }

@@ -253,14 +253,14 @@ void classTAMap::OverlayClear()
     ui::OperationGuard guard(mOverlayRunning);
     if (!guard.entered())
         return;
-    if (SelectedFeatureCells.size() > 1) {
+    if (!SelectedFeatureCells.none()) {
         for (size_t i = 1; i < SelectedFeatureCells.size(); ++i) {
             // A cell the map no longer has (the list outlived a resize) is passed over.
             const int32_t cell = SelectedFeatureCells[i];
             if (cell >= 0 && size_t(cell) < FeatureMap.size())
                 FeatureMap[size_t(cell)] = NoFeature;
         }
-        SelectedFeatureCells.erase(SelectedFeatureCells.begin() + 1, SelectedFeatureCells.end());
+        SelectedFeatureCells.reset();
     } else if (OverlayArea.Usable) {
         // What the lift left under the block stays: clearing a fresh lift empties the place.
         classSection& holder = overlayHolder();

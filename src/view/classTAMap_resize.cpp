@@ -108,7 +108,7 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
     TNTHeader[tnt::Width] = 2 * NewWidth;
     TNTHeader[tnt::Height] = 2 * NewHeight;
     // Their cell numbers would name other cells now, or cells past a smaller grid.
-    SelectedFeatureCells.assign(1, 0);
+    SelectedFeatureCells.reset();
     Minimap.HeaderWidth = Width();
     Minimap.HeaderHeight = Height();
     MiniMapCreateDraft();

@@ -137,6 +137,9 @@ TEST_F(CanvasInput, ADragInSelectionModeDrawsTheSnappedBandAndTheStatusFollows)
     EXPECT_FALSE(SelectionRubberband.Dragging);
     EXPECT_TRUE(SelectionRubberband.Usable);
     EXPECT_FALSE(MapCanvas.Rubber.Visible());
+    // The rectangle was lifted: the status now shows the floating selection's size.
+    ASSERT_TRUE(map().OverlayArea.Usable);
+    EXPECT_EQ(map().OverlayArea.Left, 1);
     moveTo(QPointF(101, 70), Qt::NoButton);
     EXPECT_EQ(panel(3), "(64, 64) ") << "the size of the block the release lifted";
 }

@@ -62,6 +62,16 @@ public:
     int regionToolsShown = 0;
     // Runs inside canvasScrollBarsChanged, when set (to look at state at that moment).
     std::function<void()> onScrollBarsChanged;
+    // What the test hands out: each palette's scroll position and scroll bar width.
+    std::array<int32_t, ui::SurfaceCount> scrollValues {};
+    std::array<int32_t, ui::SurfaceCount> scrollBarWidths {};
+    struct ScrollBarState
+    {
+        int32_t max = 0;
+        int32_t largeChange = 0;
+        std::optional<bool> shown;
+    };
+    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
     // Runs inside updateStatusBar, when set (to look at state then, or to fail there).
     std::function<void()> onStatusBarUpdate;
     // Runs inside showRegionTools, when set (a menu whose item fails, say).
@@ -182,6 +192,10 @@ public:
     }
     void showFeatureOptions(bool shown) override { featureOptions.push_back(shown); }
     void layOutWindow() override { ++layouts; }
+    int32_t paletteScrollBarWidth(ui::Surface palette) const override
+    {
+        return scrollBarWidths[index(palette)];
+    }
 
     // Records of the canvas, the shortest spelling for the common case.
     const std::vector<QRect>& canvasChanges() const

@@ -151,6 +151,8 @@ public:
     virtual void showFeatureOptions([[maybe_unused]] bool shown) { }
     // Lays the whole window out again, which also redraws the palettes.
     virtual void layOutWindow() { }
+    // The width of the palette's scroll bar, which lies over the right edge of its picture.
+    virtual int32_t paletteScrollBarWidth([[maybe_unused]] Surface palette) const { return 0; }
 };
 
 // Installs the window every call goes to; returns the previous one. nullptr restores the silent

@@ -1,0 +1,159 @@
+// One step of the feature spray (radius 10, padding 16, every probe placing) over a wooded map
+// of 512 x 512 cells, with its redraw, beside one full redraw of the same view; as the list of
+// selected features grows, so a cost that follows its length shows.
+#include "bench_reporters.h"
+#include "document/classTAMap.h"
+#include "features/classFeature.h"
+#include "features/feature_globals.h"
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/tool_state.h"
+
+#include <QImage>
+#include <QObject>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int32_t Cells = 512;
+constexpr int32_t ViewWidth = 1920;
+constexpr int32_t ViewHeight = 1080;
+constexpr int64_t SelectedSizes[] = { 0, 20000, 200000 };
+
+class BenchWindow : public ui::Window
+{
+public:
+    QImage shown { ViewWidth, ViewHeight, QImage::Format_RGB32 };
+    QImage* picture(ui::Surface surface) override
+    {
+        return surface == ui::Surface::Canvas ? &shown : nullptr;
+    }
+};
+
+struct Scene
+{
+    QObject owner;
+    BenchWindow window;
+    classTAMap map;
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+// A tree of 24 x 40 pixels with a footprint of one cell.
+std::shared_ptr<classFeature> tree(int n)
+{
+    auto f = std::make_shared<classFeature>();
+    f->Name = "tree" + std::to_string(n);
+    f->Width = 24;
+    f->Height = 40;
+    f->PositionX = 12;
+    f->PositionY = 36;
+    f->FootprintX = f->FootprintY = 1;
+    f->Loaded = true;
+    return f;
+}
+
+// A map of 256 x 256 tiles, rough ground below 120, a tree of twenty kinds on every third cell.
+void buildScene()
+{
+    Scene& s = scene();
+    ui::setWindow(&s.window);
+    FastWins[0].Initialize(2000, 2000, &s.owner);
+    BlankTile.fill(255);
+    MapCanvas.ScaleWidth = ViewWidth;
+    MapCanvas.ScaleHeight = ViewHeight;
+    ShowFeatures = true;
+    ToolType = Tool::Features;
+    FeatureRadius = 10;
+    FeatureDensity = 10;
+    FeatureFill = { 0, 255, 16 };
+
+    classTAMap& m = s.map;
+    m.CreateNewMap(Cells / 2, Cells / 2);
+    std::mt19937 random(11);
+    std::generate(m.Heights.begin(), m.Heights.end(), [&random] { return uint8_t(random() % 120); });
+    SelectedFeatures.clear();
+    for (int n = 0; n < 20; ++n)
+        SelectedFeatures.push_back(tree(n));
+    for (size_t cell = 0; cell < m.FeatureMap.size(); cell += 3)
+        m.FeatureMap[cell] = m.FeatureAdd(SelectedFeatures[cell % 20]);
+    m.ViewX = m.ViewY = 40;
+}
+
+// The feature selection holding n cells spread over the map.
+void selectCells(int64_t n)
+{
+    classTAMap& m = scene().map;
+    m.SelectedFeatureCells.reset();
+    const int64_t cells = int64_t(m.FeatureMap.size());
+    for (int64_t i = 0; i < n; ++i)
+        m.SelectedFeatureCells.add(int32_t((i * 7919) % cells));
+}
+
+// A left press of the spray, the pointer crossing the view a little each time.
+void SprayStep(benchmark::State& state, int64_t selected)
+{
+    selectCells(selected);
+    int32_t step = 0;
+    for (auto _ : state) {
+        const int32_t x = 200 + (step * 37) % 1500, y = 200 + (step * 23) % 700;
+        ++step;
+        scene().map.ToolsProcess(x, y, 1, false);
+        benchmark::DoNotOptimize(scene().window.shown.constBits());
+    }
+}
+
+void DrawMapAlone(benchmark::State& state, int64_t selected)
+{
+    selectCells(selected);
+    for (auto _ : state) {
+        scene().map.DrawMap();
+        benchmark::DoNotOptimize(scene().window.shown.constBits());
+    }
+}
+
+std::string named(const char* what, int64_t selected)
+{
+    return std::string(what) + "_" + std::to_string(selected);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    buildScene();
+    for (int64_t n : SelectedSizes) {
+        benchmark::RegisterBenchmark(named("draw", n).c_str(), DrawMapAlone, n)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2)
+            ->Repetitions(3);
+        benchmark::RegisterBenchmark(named("spray", n).c_str(), SprayStep, n)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.2)
+            ->Repetitions(3);
+    }
+    TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (int64_t n : SelectedSizes) {
+        const double draw = reporter.times[named("draw", n)];
+        const double spray = reporter.times[named("spray", n)];
+        if (draw > 0)
+            std::printf("%lld selected: a spray step's own work / a full redraw %.3f "
+                        "(the step with its redraw / the redraw %.3f)\n",
+                (long long)n, (spray - draw) / draw, spray / draw);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
