@@ -115,8 +115,3 @@ void classTAMap::TileSelect(int32_t X, int32_t Y)
         TileCreatePalette();
     }
 }
-
-void classTAMap::TileSelect(int32_t, int32_t)
-{
-    // Not built yet: picking a tile in the tile palette.
-}
