@@ -91,7 +91,8 @@ struct SavedMap
         const auto tileStart = b.begin() + header[5];
         tiles.assign(tileStart, tileStart + size_t(header[6]) * 1024);
         for (size_t i = 0; i < size_t(header[7]); ++i) {
-            const char* name = reinterpret_cast<const char*>(&b.at(size_t(header[8]) + 132 * i + 4));
+            const char* name
+                = reinterpret_cast<const char*>(&b.at(size_t(header[8]) + 132 * i + 4));
             featureNames.emplace_back(name, strnlen(name, 128));
         }
         minimapWidth = le32(b, size_t(header[10]));
@@ -102,7 +103,8 @@ struct SavedMap
     std::vector<uint8_t> tileAt(size_t col, size_t row) const
     {
         const size_t n = tileMap.at(row * size_t(header[1] / 2) + col);
-        return std::vector<uint8_t>(tiles.begin() + long(n * 1024), tiles.begin() + long(n * 1024 + 1024));
+        return std::vector<uint8_t>(
+            tiles.begin() + long(n * 1024), tiles.begin() + long(n * 1024 + 1024));
     }
 };
 
@@ -139,13 +141,22 @@ struct SavedSettings
 class GameFolderVariable
 {
 public:
-    explicit GameFolderVariable(const QString& folder) : mOld(qgetenv("QUORVANE_GAME_DIR"))
+    explicit GameFolderVariable(const QString& folder)
+        : mHad(qEnvironmentVariableIsSet("QUORVANE_GAME_DIR"))
+        , mOld(qgetenv("QUORVANE_GAME_DIR"))
     {
         qputenv("QUORVANE_GAME_DIR", QFile::encodeName(folder));
     }
-    ~GameFolderVariable() { qputenv("QUORVANE_GAME_DIR", mOld); }
+    ~GameFolderVariable()
+    {
+        if (mHad)
+            qputenv("QUORVANE_GAME_DIR", mOld);
+        else
+            qunsetenv("QUORVANE_GAME_DIR");
+    }
 
 private:
+    bool mHad;
     QByteArray mOld;
 };
 
@@ -205,8 +216,8 @@ protected:
     // A toolbox button clicked.
     void tool(const char* key)
     {
-        auto* button = qobject_cast<QToolButton*>(
-            window->Toolbox->widgetForAction(window->action(key)));
+        auto* button
+            = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
         ASSERT_NE(button, nullptr) << key;
         QTest::mouseClick(button, Qt::LeftButton);
     }
@@ -217,14 +228,21 @@ protected:
     }
     void pickSection(int row)
     {
-        pick(window->PicSections, QPoint(20, window->TabSectionCategory->height() + row * 158 + 10));
+        pick(
+            window->PicSections, QPoint(20, window->TabSectionCategory->height() + row * 158 + 10));
     }
 
     // The canvas under the mouse, through the window system, which knows what is held.
     QPoint onCanvas(QPoint at) const { return window->Canvas->mapTo(window.get(), at); }
-    void press(QPoint at) { QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, onCanvas(at)); }
+    void press(QPoint at)
+    {
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, onCanvas(at));
+    }
     void moveTo(QPoint at) { QTest::mouseMove(window->windowHandle(), onCanvas(at)); }
-    void release(QPoint at) { QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, onCanvas(at)); }
+    void release(QPoint at)
+    {
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, onCanvas(at));
+    }
     void click(QPoint at)
     {
         press(at);
@@ -311,8 +329,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     EXPECT_NE(map().Minimap.data(), draft);
 
     // Map Settings.
-    EXPECT_TRUE(whileModal<FrmMapSettings>(
-        [&] { window->action("mnuMapSettings")->trigger(); },
+    EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
         [](FrmMapSettings& dialog) {
             typeAndLeave(dialog.TxtMissionName, "Shoals");
             typeAndLeave(dialog.TxtMissionDescription, "Two rocks and a wood");
@@ -342,7 +359,8 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     const auto tntBytes = hpi::HPIReadFile(archive, "maps\\Shoals.tnt");
     const auto otaBytes = hpi::HPIReadFile(archive, "maps\\Shoals.ota");
     hpi::HPIClose(archive);
-    EXPECT_EQ(members, (std::set<std::string> { "maps\\shoals.tnt", "maps\\shoals.ota", "quorvane.txt" }));
+    EXPECT_EQ(members,
+        (std::set<std::string> { "maps\\shoals.tnt", "maps\\shoals.ota", "quorvane.txt" }));
     ASSERT_TRUE(tntBytes && otaBytes);
     const SavedMap file(*tntBytes);
     classTAMap& doc = map();
@@ -395,7 +413,8 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
                 expected = stone.heights[(row - 16) * 2 + (col - 36)];
             else if ((row == 20 || row == 21) && col >= 4 && col <= 17)
                 expected = col == 4 || col == 17 ? 30 : 60;
-            ASSERT_EQ(int(file.heights[row * 128 + col]), expected) << "cell " << col << ", " << row;
+            ASSERT_EQ(int(file.heights[row * 128 + col]), expected)
+                << "cell " << col << ", " << row;
         }
     // A tree on every cell the spray passed over, and on no other.
     for (size_t row = 0; row < 128; ++row)
@@ -404,7 +423,8 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
             const bool sprayed = col >= 24 && col <= 32 && row >= 29 && row <= 31;
             ASSERT_EQ(stored < file.featureNames.size(), sprayed) << "cell " << col << ", " << row;
             if (sprayed) {
-                EXPECT_TRUE(file.featureNames[stored] == "Pine" || file.featureNames[stored] == "Spruce")
+                EXPECT_TRUE(
+                    file.featureNames[stored] == "Pine" || file.featureNames[stored] == "Spruce")
                     << file.featureNames[stored];
             }
         }
