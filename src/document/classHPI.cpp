@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // Members of a top folder are indexed only when they look like files.
@@ -34,6 +36,18 @@ void addAIProfile(const std::string& member)
     }
     AIProfiles.push_back(name);
 }
+
+// Two spellings of one archive file on disk count as the same archive.
+bool sameArchive(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return true;
+    const QString canonical = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+    return !canonical.isEmpty()
+        && canonical == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+}
+
+bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 } // namespace
 
@@ -70,6 +84,30 @@ void classHPI::LoadHPI(const std::string& archivePath)
     }
     mWalking = false;
     hpi::HPIClose(archive);
+}
+
+bool classHPI::LoadHPIFirst(const std::string& archivePath)
+{
+    if (mWalking)
+        return false;
+    const int32_t probe = hpi::HPIOpen(archivePath);
+    if (probe == 0)
+        return false;
+    hpi::HPIClose(probe);
+    std::array<std::vector<std::string>, GroupCount> archives, members;
+    for (int16_t g = 0; g < GroupCount; ++g)
+        group(g)->CopyArrays(archives[size_t(g)], members[size_t(g)]);
+    Initialize();
+    LoadHPI(archivePath);
+    for (int16_t g = 0; g < GroupCount; ++g) {
+        const std::vector<std::string>& files = members[size_t(g)];
+        for (size_t i = 0; i < files.size(); ++i) {
+            const std::string& from = archives[size_t(g)][i];
+            if (!isBlank(files[i]) && !sameArchive(from, archivePath))
+                group(g)->AddEntry(from, files[i]);
+        }
+    }
+    return true;
 }
 
 void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)

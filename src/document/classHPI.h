@@ -21,6 +21,10 @@ public:
     void Initialize();
     // Indexes the members of one archive; an archive that cannot be opened leaves no trace.
     void LoadHPI(const std::string& archivePath);
+    // Indexes one more archive ahead of what the index holds, so its members are found first
+    // and the archives indexed before stay searchable; entries the index had of that same
+    // archive go. False, with the index as it was, when the archive cannot be opened.
+    bool LoadHPIFirst(const std::string& archivePath);
     void CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
                     std::vector<std::string>& FilesDest);
     void FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,

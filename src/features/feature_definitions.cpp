@@ -62,7 +62,10 @@ void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
     tdf::readFeatureSections(text, world, storeSection);
 }
 
-void LoadFeatureFiles(const StartupUpdate& update)
+namespace {
+
+// Reads the definition files of the index's features group, of every archive or of one only.
+void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard loading(loadingFeatures);
     if (!loading.entered())
@@ -75,6 +78,8 @@ void LoadFeatureFiles(const StartupUpdate& update)
     for (int32_t i = 0; i <= n; ++i) {
         if (!StartupFinished && update)
             update(2, i, n);
+        if (onlyArchive && archives[size_t(i)] != *onlyArchive)
+            continue;
         // Paths on disk compare as the file system does, letter case included.
         if (archives[size_t(i)] != current) {
             if (archive != 0)
@@ -87,6 +92,15 @@ void LoadFeatureFiles(const StartupUpdate& update)
     }
     if (archive > 0)
         hpi::HPIClose(archive);
+}
+
+} // namespace
+
+void LoadFeatureFiles(const StartupUpdate& update) { readIndexedFeatures(update, nullptr); }
+
+void LoadArchiveFeatures(const std::string& archivePath)
+{
+    readIndexedFeatures({}, &archivePath);
 }
 
 void LoadFeatureLibrary(const StartupUpdate& update)

@@ -3,6 +3,7 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
+#include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"
@@ -13,7 +14,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QScreen>
 
@@ -180,8 +183,12 @@ void FrmMiniMap::PicMiniMap_MouseDown(Qt::MouseButton button, Qt::MouseButtons b
 {
     if (!InterfaceEnabled)
         return;
-    // Any other button asks for the minimap's context menu, which comes with the context menus.
-    if (button != Qt::LeftButton || buttons != Qt::LeftButton)
+    // Any other button shows the minimap's pop-up menu.
+    if (button != Qt::LeftButton) {
+        FrmPopup::instance().mnuPopupMinimap->popup(QCursor::pos());
+        return;
+    }
+    if (buttons != Qt::LeftButton)
         return;
     moveMainView(pos);
 }

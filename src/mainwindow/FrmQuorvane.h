@@ -11,7 +11,9 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class FrmMiniMap;
 class LineControl;
@@ -81,6 +83,31 @@ public:
     void mnuFileExit_Click();
     // Opens a chosen map file, or shows the archive map picker for a chosen archive.
     void openChosenFile(const QString& path);
+
+    // The Edit and Map menus, on the current map; nothing without one. The four minimap
+    // commands are run by the minimap's pop-up menu too.
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditClear_Click();
+    void mnuEditDeselect_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditFillMap_Click();
+    void mnuEditCopyRegion_Click();
+    void mnuViewRedrawMiniMap_Click();
+    void mnuSpecialCreateHighQualityMini_Click();
+    void mnuSpecialImportMinimap_Click();
+    void mnuSpecialExportMinimap_Click();
+    void mnuSpecialImportHeightMap_Click();
+    void mnuMapExportHeightMap_Click();
+    void mnuSpecialSaveMapBitmap_Click();
+    // The Sections and Features menus. Export BMP is run by the section palette's pop-up menu
+    // too.
+    void mnuSectionsExportBMP_Click();
+    void mnuSectionsSetHeightOffset_Click();
+    void mnuFeaturesFill_Click();
+    void mnuFeaturesClearRegion_Click();
+    void mnuFeaturesRemove_Click();
 
     // The canvas scroll bars' change handlers: the view follows the bars.
     void CanvasHScroll_Change();
@@ -236,11 +263,16 @@ private:
     void createToolbox();
     void connectFileCommands();
     void connectDialogCommands();
+    void connectEditMapCommands();
+    void connectSectionFeatureCommands();
     QMenu* addMenu(QMenu* parent, const char* name, const char* caption);
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addBreak(QMenu* menu, const char* name);
     void markPending(QAction* item);
+    // Each named menu item runs its handler.
+    void connectCommands(
+        std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands);
 
     // Menu handlers built so far.
     void mnuViewStatusBar_Click();
@@ -248,6 +280,7 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    void mnuMapCompress_Click();
     // The commands that open the modal dialogs.
     void mnuMapResize_Click();
     void mnuMapSettings_Click();
@@ -258,6 +291,8 @@ private:
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
     void viewSwitch_Click(QAction* button);
+    // The toolbar's edit buttons and its two pop-up menu buttons.
+    void editButton_Click(const QString& key);
 
     // The splitter bar's mouse handlers; x in twips from the bar's left edge.
     void PicToolSize_MouseDown(Qt::MouseButton button, double x);

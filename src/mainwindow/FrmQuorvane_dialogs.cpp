@@ -16,16 +16,14 @@
 
 void FrmQuorvane::connectDialogCommands()
 {
-    const std::pair<const char*, void (FrmQuorvane::*)()> commands[] = {
+    connectCommands({
         { "mnuMapResize", &FrmQuorvane::mnuMapResize_Click },
         { "mnuMapSettings", &FrmQuorvane::mnuMapSettings_Click },
         { "mnuViewGridCustom", &FrmQuorvane::mnuViewGridCustom_Click },
         { "mnuFeaturesCustomFill", &FrmQuorvane::mnuFeaturesCustomFill_Click },
         { "mnuViewOptions", &FrmQuorvane::mnuViewOptions_Click },
         { "mnuHelpAbout", &FrmQuorvane::mnuHelpAbout_Click },
-    };
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    });
 }
 
 void FrmQuorvane::mnuMapResize_Click()

@@ -11,6 +11,7 @@
 #include "mainwindow/modInterface.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 
@@ -47,17 +48,6 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
     return DialogAnswer { result.FileName, result.FilterIndex };
 }
 
-// The save dialog asked about the name as typed; a file the extension turned it into is asked
-// about here. False when the user keeps the existing file.
-bool mayReplace(const QString& chosen, const QString& written, const QString& title)
-{
-    if (written == chosen || !QFileInfo::exists(written))
-        return true;
-    return ui::MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
-               ui::vbYesNo | ui::vbExclamation, title)
-        == ui::vbYes;
-}
-
 // When the archive map picker goes away without opening a map (cancelled, or the map could
 // not be read), the maps still open get their commands back.
 class PickerWatcher : public QObject
@@ -91,15 +81,13 @@ void watchPicker(FrmHPIView& picker)
 
 void FrmQuorvane::connectFileCommands()
 {
-    const std::pair<const char*, void (FrmQuorvane::*)()> commands[] = {
+    connectCommands({
         { "mnuFileNew", &FrmQuorvane::mnuFileNew_Click },
         { "mnuFileOpen", &FrmQuorvane::mnuFileOpen_Click },
         { "mnuFileExportMap", &FrmQuorvane::mnuFileExportMap_Click },
         { "mnuFileClose", &FrmQuorvane::mnuFileClose_Click },
         { "mnuFileCloseAll", &FrmQuorvane::mnuFileCloseAll_Click },
-    };
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, handler);
+    });
     connect(action("mnuFileSave"), &QAction::triggered, this, [this] { mnuFileSave_Click(); });
     connect(action("mnuFileSaveAs"), &QAction::triggered, this, [this] { mnuFileSaveAs_Click(); });
 }
@@ -169,7 +157,7 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.InitDir = InitFileSaveDir;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen
-        || !mayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
+        || !ui::MayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
             "Save Map As"))
         return false;
     InitFileSaveDir = paths::folderOf(chosen->FileName);
@@ -190,7 +178,7 @@ void FrmQuorvane::mnuFileExportMap_Click()
     if (!chosen)
         return;
     const QString path = paths::withDefaultExtension(chosen->FileName, "tnt");
-    if (!mayReplace(chosen->FileName, path, "Export Map"))
+    if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
         return;
     LongCommand command("Saving map...");
     ui::BusyPointer busy;

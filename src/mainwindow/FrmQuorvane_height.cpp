@@ -14,7 +14,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,18 +37,6 @@ template <typename T> T* named(T* control, const char* name)
 {
     control->setObjectName(name);
     return control;
-}
-
-// The number a box holds when the whole text reads as one, by the user's conventions or the
-// plain ones.
-std::optional<double> numberIn(const QString& text)
-{
-    bool ok = false;
-    const QString t = text.trimmed();
-    double v = QLocale().toDouble(t, &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(t, &ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 double leadingNumber(const QLineEdit* box)
@@ -205,7 +192,7 @@ void FrmQuorvane::readHeightBrush()
 void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
 {
     const QString message = QString("Please Enter An Integer Between 0 And %1.").arg(limit);
-    const std::optional<double> number = numberIn(box->text());
+    const std::optional<double> number = wholeNumber(box->text());
     QString corrected;
     if (!number)
         corrected = "0";
@@ -225,7 +212,7 @@ void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
 
 void FrmQuorvane::Command1_Click()
 {
-    const std::optional<double> base = numberIn(TxtSlopeBase->text());
+    const std::optional<double> base = wholeNumber(TxtSlopeBase->text());
     if (!base || *base < std::numeric_limits<int16_t>::min() - 0.5
         || *base >= std::numeric_limits<int16_t>::max() + 0.5)
         return; // a base that is no 16-bit number leaves both boxes as they are

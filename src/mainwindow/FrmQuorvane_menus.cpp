@@ -1,10 +1,15 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "dialogs/FrmImportBMP.h"
+#include "dialogs/FrmLoadFeatures.h"
+#include "dialogs/FrmSectionGroups.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
+#include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/operation_guard.h"
 #include "sections/section_archive_export.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -61,12 +66,21 @@ void FrmQuorvane::markPending(QAction* item)
     item->setEnabled(false);
 }
 
+void FrmQuorvane::connectCommands(
+    std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands)
+{
+    for (const auto& [name, handler] : commands)
+        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+}
+
 void FrmQuorvane::createMenus()
 {
     createFileEditViewMenus();
     createMapSectionFeatureHelpMenus();
     connectFileCommands();
     connectDialogCommands();
+    connectEditMapCommands();
+    connectSectionFeatureCommands();
 }
 
 void FrmQuorvane::createFileEditViewMenus()
@@ -86,15 +100,15 @@ void FrmQuorvane::createFileEditViewMenus()
         [this] { mnuFileExit_Click(); });
 
     QMenu* edit = addMenu(nullptr, "mnuEdit", "&Edit");
-    markPending(addItem(edit, "mnuEditCut", "C&ut", "Ctrl+X"));
-    markPending(addItem(edit, "mnuEditCopy", "&Copy", "Ctrl+C"));
-    markPending(addItem(edit, "mnuEditPaste", "&Paste", "Ctrl+V"));
-    markPending(addItem(edit, "mnuEditClear", "C&lear", "Del"));
-    markPending(addItem(edit, "mnuEditDeselect", "&Deselect", "Ctrl+D"));
-    markPending(addItem(edit, "mnuEditSelectAll", "Select &All", "Ctrl+A"));
+    addItem(edit, "mnuEditCut", "C&ut", "Ctrl+X");
+    addItem(edit, "mnuEditCopy", "&Copy", "Ctrl+C");
+    addItem(edit, "mnuEditPaste", "&Paste", "Ctrl+V");
+    addItem(edit, "mnuEditClear", "C&lear", "Del");
+    addItem(edit, "mnuEditDeselect", "&Deselect", "Ctrl+D");
+    addItem(edit, "mnuEditSelectAll", "Select &All", "Ctrl+A");
     addBreak(edit, "mnuEditBreak1");
-    markPending(addItem(edit, "mnuEditFillMap", "&Fill Map", "Ctrl+F"));
-    markPending(addItem(edit, "mnuEditCopyRegion", "Copy &to Palette", "Ctrl+P"));
+    addItem(edit, "mnuEditFillMap", "&Fill Map", "Ctrl+F");
+    addItem(edit, "mnuEditCopyRegion", "Copy &to Palette", "Ctrl+P");
 
     QMenu* view = addMenu(nullptr, "mnuView", "&View");
     QAction* status = addItem(view, "mnuViewStatusBar", "&Status Bar");
@@ -150,19 +164,19 @@ void FrmQuorvane::createFileEditViewMenus()
 void FrmQuorvane::createMapSectionFeatureHelpMenus()
 {
     QMenu* map = addMenu(nullptr, "mnuMap", "&Map");
-    markPending(addItem(map, "mnuViewRedrawMiniMap", "Refresh &Draft Minimap", "F2"));
-    markPending(
-        addItem(map, "mnuSpecialCreateHighQualityMini", "Refresh &Final Minimap", "Ctrl+F2"));
-    markPending(addItem(map, "mnuSpecialImportMinimap", "&Import Minimap..."));
-    markPending(addItem(map, "mnuSpecialExportMinimap", "&Export Minimap..."));
+    addItem(map, "mnuViewRedrawMiniMap", "Refresh &Draft Minimap", "F2");
+    addItem(map, "mnuSpecialCreateHighQualityMini", "Refresh &Final Minimap", "Ctrl+F2");
+    addItem(map, "mnuSpecialImportMinimap", "&Import Minimap...");
+    addItem(map, "mnuSpecialExportMinimap", "&Export Minimap...");
     addBreak(map, "mnuSpecialBreak1");
-    markPending(addItem(map, "mnuSpecialImportHeightMap", "Im&port Heightmap..."));
-    markPending(addItem(map, "mnuMapExportHeightMap", "E&xport Heightmap..."));
+    addItem(map, "mnuSpecialImportHeightMap", "Im&port Heightmap...");
+    addItem(map, "mnuMapExportHeightMap", "E&xport Heightmap...");
     addBreak(map, "mnuMapBreak2");
-    markPending(addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP..."));
+    addItem(map, "mnuSpecialSaveMapBitmap", "Export Map as &BMP...");
     addBreak(map, "mnuMapBreak10");
     addItem(map, "mnuMapResize", "&Resize Map...");
-    markPending(addItem(map, "mnuMapCompress", "&Compress Map"));
+    connect(addItem(map, "mnuMapCompress", "&Compress Map"), &QAction::triggered, this,
+        [this] { mnuMapCompress_Click(); });
     addBreak(map, "mnuMapBreak1");
     QMenu* schemas = addMenu(map, "mnuMapSchemas", "Schemas");
     for (const char* caption : { "&Easy", "&Medium", "&Hard", "Multi&player" })
@@ -172,15 +186,17 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addItem(map, "mnuMapSettings", "Map &Settings...");
 
     QMenu* sections = addMenu(nullptr, "mnuSections", "&Sections");
-    markPending(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."));
-    markPending(addItem(sections, "mnuSectionsExportBMP", "&Export BMP..."));
+    connect(addItem(sections, "mnuSectionsImportBMP", "&Import BMP..."), &QAction::triggered, this,
+        [this] { FrmImportBMP::Show(this); });
+    addItem(sections, "mnuSectionsExportBMP", "&Export BMP...");
     QAction* saveSection = addItem(sections, "mnuSectionsExport", "&Save Section...");
     connect(saveSection, &QAction::triggered, this, [] { SaveSelectedSection(); });
     saveSection->setVisible(false);
     addBreak(sections, "mnuSectionsBreak1");
-    markPending(addItem(sections, "mnuSectionsSetHeightOffset", "Set &Height Offset..."));
+    addItem(sections, "mnuSectionsSetHeightOffset", "Set &Height Offset...");
     addBreak(sections, "mnuSectionsBreak2");
-    markPending(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."));
+    connect(addItem(sections, "mnuSectionsEdit", "E&dit Section Groups..."), &QAction::triggered,
+        this, [this] { FrmSectionGroups::Show(this); });
     addBreak(sections, "mnuSectionsBreak3");
     addItem(sections, "mnuSectionsImportTileset", "I&mport HPI Tileset...");
     connect(addItem(sections, "mnuSectionsExportGroup", "E&xport HPI Tileset..."),
@@ -196,12 +212,13 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         connect(item, &QAction::triggered, this, [this, k] { mnuFeatureDensity_Click(k); });
     }
     addItem(features, "mnuFeaturesCustomFill", "Fill &Options...");
-    markPending(addItem(features, "mnuFeaturesFill", "&Fill Selection"));
+    addItem(features, "mnuFeaturesFill", "&Fill Selection");
     addBreak(features, "mnuFeaturesBreak1");
-    markPending(addItem(features, "mnuFeaturesClearRegion", "&Clear Selection"));
-    markPending(addItem(features, "mnuFeaturesRemove", "Clear &All"));
+    addItem(features, "mnuFeaturesClearRegion", "&Clear Selection");
+    addItem(features, "mnuFeaturesRemove", "Clear &All");
     addBreak(features, "mnuFeaturesBreak2");
-    markPending(addItem(features, "mnuFeaturesLoad", "&Load Features..."));
+    connect(addItem(features, "mnuFeaturesLoad", "&Load Features..."), &QAction::triggered, this,
+        [] { FrmLoadFeatures::ChooseArchive(); });
 
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
     // The web links wait for their addresses.
@@ -259,9 +276,6 @@ void FrmQuorvane::createToolbar()
     modes->addAction(action("default"));
     modes->addAction(action("region"));
     action("default")->setChecked(true);
-    for (const char* key : { "cut", "copy", "paste", "compress", "fill", "heightsettings",
-             "regionsettings" })
-        markPending(action(key));
     connect(Toolbar, &QToolBar::actionTriggered, this,
         [this](QAction* button) { Toolbar_ButtonClick(button); });
 }
@@ -301,6 +315,8 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         mnuFileSave_Click();
     } else if (key == "options") {
         mnuViewOptions_Click();
+    } else if (key == "compress") {
+        mnuMapCompress_Click();
     } else if (key == "map") {
         mnuMapSettings_Click();
     } else if (key == "overgrid" || key == "overheight" || key == "overcontour") {
@@ -318,7 +334,34 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         Mode = CursorMode::Selection;
     } else if (key == "gridsettings") {
         menu("mnuViewGridSize")->popup(QCursor::pos());
+    } else {
+        editButton_Click(key);
     }
+}
+
+void FrmQuorvane::mnuMapCompress_Click()
+{
+    if (!currentDocument() || ui::OperationRunning())
+        return;
+    EnableInterface(false);
+    CompressCurrentMap();
+    EnableInterface(true);
+}
+
+void FrmQuorvane::editButton_Click(const QString& key)
+{
+    if (key == "cut")
+        mnuEditCut_Click();
+    else if (key == "copy")
+        mnuEditCopy_Click();
+    else if (key == "paste")
+        mnuEditPaste_Click();
+    else if (key == "fill")
+        mnuFeaturesFill_Click();
+    else if (key == "heightsettings")
+        FrmPopup::instance().mnuHeightSettings->popup(QCursor::pos());
+    else if (key == "regionsettings")
+        FrmPopup::instance().mnuRegionSettings->popup(QCursor::pos());
 }
 
 void FrmQuorvane::viewSwitch_Click(QAction* button)

@@ -5,13 +5,16 @@
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
+#include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "widgets/controls.h"
 
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
 
 MainWindowSeam::MainWindowSeam(FrmQuorvane& window)
@@ -198,3 +201,5 @@ void MainWindowSeam::layOutWindow() { mWindow.Form_Resize(); }
 void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
 
 void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }
+
+void MainWindowSeam::showRegionTools() { FrmPopup::instance().mnuRegionTools->popup(QCursor::pos()); }

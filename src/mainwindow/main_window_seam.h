@@ -27,6 +27,7 @@ public:
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
     void canvasShapesChanged(const QRegion& area) override;
     void canvasPointerChanged() override;
+    void showRegionTools() override;
 
     void setSeaLevelSlider(int32_t value) override;
     QImage* seaLevelPicture() override;

@@ -7,6 +7,7 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
+#include "platform/ui/operation_guard.h"
 #include "view/canvas_shapes.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -74,6 +75,8 @@ void setPanel(QLabel* panel, const QString& text)
 } // namespace
 
 bool anyMapOpen() { return AnyMapLoaded(); }
+
+classTAMap* commandDocument() { return ui::OperationRunning() ? nullptr : currentDocument(); }
 int32_t currentMapIndex() { return CurrentMap; }
 
 void SwitchCommand(QAction* item, bool on)

@@ -21,6 +21,10 @@ extern int32_t SplitterDragX;
 extern int32_t SplitterDragColor;
 constexpr int32_t NotDragging = 0x7FFFFFFF;
 
+// The current map for a menu command that works on it: none without a map, and none while a
+// long operation runs (a command reached from its event pump waits for it).
+classTAMap* commandDocument();
+
 void EnableInterface(bool Enabled);
 void EnableBaseInterface();
 void ShowToolbox(bool Visible);

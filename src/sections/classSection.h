@@ -79,8 +79,10 @@ public:
     bool ExportBMP(const QString& Filename) const;
     bool ExportHeight(const QString& Filename) const;
     bool ImportHeight(const QString& Filename);
+    // The most tiles a section built from a bitmap may have: its tile numbers are 16-bit.
+    static constexpr int64_t MaxImportTiles = 32768;
     // Builds a memory-only section from a bitmap; false, with nothing changed, when the file
-    // cannot be read as a bitmap of 1 to 32768 whole tiles.
+    // cannot be read as a bitmap of 1 to MaxImportTiles whole tiles.
     bool ImportBMP(const QString& Filename);
 
     const std::vector<uint8_t>& tileData() const { return TileData; }

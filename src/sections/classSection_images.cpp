@@ -25,7 +25,6 @@ constexpr int32_t EntryHeight = 158;
 // The caption strip, as large as the hidden label the caption is printed on.
 constexpr int32_t CaptionWidth = 313;
 constexpr int32_t CaptionHeight = 21;
-constexpr int32_t MaxImportTiles = 32768; // tile numbers of a section are 16-bit
 
 // A one-pixel span from (x1, y1) up to, not including, (x2, y2); horizontal or vertical only.
 void drawSpan(QPainter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const QColor& color)

@@ -111,10 +111,14 @@ void classSectionCategory::AddSection(
 
 void classSectionCategory::RemoveSection(int32_t Section)
 {
-    if (classSection* s = slotAt(Sections, Section)) {
-        s->Initialize();
-        mayBeBlank(Section);
-    }
+    if (!slotAt(Sections, Section))
+        return;
+    // The palette's choice goes with the section; a map floating it keeps it whole, since the
+    // slot gets a blank section of its own instead of emptying the shared one.
+    if (SelectedSection == Sections[size_t(Section)])
+        SelectedSection = std::make_shared<classSection>();
+    Sections[size_t(Section)] = std::make_shared<classSection>();
+    mayBeBlank(Section);
 }
 
 void classSectionCategory::RenameSection(int32_t Section, const std::string& Buffer)
@@ -181,16 +185,23 @@ void classSectionWorld::RenameSection(int32_t Category, int32_t Section, const s
         c->RenameSection(Section, Buffer);
 }
 
+classSectionCategory* classSectionWorld::selectedCategory() const
+{
+    const std::optional<int32_t> slot
+        = ui::window().selectedCategorySlot(ui::Surface::SectionPalette);
+    if (!slot)
+        return nullptr;
+    classSectionCategory* category = slotAt(Categories, *slot);
+    return category && !category->Name.empty() ? category : nullptr;
+}
+
 void classSectionWorld::NewSection(const classSection& Section)
 {
-    ui::Window& window = ui::window();
-    const std::optional<int32_t> slot = window.selectedCategorySlot(ui::Surface::SectionPalette);
-    if (!slot)
-        return;
-    classSectionCategory* category = slotAt(Categories, *slot);
-    if (!category || category->Name.empty())
+    classSectionCategory* category = selectedCategory();
+    if (!category)
         return;
     const int32_t highest = category->NewSection(Section);
+    ui::Window& window = ui::window();
     window.redrawPalette(ui::Surface::SectionPalette);
     window.scrollPaletteTo(ui::Surface::SectionPalette, highest);
 }
@@ -271,16 +282,20 @@ void classSections::RenameSection(
         w->RenameSection(Category, Section, Buffer);
 }
 
+classSectionWorld* classSections::selectedWorld() const
+{
+    const std::optional<int32_t> slot
+        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
+    if (!slot)
+        return nullptr;
+    classSectionWorld* w = world(*slot);
+    return w && !w->Name.empty() ? w : nullptr;
+}
+
 void classSections::NewSection(const classSection& Section)
 {
     if (mFrozen)
         return;
-    const std::optional<int32_t> slot
-        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
-    if (!slot)
-        return;
-    classSectionWorld* w = world(*slot);
-    if (!w || w->Name.empty())
-        return;
-    w->NewSection(Section);
+    if (classSectionWorld* w = selectedWorld())
+        w->NewSection(Section);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/operation_guard.h"
 #include "sections/classSection.h"
+#include "sections/section_tree.h"
 
 #include <QString>
 
@@ -38,6 +39,12 @@ public:
     // the category and slot unless Section has a name of its own; releases the palette's
     // choice. Returns the highest slot index (not the slot filled).
     int32_t NewSection(const classSection& Section);
+    // Builds a memory-only section from the bitmap (and its heights from Greyscale unless
+    // empty) in a new last slot and makes it the palette's choice; the new slot's index. A file
+    // that cannot be read is reported and leaves the category as it was: -1.
+    int32_t ImportBMP(const QString& Filename, const QString& Greyscale);
+    // Adds a node under Parent for each named section.
+    void CreateTree(SectionTree& Tree, const std::string& Parent) const;
 
     // Adds every non-blank section as member Path + Name + "\" + section name of the pack;
     // 0 when the archive library refused one.
@@ -86,6 +93,11 @@ public:
     // Into the category of the selected category tab; then the palette is redrawn and scrolled
     // to the number the category returns. Nothing without a usable category tab.
     void NewSection(const classSection& Section);
+    // Into the category of the selected category tab, then the palette is redrawn and scrolled
+    // to the new section. False when nothing was added.
+    bool ImportBMP(const QString& Filename, const QString& Greyscale);
+    // Adds a node under Parent for each named category, each followed by its sections.
+    void CreateTree(SectionTree& Tree, const std::string& Parent) const;
 
     // Adds every non-blank category under "sections\" + Name + "\" (its sections loaded
     // beforehand); 0 when the archive library refused a member.
@@ -110,6 +122,9 @@ public:
     }
 
 private:
+    // The named category of the palette's selected category tab; null without one.
+    classSectionCategory* selectedCategory() const;
+
     std::vector<std::shared_ptr<classSectionCategory>> Categories;
 };
 
@@ -136,6 +151,11 @@ public:
     void RenameSection(int32_t World, int32_t Category, int32_t Section, const std::string& Buffer);
     // Copies Section into the world of the selected world tab; nothing without a usable tab.
     void NewSection(const classSection& Section);
+    // Imports a bitmap as a section into the world of the selected world tab; false when
+    // nothing was added (no usable tab, or a file that could not be read).
+    bool ImportBMP(const QString& Filename, const QString& Greyscale);
+    // Empties Tree, then adds a node for each named world, each followed by its categories.
+    void CreateTree(SectionTree& Tree) const;
 
     // Writes the world of the selected world tab as a new game archive at Filename, one SCT
     // member per non-blank section. A failure is reported to the user and leaves no archive.
@@ -159,6 +179,8 @@ public:
 
 private:
     classSectionWorld* world(int32_t World) const;
+    // The named world of the palette's selected world tab; null without one.
+    classSectionWorld* selectedWorld() const;
     std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;

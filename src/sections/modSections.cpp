@@ -2,6 +2,7 @@
 #include "sections/modSections.h"
 
 #include "document/document_globals.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -20,9 +21,8 @@ bool blankTrimmed(const std::string& text)
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-} // namespace
-
-void AddSectionsFromHPI(const StartupUpdate& update)
+// Files the index's sections; with onlyArchive, only those of that archive.
+void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard filing(filingSections);
     if (!filing.entered())
@@ -40,10 +40,18 @@ void AddSectionsFromHPI(const StartupUpdate& update)
             break;
         const std::string& archive = archives[size_t(i)];
         const std::string& member = members[size_t(i)];
+        if (onlyArchive && archive != *onlyArchive)
+            continue;
         if (!blankTrimmed(archive) && !blankTrimmed(member))
             SectionLibrary.AddSection(archive, member);
     }
 }
+
+} // namespace
+
+void AddSectionsFromHPI(const StartupUpdate& update) { fileSections(update, nullptr); }
+
+void AddSectionsFromArchive(const std::string& archive) { fileSections({}, &archive); }
 
 void LoadSectionLibrary(const StartupUpdate& update)
 {
@@ -57,16 +65,21 @@ void ImportSectionTileset()
 {
     if (ui::OperationRunning())
         return;
-    ui::FileDialogRequest request;
-    request.Filter = QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; "
-                                    "*.gpf; *.gp3; *.ufo");
-    const ui::FileDialogResult chosen = ui::ShowOpen(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
+    const QString chosen = ui::AskOpenName(
+        QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; "
+                       "*.ufo"));
+    if (chosen.isEmpty())
         return;
     ui::BusyPointer busy;
     StartupFinished = true;
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(chosen.FileName.toStdString());
-    AddSectionsFromHPI();
+    const std::string archive = chosen.toStdString();
+    // The archive joins the game's ones, searched first: the sections and features of the
+    // game's archives keep loading.
+    if (!HPIIndex.LoadHPIFirst(archive)) {
+        ui::MsgBox(QStringLiteral("There was an error opening the HPI file %1.").arg(chosen),
+            ui::vbExclamation, QStringLiteral("Import HPI Tileset"));
+        return;
+    }
+    AddSectionsFromArchive(archive);
     SectionLibrary.CreateTabs();
 }

@@ -3,12 +3,17 @@
 
 #include "document/hpi_index.h"
 
+#include <string>
+
 // Empties the library and files every section the index lists.
 void LoadSectionLibrary(const StartupUpdate& update = {});
 // Files every (archive, member) pair of the index's sections group into the library, reporting
 // each item before it is filed while start-up is not finished. A call made while one runs (from
 // its event pump) does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
-// Sections > Import HPI Tileset: asks for an archive, indexes it alone, files its sections into
-// the library (which keeps what it had) and rebuilds the palette's tabs.
+// Files the sections of the index's sections group that come from that one archive.
+void AddSectionsFromArchive(const std::string& archive);
+// Sections > Import HPI Tileset: asks for an archive, indexes it ahead of the archives indexed
+// before, files its sections into the library (which keeps what it had) and rebuilds the
+// palette's tabs.
 void ImportSectionTileset();

@@ -1,48 +1,53 @@
 // The section commands that write files.
 #include "sections/section_archive_export.h"
 
-#include "platform/paths.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
-
-namespace {
-
-// The name chosen in a save dialog; empty when it was cancelled.
-QString askSaveName(const QString& filter, const QString& extension)
-{
-    ui::FileDialogRequest request;
-    request.Filter = filter;
-    const ui::FileDialogResult chosen = ui::ShowSave(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
-        return QString();
-    return paths::withDefaultExtension(chosen.FileName, extension);
-}
-
-} // namespace
-
 void ExportSectionTileset()
 {
     if (ui::OperationRunning())
         return;
-    const QString name = askSaveName(QStringLiteral("HPI files (*.hpi)|*.hpi"), "hpi");
+    const QString name
+        = ui::AskSaveName(QStringLiteral("HPI files (*.hpi)|*.hpi"), "hpi", "Export HPI Tileset");
     if (name.isEmpty())
         return;
     ui::BusyPointer busy;
     SectionLibrary.ExportHPI(name);
 }
 
-void SaveSelectedSection()
+namespace {
+
+// Asks for a file and hands it to write with the palette's chosen section; nothing when none is
+// chosen or the dialog was cancelled.
+template <typename Write>
+void exportSelectedSection(
+    const QString& filter, const QString& extension, const QString& title, Write write)
 {
     if (ui::OperationRunning() || SelectedSection->Name.empty())
         return;
-    const QString name = askSaveName(QStringLiteral("SCT files (*.sct)|*.sct"), "sct");
+    const QString name = ui::AskSaveName(filter, extension, title);
     if (name.isEmpty())
         return;
     // The palette's choice may change while the file is written; keep this one alive.
     std::shared_ptr<classSection> section = SelectedSection;
     ui::BusyPointer busy;
-    section->ExportSCT(name);
+    write(*section, name);
+}
+
+} // namespace
+
+void SaveSelectedSection()
+{
+    exportSelectedSection(QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section",
+        [](classSection& section, const QString& name) { section.ExportSCT(name); });
+}
+
+void ExportSelectedSectionBMP()
+{
+    exportSelectedSection(QStringLiteral("Bitmap files (*.bmp)|*.bmp"), "bmp", "Export BMP",
+        [](classSection& section, const QString& name) { section.ExportBMP(name); });
 }

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,6 +24,16 @@ int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max)
     if (v > max)
         return max;
     return int32_t(text::roundHalfEven(v));
+}
+
+std::optional<double> wholeNumber(const QString& text)
+{
+    bool ok = false;
+    const QString t = text.trimmed();
+    double v = QLocale().toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
 }
 
 UpDown::UpDown(int32_t min, int32_t max, QWidget* parent)

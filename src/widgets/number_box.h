@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -15,6 +16,9 @@ double boxNumber(const QString& text);
 // The value an up-down takes from a text: below min it is min, above max it is max, otherwise
 // the number rounded to the nearest integer, a half to the even neighbour.
 int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max);
+// The number a text holds when the whole of it (blanks around it aside) reads as one, by the
+// user's conventions or the plain ones; nothing otherwise.
+std::optional<double> wholeNumber(const QString& text);
 
 // An up-down control: an integer within its range, stepped by one by its two arrows. Every
 // change of the value raises Change; a value set from code is clamped into the range.

@@ -303,3 +303,39 @@ TEST_F(HpiIndex, GameDirectoryEndsInASlash)
     EXPECT_EQ(GetGameDirectory(), folder);
     qputenv("QUORVANE_GAME_DIR", saved);
 }
+
+TEST_F(HpiIndex, OneMoreArchiveIsSearchedFirstAndTheOthersStay)
+{
+    const std::string game = write("game.hpi", {
+        { "anims\\trees.gaf", "g" },
+        { "features\\green\\trees.tdf", "g" },
+        { "sections\\green\\grass\\g.sct", "g" },
+    });
+    const std::string extra = write("extra.ufo", {
+        { "anims\\trees.gaf", "e" },
+        { "features\\arctic\\ice.tdf", "e" },
+        { "features\\green\\more.tdf", "e" },
+    });
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    // An archive indexed before (by another spelling of its path) is not listed twice.
+    HPIIndex.LoadHPI(folder + "./extra.ufo");
+    FeatureExcludes = { "", "green" };
+
+    ASSERT_TRUE(HPIIndex.LoadHPIFirst(extra));
+    std::string archive, member;
+    HPIIndex.FindFile(classHPI::Anims, "trees.gaf", archive, member);
+    EXPECT_EQ(archive, extra) << "the new archive's member wins";
+    archive.clear();
+    HPIIndex.FindFile(classHPI::Sections, "g.sct", archive, member);
+    EXPECT_EQ(archive, game) << "the game's members are still found";
+    const Group features = group(classHPI::Features);
+    EXPECT_EQ(features.archives, (std::vector<std::string> { extra, game }))
+        << "the excluded world is left out of the new archive only";
+    EXPECT_EQ(features.members,
+        (std::vector<std::string> { "features\\arctic\\ice.tdf", "features\\green\\trees.tdf" }));
+
+    FeatureExcludes = { "" };
+    EXPECT_FALSE(HPIIndex.LoadHPIFirst(folder + "missing.hpi"));
+    EXPECT_EQ(group(classHPI::Features).members, features.members) << "the index is kept";
+}

@@ -211,13 +211,17 @@ TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
         EXPECT_FALSE(window->action(size)->isChecked()) << size;
 }
 
-TEST_F(StartedWindow, CommandsNotBuiltYetStayDisabledButKeepTheirSwitchedState)
+TEST_F(StartedWindow, BaseCommandsWorkWithoutAMapAndOnlyTheWebLinksWait)
 {
     start();
-    QAction* load = window->action("mnuFeaturesLoad");
-    EXPECT_TRUE(CommandSwitchedOn(load)) << "a base command";
-    EXPECT_FALSE(load->isEnabled()) << "its work comes later";
-    EXPECT_TRUE(window->action("mnuFileOpen")->isEnabled());
+    for (const char* name : { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP",
+             "mnuSectionsExportBMP", "mnuSectionsEdit", "mnuSectionsSetHeightOffset",
+             "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad",
+             "mnuFeaturesCustomFill" }) {
+        EXPECT_TRUE(CommandSwitchedOn(window->action(name))) << name;
+        EXPECT_TRUE(window->action(name)->isEnabled()) << name;
+    }
+    EXPECT_FALSE(window->action("mnuOnlineOstrel")->isEnabled()) << "no address yet";
     EXPECT_TRUE(window->action("mnuFileExit")->isEnabled());
     EXPECT_TRUE(window->action("mnuViewStatusBar")->isEnabled());
     EXPECT_TRUE(window->action("mnuFeatureDensity_1")->isEnabled());

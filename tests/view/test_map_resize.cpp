@@ -1,5 +1,5 @@
 // Resizing a map from its top-left corner: what stays, what is new, and what a resize resets.
-#include "map_view_fixture.h"
+#include "floating_fixture.h"
 
 #include <stdexcept>
 
@@ -19,6 +19,9 @@ protected:
         }
     }
 };
+
+class FloatingResize : public FloatingTest
+{ };
 
 } // namespace
 
@@ -137,4 +140,25 @@ TEST_F(MapResize, ASizeNoMapCanHaveChangesNothing)
         EXPECT_EQ(map.Width(), 16);
         EXPECT_EQ(map.TileMap, oldTiles);
     }
+}
+
+TEST_F(FloatingResize, AFloatingSelectionIsPutDownFirst)
+{
+    liftTiles(1, 0, 2, 2);
+    classRubberband to = band(64, 32, 32, 32);
+    map.OverlayReposition(to);
+    ASSERT_EQ(map.OverlayArea.Left, 2);
+    ASSERT_EQ(map.OverlayArea.Top, 1);
+    map.ResizeMap(3, 3, 0, false);
+
+    EXPECT_FALSE(map.OverlayArea.Usable) << "none floats afterwards";
+    ASSERT_EQ(map.TileMap.size(), 9u);
+    const auto shows = [&](int32_t col, int32_t row) {
+        return map.TileData[size_t(map.TileMap[size_t(col + row * 3)]) * classTAMap::TileBytes];
+    };
+    EXPECT_EQ(shows(2, 1), 11) << "the block's top-left tile, old tile 1, where it was moved to";
+    EXPECT_EQ(shows(2, 2), 15);
+    EXPECT_EQ(shows(1, 0), 10) << "the lift left tile 0 behind";
+    EXPECT_EQ(map.Heights[size_t(4 + 2 * 6)], 3) << "its heights came down with it";
+    EXPECT_EQ(map.Heights[size_t(2)], 0);
 }

@@ -1,0 +1,245 @@
+// The Load Features dialog: the feature worlds of one more archive, ticked to be added to the
+// feature library.
+#include "dialogs/FrmLoadFeatures.h"
+
+#include "dialogs/dialog_frame.h"
+#include "document/document_globals.h"
+#include "document/hpi_index.h"
+#include "document/modMisc.h"
+#include "features/classFeatures.h"
+#include "features/feature_definitions.h"
+#include "features/feature_globals.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "platform/hpi/hpiutil.h"
+#include "platform/text.h"
+#include "platform/ui/operation_guard.h"
+#include "platform/ui/progress.h"
+#include "platform/ui/ui.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const Title = "Load Features";
+
+void tell(const QString& text) { ui::MsgBox(text, ui::vbExclamation, QString::fromLatin1(Title)); }
+
+QString openError(const QString& path)
+{
+    return QStringLiteral("There was an error opening the HPI file %1.").arg(path);
+}
+
+bool loadingArchive = false;
+
+} // namespace
+
+FrmLoadFeatures& FrmLoadFeatures::instance()
+{
+    // Owned by the main window while loaded, so it can go with it; made again when needed.
+    static QPointer<FrmLoadFeatures> window;
+    if (!window)
+        window = new FrmLoadFeatures();
+    return *window;
+}
+
+FrmLoadFeatures::FrmLoadFeatures(QWidget* parent)
+    : QDialog(parent, dialog_frame::FixedDialogFlags)
+{
+    setObjectName("FrmLoadFeatures");
+    setWindowTitle(Title);
+    setModal(false);
+    Label1 = new QLabel("Select the categories to load from this archive.", this);
+    Label1->setObjectName("Label1");
+    LstHPI = new QListWidget(this);
+    LstHPI->setObjectName("LstHPI");
+    LstHPI->setMinimumSize(260, 180);
+    CmdOK = dialog_frame::button(this, "CmdOK", "OK", true);
+    CmdSelectAll = dialog_frame::button(this, "CmdSelectAll", "Select All", false);
+    CmdCancel = dialog_frame::button(this, "CmdCancel", "Cancel", false);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(LstHPI);
+    layout->addLayout(dialog_frame::buttonRow({ CmdOK, CmdSelectAll, CmdCancel }));
+    dialog_frame::fixSize(this);
+    connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
+    connect(CmdSelectAll, &QPushButton::clicked, this, [this] { CmdSelectAll_Click(); });
+    connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
+}
+
+FrmLoadFeatures::~FrmLoadFeatures()
+{
+    if (HPIHandle != 0)
+        hpi::HPIClose(HPIHandle);
+}
+
+void FrmLoadFeatures::ChooseArchive()
+{
+    ui::FileDialogRequest request;
+    request.Filter = QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; "
+                                    "*.gpf; *.gp3; *.ufo");
+    request.InitDir = QString::fromStdString(GetGameDirectory());
+    const ui::FileDialogResult chosen = ui::ShowOpen(request);
+    if (!chosen.Accepted || chosen.FileName.isEmpty())
+        return;
+    StartupFinished = true;
+    FrmLoadFeatures& dialog = instance();
+    dialog.HPIFilename = chosen.FileName.toStdString();
+    dialog.Show();
+}
+
+void FrmLoadFeatures::Show()
+{
+    if (ui::OperationRunning())
+        return;
+    if (mLoaded)
+        Form_Unload();
+    if (Form_Load()) {
+        raise();
+        activateWindow();
+    }
+}
+
+bool FrmLoadFeatures::Form_Load()
+{
+    mLoaded = true;
+    QWidget* previous = parentWidget();
+    if (MainWindow && previous != MainWindow) {
+        OldOwner = previous;
+        setParent(MainWindow, dialog_frame::FixedDialogFlags);
+    }
+    LstHPI->clear();
+    for (QPushButton* b : { CmdSelectAll, CmdCancel })
+        b->setEnabled(true);
+    if (HPIFilename.empty()) {
+        Form_Unload();
+        return false;
+    }
+    QDialog::show();
+    ui::BusyPointer busy;
+    const QString path = QString::fromStdString(HPIFilename);
+    CmdOK->setEnabled(false);
+    HPIHandle = hpi::HPIOpen(HPIFilename);
+    if (HPIHandle == 0) {
+        tell(openError(path));
+        Form_Unload();
+        return false;
+    }
+    FillList();
+    if (!mLoaded)
+        return false;
+    if (LstHPI->count() == 0) {
+        tell(QStringLiteral("No features were found in %1.").arg(path));
+        Form_Unload();
+        return false;
+    }
+    LstHPI->setCurrentRow(0);
+    hpi::HPIClose(HPIHandle);
+    HPIHandle = 0;
+    CmdOK->setEnabled(true);
+    return true;
+}
+
+void FrmLoadFeatures::FillList()
+{
+    // Events run after each member; commands that would change the libraries wait meanwhile.
+    ui::OperationGuard guard;
+    const int32_t archive = HPIHandle;
+    std::string member;
+    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
+         next = hpi::HPIGetFiles(archive, next, member)) {
+        TrimAtNull(member);
+        if (text::startsWithIgnoreCase(member, "features\\")) {
+            std::string rest = member.substr(9);
+            const QString world = text::fromCp1252(SplitFirstFolder(rest));
+            if (LstHPI->findItems(world, Qt::MatchFixedString).isEmpty()) {
+                auto* item = new QListWidgetItem(world, LstHPI);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+            }
+        }
+        ui::DoEvents();
+        if (!mLoaded || HPIHandle != archive)
+            return;
+    }
+}
+
+void FrmLoadFeatures::CmdSelectAll_Click()
+{
+    for (int i = 0; i < LstHPI->count(); ++i)
+        LstHPI->item(i)->setCheckState(Qt::Checked);
+}
+
+void FrmLoadFeatures::CmdOK_Click()
+{
+    if (!mLoaded || !CmdOK->isEnabled())
+        return;
+    for (QPushButton* b : { CmdOK, CmdCancel, CmdSelectAll })
+        b->setEnabled(false);
+    FeatureExcludes.assign(1, std::string());
+    for (int i = 0; i < LstHPI->count(); ++i)
+        if (LstHPI->item(i)->checkState() != Qt::Checked)
+            FeatureExcludes.push_back(text::toCp1252(LstHPI->item(i)->text()));
+    try {
+        loadFeatures(HPIFilename);
+    } catch (const std::exception&) {
+        tell(QStringLiteral("There was an error loading the features of %1.")
+                 .arg(QString::fromStdString(HPIFilename)));
+    }
+    FeatureExcludes.assign(1, std::string());
+    Form_Unload();
+}
+
+void FrmLoadFeatures::loadFeatures(const std::string& archive)
+{
+    ui::OperationGuard running(loadingArchive);
+    if (!running.entered())
+        return;
+    ui::BusyPointer busy;
+    // The archive joins the game's ones, searched first: features of the game's archives keep
+    // their pictures, and this archive's own pictures win.
+    if (!HPIIndex.LoadHPIFirst(archive)) {
+        tell(openError(QString::fromStdString(archive)));
+        return;
+    }
+    LoadArchiveFeatures(archive);
+    FeatureLibrary.CreateTabs();
+}
+
+void FrmLoadFeatures::CmdCancel_Click() { Form_Unload(); }
+
+void FrmLoadFeatures::Form_Unload()
+{
+    if (HPIHandle != 0) {
+        hpi::HPIClose(HPIHandle);
+        HPIHandle = 0;
+    }
+    hide();
+    mLoaded = false;
+    if (OldOwner) {
+        setParent(OldOwner, dialog_frame::FixedDialogFlags);
+        OldOwner = nullptr;
+    }
+}
+
+void FrmLoadFeatures::closeEvent(QCloseEvent* event)
+{
+    // The list or the features are being read: the dialog closes when they are done.
+    if (ui::OperationRunning()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    event->accept();
+}
+
+void FrmLoadFeatures::reject()
+{
+    if (!ui::OperationRunning())
+        Form_Unload();
+}

@@ -1,0 +1,19 @@
+// The file names the commands ask for: an open or save dialog with a filter, a default
+// extension and the question before a file is replaced.
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// The file chosen in an open dialog; empty when it was cancelled.
+QString AskOpenName(const QString& filter, const QString& initDir = QString());
+// The file chosen in a save dialog, with "." and extension added when its name has no dot; empty
+// when the dialog was cancelled, or when the added extension names an existing file that the
+// user keeps.
+QString AskSaveName(const QString& filter, const QString& extension, const QString& title);
+// The save dialog asked about the name as typed; a file the extension turned it into is asked
+// about here. False when the user keeps the existing file.
+bool MayReplace(const QString& chosen, const QString& written, const QString& title);
+
+} // namespace ui

@@ -1,0 +1,183 @@
+// The Import BMP dialog: each file checked as it is chosen, the boxes that take no typing, and
+// OK filing the bitmap as a section where the palette's tabs say.
+#include "dialogs/FrmImportBMP.h"
+#include "dialogs/modal_dialog.h"
+#include "document/document_globals.h"
+#include "platform/pixels/game_palette.h"
+#include "sections/classSections.h"
+#include "sections/section_globals.h"
+#include "support/bmp_fixture.h"
+#include "support/scripted_ui.h"
+#include "support/scripted_window.h"
+#include "view/palette_file.h"
+#include "view/view_globals.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString InvalidFormat = "The bitmap file you selected was an invalid format.  Imported "
+                              "bitmaps must be 256 colors.";
+
+class ImportBmpDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        resetSectionGlobals();
+        resetViewGlobals();
+        resetDocumentGlobals();
+        Palette = pixels::gamePaletteBgr0();
+    }
+    void TearDown() override
+    {
+        resetSectionGlobals();
+        resetViewGlobals();
+        resetDocumentGlobals();
+    }
+    // An 8-bit bitmap of width x height, pixel (x, y) = (x + 2 y) % 5, in the game's palette.
+    QString bitmap(const QString& name, int32_t width, int32_t height, uint16_t bits = 8)
+    {
+        fixture::BmpFields bmp;
+        bmp.width = width;
+        bmp.height = height;
+        bmp.bitCount = bits;
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                bmp.pixels.push_back(uint8_t(bits == 8 ? (x + 2 * y) % 5 : 0));
+        bmp.palette.assign(Palette.begin(), Palette.end());
+        const QString file = dir.path() + "/" + name;
+        fixture::writeFile(file, fixture::bmpBytes(bmp));
+        return file;
+    }
+    // Chooses file through the browse button of box index.
+    void choose(FrmImportBMP& dialog, int index, const QString& file)
+    {
+        user.answerFile(file);
+        dialog.CmdBrowse[size_t(index)]->click();
+    }
+
+    QTemporaryDir dir;
+    ScriptedUi user;
+    ScriptedWindow view;
+};
+
+} // namespace
+
+TEST_F(ImportBmpDialog, EachFileIsCheckedWhenItIsChosen)
+{
+    FrmImportBMP dialog;
+    EXPECT_FALSE(dialog.CmdOK->isEnabled()) << "nothing chosen yet";
+    EXPECT_EQ(dialog.windowTitle(), "Import BMP");
+
+    // Files refused as bitmaps: the boxes keep what they showed.
+    const QString truncated = dir.path() + "/cut.bmp";
+    std::vector<uint8_t> bytes = fixture::readFile(bitmap("whole.bmp", 64, 64));
+    bytes.resize(bytes.size() - 700);
+    fixture::writeFile(truncated, bytes);
+    for (const QString& bad : { bitmap("deep.bmp", 64, 64, 24), bitmap("tiny.bmp", 31, 40),
+             bitmap("thin.bmp", 40, 31), truncated, dir.path() + "/none.bmp" }) {
+        user.clear();
+        choose(dialog, 0, bad);
+        ASSERT_EQ(user.messages(), QStringList { InvalidFormat }) << bad.toStdString();
+        EXPECT_EQ(user.lastMessage()->title, "Import BMP");
+        EXPECT_EQ(user.lastMessage()->style, ui::vbInformation);
+        EXPECT_TRUE(dialog.TxtFilename[0]->text().isEmpty());
+    }
+    EXPECT_FALSE(dialog.CmdOK->isEnabled());
+    EXPECT_EQ(user.shown().front().kind, "open");
+    EXPECT_EQ(user.shown().front().request.Filter, "Bitmap files (*.bmp)|*.bmp");
+
+    struct Case
+    {
+        int32_t width, height, cols, rows;
+        int32_t heightWidth, heightHeight; // a height map refused, then the fitting one
+    } cases[] = { { 1024, 512, 32, 16, 64, 33 }, { 1000, 500, 31, 15, 62, 31 } };
+    for (const Case& k : cases) {
+        const QString picture = bitmap("p.bmp", k.width, k.height);
+        choose(dialog, 0, picture);
+        EXPECT_EQ(dialog.BitmapTiles, (std::array<int32_t, 2> { k.cols, k.rows }));
+        EXPECT_TRUE(dialog.CmdOK->isEnabled());
+        user.clear();
+        choose(dialog, 1, bitmap("wrong.bmp", k.heightWidth, k.heightHeight));
+        EXPECT_EQ(user.messages(),
+            QStringList { QString("The height map must be exactly 1/16 the size of the bitmap you "
+                                  "are importing.  The height map for the selected bitmap should "
+                                  "have these dimensions:  Width: %1  Height: %2")
+                              .arg(2 * k.cols)
+                              .arg(2 * k.rows) });
+        EXPECT_EQ(user.lastMessage()->title, ui::ProgramName);
+        EXPECT_TRUE(dialog.TxtFilename[1]->text().isEmpty());
+        const QString heights = bitmap("h.bmp", 2 * k.cols, 2 * k.rows);
+        choose(dialog, 1, heights);
+        EXPECT_EQ(dialog.TxtFilename[1]->text(), heights);
+        EXPECT_EQ(dialog.TxtFilename[0]->text(), picture);
+    }
+
+    // A new bitmap asks for its height map again; a cancelled choice changes nothing.
+    const QString next = bitmap("next.bmp", 64, 32);
+    choose(dialog, 0, next);
+    EXPECT_TRUE(dialog.TxtFilename[1]->text().isEmpty());
+    choose(dialog, 0, QString());
+    EXPECT_EQ(dialog.TxtFilename[0]->text(), next);
+}
+
+TEST_F(ImportBmpDialog, TheBoxesTakeNoTyping)
+{
+    FrmImportBMP dialog;
+    dialog.show();
+    const QString file = bitmap("p.bmp", 64, 64);
+    choose(dialog, 0, file);
+    for (QLineEdit* box : dialog.TxtFilename) {
+        const QString before = box->text();
+        box->setFocus();
+        QTest::keyClicks(box, "abc");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text(), before);
+    }
+}
+
+TEST_F(ImportBmpDialog, OkFilesTheSectionUnderTheChosenTabs)
+{
+    SectionLibrary.AddSection("a.hpi", "sections\\arctic\\rocks\\r1.sct");
+    SectionLibrary.AddSection("a.hpi", "sections\\green\\grass\\g1.sct");
+    SectionLibrary.AddSection("a.hpi", "sections\\green\\trees\\t1.sct");
+    view.tabs[size_t(ui::Surface::SectionPalette)] = { 1, 1 };
+    const QString picture = bitmap("Cliffs.bmp", 100, 70);
+    const QString heights = bitmap("CliffsHeight.bmp", 6, 4);
+
+    EXPECT_TRUE(whileModal<FrmImportBMP>([] { FrmImportBMP::Show(nullptr); },
+        [&](FrmImportBMP& dialog) {
+            choose(dialog, 0, picture);
+            choose(dialog, 1, heights);
+            dialog.CmdOK->click();
+            EXPECT_FALSE(dialog.isVisible()) << "OK closes the dialog";
+        }));
+    const auto& trees = SectionLibrary.worlds()[1]->categories()[1]->sections();
+    ASSERT_EQ(trees.size(), 2u);
+    const classSection& s = *trees[1];
+    EXPECT_EQ(s.Name, "Cliffs.sct");
+    EXPECT_EQ(s.Width, 3);
+    EXPECT_EQ(s.Height, 2);
+    // Tile 5 is cell (2, 1): its pixel (4, 6) is picture pixel (68, 38).
+    EXPECT_EQ(s.tileData()[5 * 1024 + 32 * 6 + 4], (68 + 2 * 38) % 5);
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            expected.push_back(uint8_t((x + 2 * y) % 5));
+    EXPECT_EQ(s.heightData(), expected);
+    EXPECT_EQ(SelectedSection.get(), &s);
+    EXPECT_EQ(view.paletteScrolls[size_t(ui::Surface::SectionPalette)], std::vector<int32_t> { 1 });
+
+    // Cancel files nothing.
+    EXPECT_TRUE(whileModal<FrmImportBMP>([] { FrmImportBMP::Show(nullptr); },
+        [&](FrmImportBMP& dialog) {
+            choose(dialog, 0, picture);
+            dialog.CmdCancel->click();
+        }));
+    EXPECT_EQ(trees.size(), 2u);
+}

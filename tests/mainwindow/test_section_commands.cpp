@@ -1,0 +1,237 @@
+// The Sections and Features menus: the height offset of pasted sections, the chosen section's
+// bitmap, Clear All's question, and an archive tileset imported beside the game's archives.
+#include "file_commands_fixture.h"
+
+#include "document/modBmp.h"
+#include "features/classFeature.h"
+#include "features/classFeatures.h"
+#include "features/feature_definitions.h"
+#include "features/feature_globals.h"
+#include "platform/text.h"
+#include "sections/classSection.h"
+#include "sections/classSections.h"
+#include "sections/modSections.h"
+#include "sections/section_globals.h"
+#include "support/bmp_fixture.h"
+#include "support/gaf_fixture.h"
+#include "support/sct_fixture.h"
+#include "widgets/controls.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+
+std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+const std::string TreesTdf = "[Pine]\r\n{\r\n\tcategory=Trees;\r\n\tfootprintx=1;\r\n"
+                             "\tfootprintz=1;\r\n\tfilename=trees;\r\n\tseqname=pine;\r\n}\r\n";
+
+class SectionCommands : public WindowWithMaps
+{
+protected:
+    void SetUp() override
+    {
+        WindowWithMaps::SetUp();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+    }
+    void TearDown() override
+    {
+        WindowWithMaps::TearDown();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+    }
+    void run(const char* item)
+    {
+        window->action(item)->trigger();
+        QApplication::processEvents();
+    }
+    static std::string sprite(uint8_t colour, int width)
+    {
+        return bytes(fixture::writeGaf({ { "pine",
+            { fixture::gafRawFrame(width, 6, std::vector<uint8_t>(size_t(width) * 6, colour)) } } }));
+    }
+    // The sections of one world's category, by name.
+    static QStringList sectionNames(const std::string& world, const std::string& category)
+    {
+        QStringList names;
+        for (const auto& w : SectionLibrary.worlds())
+            if (text::equalsIgnoreCase(w->Name, world))
+                for (const auto& c : w->categories())
+                    if (text::equalsIgnoreCase(c->Name, category))
+                        for (const auto& s : c->sections())
+                            if (!s->Name.empty())
+                                names << QString::fromStdString(s->Name);
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(SectionCommands, HeightOffsetIsRoundedHeldToItsRangeAndKeptForNoSixteenBitNumber)
+{
+    const struct
+    {
+        QString answer;
+        int16_t offset;
+    } answers[] = { { "300", 255 }, { "-1000", -255 }, { "12.5", 12 }, { "13.5", 14 },
+        { "40abc", 40 }, { "word", 0 }, { "", 0 }, { QString(), 0 }, { "70000", 33 },
+        { "-32769", 33 }, { "1e300", 33 } };
+    for (const auto& a : answers) {
+        SectionHeightOffset = 33;
+        user.clear();
+        user.answerInput(a.answer);
+        run("mnuSectionsSetHeightOffset");
+        EXPECT_EQ(SectionHeightOffset, a.offset) << a.answer.toStdString();
+        ASSERT_EQ(user.shown().size(), 1u);
+        EXPECT_EQ(user.shown()[0].text,
+            "Enter a value to offset the height of pasted sections (-255 to 255).");
+        EXPECT_EQ(user.shown()[0].title, "Section Height Offset");
+    }
+}
+
+TEST_F(SectionCommands, HeightOffsetMovesTheSliderOnlyInOffsetMode)
+{
+    SectionHeightOffset = 0;
+    window->ScrollHeight->setValue(100);
+    window->LblHeight->setText("100");
+    user.answerInput("-40");
+    run("mnuSectionsSetHeightOffset");
+    EXPECT_EQ(SectionHeightOffset, -40);
+    EXPECT_EQ(window->ScrollHeight->value(), 100) << "Solid is selected";
+    EXPECT_EQ(window->LblHeight->text(), "100");
+
+    window->optOffset->click();
+    user.answerInput("60");
+    run("mnuSectionsSetHeightOffset");
+    EXPECT_EQ(window->ScrollHeight->value(), 60);
+    EXPECT_EQ(window->LblHeight->text(), "60");
+}
+
+TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
+{
+    run("mnuSectionsExportBMP");
+    EXPECT_TRUE(user.shown().empty()) << "no section chosen, no dialog";
+
+    const std::string archive = path("one.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(archive,
+        { { "sections\\w\\c\\one.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
+    auto section = std::make_shared<classSection>();
+    section->Name = "one.sct";
+    section->HPIName = archive;
+    section->Filename = "sections\\w\\c\\one.sct";
+    ASSERT_TRUE(section->LoadSection());
+    SelectedSection = section;
+    user.answerFile(path("one"));
+    run("mnuSectionsExportBMP");
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].request.Filter, "Bitmap files (*.bmp)|*.bmp");
+    ASSERT_TRUE(LoadBitmapFile(path("one.bmp"), false));
+    EXPECT_EQ(BmpHeader.biWidth, 64);
+    EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(SectionCommands, ClearAllAsksFirst)
+{
+    NewMap(4, 4);
+    RefreshInterface();
+    user.answerMsgBox(ui::vbNo);
+    run("mnuFeaturesRemove");
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].text,
+        "This will clear all the features from your map.  Do you want to continue?");
+    EXPECT_EQ(user.shown()[0].title, "Clear Features");
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+}
+
+TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)
+{
+    const std::string game = path("game.hpi").toStdString();
+    const std::string picked = path("tileset.hpi").toStdString();
+    const sctfixture::SctFile one = sctfixture::distinctTiles(1, 1);
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "sections\\greenworld\\rocks\\r1.sct", bytes(sctfixture::sctBytes(one)) },
+            { "anims\\trees.gaf", sprite(5, 4) }, { "features\\arctic\\trees.tdf", TreesTdf } }));
+    ASSERT_TRUE(fixture::writeGameArchive(picked,
+        { { "sections\\desert\\dunes\\d1.sct", bytes(sctfixture::sctBytes(one)) },
+            { "anims\\other.gaf", sprite(6, 3) } }));
+    StartupFinished = true;
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    LoadSectionLibrary();
+    LoadFeatureLibrary();
+    SectionLibrary.CreateTabs();
+    FeatureLibrary.CreateTabs();
+
+    user.answerFile(QString::fromStdString(picked));
+    run("mnuSectionsImportTileset");
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].request.Filter,
+        "HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; *.ufo");
+    EXPECT_EQ(sectionNames("Desert", "Dunes"), QStringList { "d1.sct" });
+    EXPECT_EQ(sectionNames("Greenworld", "Rocks"), QStringList { "r1.sct" })
+        << "the game's sections are kept, once";
+
+    // The game's archive is still searched, after the picked one.
+    std::string archive, member;
+    HPIIndex.FindFile(classHPI::Sections, "r1.sct", archive, member);
+    EXPECT_EQ(archive, game);
+    HPIIndex.FindFile(classHPI::Anims, "anims\\other.gaf", archive, member);
+    EXPECT_EQ(archive, picked);
+    std::vector<std::string> archives, members;
+    HPIIndex.CopyArrays(classHPI::Sections, archives, members);
+    ASSERT_GE(archives.size(), 2u);
+    EXPECT_EQ(archives[0], picked) << "the picked archive comes first";
+
+    // A feature of the game's archives still gets its picture.
+    FeatureLibrary.ClearMemory();
+    FeatureLibrary.LoadMemory();
+    const auto& pine = FeatureLibrary.worlds()[0]->categories()[0]->features()[0];
+    EXPECT_EQ(pine->Width, 4);
+}
+
+TEST_F(SectionCommands, ATilesetThatCannotBeOpenedIsToldAndTheIndexKept)
+{
+    const std::string game = path("game.hpi").toStdString();
+    const sctfixture::SctFile one = sctfixture::distinctTiles(1, 1);
+    ASSERT_TRUE(fixture::writeGameArchive(
+        game, { { "sections\\greenworld\\rocks\\r1.sct", bytes(sctfixture::sctBytes(one)) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    fixture::writeFile(path("broken.hpi"), std::vector<uint8_t> { 'H', 'A', 'P', 'I', 1, 2 });
+
+    user.answerFile(path("broken.hpi"));
+    run("mnuSectionsImportTileset");
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().back().contains("broken.hpi"));
+    std::string archive, member;
+    HPIIndex.FindFile(classHPI::Sections, "r1.sct", archive, member);
+    EXPECT_EQ(archive, game);
+    EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
+{
+    const std::string game = path("game.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "sections\\greenworld\\rocks\\r1.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    StartupFinished = true;
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    NewMap(2, 2);
+    RefreshInterface();
+
+    window->action("mnuEditSelectAll")->trigger();
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_EQ(rocks[1]->Width, 2) << "the whole map, 2 x 2 tiles";
+    EXPECT_TRUE(user.messages().isEmpty());
+}
