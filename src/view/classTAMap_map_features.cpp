@@ -156,18 +156,3 @@ void classTAMap::FeaturesRemoveAll()
     TNTHeader[7] = 0;
     DrawMap();
 }
-
-void classTAMap::FeaturesFillOverlay()
-{
-    // Not built yet: scattering the chosen features over the floating selection.
-}
-
-void classTAMap::FeaturesRemoveRegion()
-{
-    // Not built yet: removing the features under the floating selection.
-}
-
-void classTAMap::FeaturesRemoveAll()
-{
-    // Not built yet: removing every feature of the map.
-}

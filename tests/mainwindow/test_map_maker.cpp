@@ -322,10 +322,8 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
 
     // The final minimap, from the tiles the map now has.
     QAction* refresh = window->action("mnuSpecialCreateHighQualityMini");
-    if (refresh->isEnabled())
-        refresh->trigger();
-    else
-        map().MiniMapCreateFinal();
+    ASSERT_TRUE(refresh->isEnabled());
+    refresh->trigger();
     EXPECT_NE(map().Minimap.data(), draft);
 
     // Map Settings.
