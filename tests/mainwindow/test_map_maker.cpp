@@ -13,7 +13,6 @@
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
-#include "mainwindow/modInterface.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/settings.h"
 #include "sections/classSection.h"
@@ -22,38 +21,30 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
+#include "support/tdf_fixture.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
-#include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
 constexpr int32_t Blank = 100; // what every pixel of a new map's one tile holds
 
 std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
-std::string crlf(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        if (c == '\n')
-            out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 int32_t le32(const std::vector<uint8_t>& b, size_t at)
 {
@@ -63,6 +54,13 @@ int32_t le32(const std::vector<uint8_t>& b, size_t at)
 uint16_t le16(const std::vector<uint8_t>& b, size_t at)
 {
     return uint16_t(b.at(at) | b.at(at + 1) << 8);
+}
+// count bytes from at; a block past the end throws, which fails the test.
+std::vector<uint8_t> slice(const std::vector<uint8_t>& b, size_t at, size_t count)
+{
+    if (at > b.size() || count > b.size() - at)
+        throw std::out_of_range("a block lies past the end of the map file");
+    return std::vector<uint8_t>(b.begin() + long(at), b.begin() + long(at + count));
 }
 
 // A map file taken apart by its header's offsets, as the game reads it.
@@ -88,23 +86,19 @@ struct SavedMap
             heights.push_back(b.at(size_t(header[4]) + 4 * i));
             features.push_back(le16(b, size_t(header[4]) + 4 * i + 1));
         }
-        const auto tileStart = b.begin() + header[5];
-        tiles.assign(tileStart, tileStart + size_t(header[6]) * 1024);
+        tiles = slice(b, size_t(header[5]), size_t(header[6]) * 1024);
         for (size_t i = 0; i < size_t(header[7]); ++i) {
-            const char* name
-                = reinterpret_cast<const char*>(&b.at(size_t(header[8]) + 132 * i + 4));
+            const std::vector<uint8_t> entry = slice(b, size_t(header[8]) + 132 * i, 132);
+            const auto* name = reinterpret_cast<const char*>(entry.data() + 4);
             featureNames.emplace_back(name, strnlen(name, 128));
         }
         minimapWidth = le32(b, size_t(header[10]));
         minimapHeight = le32(b, size_t(header[10]) + 4);
-        const auto pictureStart = b.begin() + header[10] + 8;
-        minimap.assign(pictureStart, pictureStart + 252 * 252);
+        minimap = slice(b, size_t(header[10]) + 8, 252 * 252);
     }
     std::vector<uint8_t> tileAt(size_t col, size_t row) const
     {
-        const size_t n = tileMap.at(row * size_t(header[1] / 2) + col);
-        return std::vector<uint8_t>(
-            tiles.begin() + long(n * 1024), tiles.begin() + long(n * 1024 + 1024));
+        return slice(tiles, size_t(tileMap.at(row * size_t(header[1] / 2) + col)) * 1024, 1024);
     }
 };
 
@@ -185,10 +179,9 @@ protected:
                 { "sections\\greenworld\\rocks\\stone.sct", bytes(sctfixture::sctBytes(stone)) },
                 { "anims\\trees.gaf", sprite },
                 { "features\\greenworld\\trees.tdf",
-                    crlf("[Pine]\n{\n\tcategory=Trees;\n\tfootprintx=1;\n\tfootprintz=1;\n"
-                         "\tfilename=trees;\n\tseqname=pine;\n}\n"
-                         "[Spruce]\n{\n\tcategory=Trees;\n\tfootprintx=1;\n\tfootprintz=1;\n"
-                         "\tfilename=trees;\n\tseqname=spruce;\n}\n") } }));
+                    fixture::tdfText({ { "Pine", "Trees", 1, 1, "trees", "pine", "" },
+                                         { "Spruce", "Trees", 1, 1, "trees", "spruce", "" } },
+                        fixture::TdfLayout::Packed) } }));
         gameFolder = std::make_unique<GameFolderVariable>(game.path());
         // The start-up loads both libraries, whatever an earlier run left ticked.
         ui::SaveSetting("Startup", "LoadSections", "1");
@@ -279,6 +272,8 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     ASSERT_EQ(map().Width(), 128);
     ASSERT_EQ(map().Height(), 128);
     const std::vector<uint8_t> draft = map().Minimap.data();
+    ASSERT_GE(window->Canvas->width(), 720) << "room for every point the run presses";
+    ASSERT_GE(window->Canvas->height(), 580);
 
     // Sections: the block dropped at tile (3, 2), the stone at tile (18, 8), which puts the
     // block down; a click on bare ground puts the stone down.
@@ -344,6 +339,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     window->action("mnuFileSaveAs")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(QFileInfo::exists(saved));
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + saved) << "the caption names the map's file";
     EXPECT_TRUE(user.messages().isEmpty()) << messages().toStdString();
 
     // The archive holds the map file, its settings and the credit, and nothing else.
