@@ -88,16 +88,8 @@ public:
     std::function<void(ui::Surface, ui::PaletteTabs)> onTabSelected;
     // Shown state of each palette from each strip down, as last set (empty: never set).
     std::array<std::array<std::optional<bool>, 2>, ui::SurfaceCount> paletteShown {};
-    // What the test hands out: each palette's category strip height and scroll position.
+    // What the test hands out: each palette's category strip height.
     std::array<int32_t, ui::SurfaceCount> tabHeights {};
-    std::array<int32_t, ui::SurfaceCount> scrollValues {};
-    struct ScrollBarState
-    {
-        int32_t max = 0;
-        int32_t largeChange = 0;
-        std::optional<bool> shown;
-    };
-    std::array<ScrollBarState, ui::SurfaceCount> scrollBars {};
     std::vector<bool> featureOptions;
     int layouts = 0;
 
