@@ -5,10 +5,8 @@
 #include "dialogs/dialog_frame.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
-#include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "widgets/controls.h"
-#include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -20,10 +18,7 @@
 namespace {
 
 // A start-up key's tick: on exactly when the stored number is 1 (missing: on).
-bool storedTick(const char* key)
-{
-    return text::roundHalfEven(boxNumber(ui::GetSetting("Startup", key, "1"))) == 1;
-}
+bool storedTick(const char* key) { return ui::GetSettingFlag("Startup", key, true); }
 
 QCheckBox* tick(QWidget* parent, const char* name, const char* caption)
 {

@@ -6,7 +6,6 @@
 #include "document/hpi_index.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
-#include "platform/text.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
@@ -64,8 +63,7 @@ void setTextColor(QWidget* label, const QColor& color)
 // A tick box's stored state: 0 off, 1 on; any other value keeps the designed tick.
 void applyStoredTick(QCheckBox* box, const QString& key)
 {
-    const int64_t value
-        = text::roundHalfEven(text::leadingNumber(text::toCp1252(ui::GetSetting("Startup", key, "1"))));
+    const std::optional<int32_t> value = ui::GetSettingNumber("Startup", key);
     if (value == 0 || value == 1)
         box->setChecked(value == 1);
 }

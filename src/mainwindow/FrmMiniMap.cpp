@@ -20,8 +20,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int TwipsPerPixel = 15;
@@ -78,13 +76,6 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
     if (top != 0)
         place.top = top;
     return place;
-}
-
-QPoint whollyInside(const QRect& room, QPoint at, QSize size)
-{
-    const int right = std::max(room.left(), room.right() + 1 - size.width());
-    const int bottom = std::max(room.top(), room.bottom() + 1 - size.height());
-    return { std::clamp(at.x(), room.left(), right), std::clamp(at.y(), room.top(), bottom) };
 }
 
 FrmMiniMap::FrmMiniMap(QWidget* owner)

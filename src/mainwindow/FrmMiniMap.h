@@ -2,6 +2,8 @@
 // shows; a click or drag with the left button moves the main view there.
 #pragma once
 
+#include "mainwindow/window_place.h"
+
 #include <QPointF>
 #include <QRect>
 #include <QString>
@@ -35,10 +37,6 @@ struct MinimapPlacement
 MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& storedTop,
     int defaultLeft, int defaultTop, int screenWidth, int screenHeight, int windowWidth,
     int windowHeight);
-
-// The top-left corner at which a window of size lies wholly inside room, as near to at as it
-// can be (at the top-left of room when it is larger).
-QPoint whollyInside(const QRect& room, QPoint at, QSize size);
 
 class FrmMiniMap : public QWidget
 {

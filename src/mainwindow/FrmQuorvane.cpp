@@ -14,7 +14,6 @@
 #include "mainwindow/modInterface.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
@@ -55,6 +54,8 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
     setObjectName("FrmQuorvane");
     setWindowTitle("Quorvane");
     resize(1024, 768);
+    // Maximised as designed, until the settings say otherwise.
+    setWindowState(Qt::WindowMaximized);
     MainWindow = this;
     mArguments = QCoreApplication::arguments();
     createControls();
@@ -253,22 +254,6 @@ void FrmQuorvane::InitializeHeightPalette()
 {
     WaterColors = DefaultWaterColors;
     LandColors = DefaultLandColors;
-}
-
-void FrmQuorvane::SettingsLoad()
-{
-    // The stored window place and options are read here once settings are part of the editor;
-    // the pass ends by laying the window out.
-    InitFileOpenDir = ui::GetSetting("Locations", "InitFileOpenDir");
-    InitFileSaveDir = ui::GetSetting("Locations", "InitFileSaveDir");
-    Form_Resize();
-}
-
-// The window place and options are stored here once settings are part of the editor.
-void FrmQuorvane::SettingsSave()
-{
-    ui::SaveSetting("Locations", "InitFileOpenDir", InitFileOpenDir);
-    ui::SaveSetting("Locations", "InitFileSaveDir", InitFileSaveDir);
 }
 
 void FrmQuorvane::DoCommands()

@@ -261,6 +261,9 @@ private:
     void createMapSectionFeatureHelpMenus();
     void createToolbar();
     void createToolbox();
+    // The Help menu's web links, and their switching on by the addresses the settings hold.
+    void createHelpLinks(QMenu* help);
+    void refreshHelpLinks();
     void connectFileCommands();
     void connectDialogCommands();
     void connectEditMapCommands();
@@ -288,6 +291,8 @@ private:
     void mnuFeaturesCustomFill_Click();
     void mnuViewOptions_Click();
     void mnuHelpAbout_Click();
+    // A web link of the Help menu: opens the address stored under key, if there is one.
+    void mnuOnline_Click(const char* key);
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
     void viewSwitch_Click(QAction* button);
@@ -299,6 +304,12 @@ private:
     void PicToolSize_MouseMove(double x);
     void PicToolSize_MouseUp(double x);
     void moveSplitter(int left);
+    // The settings' parts: the window's place and state, the extra game folders.
+    void loadWindowPlace();
+    void loadWindowState();
+    void saveWindowPlace();
+    void loadGameFolders();
+    void saveGameFolders();
 
     // Placing controls of the window (twips) and of pixel panels; a negative size is skipped.
     void placeTwips(QWidget* control, int left, int top, int width, int height);
@@ -340,6 +351,9 @@ private:
 
     QWidget* mClient = nullptr;
     QHash<const QWidget*, QRect> mTwips;
+    // Where the splitter was put, in twips; the layout keeps the bar within the window, so a
+    // window made narrower for a while gives the place back when it widens again.
+    int mSplitterLeft = 0;
     std::array<QAction*, 27> mToolbarButtons {};
     std::array<QAction*, 7> mToolboxButtons {};
     QStringList mArguments;

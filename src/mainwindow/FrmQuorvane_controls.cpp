@@ -75,6 +75,7 @@ void FrmQuorvane::createControls()
     PicToolSize = pictureBox(mClient, "PicToolSize");
     PicToolSize->setCursor(Qt::SizeHorCursor);
     placeTwips(PicToolSize, 2460, 420, 45, 2895);
+    mSplitterLeft = 2460;
     connect(PicToolSize, &PictureBox::mouseDown, this,
         [this](Qt::MouseButton button, Qt::MouseButtons, QPointF pos) {
             PicToolSize_MouseDown(button, pos.x() * Twips);

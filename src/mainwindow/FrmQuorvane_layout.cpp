@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +39,14 @@ void place(QWidget* control, int left, int top, int width, int height)
 }
 
 bool shown(const QWidget* control) { return !control->isHidden(); }
+
+// The splitter's place in a window of inner width SW: from 2000 twips up to, not including,
+// half the width, so the canvas always keeps room.
+int splitterInWindow(int left, int SW)
+{
+    const int half = int(std::floor(SW / 2.0));
+    return std::clamp(left, SplitterMinimum, std::max(SplitterMinimum, half - 1));
+}
 
 QColor vbColor(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
@@ -69,8 +78,9 @@ void FrmQuorvane::Form_Resize()
     const QRect button = twipsGeometry(CmdBtn);
     placeTwips(CmdBtn, SW + 1000, button.top(), button.width(), button.height());
     const QRect bar = twipsGeometry(PicToolSize);
-    placeTwips(PicToolbox, twipsGeometry(PicToolbox).left(), TB, bar.left(), SH - TB - ST);
-    placeTwips(PicToolSize, bar.left(), bar.top(), bar.width(), SH - bar.top() - ST);
+    const int splitter = splitterInWindow(mSplitterLeft, SW);
+    placeTwips(PicToolbox, twipsGeometry(PicToolbox).left(), TB, splitter, SH - TB - ST);
+    placeTwips(PicToolSize, splitter, bar.top(), bar.width(), SH - bar.top() - ST);
     layoutPalettePanels();
     layoutCanvas();
     // The palettes are drawn again for their new size.
@@ -157,6 +167,7 @@ void FrmQuorvane::layoutCanvas()
 void FrmQuorvane::moveSplitter(int left)
 {
     const int SH = mClient->height() * Twips;
+    mSplitterLeft = left;
     placeTwips(PicToolSize, left, SplitterMargin, SplitterWidth, SH - 2 * SplitterMargin);
 }
 

@@ -221,12 +221,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
         [] { FrmLoadFeatures::ChooseArchive(); });
 
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
-    // The web links wait for their addresses.
-    markPending(addItem(help, "mnuOnlineOstrel", "&Ostrel Map Design"));
-    markPending(addItem(help, "mnuOnlineDrellwick", "&Drellwick Online"));
-    markPending(addItem(help, "mnuOnlineAnnihilation", "Annihilation C&enter"));
-    markPending(addItem(help, "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation"));
-    markPending(addItem(help, "mnuOnlinePellow", "Pellow &Maps"));
+    createHelpLinks(help);
     addBreak(help, "mnuOnlineBreak2");
     addItem(help, "mnuFileReportBug", "Report Quorvane &Bug...")->setVisible(false);
     addItem(help, "mnuHelpAbout", "&About Quorvane Map Editor...");

@@ -191,6 +191,15 @@ void MainWindowSeam::showPaletteScrollBar(ui::Surface palette, bool shown)
         bar->setVisible(shown);
 }
 
+int32_t MainWindowSeam::paletteScrollBarWidth(ui::Surface palette) const
+{
+    // The bar's own width once laid out; before that, the width the style gives it.
+    const ScrollBar* bar = controls(palette).bar;
+    if (!bar)
+        return 0;
+    return bar->isVisible() ? bar->width() : bar->sizeHint().width();
+}
+
 void MainWindowSeam::showFeatureOptions(bool shown)
 {
     mWindow.FrameFeatureOptions->setVisible(shown);

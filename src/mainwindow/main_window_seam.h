@@ -46,6 +46,7 @@ public:
     int32_t paletteScrollValue(ui::Surface palette) const override;
     void setPaletteScrollRange(ui::Surface palette, int32_t max, int32_t largeChange) override;
     void showPaletteScrollBar(ui::Surface palette, bool shown) override;
+    int32_t paletteScrollBarWidth(ui::Surface palette) const override;
     void showFeatureOptions(bool shown) override;
     void layOutWindow() override;
 

@@ -1,10 +1,12 @@
 // A main window started the way the program starts it, with a chosen command line, answered
-// by a scripted user; the start-up window is closed again at the end.
+// by a scripted user and with an empty settings store of its own; the start-up window is closed
+// again at the end.
 #pragma once
 
 #include "dialogs/FrmStartup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/scripted_ui.h"
+#include "support/settings_store.h"
 #include "view/tool_state.h"
 
 #include <QApplication>
@@ -16,15 +18,26 @@
 class StartedWindow : public ::testing::Test
 {
 protected:
+    ScopedSettingsStore settings;
     ScriptedUi user;
     std::unique_ptr<FrmQuorvane> window;
 
+    // Started as a normal window of the given size, not maximised as designed.
     void start(const QStringList& arguments = { "quorvane" }, QSize size = QSize(1024, 768))
+    {
+        create(arguments);
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(size);
+        load();
+    }
+    void create(const QStringList& arguments = { "quorvane" })
     {
         resetToolGlobals();
         window = std::make_unique<FrmQuorvane>();
         window->setArguments(arguments);
-        window->resize(size);
+    }
+    void load()
+    {
         ASSERT_TRUE(window->Load());
         QApplication::processEvents();
     }

@@ -2,6 +2,7 @@
 #include "main_window_fixture.h"
 
 #include "mainwindow/modInterface.h"
+#include "platform/ui/settings.h"
 #include "widgets/controls.h"
 
 #include <QMouseEvent>
@@ -168,4 +169,36 @@ TEST_F(Layout, ARightPressEndsTheDragAndAStrayReleaseDoesNothing)
     move(60);
     EXPECT_EQ(window->PicToolbox->geometry(), toolbox);
     EXPECT_EQ(window->PicToolSize->backColor(), window->palette().color(QPalette::Button));
+}
+
+TEST_F(Layout, AStoredSplitterIsPlacedWithinTheWindow)
+{
+    const struct
+    {
+        const char* stored;
+        int expected; // -1: up to, not including, half the window's width
+    } cases[] = { { "99999999", -1 }, { "1e300", 2460 }, { "100", 2000 }, { "-5000", 2000 },
+        { "3100.5", 3100 }, { "0", 2460 }, { "abc", 2460 } };
+    for (const auto& c : cases) {
+        ui::SaveSetting("Startup", "SliderLeft", c.stored);
+        start();
+        const int expected = c.expected < 0 ? client().width() * 15 / 2 - 1 : c.expected;
+        EXPECT_EQ(splitter(), expected) << c.stored;
+        EXPECT_EQ(window->PicToolbox->width(), px(expected)) << c.stored;
+        EXPECT_EQ(window->twipsGeometry(window->Canvas).left(), expected + 45) << c.stored;
+    }
+}
+
+TEST_F(Layout, ANarrowerWindowPullsTheSplitterInAndAWiderOneGivesItsPlaceBack)
+{
+    ui::SaveSetting("Startup", "SliderLeft", "7000");
+    start();
+    ASSERT_EQ(splitter(), 7000);
+    window->resize(700, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(splitter(), client().width() * 15 / 2 - 1);
+    EXPECT_GT(window->Canvas->width(), client().width() / 2 - 5) << "the canvas keeps its room";
+    window->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_EQ(splitter(), 7000);
 }

@@ -1,8 +1,12 @@
 // The per-user settings store: INI file of the user's scope, application "Quorvane", values as text.
 #include "platform/ui/settings.h"
 
+#include "platform/text.h"
+
 #include <QSettings>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace ui {
@@ -30,6 +34,36 @@ QString GetSetting(const QString& section, const QString& key, const QString& de
     return s->value(key).toString();
 }
 
+bool HasSetting(const QString& section, const QString& key)
+{
+    auto s = open();
+    s->beginGroup(section);
+    return s->contains(key);
+}
+
+std::optional<int32_t> GetSettingNumber(const QString& section, const QString& key)
+{
+    if (!HasSetting(section, key))
+        return std::nullopt;
+    const double value = text::leadingNumber(text::toCp1252(GetSetting(section, key)));
+    // Checked before rounding, so an infinity or a huge exponent never reaches an integer.
+    constexpr double limit = 2147483649.0;
+    if (!(std::fabs(value) < limit))
+        return std::nullopt;
+    const int64_t rounded = text::roundHalfEven(value);
+    if (rounded < std::numeric_limits<int32_t>::min()
+        || rounded > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int32_t(rounded);
+}
+
+bool GetSettingFlag(const QString& section, const QString& key, bool whenMissing)
+{
+    if (!HasSetting(section, key))
+        return whenMissing;
+    return GetSettingNumber(section, key) == 1;
+}
+
 void SaveSetting(const QString& section, const QString& key, const QString& value)
 {
     auto s = open();
@@ -47,5 +81,7 @@ void DeleteSetting(const QString& section, const QString& key)
 QString settingsFilePath() { return open()->fileName(); }
 
 void setSettingsFolder(const QString& folder) { overrideFolder = folder; }
+
+QString settingsFolder() { return overrideFolder; }
 
 } // namespace ui

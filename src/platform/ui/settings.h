@@ -3,17 +3,29 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace ui {
 
 inline const char* const SettingsApplication = "Quorvane";
 
 // The value of key in section ("Startup", "Options", "Locations"), or defaultValue when unset.
 QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+bool HasSetting(const QString& section, const QString& key);
+// A stored number read as numbers are read from text (leading blanks skipped, the longest
+// leading number, 0 for a text that is none), rounded with halves to even; nothing when the key
+// is missing or the number does not fit 32 bits.
+std::optional<int32_t> GetSettingNumber(const QString& section, const QString& key);
+// A stored switch, "1" or "0": on exactly when the number read is 1; whenMissing without a key.
+bool GetSettingFlag(const QString& section, const QString& key, bool whenMissing);
 void SaveSetting(const QString& section, const QString& key, const QString& value);
 void DeleteSetting(const QString& section, const QString& key);
 // Where the store lives: the platform's per-user folder unless a test moved it.
 QString settingsFilePath();
 // Tests keep the store in a folder of their own; an empty folder restores the default.
 void setSettingsFolder(const QString& folder);
+// The folder a test moved the store to; empty for the default.
+QString settingsFolder();
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "support/scripted_ui.h"
+#include "support/settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,26 @@ TEST(Settings, ValuesAreTextByGroupWithDefaults)
     EXPECT_EQ(ui::GetSetting("Locations", "RetainFeatures"), "other");
     ui::DeleteSetting("Options", "RetainFeatures");
     EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures", "x"), "x");
+}
+
+TEST(Settings, NumbersAndSwitchesAreReadAsTheEditorReadsNumbersFromText)
+{
+    ScopedSettingsStore store;
+    EXPECT_EQ(ui::GetSettingNumber("Startup", "Left"), std::nullopt) << "missing";
+    EXPECT_TRUE(ui::GetSettingFlag("Startup", "Status", true)) << "missing: the default";
+    const struct
+    {
+        const char* stored;
+        std::optional<int32_t> number;
+        bool flag;
+    } cases[] = { { "1", 1, true }, { " 1", 1, true }, { "1abc", 1, true }, { "0.5", 0, false },
+        { "1.5", 2, false }, { "12.5", 12, false }, { "13.5", 14, false }, { "-7", -7, false },
+        { "", 0, false }, { "abc", 0, false }, { "2", 2, false },
+        { "2147483647", 2147483647, false }, { "-2147483648", -2147483647 - 1, false },
+        { "2147483648", std::nullopt, false }, { "1e300", std::nullopt, false } };
+    for (const auto& c : cases) {
+        ui::SaveSetting("Startup", "Status", c.stored);
+        EXPECT_EQ(ui::GetSettingNumber("Startup", "Status"), c.number) << c.stored;
+        EXPECT_EQ(ui::GetSettingFlag("Startup", "Status", true), c.flag) << c.stored;
+    }
 }

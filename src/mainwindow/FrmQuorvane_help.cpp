@@ -1,0 +1,54 @@
+// The Help menu's web links: each opens the address stored for it in the settings group "Links";
+// an item without an address stays disabled.
+#include "mainwindow/FrmQuorvane.h"
+
+#include "platform/ui/settings.h"
+#include "platform/ui/ui.h"
+
+#include <QAction>
+
+namespace {
+
+struct HelpLink
+{
+    const char* item;
+    const char* caption;
+    const char* key;
+};
+
+// The map-design group's site is the About box's home page and shares its key.
+constexpr HelpLink HelpLinks[] = {
+    { "mnuOnlineOstrel", "&Ostrel Map Design", "HomePage" },
+    { "mnuOnlineDrellwick", "&Drellwick Online", "Drellwick" },
+    { "mnuOnlineAnnihilation", "Annihilation C&enter", "AnnihilationCenter" },
+    { "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation", "Cavedog" },
+    { "mnuOnlinePellow", "Pellow &Maps", "PellowMaps" },
+};
+
+QString linkAddress(const char* key) { return ui::GetSetting("Links", key).trimmed(); }
+
+} // namespace
+
+void FrmQuorvane::createHelpLinks(QMenu* help)
+{
+    for (const HelpLink& link : HelpLinks) {
+        const char* key = link.key;
+        connect(addItem(help, link.item, link.caption), &QAction::triggered, this,
+            [this, key] { mnuOnline_Click(key); });
+    }
+    refreshHelpLinks();
+}
+
+void FrmQuorvane::refreshHelpLinks()
+{
+    for (const HelpLink& link : HelpLinks)
+        action(link.item)->setEnabled(!linkAddress(link.key).isEmpty());
+}
+
+void FrmQuorvane::mnuOnline_Click(const char* key)
+{
+    const QString address = linkAddress(key);
+    // What the browser makes of the address is its own affair; nothing is reported.
+    if (!address.isEmpty())
+        ui::OpenUrl(address);
+}

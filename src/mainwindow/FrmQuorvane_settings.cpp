@@ -1,0 +1,170 @@
+// The main window's per-user settings, read once at the end of start-up and written once at exit:
+// its place and state, the splitter, the status bar, the minimap size, two options, the extra
+// game folders and the start folders of the file dialogs.
+#include "mainwindow/FrmQuorvane.h"
+
+#include "document/document_globals.h"
+#include "features/feature_globals.h"
+#include "mainwindow/modInterface.h"
+#include "mainwindow/window_place.h"
+#include "platform/text.h"
+#include "platform/ui/settings.h"
+#include "view/tool_state.h"
+#include "widgets/controls.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <optional>
+
+namespace {
+
+constexpr int Twips = 15;
+
+// A stored place or size in twips; nothing when none is stored or it is 0.
+std::optional<int32_t> storedTwips(const char* key)
+{
+    const std::optional<int32_t> value = ui::GetSettingNumber("Startup", key);
+    if (value == 0)
+        return std::nullopt;
+    return value;
+}
+
+int toPixels(int32_t twips) { return int(text::roundHalfEven(twips / double(Twips))); }
+
+QString twips(int pixels) { return QString::number(int64_t(pixels) * Twips); }
+
+QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+QString folderKey(size_t n) { return "Startup" + QString::number(n); }
+
+QList<QRect> availableScreens()
+{
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    return screens;
+}
+
+// The stored form of a window state: 0 normal, 1 minimised, 2 maximised.
+int storedState(Qt::WindowStates state)
+{
+    if (state & Qt::WindowMinimized)
+        return 1;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+void FrmQuorvane::SettingsLoad()
+{
+    if (const std::optional<int32_t> left = storedTwips("SliderLeft"))
+        mSplitterLeft = *left;
+    loadWindowPlace();
+    // Only the four sizes of the menu are sizes of the minimap.
+    const std::optional<int32_t> size = ui::GetSettingNumber("Startup", "Minisize");
+    if (size == 64 || size == 128 || size == 256 || size == 512)
+        MiniSize = int16_t(*size);
+    CheckMinimapSizeMenu();
+    const bool status = ui::GetSettingFlag("Startup", "Status", true);
+    Status->setVisible(status);
+    action("mnuViewStatusBar")->setChecked(status);
+    loadWindowState();
+    RetainFeatures = ui::GetSettingFlag("Options", "RetainFeatures", false);
+    HeightColorsSwitched = ui::GetSettingFlag("Options", "HeightSwitchColors", false);
+    loadGameFolders();
+    InitFileOpenDir = ui::GetSetting("Locations", "InitFileOpenDir");
+    InitFileSaveDir = ui::GetSetting("Locations", "InitFileSaveDir");
+    refreshHelpLinks();
+    Form_Resize();
+}
+
+void FrmQuorvane::loadWindowPlace()
+{
+    const std::optional<int32_t> left = storedTwips("Left"), top = storedTwips("Top"),
+                                 width = storedTwips("Width"), height = storedTwips("Height");
+    if (!left && !top && !width && !height)
+        return;
+    QRect place(pos(), size());
+    if (left)
+        place.moveLeft(toPixels(*left));
+    if (top)
+        place.moveTop(toPixels(*top));
+    if (width > 0)
+        place.setWidth(toPixels(*width));
+    if (height > 0)
+        place.setHeight(toPixels(*height));
+    // A place kept from a screen that is gone comes back onto one that is there, frame and all
+    // (the place's corner is the frame's, its size the inside's).
+    const QSize frame = frameGeometry().size() - geometry().size();
+    place = restoredPlace(QRect(place.topLeft(), place.size() + frame), availableScreens());
+    // A maximised window takes a place only as its normal one; the state comes back after it.
+    const Qt::WindowStates state = windowState();
+    setWindowState(Qt::WindowNoState);
+    move(place.topLeft());
+    resize(place.size() - frame);
+    setWindowState(state);
+}
+
+void FrmQuorvane::loadWindowState()
+{
+    const std::optional<int32_t> state = ui::GetSettingNumber("Startup", "WindowState");
+    // A window closed while minimised opens as a normal window, where the user can see it.
+    if (state == 0 || state == 1)
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    else if (state == 2)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void FrmQuorvane::loadGameFolders()
+{
+    // The game's folder and the program's stay first; an empty key names no folder and is
+    // passed over, the first missing key ends the list.
+    TADirectories.resize(2);
+    for (size_t n = 0; ui::HasSetting("Locations", folderKey(n)); ++n) {
+        const QString folder = ui::GetSetting("Locations", folderKey(n));
+        if (!folder.isEmpty())
+            TADirectories.push_back(folder.toStdString());
+    }
+}
+
+void FrmQuorvane::SettingsSave()
+{
+    const int state = storedState(windowState());
+    // The place of a maximised or minimised window would not be the one it comes back to.
+    if (state == 0)
+        saveWindowPlace();
+    ui::SaveSetting("Startup", "WindowState", QString::number(state));
+    ui::SaveSetting("Startup", "SliderLeft", QString::number(twipsGeometry(PicToolSize).left()));
+    ui::SaveSetting("Startup", "Status", flag(!Status->isHidden()));
+    ui::SaveSetting("Startup", "Minisize", QString::number(MiniSize));
+    ui::SaveSetting("Options", "RetainFeatures", flag(RetainFeatures));
+    ui::SaveSetting("Options", "HeightSwitchColors", flag(HeightColorsSwitched));
+    saveGameFolders();
+    ui::SaveSetting("Locations", "InitFileOpenDir", InitFileOpenDir);
+    ui::SaveSetting("Locations", "InitFileSaveDir", InitFileSaveDir);
+}
+
+void FrmQuorvane::saveWindowPlace()
+{
+    ui::SaveSetting("Startup", "Left", twips(x()));
+    ui::SaveSetting("Startup", "Top", twips(y()));
+    ui::SaveSetting("Startup", "Width", twips(width()));
+    ui::SaveSetting("Startup", "Height", twips(height()));
+}
+
+void FrmQuorvane::saveGameFolders()
+{
+    size_t n = 0;
+    for (size_t i = 2; i < TADirectories.size(); ++i) {
+        if (!TADirectories[i].empty())
+            ui::SaveSetting("Locations", folderKey(n++), QString::fromStdString(TADirectories[i]));
+    }
+    // The keys of an earlier, longer list go, or they would be read back after the new end.
+    for (; ui::HasSetting("Locations", folderKey(n)); ++n)
+        ui::DeleteSetting("Locations", folderKey(n));
+}
