@@ -97,6 +97,15 @@ Compressed compressTiles(const classTAMap& map, ProgressSink& progress)
         out.TileMap.push_back(out.Renumbered[size_t(tile)]);
     }
     const size_t kept = out.TileData.size() / classTAMap::TileBytes;
+    // A tile's checksum depends on its pixels alone: kept tiles keep theirs, when the map's list
+    // covers its graphics.
+    if (map.TileChecksums.size() == out.Renumbered.size()) {
+        out.TileChecksums.reserve(kept);
+        for (size_t t = 0; t < out.Renumbered.size(); ++t)
+            if (out.Renumbered[t] >= 0)
+                out.TileChecksums.push_back(map.TileChecksums[t]);
+        return out;
+    }
     out.TileChecksums.assign(kept, 0);
     pixels::CreateTileChecksumList(out.TileData, out.TileChecksums, int32_t(kept) - 1);
     return out;
