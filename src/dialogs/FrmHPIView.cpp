@@ -11,7 +11,6 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +40,7 @@ FrmHPIView& FrmHPIView::instance()
 }
 
 FrmHPIView::FrmHPIView(QWidget* parent)
-    : QDialog(parent, PickerFlags)
+    : ArchiveDialog(parent, PickerFlags)
 {
     setObjectName("FrmHPIView");
     setWindowTitle("Load from HPI");
@@ -97,12 +96,7 @@ void FrmHPIView::Show()
 
 bool FrmHPIView::Form_Load()
 {
-    mLoaded = true;
-    QWidget* previous = parentWidget();
-    if (MainWindow && previous != MainWindow) {
-        OldOwner = previous;
-        setParent(MainWindow, PickerFlags);
-    }
+    startLoading();
     LstHPI->clear();
     CmdOK->setEnabled(true);
     CmdCancel->setEnabled(true);
@@ -172,34 +166,3 @@ void FrmHPIView::CmdOK_Click()
 }
 
 void FrmHPIView::CmdCancel_Click() { Form_Unload(); }
-
-void FrmHPIView::Form_Unload()
-{
-    if (HPIHandle != 0) {
-        hpi::HPIClose(HPIHandle);
-        HPIHandle = 0;
-    }
-    hide();
-    mLoaded = false;
-    if (OldOwner) {
-        setParent(OldOwner, PickerFlags);
-        OldOwner = nullptr;
-    }
-}
-
-void FrmHPIView::closeEvent(QCloseEvent* event)
-{
-    // The map being read comes from this picker's archive: it stays open until the read ends.
-    if (ui::OperationRunning()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void FrmHPIView::reject()
-{
-    if (!ui::OperationRunning())
-        Form_Unload();
-}

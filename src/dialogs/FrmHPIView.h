@@ -1,7 +1,7 @@
 // The archive map picker: lists the maps inside a game archive and opens the one picked.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/archive_dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ class QPushButton;
 
 // The one picker of the run. While loaded it is owned by the main window and holds its archive
 // open, since the chosen map is read from it; closing it, whichever way, closes the archive.
-class FrmHPIView : public QDialog
+class FrmHPIView : public ArchiveDialog
 {
     Q_OBJECT
 
@@ -20,17 +20,12 @@ public:
     static FrmHPIView& instance();
     ~FrmHPIView() override;
 
-    // The archive to pick from; set by the caller before Show.
-    std::string HPIFilename;
-    // The open archive, 0 when none is open.
-    int32_t HPIHandle = 0;
 
     // Loads the picker for HPIFilename and shows it modeless, unless loading ended it (an
     // archive that cannot be opened, one without maps, or one whose only map opened at once).
     // A picker still open for another archive is closed first: the newer choice wins. Refused
     // while a long operation runs.
     void Show();
-    bool isLoaded() const { return mLoaded; }
 
     // Lists the archive's map members in the archive's order.
     void FillList();
@@ -38,20 +33,14 @@ public:
     void CmdOK_Click();
     void CmdCancel_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     explicit FrmHPIView(QWidget* parent = nullptr);
     // False when the picker closed while loading.
     bool Form_Load();
-    void Form_Unload();
 
     QLabel* Label1;
     QListWidget* LstHPI;
     QPushButton* CmdOK;
     QPushButton* CmdCancel;
-    QWidget* OldOwner = nullptr;
-    bool mLoaded = false;
 };

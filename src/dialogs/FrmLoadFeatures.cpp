@@ -16,7 +16,6 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -49,7 +48,7 @@ FrmLoadFeatures& FrmLoadFeatures::instance()
 }
 
 FrmLoadFeatures::FrmLoadFeatures(QWidget* parent)
-    : QDialog(parent, dialog_frame::FixedDialogFlags)
+    : ArchiveDialog(parent, dialog_frame::FixedDialogFlags)
 {
     setObjectName("FrmLoadFeatures");
     setWindowTitle(Title);
@@ -107,12 +106,7 @@ void FrmLoadFeatures::Show()
 
 bool FrmLoadFeatures::Form_Load()
 {
-    mLoaded = true;
-    QWidget* previous = parentWidget();
-    if (MainWindow && previous != MainWindow) {
-        OldOwner = previous;
-        setParent(MainWindow, dialog_frame::FixedDialogFlags);
-    }
+    startLoading();
     LstHPI->clear();
     for (QPushButton* b : { CmdSelectAll, CmdCancel })
         b->setEnabled(true);
@@ -212,34 +206,3 @@ void FrmLoadFeatures::loadFeatures(const std::string& archive)
 }
 
 void FrmLoadFeatures::CmdCancel_Click() { Form_Unload(); }
-
-void FrmLoadFeatures::Form_Unload()
-{
-    if (HPIHandle != 0) {
-        hpi::HPIClose(HPIHandle);
-        HPIHandle = 0;
-    }
-    hide();
-    mLoaded = false;
-    if (OldOwner) {
-        setParent(OldOwner, dialog_frame::FixedDialogFlags);
-        OldOwner = nullptr;
-    }
-}
-
-void FrmLoadFeatures::closeEvent(QCloseEvent* event)
-{
-    // The list or the features are being read: the dialog closes when they are done.
-    if (ui::OperationRunning()) {
-        event->ignore();
-        return;
-    }
-    Form_Unload();
-    event->accept();
-}
-
-void FrmLoadFeatures::reject()
-{
-    if (!ui::OperationRunning())
-        Form_Unload();
-}

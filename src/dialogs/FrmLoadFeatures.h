@@ -2,7 +2,7 @@
 // feature library.
 #pragma once
 
-#include <QDialog>
+#include "dialogs/archive_dialog.h"
 
 #include <cstdint>
 #include <string>
@@ -14,7 +14,7 @@ class QPushButton;
 // Modeless and one of a run, owned by the main window while loaded. The archive is open only
 // while its worlds are listed; OK indexes it ahead of the game's archives, reads the features
 // of the ticked worlds into the library and rebuilds the feature tabs.
-class FrmLoadFeatures : public QDialog
+class FrmLoadFeatures : public ArchiveDialog
 {
     Q_OBJECT
 
@@ -26,16 +26,11 @@ public:
     // shows the dialog for the one chosen.
     static void ChooseArchive();
 
-    // The archive to load from; set by the caller before Show.
-    std::string HPIFilename;
-    // The open archive while the list is filled, 0 otherwise.
-    int32_t HPIHandle = 0;
 
     // Loads the dialog for HPIFilename and shows it, unless loading ended it (no file, an
     // archive that cannot be opened or one without features). A dialog still open for another
     // archive is closed first. Refused while a long operation runs.
     void Show();
-    bool isLoaded() const { return mLoaded; }
 
     // Lists the archive's feature worlds, each once ignoring case, in the archive's order.
     void FillList();
@@ -49,17 +44,11 @@ public:
     QPushButton* CmdSelectAll;
     QPushButton* CmdCancel;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     explicit FrmLoadFeatures(QWidget* parent = nullptr);
     // False when the dialog closed while loading.
     bool Form_Load();
     void loadFeatures(const std::string& archive);
-    void Form_Unload();
 
-    QWidget* OldOwner = nullptr;
-    bool mLoaded = false;
 };
