@@ -4,6 +4,7 @@
 
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
+#include "platform/large_arrays.h"
 #include "platform/pixels/pixels.h"
 #include "platform/ui/ui.h"
 #include "view/canvas_state.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>

@@ -2,12 +2,12 @@
 #include "document/classTAMap.h"
 
 #include "document/tnt_format.h"
-#include "platform/large_arrays.h"
 #include "platform/pixels/pixels.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -18,10 +18,9 @@ const QString Title = QStringLiteral("Compress Map");
 bool compressing = false;
 const QString Caption = QStringLiteral("Compressing map");
 
-// The map after compression, built beside the old one and swapped in whole.
+// What compression changes besides the graphics, built beside the map and swapped in whole.
 struct Compressed
 {
-    std::vector<uint8_t> TileData;
     std::vector<int32_t> TileMap;
     std::vector<int32_t> TileChecksums;
     // The new number of each old tile, -1 for one that goes.
@@ -56,14 +55,10 @@ std::vector<int32_t> usedTiles(const std::vector<int32_t>& grid, int32_t tiles, 
     return used;
 }
 
-// Copies the kept tiles, in their order, and numbers them anew; the bar moves with the tiles.
-void keepUsedTiles(const std::vector<uint8_t>& tileData, Compressed& out, ProgressSink& progress)
+// Numbers the kept tiles anew, in their order; the bar moves with the tiles.
+void renumberUsedTiles(Compressed& out, ProgressSink& progress)
 {
     const int32_t tiles = int32_t(out.Renumbered.size());
-    size_t kept = 0;
-    for (int32_t used : out.Renumbered)
-        kept += used == 0 ? 1 : 0;
-    large_arrays::reserve(out.TileData, kept * classTAMap::TileBytes);
     int shown = -1;
     for (int32_t t = 0; t < tiles; ++t) {
         // The window is told only when its bar would move: a tile costs far less than an update.
@@ -72,43 +67,70 @@ void keepUsedTiles(const std::vector<uint8_t>& tileData, Compressed& out, Progre
             progress.Update(t, tiles - 1);
         }
         int32_t& renumbered = out.Renumbered[size_t(t)];
-        if (renumbered < 0) {
+        if (renumbered < 0)
             ++out.Removed;
-            continue;
-        }
-        renumbered = t - out.Removed;
-        const auto from = tileData.begin() + std::ptrdiff_t(size_t(t) * classTAMap::TileBytes);
-        out.TileData.insert(out.TileData.end(), from, from + std::ptrdiff_t(classTAMap::TileBytes));
+        else
+            renumbered = t - out.Removed;
     }
 }
 
-Compressed compressTiles(const classTAMap& map, ProgressSink& progress)
+// Everything but the graphics themselves. Events run meanwhile, so the map is read again
+// after them: a map that changed under the bar is refused, never renumbered from an old list.
+Compressed planCompression(const classTAMap& map, ProgressSink& progress)
 {
     Compressed out;
-    const int32_t tiles = int32_t(map.TileData.size() / classTAMap::TileBytes);
+    const size_t graphics = map.TileData.size();
+    const int32_t tiles = int32_t(graphics / classTAMap::TileBytes);
     out.Renumbered = usedTiles(map.TileMap, tiles, map.Width() / 2);
     progress.Captions(QStringLiteral("Removing unused graphics..."), Caption);
-    keepUsedTiles(map.TileData, out, progress);
+    renumberUsedTiles(out, progress);
+    if (map.TileData.size() != graphics)
+        throw std::runtime_error("the map changed while it was being compressed.");
     out.TileMap.reserve(map.TileMap.size());
     for (int32_t tile : map.TileMap) {
-        // Events ran meanwhile: a grid that gained a tile is not renumbered from an old list.
         if (tile < 0 || size_t(tile) >= out.Renumbered.size() || out.Renumbered[size_t(tile)] < 0)
             throw std::runtime_error("the map changed while it was being compressed.");
         out.TileMap.push_back(out.Renumbered[size_t(tile)]);
     }
-    const size_t kept = out.TileData.size() / classTAMap::TileBytes;
-    // A tile's checksum depends on its pixels alone: kept tiles keep theirs, when the map's list
-    // covers its graphics.
-    if (map.TileChecksums.size() == out.Renumbered.size()) {
-        out.TileChecksums.reserve(kept);
-        for (size_t t = 0; t < out.Renumbered.size(); ++t)
-            if (out.Renumbered[t] >= 0)
-                out.TileChecksums.push_back(map.TileChecksums[t]);
-        return out;
+    const size_t kept = size_t(tiles - out.Removed);
+    // A tile's checksum depends on its pixels alone: kept tiles keep theirs. A list that does
+    // not cover the graphics is made again first.
+    std::vector<int32_t> rebuilt;
+    const std::vector<int32_t>* old = &map.TileChecksums;
+    if (old->size() != out.Renumbered.size()) {
+        rebuilt.assign(out.Renumbered.size(), 0);
+        pixels::CreateTileChecksumList(map.TileData, rebuilt, tiles - 1);
+        old = &rebuilt;
     }
-    out.TileChecksums.assign(kept, 0);
-    pixels::CreateTileChecksumList(out.TileData, out.TileChecksums, int32_t(kept) - 1);
+    out.TileChecksums.reserve(kept);
+    for (size_t t = 0; t < out.Renumbered.size(); ++t)
+        if (out.Renumbered[t] >= 0)
+            out.TileChecksums.push_back((*old)[t]);
     return out;
+}
+
+// Moves each kept tile down to its new number, runs of neighbours at once, and drops the rest.
+// Nothing here can fail, so the graphics never stand half moved. The room the dropped tiles
+// held stays the array's, for tiles added later: giving its pages back cost more than the move.
+void compactTiles(std::vector<uint8_t>& tileData, const std::vector<int32_t>& renumbered) noexcept
+{
+    const size_t tiles = renumbered.size();
+    size_t to = 0;
+    for (size_t t = 0; t < tiles;) {
+        if (renumbered[t] < 0) {
+            ++t;
+            continue;
+        }
+        const size_t first = t;
+        while (t < tiles && renumbered[t] >= 0)
+            ++t;
+        const size_t run = t - first;
+        if (to != first)
+            std::memmove(tileData.data() + to * classTAMap::TileBytes,
+                tileData.data() + first * classTAMap::TileBytes, run * classTAMap::TileBytes);
+        to += run;
+    }
+    tileData.resize(to * classTAMap::TileBytes);
 }
 
 } // namespace
@@ -125,11 +147,12 @@ void classTAMap::CompressMap()
         return;
     try {
         clearFeaturesPastTheList(FeatureMap, MapFeatures.size());
-        Compressed result = compressTiles(*this, progress.window());
+        Compressed result = planCompression(*this, progress.window());
         if (!MapLoaded)
             return;
-        // The grid, the graphics, their count and checksums change together.
-        TileData.swap(result.TileData);
+        // The grid, the graphics, their count and checksums change together, with no event
+        // between them.
+        compactTiles(TileData, result.Renumbered);
         TileMap.swap(result.TileMap);
         TileChecksums.swap(result.TileChecksums);
         TNTHeader[tnt::TileCount] = int32_t(TileData.size() / TileBytes);

@@ -227,3 +227,36 @@ TEST_F(MapCompression, ACompressionStartedFromItsOwnEventPumpIsRefused)
     expectConsistent();
     EXPECT_EQ(user.messages().size(), 1) << "the inner call did nothing";
 }
+
+TEST_F(MapCompression, GraphicsThatChangeUnderTheBarAreLeftWhole)
+{
+    // A click during compression adds a tile graphic, or points a tile position at a tile
+    // that was going: either way no tile moves and what must agree does.
+    const std::vector<int32_t> grid = { 0, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
+    const struct
+    {
+        std::function<void(classTAMap&)> change;
+        size_t tilesAfter;
+        std::vector<int32_t> gridAfter;
+    } cases[] = {
+        { [](classTAMap& m) { m.TileData.resize(m.TileData.size() + classTAMap::TileBytes, 99); },
+            6, grid },
+        { [](classTAMap& m) { m.TileMap[5] = 3; }, 5, { 0, 2, 4, 0, 0, 3, 0, 0, 0, 0, 0, 0 } },
+    };
+    for (const auto& c : cases) {
+        ProgressWithClick clicking;
+        setTiles(5, grid);
+        user.clear();
+        clicking.click = [&] { c.change(map); };
+        map.CompressMap();
+
+        ASSERT_EQ(map.TileData.size() / classTAMap::TileBytes, c.tilesAfter);
+        for (int32_t n = 0; n < 5; ++n)
+            EXPECT_EQ(map.TileData[size_t(n) * classTAMap::TileBytes], 10 + n) << c.tilesAfter;
+        EXPECT_EQ(map.TileMap, c.gridAfter);
+        expectConsistent();
+        EXPECT_EQ(onlyMessage().text,
+            "There was an error compressing this map: the map changed while it was being "
+            "compressed.");
+    }
+}
