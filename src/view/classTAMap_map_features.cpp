@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "view/canvas_state.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::vector<size_t> chosenSlots()
 {
     std::vector<size_t> named;
     for (size_t k = 0; k < SelectedFeatures.size(); ++k) {
-        if (SelectedFeatures[k] && !SelectedFeatures[k]->Name.empty())
+        if (chosenFeature(k))
             named.push_back(k);
     }
     return named;
