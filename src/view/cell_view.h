@@ -6,6 +6,15 @@
 
 class classTAMap;
 
+// The part of the canvas that is composed: the canvas, but no more than the canvas surface.
+struct ViewSize
+{
+    int32_t Width;
+    int32_t Height;
+};
+
+ViewSize composedSize();
+
 struct CellView
 {
     int64_t W, H; // the map's size in cells
