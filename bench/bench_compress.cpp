@@ -146,13 +146,9 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto time = [&](const std::string& name) {
-        auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double smallest = time(compressName(TileCounts[0])) / TileCounts[0];
+    const double smallest = reporter.time(compressName(TileCounts[0])) / TileCounts[0];
     for (int32_t tiles : TileCounts) {
-        const double perTile = time(compressName(tiles)) / tiles;
+        const double perTile = reporter.time(compressName(tiles)) / tiles;
         std::printf("compress, %5d tiles (half unused): %7.1f ns a tile, ratio to %d tiles %.2f\n",
             tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
     }

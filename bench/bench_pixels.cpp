@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -101,15 +100,9 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ratio = [&](const char* a, const char* b) {
-        auto x = reporter.times.find(a), y = reporter.times.find(b);
-        return x != reporter.times.end() && y != reporter.times.end() && y->second > 0
-            ? x->second / y->second
-            : 0.0;
-    };
     std::printf("tiles and region / memcpy: %.2f (should stay under 2)\n",
-        ratio("BM_TilesInRegionOut", "BM_MemcpyInAndOut"));
+        reporter.ratio("BM_TilesInRegionOut", "BM_MemcpyInAndOut"));
     std::printf("tile checksums of 40000 tiles / memcpy of their bytes: %.2f\n",
-        ratio("BM_TileChecksums", "BM_MemcpyTiles"));
+        reporter.ratio("BM_TileChecksums", "BM_MemcpyTiles"));
     return 0;
 }

@@ -35,11 +35,17 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // The kept time of name over that of base; 0 when base did not run.
+    // The kept time of name, in its benchmark's unit; 0 when it did not run.
+    double time(const std::string& name) const
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    }
+    // The kept time of name over that of base; 0 when either did not run.
     double ratio(const std::string& name, const std::string& base) const
     {
-        const auto b = times.find(base), n = times.find(name);
-        return b != times.end() && n != times.end() && b->second > 0 ? n->second / b->second : 0.0;
+        const double b = time(base);
+        return b > 0 ? time(name) / b : 0.0;
     }
     std::map<std::string, double> times;
 };

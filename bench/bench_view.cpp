@@ -257,18 +257,18 @@ int main(int argc, char** argv)
     buildScene();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto per = [&](const char* a, const char* b) { return t[b] > 0 ? t[a] / t[b] : 0.0; };
     std::printf("\nBest times of the same run:\n");
     std::printf("%-56s %6.2f  (at most 2)\n", "redraw 1920 x 1080 / copy of its 32-bit picture",
-        per("DrawMapFullHd", "CopyPictureFullHd"));
+        reporter.ratio("DrawMapFullHd", "CopyPictureFullHd"));
     std::printf("%-56s %6.2f / %.2f\n", "  tiles alone, features alone / the same copy",
-        per("DrawTilesFullHd", "CopyPictureFullHd"), per("DrawFeaturesFullHd", "CopyPictureFullHd"));
+        reporter.ratio("DrawTilesFullHd", "CopyPictureFullHd"),
+        reporter.ratio("DrawFeaturesFullHd", "CopyPictureFullHd"));
     std::printf("%-56s %6.2f\n", "redraw 3840 x 2160 / copy of its 32-bit picture",
-        per("DrawMapUhd", "CopyPictureUhd"));
+        reporter.ratio("DrawMapUhd", "CopyPictureUhd"));
     const double frame = 1e6 / 60; // microseconds
+    const double uhd = reporter.time("DrawMapUhd");
     std::printf("%-56s %6.2f  (under 0.25; %.0f us)\n", "redraw 3840 x 2160 / one frame at 60 Hz",
-        t["DrawMapUhd"] / frame, t["DrawMapUhd"]);
+        uhd / frame, uhd);
     setCanvas(Uhd);
     scene().window.canvas.fill(Undrawn);
     scene().map.DrawMap();
