@@ -146,12 +146,7 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const double smallest = reporter.time(compressName(TileCounts[0])) / TileCounts[0];
-    for (int32_t tiles : TileCounts) {
-        const double perTile = reporter.time(compressName(tiles)) / tiles;
-        std::printf("compress, %5d tiles (half unused): %7.1f ns a tile, ratio to %d tiles %.2f\n",
-            tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
-    }
+    printPerTile(reporter, TileCounts, compressName, "compress with half of the tiles unused");
     std::printf("compress / one checksum pass over its tiles, %d tiles = %.2f (goal at most 2)\n",
         RatioTiles, reporter.ratio(compressName(RatioTiles), "ChecksumPass"));
     benchmark::Shutdown();

@@ -1,12 +1,15 @@
 // Console reporters shared by the benchmarks: one that keeps each run's time for ratios printed
-// at the end, one that prints time per item against the smallest size.
+// at the end, one that prints time per item against the smallest size; and the lines of time per
+// tile by size printed from the kept times.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,20 @@ public:
     }
     std::map<std::string, double> times;
 };
+
+// Prints each size's kept time per tile, of runs timed in milliseconds and named by nameOf(size),
+// and its ratio to the first size's: close to 1 while the work grows linearly.
+inline void printPerTile(const TimeKeepingReporter& reporter, std::span<const int32_t> sizes,
+    std::string (*nameOf)(int32_t), const char* what)
+{
+    const int32_t first = sizes.front();
+    const double firstPerTile = reporter.time(nameOf(first)) / first;
+    for (int32_t tiles : sizes) {
+        const double perTile = reporter.time(nameOf(tiles)) / tiles;
+        std::printf("%s, %5d tiles: %8.1f ns a tile, ratio to %d tiles %.2f\n", what, tiles,
+            perTile * 1e6, first, firstPerTile > 0 ? perTile / firstPerTile : 0.0);
+    }
+}
 
 // Prints each size's time per item and its ratio to the smallest size: close to 1 while the work
 // grows linearly. The benchmark puts its item count in the named counter.
