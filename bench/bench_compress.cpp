@@ -1,5 +1,6 @@
 // Compressing a 512 x 512-cell map whose every other tile is unused, per tile as the tile count
 // grows, beside one checksum pass over the 40000 tiles of the same map.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 
 #include "document/classTAMap.h"
@@ -48,9 +49,7 @@ const MapTiles& tilesOf(int32_t tiles)
     const size_t used = size_t(tiles + 1) / 2;
     for (size_t i = 0; i < m.TileMap.size(); ++i)
         m.TileMap[i] = int32_t(2 * (i % used));
-    m.TileData.resize(size_t(tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < m.TileData.size(); ++i)
-        m.TileData[i] = uint8_t(i * 2654435761u >> 24);
+    m.TileData = bench::hashedTiles(size_t(tiles));
     m.TileChecksums.assign(size_t(tiles), 0);
     pixels::CreateTileChecksumList(m.TileData, m.TileChecksums, tiles - 1);
     return m;
@@ -137,10 +136,7 @@ int main(int argc, char** argv)
         ->Repetitions(3);
     // The canvas as on a large screen, so the redraw at the end draws a full view.
     QObject canvas;
-    FastWins[0].Initialize(2000, 2000, &canvas);
-    BlankTile.fill(255);
-    MapCanvas.ScaleWidth = 1920;
-    MapCanvas.ScaleHeight = 1080;
+    bench::largeCanvas(canvas);
     QuietUser user;
     ui::setBackend(&user);
     TimeKeepingReporter reporter;

@@ -1,5 +1,6 @@
 // Select All and put down on a 512 x 512-cell map, per tile for a growing number of distinct
 // tiles, beside opening the 40000-tile map from its file in memory.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 
 #include "document/classTAMap.h"
@@ -35,9 +36,7 @@ std::unique_ptr<classTAMap> makeMap(int32_t tiles)
     map->TileMap.resize(size_t(Cells / 2) * (Cells / 2));
     for (size_t i = 0; i < map->TileMap.size(); ++i)
         map->TileMap[i] = int32_t(i % size_t(tiles));
-    map->TileData.resize(size_t(tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < map->TileData.size(); ++i)
-        map->TileData[i] = uint8_t(i * 2654435761u >> 24);
+    map->TileData = bench::hashedTiles(size_t(tiles));
     map->Heights.assign(size_t(Cells) * Cells, 80);
     map->FeatureMap.assign(map->Heights.size(), classTAMap::NoFeature);
     map->MapInitialize();
@@ -128,10 +127,7 @@ int main(int argc, char** argv)
         ->Repetitions(3);
     // The canvas as on a large screen, so each lift and put-down also draws the view.
     QObject canvas;
-    FastWins[0].Initialize(2000, 2000, &canvas);
-    BlankTile.fill(255);
-    MapCanvas.ScaleWidth = 1920;
-    MapCanvas.ScaleHeight = 1080;
+    bench::largeCanvas(canvas);
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

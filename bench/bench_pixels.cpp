@@ -1,6 +1,7 @@
 // The map view's hot path: a whole 2000x2000 canvas blitted from 32x32 tiles and copied out,
 // against a plain memcpy of the same bytes in and out; and the checksums of a large map's tiles
 // against a copy of their bytes. Prints the ratios.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 #include "platform/pixels/pixels.h"
 
@@ -67,9 +68,7 @@ constexpr size_t MapTiles = 40000;
 
 void BM_TileChecksums(benchmark::State& state)
 {
-    std::vector<uint8_t> tiles(MapTiles * pixels::TileBytes);
-    for (size_t i = 0; i < tiles.size(); ++i)
-        tiles[i] = uint8_t(i * 2654435761u >> 24);
+    const std::vector<uint8_t> tiles = bench::hashedTiles(MapTiles);
     std::vector<int32_t> sums(MapTiles);
     for (auto _ : state) {
         pixels::CreateTileChecksumList(tiles, sums, int32_t(MapTiles) - 1);

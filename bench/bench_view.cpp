@@ -1,5 +1,6 @@
 // The editor's whole redraw of a 512 x 512-cell wooded map, the canvas picture step included, at
 // 1920 x 1080 and at 3840 x 2160, each beside a plain copy of the view's 32-bit picture.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
@@ -41,17 +42,6 @@ struct ViewSize
 };
 constexpr ViewSize FullHd { 1920, 1080 };
 constexpr ViewSize Uhd { 3840, 2160 };
-
-// The main window as far as a redraw needs it: the canvas's retained 32-bit picture.
-class CanvasWindow : public ui::Window
-{
-public:
-    QImage canvas;
-    QImage* picture(ui::Surface surface) override
-    {
-        return surface == ui::Surface::Canvas ? &canvas : nullptr;
-    }
-};
 
 struct Sprite
 {
@@ -103,7 +93,7 @@ struct Scene
 {
     QTemporaryDir dir;
     QObject canvas;
-    CanvasWindow window;
+    bench::CanvasWindow window;
     classTAMap map;
 };
 
@@ -137,9 +127,7 @@ void buildScene()
     m.TileMap.resize(size_t(Cells / 2) * (Cells / 2));
     for (size_t i = 0; i < m.TileMap.size(); ++i)
         m.TileMap[i] = int32_t(i * 2654435761u % Tiles);
-    m.TileData.resize(size_t(Tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < m.TileData.size(); ++i)
-        m.TileData[i] = uint8_t(i * 2654435761u >> 24);
+    m.TileData = bench::hashedTiles(Tiles);
     std::mt19937 random(7);
     m.Heights.resize(size_t(Cells) * Cells);
     for (uint8_t& h : m.Heights)
