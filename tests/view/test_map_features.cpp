@@ -4,8 +4,8 @@
 
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
+#include "support/rubber_band.h"
 #include "support/scripted_random.h"
-#include "view/classRubberband.h"
 
 #include <set>
 
@@ -24,17 +24,6 @@ std::shared_ptr<classFeature> feature(const char* name)
     f->Height = 30;
     f->Loaded = true;
     return f;
-}
-
-classRubberband band(int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    classRubberband area;
-    area.Left = left;
-    area.Top = top;
-    area.Width = width;
-    area.Height = height;
-    area.Usable = true;
-    return area;
 }
 
 // A map of 4 x 7 tiles, 8 x 14 cells at height 0, with a "Tree" in the feature table.
