@@ -9,6 +9,7 @@
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "support/loaded_feature.h"
 #include "support/scripted_progress.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
@@ -62,14 +63,6 @@ protected:
     }
     int32_t cell(int32_t col, int32_t row) const { return col + row * map().Width(); }
 };
-
-std::shared_ptr<classFeature> feature(const char* name)
-{
-    auto f = std::make_shared<classFeature>();
-    f->Name = name;
-    f->Loaded = true;
-    return f;
-}
 
 } // namespace
 

@@ -64,7 +64,6 @@ protected:
     {
         return map.Heights[size_t(col + row * map.Width())];
     }
-    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
 
     // Lifts tiles [column, column + width) x [row, row + height) with the view at 0, 0.
     void liftTiles(int32_t column, int32_t row, int32_t width, int32_t height)
