@@ -55,26 +55,9 @@ QRgb paletteColour(uint8_t index)
 
 } // namespace
 
-class SectionImages : public SectionTest
+class SectionImages : public SectionFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SectionTest::SetUp();
-        resetViewGlobals();
-        resetDocumentGlobals();
-        Palette = pixels::gamePaletteBgr0();
-    }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetDocumentGlobals();
-        SectionTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.path() + "/" + name; }
-
-    QTemporaryDir dir;
-    ScriptedUi user;
     QObject window;
 };
 
