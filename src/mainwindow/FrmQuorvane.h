@@ -272,7 +272,6 @@ private:
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addBreak(QMenu* menu, const char* name);
-    void markPending(QAction* item);
     // Each named menu item runs its handler.
     void connectCommands(
         std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands);

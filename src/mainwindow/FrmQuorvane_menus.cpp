@@ -59,13 +59,6 @@ QAction* FrmQuorvane::addBreak(QMenu* menu, const char* name)
     return line;
 }
 
-void FrmQuorvane::markPending(QAction* item)
-{
-    // The command's work is not part of the editor yet: shown, but never enabled.
-    item->setProperty("pending", true);
-    item->setEnabled(false);
-}
-
 void FrmQuorvane::connectCommands(
     std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands)
 {
