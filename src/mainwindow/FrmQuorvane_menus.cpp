@@ -9,7 +9,6 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
-#include "platform/ui/operation_guard.h"
 #include "sections/section_archive_export.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -329,7 +328,7 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
 
 void FrmQuorvane::mnuMapCompress_Click()
 {
-    if (!currentDocument() || ui::OperationRunning())
+    if (!commandDocument())
         return;
     EnableInterface(false);
     CompressCurrentMap();
