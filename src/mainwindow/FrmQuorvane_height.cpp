@@ -39,11 +39,6 @@ template <typename T> T* named(T* control, const char* name)
     return control;
 }
 
-double leadingNumber(const QLineEdit* box)
-{
-    return text::leadingNumber(text::toCp1252(box->text()));
-}
-
 } // namespace
 
 void FrmQuorvane::createHeightEditing()
@@ -182,11 +177,11 @@ void FrmQuorvane::connectHeightEditing()
 void FrmQuorvane::readHeightBrush()
 {
     HeightBrush.AbsoluteHeight = ChkAbsoluteHeight->isChecked();
-    HeightBrush.Height = leadingNumber(txtAbsoluteHeight);
-    HeightBrush.Randomness = leadingNumber(txtRandomHeight);
+    HeightBrush.Height = boxNumber(txtAbsoluteHeight->text());
+    HeightBrush.Randomness = boxNumber(txtRandomHeight->text());
     HeightBrush.Slope = ChkSlope->isChecked();
-    HeightBrush.SlopeBase = leadingNumber(TxtSlopeBase);
-    HeightBrush.SlopePeak = leadingNumber(TxtSlopePeak);
+    HeightBrush.SlopeBase = boxNumber(TxtSlopeBase->text());
+    HeightBrush.SlopePeak = boxNumber(TxtSlopePeak->text());
 }
 
 void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
