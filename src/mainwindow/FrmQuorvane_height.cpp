@@ -20,7 +20,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -208,12 +207,11 @@ void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
 void FrmQuorvane::Command1_Click()
 {
     const std::optional<double> base = wholeNumber(TxtSlopeBase->text());
-    if (!base || *base < std::numeric_limits<int16_t>::min() - 0.5
-        || *base >= std::numeric_limits<int16_t>::max() + 0.5)
+    const std::optional<int16_t> value = base ? text::toInt16(*base) : std::nullopt;
+    if (!value)
         return; // a base that is no 16-bit number leaves both boxes as they are
-    const int16_t value = int16_t(text::roundHalfEven(*base));
     TxtSlopeBase->setText(TxtSlopePeak->text());
-    TxtSlopePeak->setText(QString::number(value));
+    TxtSlopePeak->setText(QString::number(*value));
 }
 
 void FrmQuorvane::optOffset_Click()
