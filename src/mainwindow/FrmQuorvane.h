@@ -282,6 +282,8 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    // Ticks the density item of the Features menu that matches density, and no other.
+    void checkDensityMenu(int density);
     void mnuMapCompress_Click();
     // The commands that open the modal dialogs.
     void mnuMapResize_Click();

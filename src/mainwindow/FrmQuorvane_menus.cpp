@@ -418,8 +418,16 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
 void FrmQuorvane::mnuFeatureDensity_Click(int index)
 {
     FeatureDensity = int16_t(index);
-    // The palette's density box follows.
-    ScrollDensity->setValue(index);
+    // The palette's density box follows, and its change ticks the menu; a box already at the
+    // density raises no change, so the menu is ticked here.
+    if (ScrollDensity->value() == index)
+        checkDensityMenu(index);
+    else
+        ScrollDensity->setValue(index);
+}
+
+void FrmQuorvane::checkDensityMenu(int density)
+{
     for (int k = 1; k <= 10; ++k)
-        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == index);
+        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == density);
 }
