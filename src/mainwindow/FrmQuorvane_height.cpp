@@ -4,6 +4,7 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
+#include "mainwindow/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
@@ -31,12 +32,6 @@ constexpr int SeaLevelHeight = 13;
 // The slope's words stand over its two boxes, which are placed under them; the runs of spaces
 // are as short as the toolbox's width asks.
 constexpr const char* SlopeCaption = "Base Slope   Peak";
-
-template <typename T> T* named(T* control, const char* name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 } // namespace
 
