@@ -131,13 +131,12 @@ void FrmMiniMap::Form_Load()
     if (!ShowMinimap)
         hide();
     SettingsLoad();
+    // Sizing the window draws the current map's minimap in it.
     ResizeMinimapWindow();
-    if (classTAMap* map = AnyMapLoaded() ? currentDocument() : nullptr) {
-        map->MiniMapRefresh();
+    if (currentDocument())
         show();
-    } else {
+    else
         hide();
-    }
 }
 
 void FrmMiniMap::Form_Unload()
