@@ -3,6 +3,7 @@
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
+#include "document/modMisc.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -46,8 +47,6 @@ bool sameArchive(const std::string& a, const std::string& b)
     return !canonical.isEmpty()
         && canonical == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
-
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 } // namespace
 
@@ -95,7 +94,7 @@ bool classHPI::LoadHPIFirst(const std::string& archivePath)
         const std::vector<std::string>& files = members[size_t(g)];
         for (size_t i = 0; i < files.size(); ++i) {
             const std::string& from = archives[size_t(g)][i];
-            if (!isBlank(files[i]) && !sameArchive(from, archivePath))
+            if (!IsBlank(files[i]) && !sameArchive(from, archivePath))
                 group(g)->AddEntry(from, files[i]);
         }
     }
