@@ -12,6 +12,7 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -68,16 +69,15 @@ FrmLoadFeatures::FrmLoadFeatures(QWidget* parent)
 
 void FrmLoadFeatures::ChooseArchive()
 {
-    ui::FileDialogRequest request;
-    request.Filter = QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; "
-                                    "*.gpf; *.gp3; *.ufo");
-    request.InitDir = QString::fromStdString(GetGameDirectory());
-    const ui::FileDialogResult chosen = ui::ShowOpen(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
+    const QString chosen = ui::AskOpenName(
+        QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; "
+                       "*.ufo"),
+        QString::fromStdString(GetGameDirectory()));
+    if (chosen.isEmpty())
         return;
     StartupFinished = true;
     FrmLoadFeatures& dialog = instance();
-    dialog.HPIFilename = chosen.FileName.toStdString();
+    dialog.HPIFilename = chosen.toStdString();
     dialog.Show();
 }
 
