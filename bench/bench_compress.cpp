@@ -1,5 +1,6 @@
 // Compressing a 512 x 512-cell map whose every other tile is unused, per tile as the tile count
 // grows, beside one checksum pass over the 40000 tiles of the same map.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 
 #include "document/classTAMap.h"
@@ -48,9 +49,7 @@ const MapTiles& tilesOf(int32_t tiles)
     const size_t used = size_t(tiles + 1) / 2;
     for (size_t i = 0; i < m.TileMap.size(); ++i)
         m.TileMap[i] = int32_t(2 * (i % used));
-    m.TileData.resize(size_t(tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < m.TileData.size(); ++i)
-        m.TileData[i] = uint8_t(i * 2654435761u >> 24);
+    m.TileData = bench::hashedTiles(size_t(tiles));
     m.TileChecksums.assign(size_t(tiles), 0);
     pixels::CreateTileChecksumList(m.TileData, m.TileChecksums, tiles - 1);
     return m;
@@ -137,25 +136,13 @@ int main(int argc, char** argv)
         ->Repetitions(3);
     // The canvas as on a large screen, so the redraw at the end draws a full view.
     QObject canvas;
-    FastWins[0].Initialize(2000, 2000, &canvas);
-    BlankTile.fill(255);
-    MapCanvas.ScaleWidth = 1920;
-    MapCanvas.ScaleHeight = 1080;
+    bench::largeCanvas(canvas);
     QuietUser user;
     ui::setBackend(&user);
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto time = [&](const std::string& name) {
-        auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double smallest = time(compressName(TileCounts[0])) / TileCounts[0];
-    for (int32_t tiles : TileCounts) {
-        const double perTile = time(compressName(tiles)) / tiles;
-        std::printf("compress, %5d tiles (half unused): %7.1f ns a tile, ratio to %d tiles %.2f\n",
-            tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
-    }
+    printPerTile(reporter, TileCounts, compressName, "compress with half of the tiles unused");
     std::printf("compress / one checksum pass over its tiles, %d tiles = %.2f (goal at most 2)\n",
         RatioTiles, reporter.ratio(compressName(RatioTiles), "ChecksumPass"));
     benchmark::Shutdown();

@@ -1,5 +1,8 @@
 // Select All and put down on a 512 x 512-cell map, per tile for a growing number of distinct
 // tiles, beside opening the 40000-tile map from its file in memory.
+#include "bench_maps.h"
+#include "bench_reporters.h"
+
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 #include "view/canvas_state.h"
@@ -33,9 +36,7 @@ std::unique_ptr<classTAMap> makeMap(int32_t tiles)
     map->TileMap.resize(size_t(Cells / 2) * (Cells / 2));
     for (size_t i = 0; i < map->TileMap.size(); ++i)
         map->TileMap[i] = int32_t(i % size_t(tiles));
-    map->TileData.resize(size_t(tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < map->TileData.size(); ++i)
-        map->TileData[i] = uint8_t(i * 2654435761u >> 24);
+    map->TileData = bench::hashedTiles(size_t(tiles));
     map->Heights.assign(size_t(Cells) * Cells, 80);
     map->FeatureMap.assign(map->Heights.size(), classTAMap::NoFeature);
     map->MapInitialize();
@@ -81,9 +82,8 @@ const std::string& loadTilesMapFile()
 }
 
 // The whole map lifted and put back where it was: every tile is matched again, none added.
-void SelectAllAndPutDown(benchmark::State& state)
+void SelectAllAndPutDown(benchmark::State& state, int32_t tiles)
 {
-    const int32_t tiles = int32_t(state.range(0));
     classTAMap& map = mapOf(tiles);
     const size_t tileBytes = map.TileData.size();
     for (auto _ : state) {
@@ -109,70 +109,31 @@ void LoadMap(benchmark::State& state)
     state.counters["tiles"] = double(LoadTiles);
 }
 
-// Keeps each run's time in milliseconds by its name and argument ("Name/40000"); of repeated
-// runs the fastest, the one least disturbed by the rest of the machine.
-class KeepingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double ms = run.GetAdjustedRealTime()
-                    / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
-                std::string name = run.run_name.function_name;
-                if (!run.run_name.args.empty())
-                    name += "/" + run.run_name.args;
-                auto [kept, added] = times.try_emplace(name, ms);
-                if (!added && ms < kept->second)
-                    kept->second = ms;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+std::string putDownName(int32_t tiles) { return "SelectAllAndPutDown/" + std::to_string(tiles); }
 
 } // namespace
-
-BENCHMARK(SelectAllAndPutDown)
-    ->Arg(TileCounts[0])
-    ->Arg(TileCounts[1])
-    ->Arg(TileCounts[2])
-    ->Arg(TileCounts[3])
-    ->Arg(TileCounts[4])
-    ->Arg(TileCounts[5])
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5)
-    ->Repetitions(3);
-BENCHMARK(LoadMap)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    for (int32_t tiles : TileCounts)
+        benchmark::RegisterBenchmark(putDownName(tiles).c_str(), SelectAllAndPutDown, tiles)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5)
+            ->Repetitions(3);
+    benchmark::RegisterBenchmark("LoadMap", LoadMap)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->Repetitions(3);
     // The canvas as on a large screen, so each lift and put-down also draws the view.
     QObject canvas;
-    FastWins[0].Initialize(2000, 2000, &canvas);
-    BlankTile.fill(255);
-    MapCanvas.ScaleWidth = 1920;
-    MapCanvas.ScaleHeight = 1080;
-    KeepingReporter reporter;
+    bench::largeCanvas(canvas);
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    const auto time = [&](const std::string& name) {
-        auto found = reporter.times.find(name);
-        return found == reporter.times.end() ? 0.0 : found->second;
-    };
-    const double smallest
-        = time("SelectAllAndPutDown/" + std::to_string(TileCounts[0])) / TileCounts[0];
-    for (int32_t tiles : TileCounts) {
-        const double perTile = time("SelectAllAndPutDown/" + std::to_string(tiles)) / tiles;
-        std::printf("select all and put down, %5d tiles: %8.1f ns a tile, ratio to %d tiles %.2f\n",
-            tiles, perTile * 1e6, TileCounts[0], smallest > 0 ? perTile / smallest : 0.0);
-    }
-    const double load = time("LoadMap");
+    printPerTile(reporter, TileCounts, putDownName, "select all and put down");
     std::printf("select all and put down / load of that map from memory, %d tiles = %.2f\n",
-        LoadTiles,
-        load > 0 ? time("SelectAllAndPutDown/" + std::to_string(LoadTiles)) / load : 0.0);
+        LoadTiles, reporter.ratio(putDownName(LoadTiles), "LoadMap"));
     benchmark::Shutdown();
     return 0;
 }

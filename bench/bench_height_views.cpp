@@ -1,6 +1,7 @@
 // The heightfield and contour views of a rough 512 x 512-cell map in a 1920 x 1080 view, each
 // beside the tile-only redraw of the same view; the final minimap of that map beside one pass
 // over the colours of all its tile graphics, and beside one plain read of their bytes.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "platform/ui/window.h"
@@ -27,27 +28,13 @@ namespace {
 
 constexpr int32_t Cells = 512;
 constexpr int32_t Tiles = 4096;
-constexpr int32_t ViewWidth = 1920;
-constexpr int32_t ViewHeight = 1080;
-
-// The canvas's picture as the main window keeps it, which each redraw is shown on.
-class CanvasPicture : public ui::Window
-{
-public:
-    QImage* picture(ui::Surface surface) override
-    {
-        return surface == ui::Surface::Canvas ? &mPicture : nullptr;
-    }
-    const QImage& image() const { return mPicture; }
-
-private:
-    QImage mPicture { ViewWidth, ViewHeight, QImage::Format_RGB32 };
-};
+constexpr int32_t ViewWidth = bench::LargeViewWidth;
+constexpr int32_t ViewHeight = bench::LargeViewHeight;
 
 struct Scene
 {
     QObject canvas;
-    CanvasPicture window;
+    bench::CanvasWindow window;
     classTAMap map;
 };
 
@@ -61,12 +48,10 @@ Scene& scene()
 void buildScene()
 {
     Scene& s = scene();
-    FastWins[0].Initialize(2000, 2000, &s.canvas);
-    BlankTile.fill(255);
+    bench::largeCanvas(s.canvas);
     WaterColors = DefaultWaterColors;
     LandColors = DefaultLandColors;
-    MapCanvas.ScaleWidth = ViewWidth;
-    MapCanvas.ScaleHeight = ViewHeight;
+    s.window.canvas = QImage(ViewWidth, ViewHeight, QImage::Format_RGB32);
     ui::setWindow(&s.window);
 
     classTAMap& m = s.map;
@@ -75,9 +60,7 @@ void buildScene()
     m.TileMap.resize(size_t(Cells / 2) * (Cells / 2));
     for (size_t i = 0; i < m.TileMap.size(); ++i)
         m.TileMap[i] = int32_t(i * 2654435761u % Tiles);
-    m.TileData.resize(size_t(Tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < m.TileData.size(); ++i)
-        m.TileData[i] = uint8_t(i * 2654435761u >> 24);
+    m.TileData = bench::hashedTiles(Tiles);
     std::mt19937 random(7);
     m.Heights.resize(size_t(Cells) * Cells);
     for (int32_t r = 0; r < Cells; ++r)
@@ -103,7 +86,7 @@ void redraw(benchmark::State& state, bool height, bool contour, uint8_t interval
         map.ViewY = step % 5;
         ++step;
         map.DrawMap();
-        benchmark::DoNotOptimize(scene().window.image().constBits());
+        benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
     ShowHeight = ShowContour = false;
 }

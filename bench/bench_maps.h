@@ -1,8 +1,15 @@
-// Shared pieces of the map benchmarks: maps that look like real ones, a fixed number of
-// processors, and the process's memory figures.
+// Shared pieces of the map benchmarks: maps that look like real ones, the canvas of a large
+// screen, a fixed number of processors, and the process's memory figures.
 #pragma once
 
 #include "document/classTAMap.h"
+#include "platform/ui/window.h"
+#include "view/canvas_state.h"
+#include "view/fast_wins.h"
+#include "view/tool_state.h"
+
+#include <QImage>
+#include <QObject>
 
 #include <malloc.h>
 #include <sched.h>
@@ -31,6 +38,40 @@ inline std::vector<uint8_t> groundTiles(size_t tiles, uint32_t seed)
     }
     return data;
 }
+
+// Tile graphics of bytes scattered by a multiplicative hash, for maps whose looks do not matter.
+inline std::vector<uint8_t> hashedTiles(size_t tiles)
+{
+    std::vector<uint8_t> data(tiles * classTAMap::TileBytes);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 2654435761u >> 24);
+    return data;
+}
+
+// The view of a large screen, in pixels.
+constexpr int32_t LargeViewWidth = 1920;
+constexpr int32_t LargeViewHeight = 1080;
+
+// The canvas as on a large screen: the 2000 x 2000 surface the view draws on, blank tiles white,
+// a view of LargeViewWidth x LargeViewHeight.
+inline void largeCanvas(QObject& owner)
+{
+    FastWins[0].Initialize(2000, 2000, &owner);
+    BlankTile.fill(255);
+    MapCanvas.ScaleWidth = LargeViewWidth;
+    MapCanvas.ScaleHeight = LargeViewHeight;
+}
+
+// The main window as far as a redraw needs it: the canvas's retained 32-bit picture.
+class CanvasWindow : public ui::Window
+{
+public:
+    QImage canvas;
+    QImage* picture(ui::Surface surface) override
+    {
+        return surface == ui::Surface::Canvas ? &canvas : nullptr;
+    }
+};
 
 // A map of cellsWide x cellsHigh cells and tiles tiles: every tile used, rolling heights, its
 // settings the defaults.

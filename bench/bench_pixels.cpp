@@ -1,6 +1,7 @@
 // The map view's hot path: a whole 2000x2000 canvas blitted from 32x32 tiles and copied out,
 // against a plain memcpy of the same bytes in and out; and the checksums of a large map's tiles
 // against a copy of their bytes. Prints the ratios.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 #include "platform/pixels/pixels.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -68,9 +68,7 @@ constexpr size_t MapTiles = 40000;
 
 void BM_TileChecksums(benchmark::State& state)
 {
-    std::vector<uint8_t> tiles(MapTiles * pixels::TileBytes);
-    for (size_t i = 0; i < tiles.size(); ++i)
-        tiles[i] = uint8_t(i * 2654435761u >> 24);
+    const std::vector<uint8_t> tiles = bench::hashedTiles(MapTiles);
     std::vector<int32_t> sums(MapTiles);
     for (auto _ : state) {
         pixels::CreateTileChecksumList(tiles, sums, int32_t(MapTiles) - 1);
@@ -101,15 +99,9 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ratio = [&](const char* a, const char* b) {
-        auto x = reporter.times.find(a), y = reporter.times.find(b);
-        return x != reporter.times.end() && y != reporter.times.end() && y->second > 0
-            ? x->second / y->second
-            : 0.0;
-    };
     std::printf("tiles and region / memcpy: %.2f (should stay under 2)\n",
-        ratio("BM_TilesInRegionOut", "BM_MemcpyInAndOut"));
+        reporter.ratio("BM_TilesInRegionOut", "BM_MemcpyInAndOut"));
     std::printf("tile checksums of 40000 tiles / memcpy of their bytes: %.2f\n",
-        ratio("BM_TileChecksums", "BM_MemcpyTiles"));
+        reporter.ratio("BM_TileChecksums", "BM_MemcpyTiles"));
     return 0;
 }

@@ -1,12 +1,15 @@
 // Console reporters shared by the benchmarks: one that keeps each run's time for ratios printed
-// at the end, one that prints time per item against the smallest size.
+// at the end, one that prints time per item against the smallest size; and the lines of time per
+// tile by size printed from the kept times.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,14 +38,34 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // The kept time of name over that of base; 0 when base did not run.
+    // The kept time of name, in its benchmark's unit; 0 when it did not run.
+    double time(const std::string& name) const
+    {
+        const auto found = times.find(name);
+        return found == times.end() ? 0.0 : found->second;
+    }
+    // The kept time of name over that of base; 0 when either did not run.
     double ratio(const std::string& name, const std::string& base) const
     {
-        const auto b = times.find(base), n = times.find(name);
-        return b != times.end() && n != times.end() && b->second > 0 ? n->second / b->second : 0.0;
+        const double b = time(base);
+        return b > 0 ? time(name) / b : 0.0;
     }
     std::map<std::string, double> times;
 };
+
+// Prints each size's kept time per tile, of runs timed in milliseconds and named by nameOf(size),
+// and its ratio to the first size's: close to 1 while the work grows linearly.
+inline void printPerTile(const TimeKeepingReporter& reporter, std::span<const int32_t> sizes,
+    std::string (*nameOf)(int32_t), const char* what)
+{
+    const int32_t first = sizes.front();
+    const double firstPerTile = reporter.time(nameOf(first)) / first;
+    for (int32_t tiles : sizes) {
+        const double perTile = reporter.time(nameOf(tiles)) / tiles;
+        std::printf("%s, %5d tiles: %8.1f ns a tile, ratio to %d tiles %.2f\n", what, tiles,
+            perTile * 1e6, first, firstPerTile > 0 ? perTile / firstPerTile : 0.0);
+    }
+}
 
 // Prints each size's time per item and its ratio to the smallest size: close to 1 while the work
 // grows linearly. The benchmark puts its item count in the named counter.

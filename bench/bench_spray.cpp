@@ -1,6 +1,8 @@
 // One step of the feature spray (radius 10, padding 16, every probe placing) over a wooded map
 // of 512 x 512 cells, with its redraw, beside one full redraw of the same view; as the list of
 // selected features grows, so a cost that follows its length shows.
+#include "bench_maps.h"
+
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
@@ -25,24 +27,12 @@
 namespace {
 
 constexpr int32_t Cells = 512;
-constexpr int32_t ViewWidth = 1920;
-constexpr int32_t ViewHeight = 1080;
 constexpr int64_t SelectedSizes[] = { 0, 20000, 200000 };
-
-class BenchWindow : public ui::Window
-{
-public:
-    QImage shown { ViewWidth, ViewHeight, QImage::Format_RGB32 };
-    QImage* picture(ui::Surface surface) override
-    {
-        return surface == ui::Surface::Canvas ? &shown : nullptr;
-    }
-};
 
 struct Scene
 {
     QObject owner;
-    BenchWindow window;
+    bench::CanvasWindow window;
     classTAMap map;
 };
 
@@ -70,11 +60,9 @@ std::shared_ptr<classFeature> tree(int n)
 void buildScene()
 {
     Scene& s = scene();
+    s.window.canvas = QImage(bench::LargeViewWidth, bench::LargeViewHeight, QImage::Format_RGB32);
     ui::setWindow(&s.window);
-    FastWins[0].Initialize(2000, 2000, &s.owner);
-    BlankTile.fill(255);
-    MapCanvas.ScaleWidth = ViewWidth;
-    MapCanvas.ScaleHeight = ViewHeight;
+    bench::largeCanvas(s.owner);
     ShowFeatures = true;
     ToolType = Tool::Features;
     FeatureRadius = 10;
@@ -133,7 +121,7 @@ void SprayStep(benchmark::State& state, int64_t selected)
         ++step;
         times.step += secondsOf([&] { map.ToolsProcess(x, y, 1, false); });
         times.redraw += secondsOf([&] { map.DrawMap(); });
-        benchmark::DoNotOptimize(scene().window.shown.constBits());
+        benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
 }
 

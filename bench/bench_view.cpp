@@ -1,5 +1,6 @@
 // The editor's whole redraw of a 512 x 512-cell wooded map, the canvas picture step included, at
 // 1920 x 1080 and at 3840 x 2160, each beside a plain copy of the view's 32-bit picture.
+#include "bench_maps.h"
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
@@ -41,17 +42,6 @@ struct ViewSize
 };
 constexpr ViewSize FullHd { 1920, 1080 };
 constexpr ViewSize Uhd { 3840, 2160 };
-
-// The main window as far as a redraw needs it: the canvas's retained 32-bit picture.
-class CanvasWindow : public ui::Window
-{
-public:
-    QImage canvas;
-    QImage* picture(ui::Surface surface) override
-    {
-        return surface == ui::Surface::Canvas ? &canvas : nullptr;
-    }
-};
 
 struct Sprite
 {
@@ -103,7 +93,7 @@ struct Scene
 {
     QTemporaryDir dir;
     QObject canvas;
-    CanvasWindow window;
+    bench::CanvasWindow window;
     classTAMap map;
 };
 
@@ -137,9 +127,7 @@ void buildScene()
     m.TileMap.resize(size_t(Cells / 2) * (Cells / 2));
     for (size_t i = 0; i < m.TileMap.size(); ++i)
         m.TileMap[i] = int32_t(i * 2654435761u % Tiles);
-    m.TileData.resize(size_t(Tiles) * classTAMap::TileBytes);
-    for (size_t i = 0; i < m.TileData.size(); ++i)
-        m.TileData[i] = uint8_t(i * 2654435761u >> 24);
+    m.TileData = bench::hashedTiles(Tiles);
     std::mt19937 random(7);
     m.Heights.resize(size_t(Cells) * Cells);
     for (uint8_t& h : m.Heights)
@@ -257,18 +245,18 @@ int main(int argc, char** argv)
     buildScene();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    auto per = [&](const char* a, const char* b) { return t[b] > 0 ? t[a] / t[b] : 0.0; };
     std::printf("\nBest times of the same run:\n");
     std::printf("%-56s %6.2f  (at most 2)\n", "redraw 1920 x 1080 / copy of its 32-bit picture",
-        per("DrawMapFullHd", "CopyPictureFullHd"));
+        reporter.ratio("DrawMapFullHd", "CopyPictureFullHd"));
     std::printf("%-56s %6.2f / %.2f\n", "  tiles alone, features alone / the same copy",
-        per("DrawTilesFullHd", "CopyPictureFullHd"), per("DrawFeaturesFullHd", "CopyPictureFullHd"));
+        reporter.ratio("DrawTilesFullHd", "CopyPictureFullHd"),
+        reporter.ratio("DrawFeaturesFullHd", "CopyPictureFullHd"));
     std::printf("%-56s %6.2f\n", "redraw 3840 x 2160 / copy of its 32-bit picture",
-        per("DrawMapUhd", "CopyPictureUhd"));
+        reporter.ratio("DrawMapUhd", "CopyPictureUhd"));
     const double frame = 1e6 / 60; // microseconds
+    const double uhd = reporter.time("DrawMapUhd");
     std::printf("%-56s %6.2f  (under 0.25; %.0f us)\n", "redraw 3840 x 2160 / one frame at 60 Hz",
-        t["DrawMapUhd"] / frame, t["DrawMapUhd"]);
+        uhd / frame, uhd);
     setCanvas(Uhd);
     scene().window.canvas.fill(Undrawn);
     scene().map.DrawMap();

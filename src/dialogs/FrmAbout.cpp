@@ -2,7 +2,7 @@
 #include "dialogs/FrmAbout.h"
 
 #include "dialogs/dialog_frame.h"
-#include "platform/ui/settings.h"
+#include "dialogs/web_links.h"
 #include "platform/ui/ui.h"
 #include "platform/version.h"
 
@@ -30,6 +30,8 @@ const char* const Credits
       "- the map makers who tried the editor and sent maps, sections and bug reports;\r\n"
       "- everyone who worked out the game's file formats and shared what they found;\r\n"
       "- the makers and publisher of Total Annihilation, for the game and its world.\r\n";
+
+const char* const EmailKey = "Email";
 
 } // namespace
 
@@ -59,8 +61,9 @@ FrmAbout::FrmAbout(QWidget* parent)
     face.setColor(QPalette::Base, palette().color(QPalette::Button));
     TxtInfo->setPalette(face);
     TxtInfo->setMinimumSize(360, 160);
-    LblHomePage = link("LblHomePage", "Ostrel Map Design", !homePageAddress().isEmpty());
-    const QString mail = mailAddress();
+    LblHomePage = link(
+        "LblHomePage", "Ostrel Map Design", !web_links::address(web_links::HomePageKey).isEmpty());
+    const QString mail = web_links::address(EmailKey);
     LblEmail = link("LblEmail", mail.isEmpty() ? QString("E-mail") : mail, !mail.isEmpty());
     BtnOK = dialog_frame::button(this, "BtnOK_1", "OK", true);
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOK_Click(1); });
@@ -100,10 +103,6 @@ void FrmAbout::Show(QWidget* parent)
     box.exec();
 }
 
-QString FrmAbout::homePageAddress() { return ui::GetSetting("Links", "HomePage").trimmed(); }
-
-QString FrmAbout::mailAddress() { return ui::GetSetting("Links", "Email").trimmed(); }
-
 bool FrmAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease
@@ -118,16 +117,11 @@ bool FrmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void FrmAbout::BtnOK_Click(int) { accept(); }
 
-void FrmAbout::LblHomePage_Click()
-{
-    const QString address = homePageAddress();
-    if (!address.isEmpty())
-        ui::OpenUrl(address);
-}
+void FrmAbout::LblHomePage_Click() { web_links::open(web_links::HomePageKey); }
 
 void FrmAbout::LblEmail_Click()
 {
-    const QString address = mailAddress();
+    const QString address = web_links::address(EmailKey);
     if (address.isEmpty())
         return;
     ui::OpenUrl(address.startsWith("mailto:", Qt::CaseInsensitive) ? address : "mailto:" + address);

@@ -21,10 +21,6 @@ public:
     // Opens the box and waits until OK closes it.
     static void Show(QWidget* parent);
 
-    // The addresses the two links open; empty when the settings hold none.
-    static QString homePageAddress();
-    static QString mailAddress();
-
     void BtnOK_Click(int Index);
     void LblHomePage_Click();
     void LblEmail_Click();

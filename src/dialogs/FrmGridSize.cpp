@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -58,16 +57,11 @@ bool FrmGridSize::Show(QWidget* parent)
 
 std::optional<int16_t> FrmGridSize::gridSide(const QString& text)
 {
-    const double v = boxNumber(text);
     // Rounded first, as a 16-bit conversion does: 32767.5 no longer fits.
-    const double lowest = std::numeric_limits<int16_t>::min();
-    const double highest = std::numeric_limits<int16_t>::max();
-    if (!(v >= lowest - 0.5 && v <= highest + 0.5))
+    const std::optional<int16_t> side = text::toInt16(boxNumber(text));
+    if (!side)
         return std::nullopt;
-    const int64_t rounded = text::roundHalfEven(v);
-    if (rounded < lowest || rounded > highest)
-        return std::nullopt;
-    return std::max<int16_t>(int16_t(rounded), SmallestGrid);
+    return std::max(*side, SmallestGrid);
 }
 
 void FrmGridSize::CmdOK_Click()

@@ -2,10 +2,8 @@
 #include "dialogs/FrmHPIView.h"
 
 #include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
@@ -73,19 +71,9 @@ FrmHPIView::FrmHPIView(QWidget* parent)
     connect(LstHPI, &QListWidget::itemDoubleClicked, this, [this] { CmdOK_Click(); });
 }
 
-FrmHPIView::~FrmHPIView()
-{
-    if (HPIHandle != 0)
-        hpi::HPIClose(HPIHandle);
-}
-
 void FrmHPIView::Show()
 {
-    if (ui::OperationRunning())
-        return;
-    if (mLoaded)
-        Form_Unload();
-    if (!Form_Load())
+    if (!beginShow() || !Form_Load())
         return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -96,23 +84,11 @@ void FrmHPIView::Show()
 
 bool FrmHPIView::Form_Load()
 {
-    startLoading();
-    LstHPI->clear();
     CmdOK->setEnabled(true);
     CmdCancel->setEnabled(true);
-    if (HPIFilename.empty()) {
-        Form_Unload();
+    if (!startLoading() || !openArchive(QStringLiteral("Load HPI")))
         return false;
-    }
-    const QString path = QString::fromStdString(HPIFilename);
-    HPIHandle = hpi::HPIOpen(HPIFilename);
-    if (HPIHandle == 0) {
-        ui::MsgBox(QStringLiteral("There was an error opening the HPI file %1.").arg(path),
-            ui::vbExclamation, QStringLiteral("Load HPI"));
-        Form_Unload();
-        return false;
-    }
-    setWindowTitle(path);
+    setWindowTitle(QString::fromStdString(HPIFilename));
     FillList();
     if (!mLoaded)
         return false;
@@ -128,23 +104,12 @@ bool FrmHPIView::Form_Load()
     return mLoaded;
 }
 
-void FrmHPIView::FillList()
+void FrmHPIView::addMember(const std::string& member)
 {
-    // Events run after each member; commands that would open or close maps wait meanwhile.
-    ui::OperationGuard guard;
-    const int32_t archive = HPIHandle;
-    std::string member;
-    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
-         next = hpi::HPIGetFiles(archive, next, member)) {
-        TrimAtNull(member);
-        if (text::endsWithIgnoreCase(member, "tnt")) {
-            auto* item = new QListWidgetItem(text::fromCp1252(member), LstHPI);
-            item->setData(MemberRole, QByteArray::fromStdString(member));
-        }
-        ui::DoEvents();
-        if (!mLoaded || HPIHandle != archive)
-            return;
-    }
+    if (!text::endsWithIgnoreCase(member, "tnt"))
+        return;
+    auto* item = new QListWidgetItem(text::fromCp1252(member), LstHPI);
+    item->setData(MemberRole, QByteArray::fromStdString(member));
 }
 
 void FrmHPIView::CmdOK_Click()
@@ -164,5 +129,3 @@ void FrmHPIView::CmdOK_Click()
     }
     Form_Unload();
 }
-
-void FrmHPIView::CmdCancel_Click() { Form_Unload(); }

@@ -18,8 +18,6 @@ class FrmHPIView : public ArchiveDialog
 
 public:
     static FrmHPIView& instance();
-    ~FrmHPIView() override;
-
 
     // Loads the picker for HPIFilename and shows it modeless, unless loading ended it (an
     // archive that cannot be opened, one without maps, or one whose only map opened at once).
@@ -27,20 +25,17 @@ public:
     // while a long operation runs.
     void Show();
 
-    // Lists the archive's map members in the archive's order.
-    void FillList();
     // Opens the selected map and closes the picker; also Enter and a double-click on the list.
     void CmdOK_Click();
-    void CmdCancel_Click();
-
 
 private:
     explicit FrmHPIView(QWidget* parent = nullptr);
     // False when the picker closed while loading.
     bool Form_Load();
+    // Lists the map members.
+    void addMember(const std::string& member) override;
 
     QLabel* Label1;
-    QListWidget* LstHPI;
     QPushButton* CmdOK;
     QPushButton* CmdCancel;
 };

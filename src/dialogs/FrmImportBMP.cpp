@@ -5,6 +5,7 @@
 #include "dialogs/dialog_frame.h"
 #include "document/document_globals.h"
 #include "document/modBmp.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "sections/classSection.h"
@@ -82,13 +83,11 @@ void FrmImportBMP::Show(QWidget* parent)
 
 void FrmImportBMP::CmdBrowse_Click(int Index)
 {
-    ui::FileDialogRequest request;
-    request.Filter = QStringLiteral("Bitmap files (*.bmp)|*.bmp");
-    const ui::FileDialogResult chosen = ui::ShowOpen(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
+    const QString chosen = ui::AskOpenName(QStringLiteral("Bitmap files (*.bmp)|*.bmp"));
+    if (chosen.isEmpty())
         return;
     // Read whole now, so a damaged file is refused here rather than when OK is pressed.
-    if (!LoadBitmapFile(chosen.FileName, false) || BmpHeader.biBitCount != 8) {
+    if (!LoadBitmapFile(chosen, false) || BmpHeader.biBitCount != 8) {
         refuseFormat();
         return;
     }
@@ -120,7 +119,7 @@ void FrmImportBMP::CmdBrowse_Click(int Index)
         BitmapTiles = { int32_t(width / 32), int32_t(height / 32) };
         TxtFilename[1]->clear();
     }
-    TxtFilename[size_t(Index)]->setText(chosen.FileName);
+    TxtFilename[size_t(Index)]->setText(chosen);
     CheckEnableOK();
 }
 

@@ -12,6 +12,7 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -28,11 +29,6 @@ namespace {
 const char* const Title = "Load Features";
 
 void tell(const QString& text) { ui::MsgBox(text, ui::vbExclamation, QString::fromLatin1(Title)); }
-
-QString openError(const QString& path)
-{
-    return QStringLiteral("There was an error opening the HPI file %1.").arg(path);
-}
 
 bool loadingArchive = false;
 
@@ -71,34 +67,23 @@ FrmLoadFeatures::FrmLoadFeatures(QWidget* parent)
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
 }
 
-FrmLoadFeatures::~FrmLoadFeatures()
-{
-    if (HPIHandle != 0)
-        hpi::HPIClose(HPIHandle);
-}
-
 void FrmLoadFeatures::ChooseArchive()
 {
-    ui::FileDialogRequest request;
-    request.Filter = QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; "
-                                    "*.gpf; *.gp3; *.ufo");
-    request.InitDir = QString::fromStdString(GetGameDirectory());
-    const ui::FileDialogResult chosen = ui::ShowOpen(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
+    const QString chosen = ui::AskOpenName(
+        QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; "
+                       "*.ufo"),
+        QString::fromStdString(GetGameDirectory()));
+    if (chosen.isEmpty())
         return;
     StartupFinished = true;
     FrmLoadFeatures& dialog = instance();
-    dialog.HPIFilename = chosen.FileName.toStdString();
+    dialog.HPIFilename = chosen.toStdString();
     dialog.Show();
 }
 
 void FrmLoadFeatures::Show()
 {
-    if (ui::OperationRunning())
-        return;
-    if (mLoaded)
-        Form_Unload();
-    if (Form_Load()) {
+    if (beginShow() && Form_Load()) {
         raise();
         activateWindow();
     }
@@ -106,29 +91,21 @@ void FrmLoadFeatures::Show()
 
 bool FrmLoadFeatures::Form_Load()
 {
-    startLoading();
-    LstHPI->clear();
     for (QPushButton* b : { CmdSelectAll, CmdCancel })
         b->setEnabled(true);
-    if (HPIFilename.empty()) {
-        Form_Unload();
+    if (!startLoading())
         return false;
-    }
     QDialog::show();
     ui::BusyPointer busy;
-    const QString path = QString::fromStdString(HPIFilename);
     CmdOK->setEnabled(false);
-    HPIHandle = hpi::HPIOpen(HPIFilename);
-    if (HPIHandle == 0) {
-        tell(openError(path));
-        Form_Unload();
+    if (!openArchive(QString::fromLatin1(Title)))
         return false;
-    }
     FillList();
     if (!mLoaded)
         return false;
     if (LstHPI->count() == 0) {
-        tell(QStringLiteral("No features were found in %1.").arg(path));
+        tell(QStringLiteral("No features were found in %1.")
+                 .arg(QString::fromStdString(HPIFilename)));
         Form_Unload();
         return false;
     }
@@ -139,28 +116,17 @@ bool FrmLoadFeatures::Form_Load()
     return true;
 }
 
-void FrmLoadFeatures::FillList()
+void FrmLoadFeatures::addMember(const std::string& member)
 {
-    // Events run after each member; commands that would change the libraries wait meanwhile.
-    ui::OperationGuard guard;
-    const int32_t archive = HPIHandle;
-    std::string member;
-    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
-         next = hpi::HPIGetFiles(archive, next, member)) {
-        TrimAtNull(member);
-        if (text::startsWithIgnoreCase(member, "features\\")) {
-            std::string rest = member.substr(9);
-            const QString world = text::fromCp1252(SplitFirstFolder(rest));
-            if (LstHPI->findItems(world, Qt::MatchFixedString).isEmpty()) {
-                auto* item = new QListWidgetItem(world, LstHPI);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-        }
-        ui::DoEvents();
-        if (!mLoaded || HPIHandle != archive)
-            return;
-    }
+    if (!text::startsWithIgnoreCase(member, "features\\"))
+        return;
+    std::string rest = member.substr(9);
+    const QString world = text::fromCp1252(SplitFirstFolder(rest));
+    if (!LstHPI->findItems(world, Qt::MatchFixedString).isEmpty())
+        return;
+    auto* item = new QListWidgetItem(world, LstHPI);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
 }
 
 void FrmLoadFeatures::CmdSelectAll_Click()
@@ -204,5 +170,3 @@ void FrmLoadFeatures::loadFeatures(const std::string& archive)
     LoadArchiveFeatures(archive);
     FeatureLibrary.CreateTabs();
 }
-
-void FrmLoadFeatures::CmdCancel_Click() { Form_Unload(); }

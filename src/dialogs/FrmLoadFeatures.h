@@ -20,35 +20,30 @@ class FrmLoadFeatures : public ArchiveDialog
 
 public:
     static FrmLoadFeatures& instance();
-    ~FrmLoadFeatures() override;
 
     // Features > Load Features...: asks for an archive, starting in the game's folder, and
     // shows the dialog for the one chosen.
     static void ChooseArchive();
-
 
     // Loads the dialog for HPIFilename and shows it, unless loading ended it (no file, an
     // archive that cannot be opened or one without features). A dialog still open for another
     // archive is closed first. Refused while a long operation runs.
     void Show();
 
-    // Lists the archive's feature worlds, each once ignoring case, in the archive's order.
-    void FillList();
     void CmdOK_Click();
     void CmdSelectAll_Click();
-    void CmdCancel_Click();
 
     QLabel* Label1;
-    QListWidget* LstHPI;
+    using ArchiveDialog::LstHPI;
     QPushButton* CmdOK;
     QPushButton* CmdSelectAll;
     QPushButton* CmdCancel;
-
 
 private:
     explicit FrmLoadFeatures(QWidget* parent = nullptr);
     // False when the dialog closed while loading.
     bool Form_Load();
+    // Lists the member's feature world, each world once ignoring case.
+    void addMember(const std::string& member) override;
     void loadFeatures(const std::string& archive);
-
 };

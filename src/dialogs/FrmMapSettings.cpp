@@ -20,8 +20,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 // A number box of the dialog: the setting it shows (-1 for the sea level), its controls, its
@@ -275,8 +273,8 @@ bool FrmMapSettings::ShowSettings()
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         showClamped(ScrollMeteor[i], shown(OTAValues[size_t(MeteorBoxes[i].entry)]));
     // The up-down holds 0..100; a setting outside shows the nearest end.
-    WaterDamage->setValue(
-        int32_t(text::roundHalfEven(std::clamp(boxNumber(shown(OTAValues[19])), -1e9, 1e9))));
+    WaterDamage->setValue(clampedBoxNumber(
+        shown(OTAValues[19]), ScrollWaterDamage->minimum(), ScrollWaterDamage->maximum()));
     chkImpassibleWater->setChecked(OTAValues[12] == "1");
     chkImpassibleWater_Click();
     chkWaterDoesDamage->setChecked(OTAValues[18] == "1");

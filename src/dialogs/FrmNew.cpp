@@ -7,6 +7,7 @@
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/ui.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
@@ -206,16 +207,14 @@ void FrmNew::Scroll_Change(int Index)
 void FrmNew::CmdBrowse_Click(int Index)
 {
     // Picks an existing bitmap to read, so no question about replacing it.
-    ui::FileDialogRequest request;
-    request.Filter = "Bitmap files (*.bmp)|*.bmp";
-    const ui::FileDialogResult chosen = ui::ShowOpen(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
+    const QString chosen = ui::AskOpenName("Bitmap files (*.bmp)|*.bmp");
+    if (chosen.isEmpty())
         return;
     QLineEdit* box = Index == 0 ? TxtExtractBMP : TxtHeightMap;
-    box->setText(chosen.FileName);
+    box->setText(chosen);
     // A path longer than the box shows its end, the file's name; the whole path on hover.
-    box->setCursorPosition(int(chosen.FileName.size()));
-    box->setToolTip(chosen.FileName);
+    box->setCursorPosition(int(chosen.size()));
+    box->setToolTip(chosen);
 }
 
 void FrmNew::BtnOK_Click()

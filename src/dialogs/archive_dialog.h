@@ -8,10 +8,13 @@
 #include <string>
 
 class QCloseEvent;
+class QListWidget;
 
 class ArchiveDialog : public QDialog
 {
 public:
+    ~ArchiveDialog() override;
+
     // The archive to list; set by the caller before Show.
     std::string HPIFilename;
     // The open archive while the dialog is loaded, 0 otherwise.
@@ -19,16 +22,32 @@ public:
 
     bool isLoaded() const { return mLoaded; }
 
+    // Walks the archive's members in the archive's order, events running after each, and hands
+    // each to addMember; stops once the dialog unloads or turns to another archive meanwhile.
+    void FillList();
+    void CmdCancel_Click();
+
 protected:
     ArchiveDialog(QWidget* parent, Qt::WindowFlags flags);
 
-    // Marks the dialog loaded and lets the main window own it until Form_Unload.
-    void startLoading();
+    // The message for an archive that cannot be opened.
+    static QString openError(const QString& path);
+
+    // False while a long operation runs; otherwise unloads the dialog if still loaded.
+    bool beginShow();
+    // Marks the dialog loaded, owned by the main window until Form_Unload, with an empty list;
+    // false, and unloaded again, when there is no archive to list.
+    bool startLoading();
+    // Opens HPIFilename; false, after the error under title and unloaded, when it cannot.
+    bool openArchive(const QString& title);
+    // Lists the member if the dialog shows it.
+    virtual void addMember(const std::string& member) = 0;
     // Closes the archive, hides the dialog and gives it back to the owner it had before.
     void Form_Unload();
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
+    QListWidget* LstHPI = nullptr;
     bool mLoaded = false;
 
 private:

@@ -3,6 +3,7 @@
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
+#include "document/modMisc.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
@@ -47,8 +48,6 @@ bool sameArchive(const std::string& a, const std::string& b)
         && canonical == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 } // namespace
 
 classHPIGroup* classHPI::group(int16_t number)
@@ -73,37 +72,29 @@ void classHPI::LoadHPI(const std::string& archivePath)
 {
     if (mWalking)
         return;
-    int32_t archive = hpi::HPIOpen(archivePath);
+    const int32_t archive = hpi::HPIOpen(archivePath);
     if (archive == 0)
         return;
-    mWalking = true;
-    try {
-        IndexArchive(archive, archivePath);
-    } catch (const std::exception&) {
-        // A listing that breaks off keeps the members indexed so far.
-    }
-    mWalking = false;
-    hpi::HPIClose(archive);
+    IndexArchive(archive, archivePath);
 }
 
 bool classHPI::LoadHPIFirst(const std::string& archivePath)
 {
     if (mWalking)
         return false;
-    const int32_t probe = hpi::HPIOpen(archivePath);
-    if (probe == 0)
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    if (archive == 0)
         return false;
-    hpi::HPIClose(probe);
     std::array<std::vector<std::string>, GroupCount> archives, members;
     for (int16_t g = 0; g < GroupCount; ++g)
         group(g)->CopyArrays(archives[size_t(g)], members[size_t(g)]);
     Initialize();
-    LoadHPI(archivePath);
+    IndexArchive(archive, archivePath);
     for (int16_t g = 0; g < GroupCount; ++g) {
         const std::vector<std::string>& files = members[size_t(g)];
         for (size_t i = 0; i < files.size(); ++i) {
             const std::string& from = archives[size_t(g)][i];
-            if (!isBlank(files[i]) && !sameArchive(from, archivePath))
+            if (!IsBlank(files[i]) && !sameArchive(from, archivePath))
                 group(g)->AddEntry(from, files[i]);
         }
     }
@@ -112,14 +103,21 @@ bool classHPI::LoadHPIFirst(const std::string& archivePath)
 
 void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
 {
-    std::string member;
-    int32_t cursor = hpi::HPIGetFiles(archive, 0, member);
-    while (cursor != 0) {
-        indexMember(archivePath, TrimAtNull(member));
-        ui::DoEvents();
-        member.clear();
-        cursor = hpi::HPIGetFiles(archive, cursor, member);
+    mWalking = true;
+    try {
+        std::string member;
+        int32_t cursor = hpi::HPIGetFiles(archive, 0, member);
+        while (cursor != 0) {
+            indexMember(archivePath, TrimAtNull(member));
+            ui::DoEvents();
+            member.clear();
+            cursor = hpi::HPIGetFiles(archive, cursor, member);
+        }
+    } catch (const std::exception&) {
+        // A listing that breaks off keeps the members indexed so far.
     }
+    mWalking = false;
+    hpi::HPIClose(archive);
 }
 
 void classHPI::indexMember(const std::string& archivePath, const std::string& member)

@@ -35,6 +35,8 @@ public:
 
 private:
     classHPIGroup* group(int16_t number);
+    // Files the members of the open archive into the index, keeping those listed before a
+    // listing breaks off, and closes the archive.
     void IndexArchive(int32_t archive, const std::string& archivePath);
     void indexMember(const std::string& archivePath, const std::string& member);
 

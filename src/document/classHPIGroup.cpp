@@ -1,13 +1,12 @@
 // One group of the game archive index.
 #include "document/classHPIGroup.h"
 
+#include "document/modMisc.h"
 #include "platform/text.h"
 
 #include <algorithm>
 
 namespace {
-
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 
 // The lower-cased text after the last "\".
 std::string fileNameKey(const std::string& path)
@@ -30,7 +29,7 @@ void classHPIGroup::Initialize()
 
 void classHPIGroup::indexSlot(size_t slot)
 {
-    if (isBlank(Filenames[slot]))
+    if (IsBlank(Filenames[slot]))
         return;
     std::vector<size_t>& same = mByName[fileNameKey(Filenames[slot])];
     same.insert(std::lower_bound(same.begin(), same.end(), slot), slot);
@@ -40,20 +39,20 @@ void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& 
 {
     if (mBlankSlots > 0) {
         for (size_t i = 0; i < Filenames.size(); ++i) {
-            if (!isBlank(Filenames[i]))
+            if (!IsBlank(Filenames[i]))
                 continue;
             Filenames[i] = memberPath;
             HPIFiles[i] = archivePath;
             indexSlot(i);
         }
-        if (!isBlank(memberPath))
+        if (!IsBlank(memberPath))
             mBlankSlots = 0;
         return;
     }
     Filenames.push_back(memberPath);
     HPIFiles.push_back(archivePath);
     indexSlot(Filenames.size() - 1);
-    if (isBlank(memberPath))
+    if (IsBlank(memberPath))
         mBlankSlots = 1;
 }
 

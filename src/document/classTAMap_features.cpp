@@ -2,6 +2,7 @@
 // the feature library, adding features, and placing features listed in a settings file.
 #include "document/classTAMap.h"
 
+#include "document/modMisc.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/format_error.h"
@@ -20,15 +21,6 @@ constexpr size_t NameOffset = 4;
 constexpr size_t MaxNameLength = 121;
 // Cell values are 16-bit: the table cannot number more features than that.
 constexpr size_t MaxFeatureEntries = 32768;
-
-std::string trimBlanks(const std::string& s)
-{
-    size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
 
 // The name of the entry at offset o: up to its first zero byte, at most 121 characters.
 std::string entryName(const std::vector<uint8_t>& block, size_t o)
@@ -54,7 +46,7 @@ void classTAMap::AnimationsCreateList(const std::vector<uint8_t>& AnimData)
         std::vector<int16_t> renumbered;
         if (AnimData.size() > 1) {
             for (size_t o = 0; o < AnimData.size(); o += EntryBytes) {
-                std::string name = trimBlanks(entryName(AnimData, o));
+                std::string name = TrimSpaces(entryName(AnimData, o));
                 renumbered.push_back(name.empty() ? NoFeature : int16_t(names.size() - 1));
                 if (!name.empty())
                     names.push_back(name);

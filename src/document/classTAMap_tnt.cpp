@@ -280,11 +280,9 @@ private:
 
 std::vector<uint8_t> classTAMap::tntFileBytes()
 {
-    std::vector<uint8_t> minimapBlock;
-    const tnt::MapFileBytes file(mapContent(*this, minimapBlock));
-    std::vector<uint8_t> bytes(file.size());
-    file.copy(0, bytes.data(), bytes.size());
-    TNTHeader = file.header();
+    const auto member = tntFileMember();
+    std::vector<uint8_t> bytes(member->size());
+    member->copy(0, bytes.data(), bytes.size());
     return bytes;
 }
 

@@ -23,13 +23,17 @@ std::string ProperCase(const std::string& Text)
     return text::toCp1252(s);
 }
 
-std::string TrimSpaces(const std::string& Text)
+std::string_view TrimBlanks(std::string_view Text, std::string_view Blanks)
 {
-    const size_t first = Text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
+    const size_t first = Text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return Text.substr(first, Text.find_last_not_of(Blanks) - first + 1);
 }
+
+std::string TrimSpaces(const std::string& Text) { return std::string(TrimBlanks(Text, " ")); }
+
+bool IsBlank(std::string_view Text) { return Text.find_first_not_of(' ') == std::string_view::npos; }
 
 bool SameName(const std::string& Name, const std::string& Shown)
 {

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // The first character in upper case, the rest in lower case, by the Windows-1252 case rules of
 // the game's text; an empty text stays empty.
 std::string ProperCase(const std::string& Text);
+// The text without the characters of Blanks at either end.
+std::string_view TrimBlanks(std::string_view Text, std::string_view Blanks);
 // The text without its leading and trailing spaces.
 std::string TrimSpaces(const std::string& Text);
+// True when the text is empty or spaces only.
+bool IsBlank(std::string_view Text);
 // True when a library name, less its surrounding spaces, is the shown name: a name as filed or
 // its tab caption, compared ignoring case by the game text's case rules.
 bool SameName(const std::string& Name, const std::string& Shown);

@@ -1,6 +1,7 @@
 // The map settings file: keys, reader, writer and defaults.
 #include "document/ota_file.h"
 
+#include "document/modMisc.h"
 #include "platform/atomic_file.h"
 #include "platform/text.h"
 
@@ -174,14 +175,6 @@ private:
     size_t mDeeper = 0;
 };
 
-std::string_view trimBlanksAndTabs(std::string_view s)
-{
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // Where the keys of the global header and of the schemas are kept, with each kept key's place
 // by its key as the reader compares keys.
 class OtherKeyLists
@@ -211,7 +204,7 @@ public:
         auto& index = global ? mGlobal : mSchema;
         const auto [at, added] = index.emplace(key, list.size());
         if (added)
-            list.emplace_back(std::string(trimBlanksAndTabs(written)), std::string(value));
+            list.emplace_back(std::string(TrimBlanks(written, " \t")), std::string(value));
         else if (!value.empty())
             list[at->second].second = std::string(value);
     }

@@ -83,22 +83,15 @@ void checkHeader(const Header& header, uint64_t fileSize)
     checkBlock("minimap block", header[MiniMapOffset], MinimapBlockSize, fileSize);
 }
 
-std::vector<int32_t> decodeTileMap(std::span<const uint8_t> bytes)
+void decodeTileMap(std::span<const uint8_t> bytes, int32_t* tiles)
 {
-    ByteReader in(bytes);
-    std::vector<int32_t> tiles(bytes.size() / TileMapEntrySize);
-    for (auto& tile : tiles)
-        tile = in.u16();
-    return tiles;
+    for (size_t i = 0; i < bytes.size() / TileMapEntrySize; ++i)
+        tiles[i] = int32_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
 }
 
-void decodeAttributes(std::span<const uint8_t> bytes, std::vector<uint8_t>& heights,
-                      std::vector<int16_t>& featureMap)
+void decodeAttributes(std::span<const uint8_t> bytes, uint8_t* heights, int16_t* featureMap)
 {
-    const size_t cells = bytes.size() / AttributeRecordSize;
-    heights.resize(cells);
-    featureMap.resize(cells);
-    for (size_t i = 0; i < cells; ++i) {
+    for (size_t i = 0; i < bytes.size() / AttributeRecordSize; ++i) {
         const uint8_t* record = bytes.data() + i * AttributeRecordSize;
         heights[i] = record[0];
         featureMap[i] = int16_t(uint16_t(record[1] | (record[2] << 8)));
@@ -157,9 +150,7 @@ void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
     large_arrays::resize(map.tileMap, entries);
     readInPieces(source, map.header[TileMapOffset], entries, TileMapEntrySize,
                  [&](size_t first, std::span<const uint8_t> bytes) {
-                     int32_t* out = map.tileMap.data() + first;
-                     for (size_t i = 0; i < bytes.size() / TileMapEntrySize; ++i)
-                         out[i] = int32_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+                     decodeTileMap(bytes, map.tileMap.data() + first);
                  });
 }
 
@@ -169,13 +160,8 @@ void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
     large_arrays::resize(map.featureMap, cells);
     readInPieces(source, map.header[AttributesOffset], cells, AttributeRecordSize,
                  [&](size_t first, std::span<const uint8_t> bytes) {
-                     uint8_t* heights = map.heights.data() + first;
-                     int16_t* features = map.featureMap.data() + first;
-                     for (size_t i = 0; i < bytes.size() / AttributeRecordSize; ++i) {
-                         const uint8_t* record = bytes.data() + i * AttributeRecordSize;
-                         heights[i] = record[0];
-                         features[i] = int16_t(uint16_t(record[1] | (record[2] << 8)));
-                     }
+                     decodeAttributes(bytes, map.heights.data() + first,
+                                      map.featureMap.data() + first);
                  });
 }
 

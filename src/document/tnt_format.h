@@ -131,11 +131,11 @@ struct MapBlocks
 Header decodeHeader(std::span<const uint8_t> bytes);
 // Checks every size and offset of a header against the file's size; throws FormatError.
 void checkHeader(const Header& header, uint64_t fileSize);
-// 16-bit tile map entries to tile numbers 0..65535.
-std::vector<int32_t> decodeTileMap(std::span<const uint8_t> bytes);
-// 4-byte cell records to heights and feature numbers.
-void decodeAttributes(std::span<const uint8_t> bytes, std::vector<uint8_t>& heights,
-                      std::vector<int16_t>& featureMap);
+// 16-bit tile map entries to tile numbers 0..65535, one per entry from tiles on.
+void decodeTileMap(std::span<const uint8_t> bytes, int32_t* tiles);
+// 4-byte cell records to heights and feature numbers, one per record from heights and
+// featureMap on.
+void decodeAttributes(std::span<const uint8_t> bytes, uint8_t* heights, int16_t* featureMap);
 // The sizes in bytes of the pieces the tile graphics of tileCount tiles are read in.
 std::vector<size_t> tileGraphicsPieces(int64_t tileCount);
 

@@ -1,20 +1,19 @@
 // The feature catalogue: filing definitions by world, category and name, and finding them.
 #include "features/classFeatures.h"
 
+#include "document/modMisc.h"
 #include "platform/text.h"
 
 #include <exception>
 
 namespace {
 
-bool isBlank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 // The first blank slot of a list, or -1.
 template <typename List>
 int32_t blankSlot(const List& list)
 {
     for (size_t i = 0; i < list.size(); ++i) {
-        if (isBlank(list[i]->Name))
+        if (IsBlank(list[i]->Name))
             return int32_t(i);
     }
     return -1;
@@ -60,7 +59,7 @@ void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
     // The first definition of a name within a category wins.
     if (mNames.count(text::toLowerAscii(LoadFeature.Feature)))
         return;
-    while (mBlankFrom < Features.size() && !isBlank(Features[mBlankFrom]->Name))
+    while (mBlankFrom < Features.size() && !IsBlank(Features[mBlankFrom]->Name))
         ++mBlankFrom;
     if (mBlankFrom == Features.size())
         Features.push_back(std::make_shared<classFeature>());

@@ -12,29 +12,38 @@
 #include "view/classFastWin.h"
 #include "view/fast_wins.h"
 
-#include <set>
 #include <map>
+#include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using MemberBytes = std::optional<std::vector<uint8_t>>;
 // The members kept by the open reading sessions, by archive and member path in lower case.
 int readingSessions = 0;
-std::map<std::pair<std::string, std::string>, MemberBytes> keptMembers;
+std::map<std::pair<std::string, std::string>, SharedMemberBytes> keptMembers;
+
+// The member read whole and held for sharing; null when it cannot be read.
+SharedMemberBytes readShared(const std::string& archivePath, const std::string& memberPath)
+{
+    auto bytes = hpi::readArchiveMember(archivePath, memberPath);
+    if (!bytes)
+        return nullptr;
+    return std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+}
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> readFeatureImageMember(
+SharedMemberBytes readFeatureImageMember(
     const std::string& archivePath, const std::string& memberPath)
 {
     if (readingSessions == 0)
-        return hpi::readArchiveMember(archivePath, memberPath);
+        return readShared(archivePath, memberPath);
     const auto key = std::make_pair(archivePath, text::toLowerAscii(memberPath));
     auto found = keptMembers.find(key);
     if (found == keptMembers.end())
-        found = keptMembers.emplace(key, hpi::readArchiveMember(archivePath, memberPath)).first;
+        found = keptMembers.emplace(key, readShared(archivePath, memberPath)).first;
     return found->second;
 }
 

@@ -5,6 +5,7 @@
 #include "features/feature_image.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,8 +25,10 @@ public:
     FeatureImageReadings& operator=(const FeatureImageReadings&) = delete;
 };
 
-// A member of an archive read whole into memory (kept while a reading session is open).
-std::optional<std::vector<uint8_t>> readFeatureImageMember(
+// A member of an archive read whole into memory, shared with the open reading session that
+// keeps it; null when it cannot be read.
+using SharedMemberBytes = std::shared_ptr<const std::vector<uint8_t>>;
+SharedMemberBytes readFeatureImageMember(
     const std::string& archivePath, const std::string& memberPath);
 
 enum class FeatureImageKind { None, Gaf, Model3do };

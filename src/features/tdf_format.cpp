@@ -1,6 +1,7 @@
 // The game's TDF feature definitions: the sections of one text, read into load records.
 #include "features/tdf_format.h"
 
+#include "document/modMisc.h"
 #include "platform/text.h"
 
 #include <cmath>
@@ -11,18 +12,6 @@ namespace tdf {
 
 namespace {
 
-// s without the given characters at either end.
-std::string_view trimmed(std::string_view s, const char* blanks)
-{
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    size_t last = s.find_last_not_of(blanks);
-    return s.substr(first, last - first + 1);
-}
-
-std::string_view trimBlanksAndTabs(std::string_view s) { return trimmed(s, " \t"); }
-
 // A key line as the game's own readers take it: blanks and tabs around the key and the value
 // do not count, so "category = trees ;" reads as "category=trees;". Lines without "=" stay.
 std::string tidyAssignment(std::string_view line)
@@ -30,12 +19,12 @@ std::string tidyAssignment(std::string_view line)
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
         return std::string(line);
-    std::string out(trimBlanksAndTabs(line.substr(0, equals)));
+    std::string out(TrimBlanks(line.substr(0, equals), " \t"));
     out += '=';
-    std::string_view value = trimBlanksAndTabs(line.substr(equals + 1));
+    std::string_view value = TrimBlanks(line.substr(equals + 1), " \t");
     // A blank before the closing ";" belongs to neither.
     if (value.size() >= 2 && value.back() == ';') {
-        out += trimBlanksAndTabs(value.substr(0, value.size() - 1));
+        out += TrimBlanks(value.substr(0, value.size() - 1), " \t");
         out += ';';
     } else {
         out += value;
@@ -148,7 +137,7 @@ void readFeatureSections(std::string_view text, const std::string& world,
     while (pos < text.size()) {
         size_t cr = text.find('\r', pos);
         size_t end = cr == std::string_view::npos ? text.size() : cr;
-        std::string_view line = trimmed(text.substr(pos, end - pos), " ");
+        std::string_view line = TrimBlanks(text.substr(pos, end - pos), " ");
         line = line.substr(0, line.find('\0'));
         readLine(line, pending, store);
         pos = end + 1;

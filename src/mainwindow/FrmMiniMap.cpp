@@ -6,6 +6,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
+#include "mainwindow/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "view/classMinimap.h"
@@ -21,8 +22,6 @@
 #include <QScreen>
 
 namespace {
-
-constexpr int TwipsPerPixel = 15;
 
 // A stored place read by its leading number, halves rounded to even; a missing key gives the
 // default.
@@ -90,8 +89,8 @@ FrmMiniMap::FrmMiniMap(QWidget* owner)
     connect(PicMiniMap, &PictureBox::mouseDown, this, &FrmMiniMap::PicMiniMap_MouseDown);
     connect(PicMiniMap, &PictureBox::mouseMove, this, &FrmMiniMap::PicMiniMap_MouseMove);
     // Placed as designed until the stored place moves it.
-    move(10650 / TwipsPerPixel, 2340 / TwipsPerPixel);
-    resize(1890 / TwipsPerPixel, 1890 / TwipsPerPixel);
+    move(10650 / Twips, 2340 / Twips);
+    resize(1890 / Twips, 1890 / Twips);
 }
 
 void FrmMiniMap::SettingsLoad()
@@ -103,27 +102,27 @@ void FrmMiniMap::SettingsLoad()
     int defaultLeft = 0, defaultTop = 0;
     if (MainWindow) {
         const QRect canvas = MainWindow->twipsGeometry(MainWindow->Canvas);
-        defaultLeft = canvas.left() + MainWindow->x() * TwipsPerPixel + 250;
-        defaultTop = canvas.top() + MainWindow->y() * TwipsPerPixel + 300;
+        defaultLeft = canvas.left() + MainWindow->x() * Twips + 250;
+        defaultTop = canvas.top() + MainWindow->y() * Twips + 300;
     }
     const QSize outer = frameGeometry().size();
     const MinimapPlacement place = minimapPlacement(ui::GetSetting("Startup", "MiniLeft"),
         ui::GetSetting("Startup", "MiniTop"), defaultLeft, defaultTop,
-        desktop.width() * TwipsPerPixel, desktop.height() * TwipsPerPixel,
-        outer.width() * TwipsPerPixel, outer.height() * TwipsPerPixel);
+        desktop.width() * Twips, desktop.height() * Twips,
+        outer.width() * Twips, outer.height() * Twips);
     QPoint at = pos();
     if (place.left)
-        at.setX(*place.left / TwipsPerPixel);
+        at.setX(*place.left / Twips);
     if (place.top)
-        at.setY(*place.top / TwipsPerPixel);
+        at.setY(*place.top / Twips);
     // Wholly on the screen, so a window left on a screen no longer there can be found.
     move(whollyInside(screen->availableGeometry(), at, outer));
 }
 
 void FrmMiniMap::SettingsSave()
 {
-    ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * TwipsPerPixel));
-    ui::SaveSetting("Startup", "MiniTop", QString::number(y() * TwipsPerPixel));
+    ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * Twips));
+    ui::SaveSetting("Startup", "MiniTop", QString::number(y() * Twips));
 }
 
 void FrmMiniMap::Form_Load()
@@ -132,13 +131,12 @@ void FrmMiniMap::Form_Load()
     if (!ShowMinimap)
         hide();
     SettingsLoad();
+    // Sizing the window draws the current map's minimap in it.
     ResizeMinimapWindow();
-    if (classTAMap* map = AnyMapLoaded() ? currentDocument() : nullptr) {
-        map->MiniMapRefresh();
+    if (currentDocument())
         show();
-    } else {
+    else
         hide();
-    }
 }
 
 void FrmMiniMap::Form_Unload()

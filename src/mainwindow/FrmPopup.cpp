@@ -16,8 +16,6 @@
 #include <QMenu>
 #include <QPointer>
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -33,13 +31,9 @@ const char* const RandomnessRule = "Map height randomness should be an integer b
 std::optional<int16_t> regionAnswer(const QString& answer)
 {
     const std::optional<double> number = wholeNumber(answer);
-    if (!number || !std::isfinite(*number))
+    if (!number)
         return std::nullopt;
-    const int64_t rounded = text::roundHalfEven(*number);
-    if (rounded < std::numeric_limits<int16_t>::min()
-        || rounded > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
-    return int16_t(rounded);
+    return text::toInt16(*number);
 }
 
 void showRegionRules(const char* first, const char* second)

@@ -272,7 +272,6 @@ private:
     QAction* addItem(
         QMenu* menu, const char* name, const char* caption, const char* shortcut = nullptr);
     QAction* addBreak(QMenu* menu, const char* name);
-    void markPending(QAction* item);
     // Each named menu item runs its handler.
     void connectCommands(
         std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands);
@@ -283,6 +282,8 @@ private:
     void mnuViewMiniMapSize_Click(int16_t size);
     void mnuViewGrid_Click(int index);
     void mnuFeatureDensity_Click(int index);
+    // Ticks the density item of the Features menu that matches density, and no other.
+    void checkDensityMenu(int density);
     void mnuMapCompress_Click();
     // The commands that open the modal dialogs.
     void mnuMapResize_Click();

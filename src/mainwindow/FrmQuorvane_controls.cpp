@@ -3,6 +3,7 @@
 
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
+#include "mainwindow/window_units.h"
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
@@ -15,16 +16,9 @@
 
 namespace {
 
-constexpr int Twips = 15;
 constexpr int px(int twips) { return twips / Twips; }
 // The thickness of a scroll bar as the windows draw it, 255 twips.
 constexpr int ScrollBarThickness = 17;
-
-template <typename T> T* named(T* control, const char* name)
-{
-    control->setObjectName(name);
-    return control;
-}
 
 PictureBox* pictureBox(QWidget* parent, const char* name)
 {

@@ -10,7 +10,7 @@
 #include "dialogs/FrmOptions.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
-#include "platform/ui/operation_guard.h"
+#include "mainwindow/modInterface.h"
 
 #include <QMenu>
 
@@ -28,14 +28,14 @@ void FrmQuorvane::connectDialogCommands()
 
 void FrmQuorvane::mnuMapResize_Click()
 {
-    if (!currentDocument() || ui::OperationRunning())
+    if (!commandDocument())
         return;
     FrmMapResize::Show(this);
 }
 
 void FrmQuorvane::mnuMapSettings_Click()
 {
-    if (!currentDocument() || ui::OperationRunning())
+    if (!commandDocument())
         return;
     // The sea-level controls follow a sea level changed in the dialog.
     if (FrmMapSettings::Show(this))

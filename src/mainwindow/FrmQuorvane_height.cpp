@@ -4,6 +4,7 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
+#include "mainwindow/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
@@ -20,7 +21,6 @@
 #include <QTimer>
 
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -32,17 +32,6 @@ constexpr int SeaLevelHeight = 13;
 // The slope's words stand over its two boxes, which are placed under them; the runs of spaces
 // are as short as the toolbox's width asks.
 constexpr const char* SlopeCaption = "Base Slope   Peak";
-
-template <typename T> T* named(T* control, const char* name)
-{
-    control->setObjectName(name);
-    return control;
-}
-
-double leadingNumber(const QLineEdit* box)
-{
-    return text::leadingNumber(text::toCp1252(box->text()));
-}
 
 } // namespace
 
@@ -182,11 +171,11 @@ void FrmQuorvane::connectHeightEditing()
 void FrmQuorvane::readHeightBrush()
 {
     HeightBrush.AbsoluteHeight = ChkAbsoluteHeight->isChecked();
-    HeightBrush.Height = leadingNumber(txtAbsoluteHeight);
-    HeightBrush.Randomness = leadingNumber(txtRandomHeight);
+    HeightBrush.Height = boxNumber(txtAbsoluteHeight->text());
+    HeightBrush.Randomness = boxNumber(txtRandomHeight->text());
     HeightBrush.Slope = ChkSlope->isChecked();
-    HeightBrush.SlopeBase = leadingNumber(TxtSlopeBase);
-    HeightBrush.SlopePeak = leadingNumber(TxtSlopePeak);
+    HeightBrush.SlopeBase = boxNumber(TxtSlopeBase->text());
+    HeightBrush.SlopePeak = boxNumber(TxtSlopePeak->text());
 }
 
 void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
@@ -213,12 +202,11 @@ void FrmQuorvane::validateHeightBox(QLineEdit* box, int limit)
 void FrmQuorvane::Command1_Click()
 {
     const std::optional<double> base = wholeNumber(TxtSlopeBase->text());
-    if (!base || *base < std::numeric_limits<int16_t>::min() - 0.5
-        || *base >= std::numeric_limits<int16_t>::max() + 0.5)
+    const std::optional<int16_t> value = base ? text::toInt16(*base) : std::nullopt;
+    if (!value)
         return; // a base that is no 16-bit number leaves both boxes as they are
-    const int16_t value = int16_t(text::roundHalfEven(*base));
     TxtSlopeBase->setText(TxtSlopePeak->text());
-    TxtSlopePeak->setText(QString::number(value));
+    TxtSlopePeak->setText(QString::number(*value));
 }
 
 void FrmQuorvane::optOffset_Click()

@@ -2,8 +2,7 @@
 // an item without an address stays disabled.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "platform/ui/settings.h"
-#include "platform/ui/ui.h"
+#include "dialogs/web_links.h"
 
 #include <QAction>
 
@@ -18,14 +17,12 @@ struct HelpLink
 
 // The map-design group's site is the About box's home page and shares its key.
 constexpr HelpLink HelpLinks[] = {
-    { "mnuOnlineOstrel", "&Ostrel Map Design", "HomePage" },
+    { "mnuOnlineOstrel", "&Ostrel Map Design", web_links::HomePageKey },
     { "mnuOnlineDrellwick", "&Drellwick Online", "Drellwick" },
     { "mnuOnlineAnnihilation", "Annihilation C&enter", "AnnihilationCenter" },
     { "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation", "Cavedog" },
     { "mnuOnlinePellow", "Pellow &Maps", "PellowMaps" },
 };
-
-QString linkAddress(const char* key) { return ui::GetSetting("Links", key).trimmed(); }
 
 } // namespace
 
@@ -42,13 +39,7 @@ void FrmQuorvane::createHelpLinks(QMenu* help)
 void FrmQuorvane::refreshHelpLinks()
 {
     for (const HelpLink& link : HelpLinks)
-        action(link.item)->setEnabled(!linkAddress(link.key).isEmpty());
+        action(link.item)->setEnabled(!web_links::address(link.key).isEmpty());
 }
 
-void FrmQuorvane::mnuOnline_Click(const char* key)
-{
-    const QString address = linkAddress(key);
-    // What the browser makes of the address is its own affair; nothing is reported.
-    if (!address.isEmpty())
-        ui::OpenUrl(address);
-}
+void FrmQuorvane::mnuOnline_Click(const char* key) { web_links::open(key); }

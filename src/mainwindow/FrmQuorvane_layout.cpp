@@ -5,6 +5,7 @@
 
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
+#include "mainwindow/window_units.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "platform/text.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int Twips = 15;
 constexpr int ToolbarHeight = 420;
 constexpr int StatusHeight = 315;
 constexpr int TabBand = 300;
@@ -27,8 +27,6 @@ constexpr int SplitterWidth = 45;
 constexpr int SplitterMinimum = 2000;
 // The window is not laid out below this outer size, in pixels.
 constexpr int SmallestWindow = 400;
-
-int toPixels(double twips) { return int(text::roundHalfEven(twips / Twips)); }
 
 // Places a control of a pixel panel; a negative size is not applied.
 void place(QWidget* control, int left, int top, int width, int height)

@@ -9,7 +9,6 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
-#include "platform/ui/operation_guard.h"
 #include "sections/section_archive_export.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -57,13 +56,6 @@ QAction* FrmQuorvane::addBreak(QMenu* menu, const char* name)
     QAction* line = menu->addSeparator();
     line->setObjectName(name);
     return line;
-}
-
-void FrmQuorvane::markPending(QAction* item)
-{
-    // The command's work is not part of the editor yet: shown, but never enabled.
-    item->setProperty("pending", true);
-    item->setEnabled(false);
 }
 
 void FrmQuorvane::connectCommands(
@@ -336,7 +328,7 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
 
 void FrmQuorvane::mnuMapCompress_Click()
 {
-    if (!currentDocument() || ui::OperationRunning())
+    if (!commandDocument())
         return;
     EnableInterface(false);
     CompressCurrentMap();
@@ -426,8 +418,16 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
 void FrmQuorvane::mnuFeatureDensity_Click(int index)
 {
     FeatureDensity = int16_t(index);
-    // The palette's density box follows.
-    ScrollDensity->setValue(index);
+    // The palette's density box follows, and its change ticks the menu; a box already at the
+    // density raises no change, so the menu is ticked here.
+    if (ScrollDensity->value() == index)
+        checkDensityMenu(index);
+    else
+        ScrollDensity->setValue(index);
+}
+
+void FrmQuorvane::checkDensityMenu(int density)
+{
     for (int k = 1; k <= 10; ++k)
-        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == index);
+        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == density);
 }

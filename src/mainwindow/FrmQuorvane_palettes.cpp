@@ -161,15 +161,13 @@ void FrmQuorvane::showToolSettings()
     mInterval->setValue(HeightInterval);
     mCursorSize->setValue(HeightCursorSize);
     // The menu shows the density in effect, also before the first choice.
-    for (int k = 1; k <= 10; ++k)
-        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == FeatureDensity);
+    checkDensityMenu(FeatureDensity);
 }
 
 void FrmQuorvane::ScrollDensity_Change(int32_t value)
 {
     FeatureDensity = int16_t(value);
-    for (int k = 1; k <= 10; ++k)
-        action(QString("mnuFeatureDensity_%1").arg(k))->setChecked(k == value);
+    checkDensityMenu(value);
 }
 
 // --- Sections ---

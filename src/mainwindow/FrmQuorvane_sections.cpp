@@ -17,7 +17,6 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -25,16 +24,10 @@ namespace {
 // held to -255..255; an answer that a 16-bit integer cannot hold keeps the previous offset.
 int16_t heightOffsetAnswer(const QString& answer, int16_t previous)
 {
-    const double number = boxNumber(answer);
-    // A number that a 16-bit integer cannot hold leaves the offset as it was.
-    if (!(number >= std::numeric_limits<int16_t>::min() - 0.5
-            && number < std::numeric_limits<int16_t>::max() + 0.5))
+    const std::optional<int16_t> offset = text::toInt16(boxNumber(answer));
+    if (!offset)
         return previous;
-    const int64_t rounded = text::roundHalfEven(number);
-    if (rounded < std::numeric_limits<int16_t>::min()
-        || rounded > std::numeric_limits<int16_t>::max())
-        return previous;
-    return int16_t(std::clamp<int64_t>(rounded, -255, 255));
+    return std::clamp<int16_t>(*offset, -255, 255);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
+#include "mainwindow/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "view/tool_state.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int Twips = 15;
-
 // A stored place or size in twips; nothing when none is stored or it is 0.
 std::optional<int32_t> storedTwips(const char* key)
 {
@@ -31,8 +30,6 @@ std::optional<int32_t> storedTwips(const char* key)
         return std::nullopt;
     return value;
 }
-
-int toPixels(int32_t twips) { return int(text::roundHalfEven(twips / double(Twips))); }
 
 QString twips(int pixels) { return QString::number(int64_t(pixels) * Twips); }
 

@@ -84,7 +84,7 @@ void SwitchCommand(QAction* item, bool on)
     if (!item)
         return;
     item->setProperty("switchedOn", on);
-    item->setEnabled(on && !item->property("pending").toBool());
+    item->setEnabled(on);
 }
 
 bool CommandSwitchedOn(const QAction* item)

@@ -22,6 +22,15 @@ int64_t roundHalfEven(double value)
     return int64_t(r);
 }
 
+std::optional<int16_t> toInt16(double value)
+{
+    // -32768.5 rounds to -32768 and fits; 32767.5 rounds to 32768 and does not.
+    if (!(value >= std::numeric_limits<int16_t>::min() - 0.5
+            && value < std::numeric_limits<int16_t>::max() + 0.5))
+        return std::nullopt;
+    return int16_t(roundHalfEven(value));
+}
+
 int64_t vbInt(double value) { return int64_t(std::floor(value)); }
 
 namespace {

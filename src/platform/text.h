@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace text {
 
 // Nearest integer with halves going to the even neighbour (how the game's tools round).
 int64_t roundHalfEven(double value);
+// The value rounded half to even into 16 bits; nothing when that does not fit, or for NaN.
+std::optional<int16_t> toInt16(double value);
 // "Int": the largest integer not above the value.
 int64_t vbInt(double value);
 

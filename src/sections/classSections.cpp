@@ -6,23 +6,11 @@
 #include "platform/text.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"
+#include "sections/slot_list.h"
 
 #include <algorithm>
 
 namespace {
-
-// A name made of spaces only counts as blank where slots are filed from paths or copies.
-bool blankTrimmed(const std::string& name)
-{
-    return name.find_first_not_of(' ') == std::string::npos;
-}
-
-template <class T> T* slotAt(const std::vector<std::shared_ptr<T>>& list, int32_t index)
-{
-    if (index < 0 || size_t(index) >= list.size())
-        return nullptr;
-    return list[size_t(index)].get();
-}
 
 template <class T> int32_t appendSlot(std::vector<std::shared_ptr<T>>& list)
 {
@@ -39,7 +27,7 @@ template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, const st
     for (size_t i = 0; i < list.size(); ++i) {
         if (text::toLowerAscii(list[i]->Name) == lower)
             return *list[i];
-        if (blankTrimmed(list[i]->Name))
+        if (IsBlank(list[i]->Name))
             blank = int32_t(i);
     }
     const int32_t slot = blank >= 0 ? blank : appendSlot(list);
@@ -66,7 +54,7 @@ template <class T> int32_t addNamed(std::vector<std::shared_ptr<T>>& list, const
 // may be blank and moves up to the one found, so that filling a long list stays linear.
 int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list, size_t& from)
 {
-    while (from < list.size() && !blankTrimmed(list[from]->Name))
+    while (from < list.size() && !IsBlank(list[from]->Name))
         ++from;
     if (from == list.size())
         appendSlot(list);

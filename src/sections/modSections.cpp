@@ -2,6 +2,7 @@
 #include "sections/modSections.h"
 
 #include "document/document_globals.h"
+#include "document/modMisc.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
@@ -15,11 +16,6 @@
 namespace {
 
 bool filingSections = false;
-
-bool blankTrimmed(const std::string& text)
-{
-    return text.find_first_not_of(' ') == std::string::npos;
-}
 
 // Files the index's sections; with onlyArchive, only those of that archive.
 void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
@@ -42,7 +38,7 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
         const std::string& member = members[size_t(i)];
         if (onlyArchive && archive != *onlyArchive)
             continue;
-        if (!blankTrimmed(archive) && !blankTrimmed(member))
+        if (!IsBlank(archive) && !IsBlank(member))
             SectionLibrary.AddSection(archive, member);
     }
 }

@@ -1,20 +1,15 @@
 // Which names the section library accepts for its worlds, categories and sections.
 #include "sections/section_names.h"
 
+#include "document/modMisc.h"
 #include "platform/text.h"
 #include "sections/classSections.h"
+#include "sections/slot_list.h"
 
 #include <memory>
 #include <vector>
 
 namespace {
-
-template <class T> const T* slotAt(const std::vector<std::shared_ptr<T>>& list, int32_t index)
-{
-    if (index < 0 || size_t(index) >= list.size())
-        return nullptr;
-    return list[size_t(index)].get();
-}
 
 // True when an item other than slot `self` already carries the name, ignoring case.
 template <class T>
@@ -34,7 +29,7 @@ std::optional<QString> sectionNameProblem(const classSections& library, int32_t 
 {
     const QLatin1String kind(Section >= 0 ? "section" : Category >= 0 ? "category" : "world");
     const QString shown = text::fromCp1252(Name);
-    if (Name.find_first_not_of(' ') == std::string::npos)
+    if (IsBlank(Name))
         return QStringLiteral("A %1 name cannot be empty.").arg(kind);
     if (Name.find_first_of("\\/") != std::string::npos)
         return QStringLiteral("The %1 name \"%2\" holds \"\\\" or \"/\".").arg(kind, shown);

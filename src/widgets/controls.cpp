@@ -201,11 +201,22 @@ void TabStrip::setCurrentIndex(int index) { mBar->setCurrentIndex(index); }
 
 int TabStrip::rowHeight() const
 {
-    // The row's height does not depend on the captions: one made-up tab measures it.
-    QTabBar probe;
-    probe.setFont(mBar->font());
-    probe.addTab(QStringLiteral("Xg"));
-    return probe.sizeHint().height();
+    // The row's height does not depend on the captions: one made-up tab measures it, once for
+    // each font and style.
+    if (mRowHeight == 0) {
+        QTabBar probe;
+        probe.setFont(mBar->font());
+        probe.addTab(QStringLiteral("Xg"));
+        mRowHeight = probe.sizeHint().height();
+    }
+    return mRowHeight;
+}
+
+void TabStrip::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        mRowHeight = 0;
+    QWidget::changeEvent(event);
 }
 
 void TabStrip::resizeEvent(QResizeEvent*)

@@ -129,10 +129,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QTabBar* mBar;
     bool mQuiet = false;
+    // The row height measured for the present font and style; 0 until measured.
+    mutable int mRowHeight = 0;
 };
 
 // Puts a window's middle on the middle of its screen (its owner's, else the main one), leaving

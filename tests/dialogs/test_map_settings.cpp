@@ -92,6 +92,25 @@ TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)
     EXPECT_EQ(map(0).GetSealevel(), 255) << "the sea level is a byte";
 }
 
+TEST_F(MapSettingsDialog, WaterDamageShowsTheNearestPercentOfItsSetting)
+{
+    const struct
+    {
+        const char* stored;
+        int32_t shown;
+    } cases[] = { { "150", 100 }, { "-5", 0 }, { "1e12", 100 }, { "-1e12", 0 }, { "50.5", 50 },
+        { "51.5", 52 }, { "100.4", 100 }, { "-0.4", 0 }, { "abc", 0 } };
+    for (const auto& c : cases) {
+        setting(19) = c.stored;
+        edit([&](FrmMapSettings& dialog) {
+            EXPECT_EQ(dialog.ScrollWaterDamage->value(), c.shown) << c.stored;
+            EXPECT_EQ(dialog.TxtWaterDamage->text(), QStringLiteral("%1%").arg(c.shown))
+                << c.stored;
+            dialog.CmdCancel->click();
+        });
+    }
+}
+
 TEST_F(MapSettingsDialog, TicksTextsAndListsGoBackAsTheyStand)
 {
     setting(12) = " 1";

@@ -3,11 +3,11 @@
 #include "dialogs/FrmSectionGroups.h"
 #include "dialogs/modal_dialog.h"
 #include "document/document_globals.h"
-#include "platform/hpi/hpiutil.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
+#include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
@@ -231,16 +231,8 @@ TEST_F(SectionGroupsDialog, AnExportAfterRenamingWritesTheNewMemberNames)
     });
     view.tabs[size_t(ui::Surface::SectionPalette)].world = 0;
     ASSERT_TRUE(SectionLibrary.ExportHPI(QString::fromStdString(target)));
-    std::vector<std::string> members;
-    const int32_t archive = hpi::HPIOpen(target);
-    ASSERT_NE(archive, 0);
-    std::string member;
-    for (int32_t cursor = hpi::HPIGetFiles(archive, 0, member); cursor != 0;
-         cursor = hpi::HPIGetFiles(archive, cursor, member)) {
-        members.push_back(member);
-        member.clear();
-    }
-    hpi::HPIClose(archive);
+    std::vector<std::string> members = fixture::archiveMembers(target);
+    ASSERT_FALSE(members.empty()) << "the archive opens and holds the world";
     std::sort(members.begin(), members.end());
     EXPECT_EQ(members,
         (std::vector<std::string> {

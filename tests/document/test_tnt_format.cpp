@@ -135,12 +135,14 @@ TEST(TntReader, ReadsEveryBlockOfAFile)
 TEST(TntReader, DecodesUnsignedTilesAndSignedFeatureNumbers)
 {
     const std::vector<uint8_t> tiles = { 0xFF, 0xFF, 0x00, 0x80, 0x05, 0x00 };
-    EXPECT_EQ(tnt::decodeTileMap(tiles), std::vector<int32_t>({ 65535, 32768, 5 }));
+    std::vector<int32_t> tileNumbers(3);
+    tnt::decodeTileMap(tiles, tileNumbers.data());
+    EXPECT_EQ(tileNumbers, std::vector<int32_t>({ 65535, 32768, 5 }));
 
     const std::vector<uint8_t> cells = { 7, 0xFF, 0xFF, 9, 8, 0xFC, 0xFF, 0, 255, 0x05, 0x00, 0 };
-    std::vector<uint8_t> heights;
-    std::vector<int16_t> features;
-    tnt::decodeAttributes(cells, heights, features);
+    std::vector<uint8_t> heights(3);
+    std::vector<int16_t> features(3);
+    tnt::decodeAttributes(cells, heights.data(), features.data());
     EXPECT_EQ(heights, std::vector<uint8_t>({ 7, 8, 255 }));
     EXPECT_EQ(features, std::vector<int16_t>({ -1, -4, 5 }));
 }

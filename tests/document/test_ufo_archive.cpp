@@ -35,18 +35,6 @@ std::string asText(const std::vector<uint8_t>& bytes)
     return std::string(bytes.begin(), bytes.end());
 }
 
-Members listMembers(const std::string& archivePath)
-{
-    Members names;
-    const int32_t archive = hpi::HPIOpen(archivePath);
-    std::string member;
-    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
-         next = hpi::HPIGetFiles(archive, next, member))
-        names.push_back(member);
-    hpi::HPIClose(archive);
-    return names;
-}
-
 std::vector<uint8_t> readMember(const std::string& archivePath, const std::string& member)
 {
     const int32_t archive = hpi::HPIOpen(archivePath);
@@ -131,7 +119,7 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
         EXPECT_EQ(current().MapFilename, path("Coast"));
         EXPECT_EQ(packMethodOf(qpath("Coast.ufo")), method);
-        EXPECT_EQ(listMembers(path("Coast.ufo")),
+        EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")),
             (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt" }));
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.tnt") == exported);
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.ota") == exportedSettings);
@@ -167,7 +155,7 @@ TEST_F(UfoArchive, MapFromAnArchiveMemberIsSavedBesideTheArchiveUnderItsName)
     SaveCurrentMap("", 2);
 
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
-    EXPECT_EQ(listMembers(path("Coast.ufo")),
+    EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")),
         (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt" }));
     EXPECT_NE(
         asText(readMember(path("Coast.ufo"), "maps\\Coast.ota")).find("Beach"), std::string::npos);
@@ -235,7 +223,7 @@ TEST_F(UfoArchive, ArchiveHoldingOtherFilesIsReplacedOnlyWhenTheUserAgrees)
 
     script.answerMsgBox(ui::vbYes);
     SaveCurrentMap("", 2);
-    EXPECT_EQ(listMembers(path("Pack.ufo")),
+    EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")),
         (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" }));
 
     SaveCurrentMap("", 2);
@@ -393,5 +381,5 @@ TEST_F(UfoArchive, MapCommandsWaitUntilTheSaveEnds)
     EXPECT_FALSE(meddling.opened);
     EXPECT_TRUE(Maps[0]->MapLoaded);
     EXPECT_EQ(Maps.size(), 1u);
-    EXPECT_EQ(listMembers(path("Coast.ufo")).size(), 3u);
+    EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")).size(), 3u);
 }

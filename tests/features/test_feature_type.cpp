@@ -13,6 +13,7 @@
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 #include "view/view_globals.h"
+#include "support/palette_colours.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -195,12 +196,6 @@ namespace {
 
 constexpr QRgb Grey = qRgb(50, 60, 70);
 
-QRgb paletteColour(uint8_t index)
-{
-    const auto p = pixels::gamePaletteBgr0();
-    return qRgb(p[index * 4 + 2], p[index * 4 + 1], p[index * 4]);
-}
-
 // The palette picture and the feature palette's surface, as the main window makes them.
 class PaletteCell : public FeatureType
 {
@@ -255,7 +250,7 @@ TEST_F(PaletteCell, CellPlacesPictureFrameCaptionAndSeparator)
             else if (row >= 65 && row <= 85 && col >= 10)
                 caption = true;
             else if (col >= 10 && col < 14 && row >= 40 && row < 60)
-                want = col == 11 ? paletteColour(255) : paletteColour(uint8_t(200 + col - 10));
+                want = col == 11 ? gameColour(255) : gameColour(uint8_t(200 + col - 10));
             else if ((row == 38 || row == 62) && col >= 8 && col <= 16)
                 want = frame;
             else if ((col == 8 || col == 16) && row >= 38 && row <= 62)

@@ -1,15 +1,27 @@
-// A map file for the started editor's canvas, and the answer to the start-up choice that opens
-// it without the libraries.
+// A map file for the started editor's canvas, the answer to the start-up choice that opens it
+// without the libraries, and the fixture of the editor started with such a map.
 #pragma once
 
+#include "main_window_fixture.h"
+
 #include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "view/canvas_shapes.h"
+#include "view/classRubberband.h"
+#include "widgets/controls.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -42,3 +54,37 @@ inline void answerQuickLoad()
         choice->findChild<QPushButton*>("CmdOK")->click();
     });
 }
+
+// The editor started with a map file of its own on its command line, and mouse events sent
+// straight to its canvas.
+class CanvasMapTest : public StartedWindow
+{
+protected:
+    QTemporaryDir dir;
+
+    // The editor started with a map of that many tiles, written as name in the folder.
+    void startWithMap(const QString& name, int32_t tilesWide, int32_t tilesHigh)
+    {
+        const QString path = QDir(dir.path()).filePath(name);
+        ASSERT_TRUE(writeProjectMap(path, tilesWide, tilesHigh));
+        answerQuickLoad();
+        start({ "quorvane", path });
+        ASSERT_EQ(CurrentMap, 0);
+    }
+    void TearDown() override
+    {
+        StartedWindow::TearDown();
+        InitializeMaps();
+        SelectionRubberband = classRubberband();
+        HideCanvasShapes();
+    }
+    classTAMap& map() const { return *Maps[0]; }
+
+    // An event straight to the canvas, at a position that may fall between pixels.
+    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held)
+    {
+        QMouseEvent event(
+            type, pos, window->Canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->Canvas, &event);
+    }
+};

@@ -15,6 +15,7 @@
 #include "view/tool_state.h"
 #include "view/view_globals.h"
 #include "widgets/controls.h"
+#include "support/palette_colours.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,11 +28,6 @@
 #include <QTimer>
 
 namespace {
-
-QRgb paletteColour(uint8_t index)
-{
-    return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
-}
 
 class CanvasWindow : public StartedWindow
 {
@@ -75,9 +71,9 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     const QImage& shown = window->Canvas->image();
     for (int y = 0; y < SH; y += 7)
         for (int x = 0; x < SW; x += 5)
-            ASSERT_EQ(shown.pixel(x, y), paletteColour(FastWins[0].bits()[size_t(x + y * 2000)]))
+            ASSERT_EQ(shown.pixel(x, y), currentColour(FastWins[0].bits()[size_t(x + y * 2000)]))
                 << x << "," << y;
-    EXPECT_EQ(shown.pixel(0, 0), paletteColour(map.TileData[size_t(map.TileMap[0]) * 1024]));
+    EXPECT_EQ(shown.pixel(0, 0), currentColour(map.TileData[size_t(map.TileMap[0]) * 1024]));
 
     // Moving a bar moves the view and redraws it.
     window->CanvasHScroll->setValue(3);
@@ -85,7 +81,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     EXPECT_EQ(map.ViewX, 3);
     EXPECT_EQ(map.ViewY, 2);
     const size_t tile = size_t(map.TileMap[3 + 2 * 64]);
-    EXPECT_EQ(shown.pixel(1, 2), paletteColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
+    EXPECT_EQ(shown.pixel(1, 2), currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
 }
 
 TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
@@ -205,7 +201,7 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     expected.LoadMap(map.toStdString());
     ASSERT_TRUE(expected.MapLoaded);
     expected.DrawMap();
-    const auto want = [](int x, int y) { return paletteColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
+    const auto want = [](int x, int y) { return currentColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
 
     // Find the view's top-left corner on a shot, then every pixel must agree.
     const auto matchesAt = [&](const QImage& screen, int ox, int oy, int w, int h) {
@@ -238,10 +234,10 @@ const char* const ViewSwitches[] = { "overgrid", "overfeatures", "overstarting",
 template <typename Act> bool redrawsTheCanvas(PictureBox& canvas, Act act)
 {
     QImage& shown = canvas.image();
-    const QRgb composed = paletteColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
+    const QRgb composed = currentColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
     shown.setPixel(10, 10, composed ^ 0x00FFFFFFu);
     act();
-    return shown.pixel(10, 10) == paletteColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
+    return shown.pixel(10, 10) == currentColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
 }
 
 } // namespace
@@ -259,7 +255,7 @@ TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
 
     // The grid shows at once, and a new size moves its lines at once.
     const QImage& shown = window->Canvas->image();
-    const QRgb gridColour = paletteColour(255);
+    const QRgb gridColour = currentColour(255);
     window->action("mnuViewGrid_1")->trigger();
     EXPECT_EQ(shown.pixel(64, 5), gridColour);
     EXPECT_NE(shown.pixel(32, 5), gridColour);

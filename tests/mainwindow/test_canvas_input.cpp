@@ -25,38 +25,16 @@ namespace {
 
 constexpr int WheelNotch = 120;
 
-class CanvasInput : public StartedWindow
+class CanvasInput : public CanvasMapTest
 {
 protected:
-    QTemporaryDir dir;
-
     // The editor started with a map of that many tiles on its command line.
     void startWithMap(int32_t tilesWide, int32_t tilesHigh)
     {
-        const QString path = QDir(dir.path()).filePath("input.tnt");
-        ASSERT_TRUE(writeProjectMap(path, tilesWide, tilesHigh));
-        answerQuickLoad();
-        start({ "quorvane", path });
-        ASSERT_EQ(CurrentMap, 0);
-    }
-    void TearDown() override
-    {
-        StartedWindow::TearDown();
-        InitializeMaps();
-        SelectionRubberband = classRubberband();
-        HideCanvasShapes();
+        CanvasMapTest::startWithMap("input.tnt", tilesWide, tilesHigh);
     }
 
-    classTAMap& map() const { return *Maps[0]; }
     QString panel(int i) const { return window->StatusPanels[size_t(i)]->text(); }
-
-    // An event straight to the canvas, at a position that may fall between pixels.
-    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(
-            type, pos, window->Canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->Canvas, &event);
-    }
     void press(QPointF pos, Qt::MouseButton button = Qt::LeftButton)
     {
         send(QEvent::MouseButtonPress, pos, button, button);

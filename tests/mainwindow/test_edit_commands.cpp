@@ -7,6 +7,7 @@
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
+#include "support/rubber_band.h"
 
 #include <QFileInfo>
 
@@ -20,17 +21,6 @@ struct MapState
     bool floating = false;
     bool operator==(const MapState&) const = default;
 };
-
-classRubberband band(int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    classRubberband area;
-    area.Left = left;
-    area.Top = top;
-    area.Width = width;
-    area.Height = height;
-    area.Usable = true;
-    return area;
-}
 
 class EditCommands : public WindowWithMaps
 {

@@ -9,6 +9,7 @@
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "support/loaded_feature.h"
 #include "support/scripted_progress.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
@@ -23,35 +24,16 @@
 
 namespace {
 
-class EditingTools : public StartedWindow
+class EditingTools : public CanvasMapTest
 {
 protected:
-    QTemporaryDir dir;
-
-    void startWithMap()
-    {
-        const QString path = QDir(dir.path()).filePath("edit.tnt");
-        ASSERT_TRUE(writeProjectMap(path, 16, 16));
-        answerQuickLoad();
-        start({ "quorvane", path });
-        ASSERT_EQ(CurrentMap, 0);
-    }
+    void startWithMap() { CanvasMapTest::startWithMap("edit.tnt", 16, 16); }
     void TearDown() override
     {
-        StartedWindow::TearDown();
-        InitializeMaps();
-        SelectionRubberband = classRubberband();
-        HideCanvasShapes();
+        CanvasMapTest::TearDown();
         resetFeatureGlobals();
     }
-    classTAMap& map() const { return *Maps[0]; }
 
-    void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held)
-    {
-        QMouseEvent event(
-            type, pos, window->Canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(window->Canvas, &event);
-    }
     // A left drag along the row at y from x0 to x1 in steps of 16 pixels.
     void drag(int x0, int x1, int y)
     {
@@ -62,14 +44,6 @@ protected:
     }
     int32_t cell(int32_t col, int32_t row) const { return col + row * map().Width(); }
 };
-
-std::shared_ptr<classFeature> feature(const char* name)
-{
-    auto f = std::make_shared<classFeature>();
-    f->Name = name;
-    f->Loaded = true;
-    return f;
-}
 
 } // namespace
 

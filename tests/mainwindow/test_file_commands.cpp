@@ -3,25 +3,12 @@
 #include "file_commands_fixture.h"
 
 #include "mainwindow/modInterface.h"
-#include "platform/hpi/hpiutil.h"
 #include "widgets/controls.h"
 
 #include <QFileInfo>
 #include <QLabel>
 
 namespace {
-
-std::vector<std::string> archiveMembers(const QString& archivePath)
-{
-    std::vector<std::string> names;
-    const int32_t archive = hpi::HPIOpen(archivePath.toStdString());
-    std::string member;
-    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0;
-         next = hpi::HPIGetFiles(archive, next, member))
-        names.push_back(member.c_str());
-    hpi::HPIClose(archive);
-    return names;
-}
 
 bool holdsMember(const std::vector<std::string>& members, const std::string& name)
 {
@@ -160,7 +147,7 @@ TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
     EXPECT_EQ(InitFileSaveDir, dir.path() + "/");
     EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("hill") + ".ufo");
     EXPECT_EQ(window->TabMaps->tabText(0), "hill.ufo");
-    const auto members = archiveMembers(path("hill.ufo"));
+    const auto members = fixture::archiveMembers(path("hill.ufo").toStdString());
     EXPECT_TRUE(holdsMember(members, "maps\\hill.tnt"));
     EXPECT_TRUE(holdsMember(members, "maps\\hill.ota"));
     EXPECT_TRUE(InterfaceEnabled);
@@ -171,7 +158,7 @@ TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
     user.clear();
     window->action("mnuFileSave")->trigger();
     EXPECT_TRUE(user.shown().empty());
-    EXPECT_TRUE(holdsMember(archiveMembers(path("hill.ufo")), "maps\\hill.tnt"));
+    EXPECT_TRUE(holdsMember(fixture::archiveMembers(path("hill.ufo").toStdString()), "maps\\hill.tnt"));
 }
 
 TEST_F(WindowWithMaps, SaveAsStartsFromTheMapsNameAndAsksBeforeReplacingAnArchive)
@@ -289,7 +276,7 @@ TEST_F(WindowWithMaps, YesSavesBeforeClosingAndAMapNotSavedStaysOpen)
     window->mnuFileClose_Click();
     EXPECT_EQ(window->Flag, -1);
     EXPECT_FALSE(map(0).MapLoaded);
-    EXPECT_TRUE(holdsMember(archiveMembers(path("kept.ufo")), "maps\\kept.tnt"));
+    EXPECT_TRUE(holdsMember(fixture::archiveMembers(path("kept.ufo").toStdString()), "maps\\kept.tnt"));
 }
 
 TEST_F(WindowWithMaps, CloseAllListsEveryLoadedMapAndEmptiesTheWindow)

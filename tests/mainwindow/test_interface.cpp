@@ -161,6 +161,17 @@ TEST(TabStripControl, FillingRaisesNothingAndCodeSelectionRaisesOneClick)
     EXPECT_EQ(tabs.count(), 0);
 }
 
+TEST(TabStripControl, TheRowHeightFollowsTheFont)
+{
+    TabStrip tabs;
+    QFont font = tabs.font();
+    const int row = tabs.rowHeight();
+    EXPECT_EQ(tabs.rowHeight(), row);
+    font.setPointSizeF(font.pointSizeF() * 3);
+    tabs.setFont(font);
+    EXPECT_GT(tabs.rowHeight(), row) << "measured again for the larger font";
+}
+
 TEST(ScrollBarControl, RefusesValuesOutOfRange)
 {
     ScrollBar bar(Qt::Horizontal);

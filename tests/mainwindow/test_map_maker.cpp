@@ -346,9 +346,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     const int32_t archive = hpi::HPIOpen(saved.toStdString());
     ASSERT_NE(archive, 0);
     std::set<std::string> members;
-    std::string member;
-    for (int32_t cursor = hpi::HPIGetFiles(archive, 0, member); cursor != 0;
-         cursor = hpi::HPIGetFiles(archive, cursor, member))
+    for (const std::string& member : fixture::archiveMembers(saved.toStdString()))
         members.insert(QString::fromStdString(member).toLower().toStdString());
     const auto tntBytes = hpi::HPIReadFile(archive, "maps\\Shoals.tnt");
     const auto otaBytes = hpi::HPIReadFile(archive, "maps\\Shoals.ota");

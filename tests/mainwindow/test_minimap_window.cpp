@@ -8,6 +8,7 @@
 #include "view/classMinimap.h"
 #include "view/palette_file.h"
 #include "widgets/controls.h"
+#include "support/palette_colours.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -34,11 +35,6 @@ protected:
         mouse(QEvent::MouseButtonRelease, button, Qt::NoButton, at);
     }
 };
-
-QRgb colourOf(uint8_t index)
-{
-    return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
-}
 
 } // namespace
 
@@ -89,7 +85,7 @@ TEST_F(MinimapWindow, ShowsTheCurrentMapsMinimapAndAClickScrollsTheMainView)
     EXPECT_EQ(minimap().PicMiniMap->size(), QSize(MiniSize, MiniSize));
     // The draft of the new map, stretched over the picture.
     const QImage& shown = minimap().PicMiniMap->image();
-    EXPECT_EQ(shown.pixel(5, 5), colourOf(current().Minimap.data()[0]));
+    EXPECT_EQ(shown.pixel(5, 5), currentColour(current().Minimap.data()[0]));
     EXPECT_TRUE(minimap().View->isVisible());
 
     // A left click centres the view rectangle on the point: the main view moves right and down,

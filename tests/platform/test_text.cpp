@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
 {
     struct Case
@@ -23,6 +27,22 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
         EXPECT_EQ(text::roundHalfEven(c.in), c.even) << c.in;
         EXPECT_EQ(text::vbInt(c.in), c.floor) << c.in;
     }
+}
+
+TEST(Rounding, Int16TakesWhatRoundsIntoItsRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        double in;
+        std::optional<int16_t> out;
+    } cases[] = { { 0.5, 0 }, { 1.5, 2 }, { -2.5, -2 }, { 100.4, 100 }, { 32767, 32767 },
+        { 32767.4999, 32767 }, { 32767.5, std::nullopt }, { 40000, std::nullopt },
+        { -32768, -32768 }, { -32768.5, -32768 }, { -32768.5001, std::nullopt },
+        { -32769, std::nullopt }, { std::nan(""), std::nullopt }, { inf, std::nullopt },
+        { -inf, std::nullopt }, { 1e300, std::nullopt }, { -1e300, std::nullopt } };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::toInt16(c.in), c.out) << c.in;
 }
 
 TEST(Cp1252, EveryByteSurvivesARoundTrip)

@@ -1,10 +1,17 @@
-// Shared set-up of the section tests: sections and small maps built in code.
+// Shared set-up of the section tests: sections and small maps built in code, and the fixtures.
 #pragma once
 
+#include "document/document_globals.h"
+#include "platform/pixels/game_palette.h"
 #include "platform/pixels/pixels.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "support/scripted_ui.h"
 #include "support/sct_fixture.h"
+#include "view/palette_file.h"
+#include "view/view_globals.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,4 +71,28 @@ class SectionTest : public ::testing::Test
 protected:
     void SetUp() override { resetSectionGlobals(); }
     void TearDown() override { resetSectionGlobals(); }
+};
+
+// Section tests with files: the view and document globals reset around each test, the game's
+// palette current, a temporary folder and a scripted user.
+class SectionFilesTest : public SectionTest
+{
+protected:
+    void SetUp() override
+    {
+        SectionTest::SetUp();
+        resetViewGlobals();
+        resetDocumentGlobals();
+        Palette = pixels::gamePaletteBgr0();
+    }
+    void TearDown() override
+    {
+        resetViewGlobals();
+        resetDocumentGlobals();
+        SectionTest::TearDown();
+    }
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    QTemporaryDir dir;
+    ScriptedUi user;
 };

@@ -1,11 +1,11 @@
 // Writing a world of the section library as a game archive, and reading it back.
 #include "document/document_globals.h"
-#include "platform/hpi/hpiutil.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
+#include "support/game_archive_fixture.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 
@@ -20,22 +20,6 @@
 #include <map>
 
 namespace {
-
-std::vector<std::string> membersOf(const std::string& path)
-{
-    std::vector<std::string> members;
-    int32_t archive = hpi::HPIOpen(path);
-    if (archive == 0)
-        return members;
-    std::string member;
-    for (int32_t cursor = hpi::HPIGetFiles(archive, 0, member); cursor != 0;
-         cursor = hpi::HPIGetFiles(archive, cursor, member)) {
-        members.push_back(member);
-        member.clear();
-    }
-    hpi::HPIClose(archive);
-    return members;
-}
 
 // A progress window that can act like a click arriving while the bar moves.
 class ClickingProgress : public ScriptedProgress
@@ -149,7 +133,7 @@ void expectSame(const classSection& s, const sctfixture::SctFile& f)
 TEST_F(SectionExportTest, WritesEveryNamedSectionOfTheWorldAndReadsBackEqual)
 {
     ASSERT_TRUE(exportTo(target));
-    std::vector<std::string> members = membersOf(target);
+    std::vector<std::string> members = fixture::archiveMembers(target);
     std::sort(members.begin(), members.end());
     EXPECT_EQ(members,
         (std::vector<std::string> { "sections\\Arctic\\Ice\\c.sct",
@@ -301,7 +285,7 @@ TEST_F(SectionExportTest, AWorldOfBlankCategoriesWritesAnEmptyArchive)
     SectionLibrary.RemoveCategory(0, 2);
     ASSERT_TRUE(exportTo(target));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(target)));
-    EXPECT_TRUE(membersOf(target).empty());
+    EXPECT_TRUE(fixture::archiveMembers(target).empty());
 }
 
 TEST_F(SectionExportTest, ClicksWhileTheBarMovesCannotChangeTheLibrary)
@@ -317,7 +301,7 @@ TEST_F(SectionExportTest, ClicksWhileTheBarMovesCannotChangeTheLibrary)
     };
     ASSERT_TRUE(exportTo(target));
     EXPECT_GE(clicks, 3);
-    EXPECT_EQ(membersOf(target).size(), 3u);
+    EXPECT_EQ(fixture::archiveMembers(target).size(), 3u);
     EXPECT_EQ(section(0, 0).Name, "a.sct");
     EXPECT_FALSE(QFile::exists(dir.path() + "/nested.hpi"));
     EXPECT_FALSE(SectionLibrary.frozen());
@@ -332,7 +316,7 @@ TEST_F(SectionExportTest, TilesetCommandAsksForTheArchiveAndAddsItsExtension)
     ExportSectionTileset();
     ASSERT_FALSE(user.shown().empty());
     EXPECT_EQ(user.shown().back().request.Filter, "HPI files (*.hpi)|*.hpi");
-    EXPECT_EQ(membersOf(dir.path().toStdString() + "/tileset.hpi").size(), 3u);
+    EXPECT_EQ(fixture::archiveMembers(dir.path().toStdString() + "/tileset.hpi").size(), 3u);
     EXPECT_FALSE(ui::IsBusy());
 }
 

@@ -9,6 +9,7 @@
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 #include "view/view_globals.h"
+#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>
@@ -47,34 +48,11 @@ std::vector<uint8_t> uniqueColourIndexes()
     return out;
 }
 
-QRgb paletteColour(uint8_t index)
-{
-    const auto& c = pixels::GamePalette[index];
-    return qRgb(c.red, c.green, c.blue);
-}
-
 } // namespace
 
-class SectionImages : public SectionTest
+class SectionImages : public SectionFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SectionTest::SetUp();
-        resetViewGlobals();
-        resetDocumentGlobals();
-        Palette = pixels::gamePaletteBgr0();
-    }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetDocumentGlobals();
-        SectionTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.path() + "/" + name; }
-
-    QTemporaryDir dir;
-    ScriptedUi user;
     QObject window;
 };
 
@@ -131,8 +109,8 @@ TEST_F(SectionImages, PaletteEntryShowsThumbnailFrameCaptionAndSeparator)
         EXPECT_EQ(x, 10);
         EXPECT_EQ(y, 4 + 158);
 
-        EXPECT_EQ(pic.pixel(10, 4), paletteColour(s.minimapData()[0]));
-        EXPECT_EQ(pic.pixel(137, 131), paletteColour(s.minimapData()[127 * 128 + 127]));
+        EXPECT_EQ(pic.pixel(10, 4), gameColour(s.minimapData()[0]));
+        EXPECT_EQ(pic.pixel(137, 131), gameColour(s.minimapData()[127 * 128 + 127]));
         const QRgb frame = border ? qRgb(128, 128, 255) : qRgb(255, 255, 255);
         for (QPoint corner : { QPoint(8, 2), QPoint(140, 2), QPoint(8, 134), QPoint(140, 134),
                  QPoint(70, 2), QPoint(8, 70), QPoint(140, 70), QPoint(70, 134) })

@@ -21,23 +21,9 @@ std::string lineOf(const SectionTreeNode& n)
         + std::to_string(n.SelectedImage);
 }
 
-class SectionLibraryEdit : public SectionTest
+class SectionLibraryEdit : public SectionFilesTest
 {
 protected:
-    void SetUp() override
-    {
-        SectionTest::SetUp();
-        resetViewGlobals();
-        resetDocumentGlobals();
-        Palette = pixels::gamePaletteBgr0();
-    }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetDocumentGlobals();
-        SectionTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.path() + "/" + name; }
 
     // A bitmap of width x height whose pixel (x, y) is (x + y) % 7, in the game's palette.
     QString bitmap(const QString& name, int32_t width, int32_t height)
@@ -66,8 +52,6 @@ protected:
         return path(name);
     }
 
-    QTemporaryDir dir;
-    ScriptedUi user;
     ScriptedSectionView view;
 };
 

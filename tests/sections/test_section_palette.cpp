@@ -8,6 +8,7 @@
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 #include "view/view_globals.h"
+#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>
@@ -28,12 +29,6 @@ std::shared_ptr<classSection> plainSection(const std::string& name, uint8_t colo
     const std::vector<uint8_t> heights(4, 0);
     s->Copy(name, 1, 1, tile, {}, grid, heights);
     return s;
-}
-
-QRgb colourOf(uint8_t index)
-{
-    const auto& c = pixels::GamePalette[index];
-    return qRgb(c.red, c.green, c.blue);
 }
 
 } // namespace
@@ -84,7 +79,7 @@ protected:
             return 0;
         const QRgb at = picture.pixel(5, top + 1);
         for (int k = 0; k < 8; ++k)
-            if (at == colourOf(colourIndex(k)))
+            if (at == gameColour(colourIndex(k)))
                 return k + 1;
         return 0;
     }

@@ -1,4 +1,5 @@
-// Writes small game archives in code for tests: named members with the given bytes.
+// Writes small game archives in code for tests: named members with the given bytes; and lists
+// the members of one.
 #pragma once
 
 #include <string>
@@ -13,6 +14,9 @@ using ArchiveMember = std::pair<std::string, std::string>;
 // Writes an archive of those members at path with the archive library; false when it fails.
 bool writeGameArchive(const std::string& path, const std::vector<ArchiveMember>& members,
                       int method = 2);
+
+// Every member path of the archive at path, in listing order; none when it does not open.
+std::vector<std::string> archiveMembers(const std::string& path);
 
 // Writes bytes to a plain file; false when it fails.
 bool writePlainFile(const std::string& path, const std::string& bytes);

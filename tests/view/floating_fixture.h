@@ -7,6 +7,7 @@
 #include "platform/pixels/pixels.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "support/rubber_band.h"
 
 #include <memory>
 #include <string>
@@ -63,19 +64,7 @@ protected:
     {
         return map.Heights[size_t(col + row * map.Width())];
     }
-    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
 
-    // A rubber band as the canvas hands it over: canvas pixels, usable.
-    static classRubberband band(int32_t left, int32_t top, int32_t width, int32_t height)
-    {
-        classRubberband area;
-        area.Left = left;
-        area.Top = top;
-        area.Width = width;
-        area.Height = height;
-        area.Usable = true;
-        return area;
-    }
     // Lifts tiles [column, column + width) x [row, row + height) with the view at 0, 0.
     void liftTiles(int32_t column, int32_t row, int32_t width, int32_t height)
     {

@@ -14,6 +14,8 @@
 
 #include <QObject>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 class MapViewTest : public ::testing::Test
@@ -67,6 +69,20 @@ protected:
         map.Heights.assign(tiles * 4, 0);
         map.FeatureMap.assign(tiles * 4, classTAMap::NoFeature);
         map.MapLoaded = true;
+    }
+
+    // The index of cell (col, row) in the map's cell grids.
+    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
+    // The feature slot of cell (col, row).
+    int16_t& at(int32_t col, int32_t row) { return map.FeatureMap[size_t(cell(col, row))]; }
+    // Every cell that holds a feature.
+    std::set<int32_t> cellsWithFeatures() const
+    {
+        std::set<int32_t> cells;
+        for (size_t i = 0; i < map.FeatureMap.size(); ++i)
+            if (map.FeatureMap[i] >= 0)
+                cells.insert(int32_t(i));
+        return cells;
     }
 
     uint8_t pixel(int32_t x, int32_t y) const

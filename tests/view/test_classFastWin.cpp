@@ -5,6 +5,7 @@
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 #include "view/view_globals.h"
+#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>
@@ -26,12 +27,6 @@ protected:
         std::copy(game.begin(), game.end(), Palette.begin());
     }
     void TearDown() override { resetViewGlobals(); }
-
-    static QRgb gameColour(uint8_t index)
-    {
-        const auto& c = pixels::GamePalette[index];
-        return qRgb(c.red, c.green, c.blue);
-    }
 
     QObject mWindow;
 };

@@ -4,20 +4,13 @@
 
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
+#include "support/loaded_feature.h"
 #include "support/scripted_random.h"
 #include "view/classRubberband.h"
 
 #include <set>
 
 namespace {
-
-std::shared_ptr<classFeature> feature(const char* name)
-{
-    auto f = std::make_shared<classFeature>();
-    f->Name = name;
-    f->Loaded = true;
-    return f;
-}
 
 // A map of 4 x 3 tiles, 8 x 6 cells at height 100, the feature tool, the fill's full height
 // range and no padding.
@@ -45,20 +38,10 @@ protected:
         MapViewTest::TearDown();
     }
 
-    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
-    int16_t& at(int32_t col, int32_t row) { return map.FeatureMap[size_t(cell(col, row))]; }
     std::string nameAt(int32_t col, int32_t row) const
     {
         const auto f = map.featureAtCell(size_t(cell(col, row)));
         return f ? f->Name : std::string();
-    }
-    std::set<int32_t> cellsWithFeatures() const
-    {
-        std::set<int32_t> cells;
-        for (size_t i = 0; i < map.FeatureMap.size(); ++i)
-            if (map.FeatureMap[i] >= 0)
-                cells.insert(int32_t(i));
-        return cells;
     }
     size_t draws() const { return seam.canvasChanges().size(); }
 };

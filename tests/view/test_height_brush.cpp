@@ -23,7 +23,6 @@ protected:
         HeightInterval = 4;
     }
 
-    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
     uint8_t& height(int32_t col, int32_t row) { return map.Heights[size_t(cell(col, row))]; }
     // A press with the brush's grid point at cell (col, row).
     void press(int32_t col, int32_t row, int16_t button)

@@ -4,8 +4,8 @@
 
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
+#include "support/rubber_band.h"
 #include "support/scripted_random.h"
-#include "view/classRubberband.h"
 
 #include <set>
 
@@ -24,17 +24,6 @@ std::shared_ptr<classFeature> feature(const char* name)
     f->Height = 30;
     f->Loaded = true;
     return f;
-}
-
-classRubberband band(int32_t left, int32_t top, int32_t width, int32_t height)
-{
-    classRubberband area;
-    area.Left = left;
-    area.Top = top;
-    area.Width = width;
-    area.Height = height;
-    area.Usable = true;
-    return area;
 }
 
 // A map of 4 x 7 tiles, 8 x 14 cells at height 0, with a "Tree" in the feature table.
@@ -59,20 +48,10 @@ protected:
         MapViewTest::TearDown();
     }
 
-    int32_t cell(int32_t col, int32_t row) const { return col + row * map.Width(); }
-    int16_t& at(int32_t col, int32_t row) { return map.FeatureMap[size_t(cell(col, row))]; }
     std::set<int32_t> selected() const
     {
         const auto& e = map.SelectedFeatureCells.entries();
         return std::set<int32_t>(e.begin() + 1, e.end());
-    }
-    std::set<int32_t> withFeatures() const
-    {
-        std::set<int32_t> cells;
-        for (size_t i = 0; i < map.FeatureMap.size(); ++i)
-            if (map.FeatureMap[i] >= 0)
-                cells.insert(int32_t(i));
-        return cells;
     }
     // A floating selection of tiles only, at tile (left, top).
     void floating(int32_t left, int32_t top, int32_t width, int32_t height)
@@ -165,7 +144,7 @@ TEST_F(MapFeatures, FillDrawsOverTheSelectionsCellsAndOnePastIt)
     // Density 10 over 1 x 1 tile: 2 + 1 draws, each a column, a row and a pick.
     ScriptedRandom random({ 0.0f, 0.0f, 0.0f, 0.999f, 0.999f, 0.0f, 0.5f, 0.5f, 0.0f, 0.7f });
     map.FeaturesFillOverlay();
-    EXPECT_EQ(withFeatures(), (std::set<int32_t> { cell(2, 2), cell(4, 4), cell(3, 3) }));
+    EXPECT_EQ(cellsWithFeatures(), (std::set<int32_t> { cell(2, 2), cell(4, 4), cell(3, 3) }));
     EXPECT_EQ(random.draws, 9u);
     EXPECT_EQ(map.SelectedFeatureCells.size(), 1u) << "a fill selects nothing";
 
@@ -174,7 +153,7 @@ TEST_F(MapFeatures, FillDrawsOverTheSelectionsCellsAndOnePastIt)
     floating(3, 0, 1, 1);
     random.script({ 0.999f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f });
     map.FeaturesFillOverlay();
-    EXPECT_EQ(withFeatures(), (std::set<int32_t> { cell(6, 0), cell(7, 0) }));
+    EXPECT_EQ(cellsWithFeatures(), (std::set<int32_t> { cell(6, 0), cell(7, 0) }));
 }
 
 TEST_F(MapFeatures, FillKeepsToTheHeightsAroundACellAndNeedsAChosenFeatureAndASelection)
@@ -186,13 +165,13 @@ TEST_F(MapFeatures, FillKeepsToTheHeightsAroundACellAndNeedsAChosenFeatureAndASe
     // Draws at (2, 2) and (4, 2), next to the high cell, and at the high cell itself.
     ScriptedRandom random({ 0.0f, 0.0f, 0.999f, 0.0f, 0.5f, 0.5f });
     map.FeaturesFillOverlay();
-    EXPECT_TRUE(withFeatures().empty());
+    EXPECT_TRUE(cellsWithFeatures().empty());
     EXPECT_EQ(random.draws, 6u) << "a rejected draw picks nothing";
     // Away from it the same fill places.
     floating(0, 5, 1, 1);
     random.script({ 0.0f });
     map.FeaturesFillOverlay();
-    EXPECT_EQ(withFeatures(), (std::set<int32_t> { cell(0, 10) }));
+    EXPECT_EQ(cellsWithFeatures(), (std::set<int32_t> { cell(0, 10) }));
 
     const size_t draws = random.draws;
     SelectedFeatures = { nullptr };

@@ -12,6 +12,7 @@
 #include "view/palette_file.h"
 #include "view/tool_state.h"
 #include "view/view_globals.h"
+#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>
@@ -72,10 +73,6 @@ protected:
         resetToolGlobals();
     }
 
-    static QRgb colorOf(uint8_t index)
-    {
-        return qRgb(Palette[index * 4u + 2], Palette[index * 4u + 1], Palette[index * 4u]);
-    }
     QRgb shown(int x, int y) const { return picture.pixel(x, y); }
     // The minimap window's picture of side by side pixels, or none.
     void pictureSide(int side) { picture = side > 0 ? QImage(side, side, QImage::Format_RGB32) : QImage(); }
@@ -127,16 +124,16 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
     map->MiniMapRefresh();
 
     ASSERT_FALSE(windows.changedPictures[size_t(ui::Surface::Minimap)].empty());
-    EXPECT_EQ(shown(0, 0), colorOf(1));
-    EXPECT_EQ(shown(127, 121), colorOf(2));
+    EXPECT_EQ(shown(0, 0), currentColour(1));
+    EXPECT_EQ(shown(127, 121), currentColour(2));
     EXPECT_EQ(shown(0, 122), qRgb(0, 0, 0)) << "below the shown picture";
     // Player 1's dots around (64, 61); the centre keeps the picture.
-    const QRgb red = colorOf(StartColors[1]);
+    const QRgb red = currentColour(StartColors[1]);
     for (const auto& p :
         { std::pair { 63, 61 }, { 65, 61 }, { 64, 60 }, { 64, 62 }, { 63, 60 }, { 65, 62 } })
         EXPECT_EQ(shown(p.first, p.second), red) << p.first << "," << p.second;
-    EXPECT_EQ(shown(64, 61), colorOf(9));
-    EXPECT_EQ(shown(32, 61), colorOf(9)) << "player 2 has no dots";
+    EXPECT_EQ(shown(64, 61), currentColour(9));
+    EXPECT_EQ(shown(32, 61), currentColour(9)) << "player 2 has no dots";
     EXPECT_EQ(m.data()[size_t(30 * 252 + 126)], 9) << "dots are never part of the picture bytes";
 
     // The rectangle: the canvas's 20 x 15 tiles at the minimap's scale, placed from the bars.
