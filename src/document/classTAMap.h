@@ -362,6 +362,10 @@ public:
 private:
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
+    // TileChecksums made anew, one for each tile of TileData.
+    void rebuildTileChecksums();
+    // The minimap takes the map's size, then a draft of its tiles.
+    void makeDraftMinimap();
 
     // The floating selection's cell index of a map cell it covers with heights, else -1.
     int64_t overlayCell(int32_t Index) const;

@@ -29,22 +29,21 @@ void setNewHeader(classTAMap& map, int32_t width, int32_t height, int32_t tileCo
     map.TNTHeader[tnt::SeaLevel] = NewSeaLevel;
 }
 
-void rebuildTileChecksums(classTAMap& map)
-{
-    const int32_t tiles = int32_t(map.TileData.size() / classTAMap::TileBytes);
-    map.TileChecksums.assign(size_t(tiles), 0);
-    pixels::CreateTileChecksumList(map.TileData, map.TileChecksums, tiles - 1);
-}
-
-// The minimap takes the new map's size, then a draft of its tiles.
-void makeDraftMinimap(classTAMap& map)
-{
-    map.Minimap.HeaderWidth = map.Width();
-    map.Minimap.HeaderHeight = map.Height();
-    map.MiniMapCreateDraft();
-}
-
 } // namespace
+
+void classTAMap::rebuildTileChecksums()
+{
+    const int32_t tiles = int32_t(TileData.size() / TileBytes);
+    TileChecksums.assign(size_t(tiles), 0);
+    pixels::CreateTileChecksumList(TileData, TileChecksums, tiles - 1);
+}
+
+void classTAMap::makeDraftMinimap()
+{
+    Minimap.HeaderWidth = Width();
+    Minimap.HeaderHeight = Height();
+    MiniMapCreateDraft();
+}
 
 void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
 {
@@ -58,11 +57,11 @@ void classTAMap::CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight)
     TileMap.assign(cells / 4, 0);
     Heights.assign(cells, 0);
     FeatureMap.assign(cells, NoFeature);
-    makeDraftMinimap(*this);
+    makeDraftMinimap();
     OTADefaults();
     MapLoaded = true;
     MapFilename.clear();
-    rebuildTileChecksums(*this);
+    rebuildTileChecksums();
 }
 
 void classTAMap::CreateStartingPositions()
@@ -121,11 +120,11 @@ bool classTAMap::CreateNewMapFromBMP()
     Heights.assign(cells, BitmapMapHeight);
     FeatureMap.assign(cells, NoFeature);
     ui::DoEvents();
-    makeDraftMinimap(*this);
+    makeDraftMinimap();
     OTADefaults();
     CreateStartingPositions();
     MapLoaded = true;
     MapFilename.clear();
-    rebuildTileChecksums(*this);
+    rebuildTileChecksums();
     return true;
 }

@@ -7,14 +7,19 @@
 
 #include <algorithm>
 
+ViewSize composedSize()
+{
+    const classFastWin& surface = FastWins[0];
+    return { std::clamp(MapCanvas.ScaleWidth, 0, surface.BmpWidth),
+        std::clamp(MapCanvas.ScaleHeight, 0, surface.BmpHeight) };
+}
+
 std::optional<CellView> visibleCells(const classTAMap& map)
 {
     const int32_t start = map.GetMapAttrIndex(map.ViewX * 32, map.ViewY * 32);
     if (start < 0)
         return std::nullopt;
-    const classFastWin& canvas = FastWins[0];
-    return CellView { map.Width(), map.Height(),
-        std::clamp(MapCanvas.ScaleWidth, 0, canvas.BmpWidth) / 16,
-        std::clamp(MapCanvas.ScaleHeight, 0, canvas.BmpHeight) / 16, start, int64_t(map.ViewX) * 2,
-        int64_t(map.ViewY) * 2 };
+    const ViewSize view = composedSize();
+    return CellView { map.Width(), map.Height(), view.Width / 16, view.Height / 16, start,
+        int64_t(map.ViewX) * 2, int64_t(map.ViewY) * 2 };
 }

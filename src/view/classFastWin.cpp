@@ -82,7 +82,6 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mBits = std::move(other.mBits);
     other.mBits.clear();
     mColorTable = std::move(other.mColorTable);
-    mLookup = other.mLookup;
     return *this;
 }
 
@@ -90,8 +89,6 @@ bool classFastWin::Initialize(int32_t Width, int32_t Height, QObject* ActiveWind
 {
     release();
     mColorTable = colourTableFromPalette();
-    for (size_t n = 0; n < mLookup.size(); ++n)
-        mLookup[n] = mColorTable[qsizetype(n)];
     BmpWidth = Width;
     BmpHeight = Height;
     hWindow = ActiveWindow;
@@ -177,7 +174,7 @@ QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int
                 + size_t(source.left());
             auto* out = reinterpret_cast<QRgb*>(pictureBits
                 + qsizetype(target.top() + row) * stride) + target.left();
-            lookUpRow(mLookup.data(), in, out, source.width());
+            lookUpRow(mColorTable.constData(), in, out, source.width());
         }
     };
     const int32_t rows = source.height();

@@ -8,7 +8,6 @@
 #include <QRect>
 #include <QRgb>
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -83,5 +82,4 @@ private:
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
-    std::array<QRgb, 256> mLookup {};
 };

@@ -171,9 +171,7 @@ void classTAMap::CompressMap()
             ui::vbExclamation);
         // Nothing was swapped in; the count and checksums are made to agree with the graphics.
         TNTHeader[tnt::TileCount] = int32_t(TileData.size() / TileBytes);
-        std::vector<int32_t> checksums(TileData.size() / TileBytes, 0);
-        pixels::CreateTileChecksumList(TileData, checksums, int32_t(checksums.size()) - 1);
-        TileChecksums.swap(checksums);
+        rebuildTileChecksums();
         TileCreatePalette();
     }
 }

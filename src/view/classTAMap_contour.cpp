@@ -11,11 +11,10 @@ namespace {
 
 constexpr int64_t CellSide = 16;
 
-// Draws the contour map of the view, reading the corner heights with heightOf(cell) (false
-// for a cell that cannot be read, which leaves its squares out). Rows of squares down to
-// rowsBelow rows past the canvas are drawn, so raised ground below still reaches up.
-template <class HeightOf>
-void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
+// Draws the contour map of the view, reading the corner heights with heightOf (a cell that
+// cannot be read leaves its squares out). Rows of squares down to rowsBelow rows past the
+// canvas are drawn, so raised ground below still reaches up.
+template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_t rowsBelow)
 {
     const std::optional<CellView> view = visibleCells(map);
     if (!view)
@@ -29,11 +28,13 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
     for (int64_t i = 0; i <= rows + rowsBelow && firstRow + i + 1 < H; ++i) {
         for (int64_t j = 0; j <= columns + 2 && firstColumn + j + 1 < W; ++j) {
             const int64_t cell = start + i * W + j;
-            uint8_t TL, TR, BL, BR;
-            if (!heightOf(cell, TL) || !heightOf(cell + 1, TR) || !heightOf(cell + W, BL)
-                || !heightOf(cell + W + 1, BR))
+            const std::optional<uint8_t> TL = heightOf(map, cell);
+            const std::optional<uint8_t> TR = heightOf(map, cell + 1);
+            const std::optional<uint8_t> BL = heightOf(map, cell + W);
+            const std::optional<uint8_t> BR = heightOf(map, cell + W + 1);
+            if (!TL || !TR || !BL || !BR)
                 continue;
-            collectContourCrossings(TL, TR, BL, BR, interval, seaLevel, crossings);
+            collectContourCrossings(*TL, *TR, *BL, *BR, interval, seaLevel, crossings);
             const int32_t x = int32_t(j * CellSide), y = int32_t(i * CellSide);
             joinContourCrossings(crossings, colors, [&](const ContourSegment& s) {
                 canvas.LineDraw(x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
@@ -46,19 +47,11 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, HeightOf&& heightOf)
 
 void classTAMap::DrawHeightMesh()
 {
-    drawContours(*this, 8, [this](int64_t cell, uint8_t& height) {
-        if (cell < 0 || size_t(cell) >= Heights.size())
-            return false;
-        height = Heights[size_t(cell)];
-        return true;
-    });
+    drawContours<storedHeight>(*this, 8);
 }
 
 void classTAMap::DrawOverHeightMesh()
 {
     // Through a floating selection the squares stop four rows below the canvas.
-    drawContours(*this, 4, [this](int64_t cell, uint8_t& height) {
-        height = cell >= 0 && cell <= INT32_MAX ? GetHeight(int32_t(cell)) : 0;
-        return true;
-    });
+    drawContours<shownHeight>(*this, 4);
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
 #include "view/canvas_state.h"
+#include "view/cell_view.h"
 #include "view/fast_wins.h"
 #include "view/height_colors.h"
 #include "view/palette_file.h"
@@ -34,20 +35,6 @@ constexpr int64_t ParallelTiles = 5000;
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
-
-// The part of the canvas that is composed: the canvas, but no more than the canvas surface.
-struct ViewSize
-{
-    int32_t Width;
-    int32_t Height;
-};
-
-ViewSize composedSize()
-{
-    const classFastWin& surface = canvasSurface();
-    return { std::clamp(MapCanvas.ScaleWidth, 0, surface.BmpWidth),
-        std::clamp(MapCanvas.ScaleHeight, 0, surface.BmpHeight) };
-}
 
 // The number a failure is reported under: out of memory 7, out of range 9, overflow 6,
 // anything else 5.
@@ -202,16 +189,14 @@ void classTAMap::DrawGrid()
 
 void classTAMap::DrawFeatures()
 {
-    const ViewSize view = composedSize();
-    const int64_t columns = view.Width / CellSide, rows = view.Height / CellSide;
-    const int32_t start = GetMapAttrIndex(ViewX * TileSide, ViewY * TileSide);
-    if (start < 0)
+    const std::optional<CellView> view = visibleCells(*this);
+    if (!view)
         return;
-    const int64_t W = Width(), H = Height();
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
     // Seven rows below the canvas are visited, so that tall features standing there, or
     // lifted by their height, still reach up into the view.
-    for (int64_t i = 0; i <= rows + 7 && int64_t(ViewY) * 2 + i < H; ++i) {
-        for (int64_t j = 0; j <= columns && int64_t(ViewX) * 2 + j < W; ++j) {
+    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
+        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
             const int64_t cell = start + i * W + j;
             if (size_t(cell) >= FeatureMap.size())
                 continue;

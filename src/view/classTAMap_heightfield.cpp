@@ -36,9 +36,9 @@ HeightTables heightTables(int32_t seaLevel)
     return t;
 }
 
-// Draws the heightfield of the view with heightOf(cell) giving each height (nothing for a cell
-// that cannot be read). Returns true when some cell of the view could not be read.
-template <class HeightOf> bool drawHeightfield(const classTAMap& map, HeightOf&& heightOf)
+// Draws the heightfield of the view with heightOf giving each height. Returns true when some
+// cell of the view could not be read.
+template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map)
 {
     const std::optional<CellView> view = visibleCells(map);
     if (!view)
@@ -53,7 +53,7 @@ template <class HeightOf> bool drawHeightfield(const classTAMap& map, HeightOf&&
         const int64_t rowStart = start + i * W;
         for (int64_t j = 0; j <= columns + 1 && firstColumn + j < W; ++j) {
             const int64_t cell = rowStart + j;
-            const std::optional<uint8_t> h = heightOf(cell);
+            const std::optional<uint8_t> h = heightOf(map, cell);
             const bool known = size_t(cell) < map.FeatureMap.size();
             if (!h || !known) {
                 failed = true;
@@ -64,13 +64,13 @@ template <class HeightOf> bool drawHeightfield(const classTAMap& map, HeightOf&&
                 : tables.color[*h];
             const int32_t x = int32_t(j * CellSide), y1 = top - tables.lift[*h];
             if (firstColumn + j + 1 < W) {
-                if (const std::optional<uint8_t> right = heightOf(cell + 1))
+                if (const std::optional<uint8_t> right = heightOf(map, cell + 1))
                     canvas.LineDraw(x, y1, x + 16, top - tables.lift[*right], color);
                 else
                     failed = true;
             }
             if (cell + W <= lastCell) {
-                if (const std::optional<uint8_t> below = heightOf(cell + W))
+                if (const std::optional<uint8_t> below = heightOf(map, cell + W))
                     canvas.LineDraw(x, y1, x, top + 16 - tables.lift[*below], color);
                 else
                     failed = true;
@@ -84,11 +84,7 @@ template <class HeightOf> bool drawHeightfield(const classTAMap& map, HeightOf&&
 
 void classTAMap::DrawHeight()
 {
-    const bool failed = drawHeightfield(*this, [this](int64_t cell) -> std::optional<uint8_t> {
-        if (cell < 0 || size_t(cell) >= Heights.size())
-            return std::nullopt;
-        return Heights[size_t(cell)];
-    });
+    const bool failed = drawHeightfield<storedHeight>(*this);
     // A damaged map would fail on every line: one message for the whole drawing.
     if (failed)
         ui::MsgBox(QString("Height draw: %1").arg(OutOfRange), ui::vbOKOnly);
@@ -96,7 +92,5 @@ void classTAMap::DrawHeight()
 
 void classTAMap::DrawOverHeight()
 {
-    drawHeightfield(*this, [this](int64_t cell) -> std::optional<uint8_t> {
-        return cell >= 0 && cell <= INT32_MAX ? GetHeight(int32_t(cell)) : 0;
-    });
+    drawHeightfield<shownHeight>(*this);
 }

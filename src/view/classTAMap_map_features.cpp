@@ -7,6 +7,8 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "view/canvas_state.h"
+#include "view/height_colors.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ std::vector<size_t> chosenSlots()
 {
     std::vector<size_t> named;
     for (size_t k = 0; k < SelectedFeatures.size(); ++k) {
-        if (SelectedFeatures[k] && !SelectedFeatures[k]->Name.empty())
+        if (chosenFeature(k))
             named.push_back(k);
     }
     return named;
@@ -85,7 +87,7 @@ void classTAMap::selectFeaturesMeeting(int64_t left, int64_t top, int64_t right,
             const std::shared_ptr<classFeature> f = featureAtCell(size_t(cell));
             if (!f)
                 continue;
-            const int64_t hh = text::roundHalfEven(GetHeight(int32_t(cell)) / 2.0);
+            const int64_t hh = heightLift(GetHeight(int32_t(cell)));
             const int64_t x0 = col * CellSide + f->FootprintX * 8 - f->PositionX;
             const int64_t y0 = row * CellSide + f->FootprintY * 8 - hh - f->PositionY;
             // Closed intervals: an image that only touches the rectangle's edge is selected.

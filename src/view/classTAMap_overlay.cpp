@@ -8,6 +8,7 @@
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "view/canvas_state.h"
+#include "view/tool_grid.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,12 +19,6 @@ namespace {
 
 constexpr int64_t TileSide = 32;
 constexpr int64_t CellSide = 16;
-
-// The tile column or row of a canvas pixel, which may lie left of or above the canvas.
-int64_t tileOf(int64_t pixels)
-{
-    return pixels >= 0 ? pixels / TileSide : -((-pixels + TileSide - 1) / TileSide);
-}
 
 } // namespace
 
@@ -171,8 +166,8 @@ void classTAMap::OverlaySet(classRubberband& Area)
     // A command run meanwhile may have closed the map.
     if (!MapLoaded)
         return;
-    int64_t tileLeft = tileOf(Area.Left) + ViewX, tileTop = tileOf(Area.Top) + ViewY;
-    int64_t wide = tileOf(Area.Width), high = tileOf(Area.Height);
+    int64_t tileLeft = floorDiv(Area.Left, TileSide) + ViewX, tileTop = floorDiv(Area.Top, TileSide) + ViewY;
+    int64_t wide = floorDiv(Area.Width, TileSide), high = floorDiv(Area.Height, TileSide);
     if (tileLeft < 0) {
         wide += tileLeft;
         tileLeft = 0;
@@ -278,8 +273,8 @@ void classTAMap::OverlayReposition(const classRubberband& Area)
     if (!guard.entered())
         return;
     // Not clipped: the block may lie partly or wholly off the map until it is put down.
-    OverlayArea.Left = int32_t(tileOf(Area.Left) + ViewX);
-    OverlayArea.Top = int32_t(tileOf(Area.Top) + ViewY);
+    OverlayArea.Left = int32_t(floorDiv(Area.Left, TileSide) + ViewX);
+    OverlayArea.Top = int32_t(floorDiv(Area.Top, TileSide) + ViewY);
     OverlayRefreshView();
     DrawMap();
 }

@@ -109,9 +109,7 @@ void classTAMap::ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t, bool)
     TNTHeader[tnt::Height] = 2 * NewHeight;
     // Their cell numbers would name other cells now, or cells past a smaller grid.
     SelectedFeatureCells.reset();
-    Minimap.HeaderWidth = Width();
-    Minimap.HeaderHeight = Height();
-    MiniMapCreateDraft();
+    makeDraftMinimap();
     Refresh();
     // The map's size and file size in the status bar follow.
     ui::window().refreshStatusBar();

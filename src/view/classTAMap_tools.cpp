@@ -11,35 +11,16 @@
 #include "sections/section_globals.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
-
-#include <cmath>
 
 namespace {
 
 constexpr int32_t TileSide = 32;
 constexpr int32_t CellSide = 16;
 
-// "Int" of a quotient: the floor, also for pointers left of or above the canvas.
-int32_t floorDiv(int32_t value, int32_t divisor)
-{
-    return int32_t(std::floor(double(value) / divisor));
-}
-
 // The nearest integer, halves to even.
 int32_t cint(double value) { return int32_t(text::roundHalfEven(value)); }
-
-// The pointer's grid point: the cell corner nearest to it.
-int32_t gridPoint(int32_t v) { return cint(v / double(CellSide)) * CellSide; }
-
-// A feature chosen in the palette, or null for a blank slot.
-const classFeature* chosenFeature(size_t slot)
-{
-    if (slot >= SelectedFeatures.size() || !SelectedFeatures[slot]
-        || SelectedFeatures[slot]->Name.empty())
-        return nullptr;
-    return SelectedFeatures[slot].get();
-}
 
 void hideCursor() { MapCanvas.CanvasCursor.Hide(); }
 

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
 
 #include <cmath>
@@ -16,16 +17,10 @@ namespace {
 constexpr int64_t TileSide = 32;
 constexpr int64_t CellSide = 16;
 
-bool chosen(size_t slot)
-{
-    return slot < SelectedFeatures.size() && SelectedFeatures[slot]
-        && !SelectedFeatures[slot]->Name.empty();
-}
-
 bool anyChosen()
 {
     for (size_t k = 0; k < SelectedFeatures.size(); ++k) {
-        if (chosen(k))
+        if (chosenFeature(k))
             return true;
     }
     return false;
@@ -37,7 +32,7 @@ size_t pickChosen()
 {
     for (;;) {
         const size_t k = size_t(std::floor(random_numbers::rnd() * float(SelectedFeatures.size())));
-        if (chosen(k))
+        if (chosenFeature(k))
             return k;
     }
 }
@@ -78,15 +73,13 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
 {
     if (SelectedFeatures.size() > 1)
         return sprayFeatures(X, Y, Button);
-    const int64_t x = text::roundHalfEven(X / double(CellSide)) * CellSide
-        + int64_t(ViewX) * TileSide;
-    const int64_t y = text::roundHalfEven(Y / double(CellSide)) * CellSide
-        + int64_t(ViewY) * TileSide;
+    const int64_t x = gridPoint(X) + int64_t(ViewX) * TileSide;
+    const int64_t y = gridPoint(Y) + int64_t(ViewY) * TileSide;
     const int32_t cell = cellAt(x, y);
     if (cell < 0)
         return;
     if (Button == 1) {
-        if (!chosen(0))
+        if (!chosenFeature(0))
             return;
         FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[0]);
         SelectedFeatureCells.add(cell);

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "view/classRubberband.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
 
 #include <algorithm>
@@ -51,10 +52,8 @@ std::optional<uint8_t> slopeValue(int32_t a, int32_t b, int32_t Size)
 
 void classTAMap::ToolsHeight(int32_t X, int32_t Y, int16_t Button)
 {
-    const int64_t x0 = text::roundHalfEven(X / double(CellSide)) * CellSide
-        + int64_t(ViewX) * TileSide;
-    const int64_t y0 = text::roundHalfEven(Y / double(CellSide)) * CellSide
-        + int64_t(ViewY) * TileSide;
+    const int64_t x0 = gridPoint(X) + int64_t(ViewX) * TileSide;
+    const int64_t y0 = gridPoint(Y) + int64_t(ViewY) * TileSide;
     const int32_t n = std::max<int32_t>(HeightCursorSize, 1);
     for (int32_t a = 0; a < n * CellSide; a += CellSide) {
         for (int32_t b = 0; b < n * CellSide; b += CellSide) {

@@ -5,18 +5,15 @@
 #include "sections/section_globals.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
+#include "view/tool_grid.h"
 #include "view/tool_state.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
 constexpr int64_t TileSide = 32;
 constexpr int64_t CellSide = 16;
-
-// The tile column or row of a canvas pixel, also left of or above the canvas.
-int64_t tileOf(int64_t pixels) { return int64_t(std::floor(double(pixels) / double(TileSide))); }
 
 } // namespace
 
@@ -29,7 +26,8 @@ void classTAMap::ToolsSections(
         // Floats a copy of the section at the cursor's tile, which may lie partly off the map;
         // any right or middle press only lets go of the choice.
         if (Button == 1)
-            OverlayPutAt(int32_t(tileOf(CursorLeft) + ViewX), int32_t(tileOf(CursorTop) + ViewY));
+            OverlayPutAt(int32_t(floorDiv(CursorLeft, TileSide) + ViewX),
+                int32_t(floorDiv(CursorTop, TileSide) + ViewY));
         ClearSectionChoice(true);
         return;
     }
@@ -57,8 +55,8 @@ void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button)
 {
     if (Button != 1)
         return;
-    const int64_t x = tileOf(X) * TileSide + int64_t(ViewX) * TileSide;
-    const int64_t y = tileOf(Y) * TileSide + int64_t(ViewY) * TileSide;
+    const int64_t x = floorDiv(X, TileSide) * TileSide + int64_t(ViewX) * TileSide;
+    const int64_t y = floorDiv(Y, TileSide) * TileSide + int64_t(ViewY) * TileSide;
     const int64_t tiles = int64_t(TileData.size() / TileBytes);
     // A tile number the map has no graphics for would make the map unreadable.
     if (x >= 0 && y >= 0 && x <= INT32_MAX && y <= INT32_MAX && SelectedTile >= 0

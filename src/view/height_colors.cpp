@@ -36,11 +36,5 @@ uint8_t heightBandColor(int32_t h, int32_t S, bool switched)
 
 uint8_t contourLevelColor(int32_t L, int32_t S)
 {
-    if (L == S)
-        return SeaLevelContourColor;
-    if (L < S)
-        return band(WaterColors, int64_t(L) * 9 / S);
-    if (S >= 255)
-        return band(LandColors, 0);
-    return band(LandColors, (int64_t(L) - S) * 9 / (255 - int64_t(S)));
+    return L == S ? SeaLevelContourColor : heightBandColor(L, S, false);
 }

@@ -23,29 +23,21 @@ std::unique_ptr<QSettings> open()
                                        SettingsApplication, SettingsApplication);
 }
 
-} // namespace
-
-QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
+// The key's text, read through one opening of the store; nothing when the key is missing.
+std::optional<QString> stored(const QString& section, const QString& key)
 {
     auto s = open();
     s->beginGroup(section);
     if (!s->contains(key))
-        return defaultValue;
+        return std::nullopt;
     return s->value(key).toString();
 }
 
-bool HasSetting(const QString& section, const QString& key)
+// The stored text's leading number, rounded halves to even; nothing when it does not fit in
+// 32 bits.
+std::optional<int32_t> settingNumber(const QString& storedText)
 {
-    auto s = open();
-    s->beginGroup(section);
-    return s->contains(key);
-}
-
-std::optional<int32_t> GetSettingNumber(const QString& section, const QString& key)
-{
-    if (!HasSetting(section, key))
-        return std::nullopt;
-    const double value = text::leadingNumber(text::toCp1252(GetSetting(section, key)));
+    const double value = text::leadingNumber(text::toCp1252(storedText));
     // Checked before rounding, so an infinity or a huge exponent never reaches an integer.
     constexpr double limit = 2147483649.0;
     if (!(std::fabs(value) < limit))
@@ -57,11 +49,32 @@ std::optional<int32_t> GetSettingNumber(const QString& section, const QString& k
     return int32_t(rounded);
 }
 
+} // namespace
+
+QString GetSetting(const QString& section, const QString& key, const QString& defaultValue)
+{
+    return stored(section, key).value_or(defaultValue);
+}
+
+bool HasSetting(const QString& section, const QString& key)
+{
+    return stored(section, key).has_value();
+}
+
+std::optional<int32_t> GetSettingNumber(const QString& section, const QString& key)
+{
+    const std::optional<QString> storedText = stored(section, key);
+    if (!storedText)
+        return std::nullopt;
+    return settingNumber(*storedText);
+}
+
 bool GetSettingFlag(const QString& section, const QString& key, bool whenMissing)
 {
-    if (!HasSetting(section, key))
+    const std::optional<QString> storedText = stored(section, key);
+    if (!storedText)
         return whenMissing;
-    return GetSettingNumber(section, key) == 1;
+    return settingNumber(*storedText) == 1;
 }
 
 void SaveSetting(const QString& section, const QString& key, const QString& value)
