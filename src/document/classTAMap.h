@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -202,6 +203,13 @@ public:
     // (Filename is not used): its settings, its map file and the credit text. Failures are
     // reported here; true when the archive was written.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // The map's members are named after the file part of MapName (a path without ".ufo"), in
+    // the game's Windows-1252.
+    static std::string archiveTitle(const std::string& MapName);
+    // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
+    // character the game's names cannot, or one that would put its members outside "maps\".
+    // Nothing when it can.
+    static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
     static bool SaveCopyright(int32_t FileHandle);

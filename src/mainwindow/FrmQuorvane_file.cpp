@@ -156,9 +156,15 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.FileName = QString::fromStdString(map->MapFilename);
     request.InitDir = InitFileSaveDir;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
-    if (!chosen
-        || !ui::MayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
-            "Save Map As"))
+    if (!chosen)
+        return false;
+    if (const auto problem
+        = classTAMap::archiveNameProblem(SaveAsMapName(chosen->FileName.toStdString()))) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
+        return false;
+    }
+    if (!ui::MayReplace(
+            chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"), "Save Map As"))
         return false;
     InitFileSaveDir = paths::folderOf(chosen->FileName);
     LongCommand command("Saving map...");
