@@ -10,6 +10,7 @@
 
 #include "support/game_archive_fixture.h"
 #include "support/limited_disk.h"
+#include "support/ota_fixture.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -336,6 +337,24 @@ TEST_F(UfoArchive, ReadOnlyArchivesAreKeptAndLinksWrittenThrough)
     EXPECT_TRUE(QFileInfo(qpath("Coast.ufo")).isSymLink()) << "the link stays a link";
     EXPECT_EQ(readMember(path("maps/Real.ufo"), "maps\\Coast.tnt").at(64 + 12), 99)
         << "the archive it leads to holds the map as saved";
+}
+
+TEST_F(UfoArchive, FourSchemasAndDeclinedFeatureEntriesComeBackByteForByte)
+{
+    // The island map is 6 x 4 cells: one size unit each way.
+    const std::string settings = fixture::otaText(fixture::fourSchemas("1 x 1"));
+    ASSERT_TRUE(TntFixture::make(6, 4, 3).writeFile(qpath("seasons.tnt")));
+    ASSERT_TRUE(fixture::writePlainFile(path("seasons.ota"), settings));
+    script.answerMsgBox(ui::vbNo); // the two feature entries are not placed
+    ASSERT_TRUE(OpenMap(path("seasons.tnt"), -1, ""));
+    ASSERT_EQ(script.messages().size(), 1);
+    script.clear();
+
+    ASSERT_TRUE(SaveCurrentMap(path("seasons.ufo"), 2));
+    EXPECT_EQ(asText(readMember(path("seasons.ufo"), "maps\\seasons.ota")), settings);
+    current().SaveTNT(path("export.tnt"));
+    EXPECT_EQ(asText(readBytes(qpath("export.ota"))), settings);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
 }
 
 TEST_F(UfoArchive, MemberNamesAreInTheGamesCodePage)
