@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,7 +69,8 @@ public:
     std::vector<int32_t> TileChecksums;
     // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
     std::array<std::string, 39> OTASettings;
-    // Keys of the settings file the editor does not know, written back after its own.
+    // What the settings file holds that the editor does not know (keys, special entries, the
+    // schemas after its own), written back with its own.
     ota::OtherKeys OTAOtherKeys;
     // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
     std::array<int32_t, 11> StartX {};
@@ -121,7 +123,7 @@ public:
     // file, says so and takes the defaults. Throws when the file is there but cannot be read.
     void OTALoad(const std::string& OTAFileName);
     // Reads settings from the bytes of a settings file, then offers to place the features it
-    // lists.
+    // lists; the entries not placed are kept for the next save.
     void OTALoadText(std::string_view text);
     // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
     void OTASave(const std::string& OTAFileName);
@@ -148,8 +150,8 @@ public:
     // The cell value for the feature, adding it to the table first when no entry has its name.
     int16_t FeatureAdd(const std::shared_ptr<classFeature>& feature);
     // Places each listed feature (lists from index 1) on cell (x, z); names the library does not
-    // know and cells outside the map are skipped.
-    void OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
+    // know and cells outside the map are skipped. Which entries were placed, by the same index.
+    std::vector<bool> OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
         const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos);
     // The feature placed on a cell; nothing for no feature, a void cell, any other code, and a
     // number past the table (such cells are kept as they are).
@@ -202,6 +204,13 @@ public:
     // (Filename is not used): its settings, its map file and the credit text. Failures are
     // reported here; true when the archive was written.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // The map's members are named after the file part of MapName (a path without ".ufo"), in
+    // the game's Windows-1252.
+    static std::string archiveTitle(const std::string& MapName);
+    // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
+    // character the game's names cannot, or one that would put its members outside "maps\".
+    // Nothing when it can.
+    static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
     static bool SaveCopyright(int32_t FileHandle);

@@ -211,6 +211,67 @@ TEST_F(WindowWithMaps, ExportWritesTheMapAndSettingsFilesAndKeepsTheMapsName)
     EXPECT_TRUE(InterfaceEnabled);
 }
 
+TEST_F(WindowWithMaps, ExportAlwaysWritesAMapFileAndItsSettingsThatOpenAgain)
+{
+    openThroughMenu(writeMap("island"));
+    const struct
+    {
+        const char* typed;
+        const char* map;
+        const char* settings;
+    } cases[] = {
+        { "s5.ufo", "s5.tnt", "s5.ota" },
+        { "s6.OTA", "s6.tnt", "s6.ota" },
+        { "S7.TNT", "S7.TNT", "S7.ota" },
+        { "v1.2", "v1.2.tnt", "v1.2.ota" },
+        { "dot.", "dot.tnt", "dot.ota" },
+    };
+    for (const auto& c : cases) {
+        user.clear();
+        user.answerFile(path(c.typed));
+        window->action("mnuFileExportMap")->trigger();
+        EXPECT_TRUE(user.messages().isEmpty()) << c.typed;
+        ASSERT_TRUE(QFileInfo::exists(path(c.map))) << c.typed;
+        EXPECT_EQ(tntField(readBytes(path(c.map)), 1), 6) << c.typed;
+        EXPECT_TRUE(QFileInfo::exists(path(c.settings))) << c.typed;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("s5.ufo")));
+    EXPECT_FALSE(QFileInfo::exists(path("s6.OTA")));
+
+    openThroughMenu(path("s5.tnt"));
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(1).MapFilename, path("s5").toStdString());
+}
+
+TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingElse)
+{
+    NewMap(16, 16);
+    // An archive of that name is there already: the refusal comes before the replace question.
+    ASSERT_TRUE(fixture::writePlainFile(path("x\\..\\evil.ufo").toStdString(), "old"));
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        { "\xCE\xA9mega.ufo", "the character \"\xCE\xA9\"" },
+        { "x\\..\\evil", "its name holds \"\\\" or \"/\"" },
+    };
+    for (const auto& c : cases) {
+        user.clear();
+        user.answerFile(path(c.typed));
+        window->action("mnuFileSaveAs")->trigger();
+        ASSERT_EQ(user.messages().size(), 1) << c.typed;
+        EXPECT_TRUE(user.messages()[0].contains(QString::fromUtf8(c.shown)))
+            << user.messages()[0].toStdString();
+        EXPECT_EQ(user.lastMessage()->title, "Save Map");
+        EXPECT_TRUE(map(0).MapFilename.empty()) << c.typed;
+        EXPECT_TRUE(InterfaceEnabled);
+    }
+    EXPECT_EQ(readBytes(path("x\\..\\evil.ufo")), std::vector<uint8_t>({ 'o', 'l', 'd' }));
+    EXPECT_FALSE(QFileInfo::exists(path("\xCE\xA9mega.ufo")));
+}
+
 TEST_F(WindowWithMaps, WithoutACurrentMapTheSaveCommandsDoNothing)
 {
     window->mnuFileSave_Click();

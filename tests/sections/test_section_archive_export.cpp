@@ -210,6 +210,8 @@ TEST_F(SectionExportTest, NamesThatWouldBreakTheArchiveAreRefusedBeforeAnythingI
             "The category name \"Ice/Snow\" in Arctic holds \"\\\" or \"/\"." },
         { "world name with a backslash", [] { SectionLibrary.RenameWorld(0, "..\\Arctic"); },
             "The world name \"..\\Arctic\" holds \"\\\" or \"/\"." },
+        { "world named as the folder above", [] { SectionLibrary.RenameWorld(0, ".."); },
+            "The world name \"..\" names the folder above." },
         { "two sections of one name ignoring case",
             [] { SectionLibrary.RenameSection(0, 0, 1, "A.SCT"); },
             "Two sections would be written as the same archive member: "
