@@ -46,6 +46,24 @@ void releaseSelectedSection()
     SelectedSection = std::make_shared<classSection>();
 }
 
+// What the user is told at start-up when the game's folder was not found, with the sample game
+// folder (at folder) standing in for it or without.
+QString missingGameText(bool sample, const QString& folder)
+{
+    const QString found = sample
+        ? QStringLiteral("The game's folder was not found, so the sample game folder that "
+                         "Quorvane made stands in for it (%1): a few sections and features to "
+                         "try, and two maps to open.")
+              .arg(folder)
+        : QStringLiteral("The game's folder was not found, so maps will show no features and "
+                         "there are no sections to place.");
+    return found
+        + QStringLiteral("\n\nTo point Quorvane at the game, set the environment variable "
+                         "QUORVANE_GAME_DIR to the game's folder and start Quorvane again, or add "
+                         "the folder to the startup file search locations (View > Quorvane "
+                         "Options...).");
+}
+
 } // namespace
 
 FrmQuorvane::FrmQuorvane(QWidget* parent)
@@ -117,16 +135,13 @@ void FrmQuorvane::TellMissingGameFolder()
     const bool searched = TADirectories.size() > 2
         && std::any_of(TADirectories.begin() + 2, TADirectories.end(),
             [](const std::string& folder) { return !folder.empty(); });
-    if (!gameFolder().isEmpty() || searched)
+    const QString folder = gameFolder();
+    const bool sample = isSampleGameFolder(folder.toStdString());
+    if ((!folder.isEmpty() && !sample) || searched)
         return;
-    StatusPanels[1]->setText(QStringLiteral("The game's folder was not found"));
-    ui::MsgBox(QStringLiteral(
-                   "The game's folder was not found, so maps will show no features and there are "
-                   "no sections to place.\n\nTo point Quorvane at it, set the environment "
-                   "variable QUORVANE_GAME_DIR to the game's folder and start Quorvane again, or "
-                   "add the folder to the startup file search locations (View > Quorvane "
-                   "Options...)."),
-        ui::vbExclamation);
+    StatusPanels[1]->setText(sample ? QStringLiteral("Using the sample game folder")
+                                    : QStringLiteral("The game's folder was not found"));
+    ui::MsgBox(missingGameText(sample, folder), sample ? ui::vbInformation : ui::vbExclamation);
 }
 
 bool FrmQuorvane::Initialize()

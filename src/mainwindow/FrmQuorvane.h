@@ -64,7 +64,8 @@ public:
     void SettingsSave();
     void DoCommands();
     // Says once, in the status bar and a message, when no folder to find the game's archives
-    // in was found, and how to point the editor at it.
+    // in was found, or only the sample game folder that stands in for it, and how to point the
+    // editor at the game.
     void TellMissingGameFolder();
     // The start folder of the first Open dialog: the game's folder, when it was found.
     static QString gameFolder();

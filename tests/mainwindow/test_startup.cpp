@@ -2,8 +2,10 @@
 #include "main_window_fixture.h"
 
 #include "document/document_globals.h"
+#include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/pixels/game_palette.h"
+#include "sample_game/sample_game.h"
 #include "sections/section_globals.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
@@ -244,6 +246,52 @@ TEST_F(StartedWindow, WithoutTheGamesFolderSaysOnceHowToPointTheEditorAtIt)
     ScopedVariable wrong("QUORVANE_GAME_DIR", QFile::encodeName(home.path() + "/no such folder"));
     start();
     EXPECT_EQ(user.messages().size(), 1);
+}
+
+namespace {
+
+// The editor started on the sample game folder, written for the test; the libraries it fills
+// are emptied afterwards.
+class SampleStart : public StartedWindow
+{
+protected:
+    void TearDown() override
+    {
+        StartedWindow::TearDown();
+        resetIndexGlobals();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+    }
+};
+
+QStringList captions(const TabStrip* tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SampleStart, TheSampleGameFolderStandsInForTheGamesOneAndSaysSo)
+{
+    QTemporaryDir sample;
+    ASSERT_NO_THROW(sample::writeSampleGame(sample.path().toStdString()));
+    ScopedVariable game("QUORVANE_GAME_DIR", QFile::encodeName(sample.path()));
+    start();
+    ASSERT_EQ(user.messages().size(), 1);
+    const QString told = user.messages()[0];
+    EXPECT_TRUE(told.startsWith("The game's folder was not found, so the sample game folder"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(sample.path())) << told.toStdString();
+    EXPECT_TRUE(told.contains("QUORVANE_GAME_DIR"));
+    EXPECT_EQ(user.lastMessage()->style & ui::IconMask, ui::vbInformation);
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Using the sample game folder");
+    // Its sections and features are in the palettes.
+    EXPECT_EQ(captions(window->TabSectionWorld), QStringList({ "Meadow", "Desert", "Coast" }));
+    EXPECT_EQ(captions(window->TabSectionCategory), QStringList({ "Grass", "Pond" }));
+    EXPECT_EQ(captions(window->TabFeatureWorld).size(), 2);
 }
 
 TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)
