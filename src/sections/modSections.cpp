@@ -66,6 +66,9 @@ void ImportSectionTileset()
                        "*.ufo"));
     if (chosen.isEmpty())
         return;
+    // The index walk and the palette's loading let events run: what is started meanwhile
+    // waits, so the index is not rebuilt under the walk.
+    ui::OperationGuard importing;
     ui::BusyPointer busy;
     StartupFinished = true;
     const std::string archive = chosen.toStdString();

@@ -15,5 +15,5 @@ void AddSectionsFromHPI(const StartupUpdate& update = {});
 void AddSectionsFromArchive(const std::string& archive);
 // Sections > Import HPI Tileset: asks for an archive, indexes it ahead of the archives indexed
 // before, files its sections into the library (which keeps what it had) and rebuilds the
-// palette's tabs.
+// palette's tabs. Refused while a long operation runs, and one itself while it runs.
 void ImportSectionTileset();
