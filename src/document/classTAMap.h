@@ -168,7 +168,8 @@ public:
     // when there is none). A member that cannot be opened fails silently; a bad one is reported.
     void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);
     // Exports the map file and its settings file; both replace the old ones only when both are
-    // complete. Failures are reported.
+    // complete. Failures are reported. Nothing is written when the user cancels the question
+    // about a floating selection.
     void SaveTNT(const std::string& Filename);
     // The map file's bytes as SaveTNT writes them (for saving into an archive); TNTHeader takes
     // the header they are written with. Throws tnt::TooManyTilesError for a tile number above
@@ -202,7 +203,7 @@ public:
     int16_t PackMethod = 2;
     // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text. Failures are
-    // reported here; true when the archive was written.
+    // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
     // The map's members are named after the file part of MapName (a path without ".ufo"), in
     // the game's Windows-1252.
@@ -369,6 +370,10 @@ public:
     bool MinimapExport(const QString& Filename);
 
 private:
+    // Before a save: with a floating selection, asks whether to paste it first. Yes puts it
+    // down, No saves the map without it and leaves it floating; false when the user cancelled
+    // and nothing is to be written.
+    bool askToPasteOverlay();
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
     // TileChecksums made anew, one for each tile of TileData.

@@ -77,16 +77,6 @@ bool confirmReplacing(const std::string& archivePath, const std::string& title)
         == ui::vbYes;
 }
 
-void offerOverlayPaste(classTAMap& map)
-{
-    if (map.OverlayArea.Usable
-        && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
-                                     "paste them now?"),
-               ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes)
-        map.OverlayPaste();
-}
-
 void addMember(int32_t pack, const std::string& memberPath, const void* data, size_t size)
 {
     if (size > size_t(INT32_MAX))
@@ -180,7 +170,8 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
     }
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
-    offerOverlayPaste(*this);
+    if (!askToPasteOverlay())
+        return false;
     const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
     const std::string title = archiveTitle(MapFilename);
     if (!target.empty() && !confirmReplacing(target, title))

@@ -175,7 +175,10 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
     QImage* picture = ui::window().picture(ui::Surface::FeaturePalette);
     if (picture && !picture->isNull()) {
         classFastWin* surface = fastWin(ui::Surface::FeaturePalette);
-        if (w > 0 && h > 0 && surface) {
+        // A picture let go of keeps its size: its place stays empty, since the surface still
+        // holds the cell drawn before and would show that feature's picture here.
+        const bool shown = Loaded && w > 0 && h > 0 && Pixels.size() == size_t(w) * size_t(h);
+        if (shown && surface) {
             surface->ClearTileDraw(0, 0, w, h, Pixels, TransparentIndex, 255, 0);
             QPainter painter(picture);
             surface->Show(&painter, x, y, w, h, 0, 0, 0, 0, false);

@@ -42,7 +42,8 @@ public:
     // Releases the picture unless RetainFeatures is on or a map holds the feature.
     void ClearMemory();
     // Draws the palette cell at (xIndex, yIndex) of the feature palette's picture (picture,
-    // frame, caption, separator) and moves yIndex to where the next cell starts.
+    // frame, caption, separator) and moves yIndex to where the next cell starts. A picture not
+    // in memory leaves its place in the cell empty.
     void CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder);
     // Draws the picture with its top-left corner at the position of the map canvas surface.
     void DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected);

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -270,6 +271,60 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
     }
     EXPECT_EQ(readBytes(path("x\\..\\evil.ufo")), std::vector<uint8_t>({ 'o', 'l', 'd' }));
     EXPECT_FALSE(QFileInfo::exists(path("\xCE\xA9mega.ufo")));
+}
+
+TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBackAtClose)
+{
+    NewMap(16, 16);
+    classTAMap& m = map(0);
+    m.MapFilename = path("lifted").toStdString();
+    window->action("mnuEditSelectAll")->trigger();
+    ASSERT_TRUE(m.OverlayArea.Usable) << "the whole map floats, tile 0 and height 0 under it";
+    const QString question
+        = "You have unpasted sections on your map.  Do you want to paste them now?";
+
+    // Cancel, in Save and in Export Map, writes nothing and leaves the block floating.
+    user.answerMsgBox(ui::vbCancel);
+    window->action("mnuFileSave")->trigger();
+    user.answerFile(path("lifted.tnt"));
+    user.answerMsgBox(ui::vbCancel);
+    window->action("mnuFileExportMap")->trigger();
+    EXPECT_EQ(user.messages(), (QStringList { question, question }));
+    EXPECT_EQ(user.lastMessage()->style, ui::vbQuestion | ui::vbYesNoCancel);
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+    for (const char* file : { "lifted.ufo", "lifted.tnt", "lifted.ota" })
+        EXPECT_FALSE(QFileInfo::exists(path(file))) << file;
+    EXPECT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(m.MapFilename, path("lifted").toStdString());
+    EXPECT_TRUE(InterfaceEnabled);
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Ready");
+
+    // No saves the map without the block, which goes on floating.
+    user.clear();
+    user.answerMsgBox(ui::vbNo);
+    window->action("mnuFileSave")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path("lifted.ufo")));
+    EXPECT_TRUE(m.OverlayArea.Usable);
+
+    // Close asks about the map again, and its Yes asks about the block once more: Cancel there
+    // keeps the map open with its block.
+    user.clear();
+    user.answerMsgBox(ui::vbCancel);
+    answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdYes, Qt::LeftButton); });
+    window->action("mnuFileClose")->trigger();
+    EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
+    EXPECT_EQ(user.messages(), QStringList { question });
+    EXPECT_TRUE(m.MapLoaded);
+    EXPECT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(window->Flag, 2);
+
+    // So does Exit.
+    answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdCancel, Qt::LeftButton); });
+    window->action("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(m.OverlayArea.Usable);
 }
 
 TEST_F(WindowWithMaps, WithoutACurrentMapTheSaveCommandsDoNothing)
