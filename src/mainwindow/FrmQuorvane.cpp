@@ -83,11 +83,11 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
 
 FrmQuorvane::~FrmQuorvane()
 {
-    if (MainWindow != this)
-        return;
-    MainWindow = nullptr;
+    // The seam is this window's own: it goes with the window, whoever is MainWindow now.
     if (mSeam && &ui::window() == mSeam.get())
         ui::setWindow(mPreviousWindow);
+    if (MainWindow == this)
+        MainWindow = nullptr;
 }
 
 void FrmQuorvane::installWindowSeam()
