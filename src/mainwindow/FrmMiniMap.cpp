@@ -121,6 +121,7 @@ void FrmMiniMap::SettingsLoad()
 
 void FrmMiniMap::SettingsSave()
 {
+    ui::SettingsBatch written;
     ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * Twips));
     ui::SaveSetting("Startup", "MiniTop", QString::number(y() * Twips));
 }

@@ -8,6 +8,11 @@
 
 namespace ui {
 
+// The store reads its file once, when the first key is asked for, and writes each change at once
+// (inside a SettingsBatch, once at its end) through the atomic writer, so a write that fails keeps
+// the old file. The user is told of a failed write, with the file and the system's reason, once
+// until a write succeeds again; the changes wait in memory for the next write.
+
 inline const char* const SettingsApplication = "Quorvane";
 
 // The value of key in section ("Startup", "Options", "Locations"), or defaultValue when unset.
@@ -27,5 +32,17 @@ QString settingsFilePath();
 void setSettingsFolder(const QString& folder);
 // The folder a test moved the store to; empty for the default.
 QString settingsFolder();
+
+// While one lives, changes to the store are only kept in memory; the last one to end writes them
+// all to the file at once. A window saving several keys holds one, so that it writes the file
+// once and a failure is told once.
+class SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
 
 } // namespace ui
