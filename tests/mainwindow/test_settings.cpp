@@ -325,3 +325,34 @@ TEST_F(Settings, TwentyThousandGameFoldersStartFromOneReadingOfTheFile)
     EXPECT_EQ(opens.of("Quorvane.ini"), 1)
         << "the main window, the start-up window and the minimap";
 }
+
+TEST_F(Settings, HugeAndNegativeStoredNumbersLeaveTheWindowWhereItCanBeUsed)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } cases[] = { { "Left", "-2147483648" }, { "Left", "-1e300" }, { "Top", "2147483647" },
+        { "Top", "3e9" }, { "Width", "-7500" }, { "Width", "2147483647" }, { "Height", "-1" },
+        { "Height", "1e300" }, { "SliderLeft", "-2147483648" }, { "SliderLeft", "2147483647" },
+        { "SliderLeft", "1e300" }, { "Minisize", "-128" }, { "Minisize", "4294967424" },
+        { "WindowState", "-2" }, { "WindowState", "4294967298" }, { "Status", "4294967297" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        ui::SaveSetting("Startup", "WindowState", "0");
+        ui::SaveSetting("Startup", c.key, c.value);
+        start({ "quorvane" }, QSize(700, 500));
+        closeStartupWindow();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen().intersects(frame)) << frame.x() << "," << frame.y();
+        EXPECT_LE(window->width(), screen().width());
+        EXPECT_GT(window->width(), 0);
+        const int splitter = window->twipsGeometry(window->PicToolSize).left();
+        EXPECT_GE(splitter, 2000);
+        EXPECT_LT(splitter, window->width() * 15 / 2);
+        EXPECT_GT(window->Canvas->width(), 0);
+        EXPECT_TRUE(MiniSize == 64 || MiniSize == 128 || MiniSize == 256 || MiniSize == 512);
+        window.reset();
+        ui::DeleteSetting("Startup", c.key);
+    }
+}
