@@ -275,15 +275,6 @@ int32_t settingNumberIn(const QString& storedText, int32_t lowest, int32_t highe
     return int32_t(text::roundHalfEven(value));
 }
 
-std::optional<int32_t> GetSettingNumber(
-    const QString& section, const QString& key, int32_t lowest, int32_t highest)
-{
-    const std::optional<QString> storedText = stored(section, key);
-    if (!storedText)
-        return std::nullopt;
-    return settingNumberIn(*storedText, lowest, highest);
-}
-
 bool GetSettingFlag(const QString& section, const QString& key, bool whenMissing)
 {
     const std::optional<QString> storedText = stored(section, key);

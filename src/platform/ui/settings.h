@@ -22,11 +22,8 @@ bool HasSetting(const QString& section, const QString& key);
 // leading number, 0 for a text that is none), rounded with halves to even; nothing when the key
 // is missing or the number does not fit 32 bits.
 std::optional<int32_t> GetSettingNumber(const QString& section, const QString& key);
-// A stored number read the same way, clamped into lowest..highest: a number beyond either end,
-// however large, reads as that end. Nothing when the key is missing.
-std::optional<int32_t> GetSettingNumber(
-    const QString& section, const QString& key, int32_t lowest, int32_t highest);
-// The number a stored text reads as, clamped into lowest..highest.
+// The number a stored text reads as, read the same way and clamped into lowest..highest: a
+// number beyond either end, however large, reads as that end.
 int32_t settingNumberIn(const QString& storedText, int32_t lowest, int32_t highest);
 // A stored switch, "1" or "0": on exactly when the number read is 1; whenMissing without a key.
 bool GetSettingFlag(const QString& section, const QString& key, bool whenMissing);
