@@ -220,6 +220,7 @@ void FrmStartup::LoadSettings()
 
 void FrmStartup::SaveSettings()
 {
+    ui::SettingsBatch written;
     ui::SaveSetting("Startup", "LoadFeatures", LblFeatures->isChecked() ? "1" : "0");
     ui::SaveSetting("Startup", "LoadSections", LblSections->isChecked() ? "1" : "0");
 }

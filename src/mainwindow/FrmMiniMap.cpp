@@ -7,7 +7,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_units.h"
-#include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -21,15 +20,19 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 // A stored place read by its leading number, halves rounded to even; a missing key gives the
-// default.
+// default. Any number, however large, is clamped into what a place in twips can hold; one
+// beyond the screen is pulled back onto it below.
 int storedTwips(const QString& stored, int fallback)
 {
     if (stored.isNull())
         return fallback;
-    return int(text::roundHalfEven(text::leadingNumber(stored.toStdString())));
+    return ui::settingNumberIn(
+        stored, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
 } // namespace
@@ -121,6 +124,7 @@ void FrmMiniMap::SettingsLoad()
 
 void FrmMiniMap::SettingsSave()
 {
+    ui::SettingsBatch written;
     ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * Twips));
     ui::SaveSetting("Startup", "MiniTop", QString::number(y() * Twips));
 }

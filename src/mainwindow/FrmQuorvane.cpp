@@ -14,6 +14,7 @@
 #include "mainwindow/modInterface.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
@@ -309,8 +310,12 @@ bool FrmQuorvane::Unload()
         return false;
     if (FrmSaveChanges::Ask(-1) != -1)
         return false;
-    MiniMapWindow->Form_Unload();
-    SettingsSave();
+    {
+        // The minimap's keys and the main window's go to the file in one write.
+        ui::SettingsBatch written;
+        MiniMapWindow->Form_Unload();
+        SettingsSave();
+    }
     FreeResources();
     mUnloaded = true;
     // The program ends at once; the other windows are not asked.

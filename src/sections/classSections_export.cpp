@@ -184,8 +184,10 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
     progress.Update(0, 1);
     progress.show();
     progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
-    if (hpi::HPIPackArchive(pack, 2) == 0)
-        return QString();
+    hpi::PackError why;
+    if (hpi::HPIPackArchive(pack, 2, &why) == 0)
+        return ui::WithReason(QStringLiteral("The archive %1 could not be written.").arg(Filename),
+            QString::fromStdString(why.reason));
     world.ClearBuffer();
     return std::nullopt;
 }

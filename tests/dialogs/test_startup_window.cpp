@@ -95,6 +95,19 @@ TEST_F(StartupWindow, TicksComeFromTheSettingsAndGoBackWhenItCloses)
     EXPECT_EQ(ui::GetSetting("Startup", "LoadSections"), "0");
 }
 
+TEST_F(StartupWindow, StoredNumbersOtherThanZeroAndOneKeepTheBoxesTicked)
+{
+    for (const char* stored : { "-1", "2", "1e300", "-1e300", "4294967297" }) {
+        ui::SaveSetting("Startup", "LoadFeatures", stored);
+        ui::SaveSetting("Startup", "LoadSections", stored);
+        FrmStartup window;
+        window.Load();
+        EXPECT_TRUE(window.LblFeatures->isChecked()) << stored;
+        EXPECT_TRUE(window.LblSections->isChecked()) << stored;
+        window.close();
+    }
+}
+
 TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
 {
     FrmStartup::Run();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -53,6 +54,9 @@ TEST(MinimapPlacement, StoredPlacesAndTheScreensEdges)
         { "no number reads 0", "left", "", std::nullopt, std::nullopt },
         { "past the right and bottom edges", "30000", "20000", 19200 - 1920 - 100,
             15360 - 2145 - 500 },
+        // However large: past the edges; however small: as far left and up as a place goes.
+        { "numbers beyond 32 bits", "3e9", "1e300", 19200 - 1920 - 100, 15360 - 2145 - 500 },
+        { "negative numbers beyond 32 bits", "-3e9", "-1e300", -2147483647 - 1, -2147483647 - 1 },
     };
     for (const Case& c : cases) {
         const MinimapPlacement place
@@ -146,4 +150,35 @@ TEST_F(MinimapWindow, CloseBoxTurnsTheMinimapOffAndViewMinimapBringsItBack)
     item->trigger();
     EXPECT_FALSE(minimap().isVisible());
     EXPECT_FALSE(ShowMinimap);
+}
+
+TEST_F(MinimapWindow, AStoredPlaceOfAnySizeOpensTheWindowOnTheScreen)
+{
+    NewMap(16, 16);
+    QApplication::processEvents();
+    const QRect screen = minimap().screen()->availableGeometry();
+    const struct
+    {
+        const char* left;
+        const char* top;
+        bool farEdges; // at the right and bottom edges, else at the left and top
+    } cases[] = { { "3e9", "1e300", true }, { "-3e9", "-1e300", false },
+        { "2147483647", "99999999999999999999", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + ", " + c.top);
+        minimap().close();
+        QApplication::processEvents();
+        ui::SaveSetting("Startup", "MiniLeft", c.left);
+        ui::SaveSetting("Startup", "MiniTop", c.top);
+        window->action("mnuViewMinimap")->trigger();
+        QApplication::processEvents();
+        const QRect placed = minimap().frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        if (c.farEdges) {
+            EXPECT_GT(placed.right(), screen.right() - 40);
+            EXPECT_GT(placed.bottom(), screen.bottom() - 60);
+        } else {
+            EXPECT_EQ(placed.topLeft(), screen.topLeft());
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "support/bmp_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/canvas_state.h"
@@ -266,4 +267,23 @@ TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)
     EXPECT_TRUE(user.lastMessage()->text.startsWith(
         "There was an error saving " + dir.filePath("missing/mini.bmp") + ": "));
     EXPECT_EQ(fixture::readFile(kept), good);
+}
+
+TEST_F(MinimapDisplay, AnExportOnAFullDiskNamesTheFileAndTheSystemsReason)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    fixture::writeFile(disk.path("mini.bmp"), old);
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    // The picture is 62 KB: with a few KB free only part of it fits.
+    for (qint64 room : { 0, 8192, 12288 }) {
+        SCOPED_TRACE(room);
+        disk.leaveRoom(room);
+        user.clear();
+        EXPECT_FALSE(map->Minimap.Export(disk.path("mini.bmp")));
+        ASSERT_EQ(user.messages().size(), 1);
+        EXPECT_EQ(user.messages()[0].toStdString(),
+            ("There was an error saving " + disk.path("mini.bmp") + ": " + reason).toStdString());
+        EXPECT_EQ(fixture::readFile(disk.path("mini.bmp")), old);
+    }
 }

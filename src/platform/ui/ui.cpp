@@ -142,4 +142,14 @@ QString WithReason(const QString& sentence, const QString& reason)
     return sentence + ' ' + told;
 }
 
+QString WithFileReason(const QString& sentence, const QString& file, const QString& reason)
+{
+    QString told = reason.trimmed();
+    if (told.isEmpty())
+        told = QStringLiteral("the file could not be written");
+    if (!told.endsWith('.'))
+        told += '.';
+    return sentence + ' ' + file + ": " + told;
+}
+
 } // namespace ui

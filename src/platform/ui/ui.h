@@ -94,6 +94,10 @@ void ShowSaveError(const QString& file, const QString& reason);
 // no reason.
 QString WithReason(const QString& sentence, const QString& reason);
 
+// A message's own sentence followed by the file a write failed on and the reason: "There was an
+// error exporting the heightmap for this map. /maps/h.bmp: No space left on device."
+QString WithFileReason(const QString& sentence, const QString& file, const QString& reason);
+
 // The busy pointer is one flag: setting it twice needs one reset, never two.
 void SetBusy(bool busy);
 bool IsBusy();
