@@ -80,8 +80,8 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
 FrmMiniMap::FrmMiniMap(QWidget* owner)
     // A tool window's small title bar with a close box only; the window system is asked for no
     // other button and, the size being fixed, for no resizing border.
-    : QWidget(owner,
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(
+        owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("FrmMiniMap");
     setWindowTitle("Minimap");

@@ -218,10 +218,7 @@ int TabStrip::rowHeight() const
 
 QSize TabStrip::sizeHint() const { return { mBar->sizeHint().width(), rowHeight() }; }
 
-QSize TabStrip::minimumSizeHint() const
-{
-    return { mBar->minimumSizeHint().width(), rowHeight() };
-}
+QSize TabStrip::minimumSizeHint() const { return { mBar->minimumSizeHint().width(), rowHeight() }; }
 
 void TabStrip::changeEvent(QEvent* event)
 {

@@ -63,7 +63,9 @@ private:
 class InstalledProgressSink
 {
 public:
-    explicit InstalledProgressSink(ProgressSink& sink) : mPrevious(setProgressSink(&sink)) { }
+    explicit InstalledProgressSink(ProgressSink& sink)
+        : mPrevious(setProgressSink(&sink))
+    { }
     ~InstalledProgressSink() { setProgressSink(mPrevious); }
     InstalledProgressSink(const InstalledProgressSink&) = delete;
     InstalledProgressSink& operator=(const InstalledProgressSink&) = delete;
