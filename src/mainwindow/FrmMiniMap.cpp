@@ -81,7 +81,10 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
 }
 
 FrmMiniMap::FrmMiniMap(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    // A tool window's small title bar with a close box only; the window system is asked for no
+    // other button and, the size being fixed, for no resizing border.
+    : QWidget(
+        owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("FrmMiniMap");
     setWindowTitle("Minimap");
@@ -93,7 +96,7 @@ FrmMiniMap::FrmMiniMap(QWidget* owner)
     connect(PicMiniMap, &PictureBox::mouseMove, this, &FrmMiniMap::PicMiniMap_MouseMove);
     // Placed as designed until the stored place moves it.
     move(10650 / Twips, 2340 / Twips);
-    resize(1890 / Twips, 1890 / Twips);
+    setFixedSize(1890 / Twips, 1890 / Twips);
 }
 
 void FrmMiniMap::SettingsLoad()

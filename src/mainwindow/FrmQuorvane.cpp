@@ -65,6 +65,13 @@ QString missingGameText(bool sample, const QString& folder)
                          "Options...).");
 }
 
+// The start-up window stays above the main window until it closes itself.
+void raiseStartupWindow()
+{
+    if (FrmStartup* splash = FrmStartup::current())
+        splash->raise();
+}
+
 } // namespace
 
 FrmQuorvane::FrmQuorvane(QWidget* parent)
@@ -115,11 +122,11 @@ bool FrmQuorvane::Load()
     } else
         FrmStartup::Run(this);
     show();
-    // The start-up window stays above the main window until it closes itself.
-    if (FrmStartup* splash = FrmStartup::current())
-        splash->raise();
+    raiseStartupWindow();
     TellMissingGameFolder();
     DoCommands();
+    // A map opened from the command line brings the main window forward, over it.
+    raiseStartupWindow();
     return true;
 }
 

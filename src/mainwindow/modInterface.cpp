@@ -299,7 +299,7 @@ void ResizeMinimapWindow()
         return;
     }
     // The picture takes MiniSize x MiniSize; the window system adds its own title bar.
-    minimap.resize(MiniSize, MiniSize);
+    minimap.setFixedSize(MiniSize, MiniSize);
     if (classTAMap* map = currentDocument())
         map->MiniMapRefresh();
 }

@@ -132,6 +132,8 @@ TabStrip::TabStrip(QWidget* parent)
     : QWidget(parent)
     , mBar(new QTabBar(this))
 {
+    // A layout gives the row its height and no more; a strip placed by hand keeps its own.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     mBar->setDrawBase(false);
     mBar->setUsesScrollButtons(true);
     // Keyboard focus stays with the palettes and the canvas.
@@ -153,6 +155,7 @@ void TabStrip::Clear()
     while (mBar->count() > 0)
         mBar->removeTab(mBar->count() - 1);
     mQuiet = false;
+    updateGeometry();
 }
 
 void TabStrip::Add(const QString& key, const QString& caption)
@@ -161,6 +164,7 @@ void TabStrip::Add(const QString& key, const QString& caption)
     int index = mBar->addTab(caption);
     mBar->setTabData(index, key);
     mQuiet = false;
+    updateGeometry();
 }
 
 QString TabStrip::keyAt(int index) const { return mBar->tabData(index).toString(); }
@@ -212,10 +216,16 @@ int TabStrip::rowHeight() const
     return mRowHeight;
 }
 
+QSize TabStrip::sizeHint() const { return { mBar->sizeHint().width(), rowHeight() }; }
+
+QSize TabStrip::minimumSizeHint() const { return { mBar->minimumSizeHint().width(), rowHeight() }; }
+
 void TabStrip::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         mRowHeight = 0;
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

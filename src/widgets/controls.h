@@ -97,7 +97,7 @@ protected:
 // A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code
 // raises Click exactly once, also when the tab was already selected, and so does a user's
 // click on any tab. The row of tabs lies along its top; below the row, a strip taller than it
-// frames what is placed over it.
+// frames what is placed over it. In a layout it asks for the row alone, at its full height.
 class TabStrip : public QWidget
 {
     Q_OBJECT
@@ -122,6 +122,9 @@ public:
     // The height of the row of tabs.
     int rowHeight() const;
     QTabBar* tabBar() const { return mBar; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Click();

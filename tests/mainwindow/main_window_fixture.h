@@ -4,12 +4,16 @@
 #pragma once
 
 #include "dialogs/FrmStartup.h"
+#include "dialogs/FrmStartupOption.h"
+#include "dialogs/modal_dialog.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 #include "view/tool_state.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +25,8 @@ protected:
     ScopedSettingsStore settings;
     ScriptedUi user;
     std::unique_ptr<FrmQuorvane> window;
+    // The answer to the start-up choice that a file on the command line brings up.
+    ModalAnswer startupChoice;
 
     // Started as a normal window of the given size, not maximised as designed.
     void start(const QStringList& arguments = { "quorvane" }, QSize size = QSize(1024, 768))
@@ -41,6 +47,17 @@ protected:
         ASSERT_TRUE(window->Load());
         QApplication::processEvents();
     }
+
+    // Picks the quick or the complete load in the start-up choice, then OK.
+    void answerStartupChoice(bool quick)
+    {
+        startupChoice.expect<FrmStartupOption>([quick](FrmStartupOption& choice) {
+            choice.findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
+                ->setChecked(true);
+            choice.findChild<QPushButton*>("CmdOK")->click();
+        });
+    }
+    void answerQuickLoad() { answerStartupChoice(true); }
 
     void TearDown() override
     {

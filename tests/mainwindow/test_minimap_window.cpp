@@ -87,6 +87,16 @@ TEST_F(MinimapWindow, ShowsTheCurrentMapsMinimapAndAClickScrollsTheMainView)
     ASSERT_TRUE(minimap().isVisible());
     EXPECT_EQ(minimap().windowTitle(), "Minimap");
     EXPECT_EQ(minimap().PicMiniMap->size(), QSize(MiniSize, MiniSize));
+    // A tool window's title bar with the close box alone: without the customize hint the window
+    // system would add its minimise and maximise buttons. Its size is the minimap's, fixed.
+    const Qt::WindowFlags flags = minimap().windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    window->action("mnuViewMiniMapSizeLarge")->trigger();
+    EXPECT_EQ(minimap().minimumSize(), QSize(256, 256));
+    EXPECT_EQ(minimap().maximumSize(), QSize(256, 256));
+    window->action("mnuViewMiniMapSizeMedium")->trigger();
     // The draft of the new map, stretched over the picture.
     const QImage& shown = minimap().PicMiniMap->image();
     EXPECT_EQ(shown.pixel(5, 5), currentColour(current().Minimap.data()[0]));

@@ -19,9 +19,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 
 TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
 {
@@ -76,25 +73,11 @@ TEST_F(StartedWindow, WithoutACommandLineShowsTheStartupWindowAndNoChoice)
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
-// Answers the start-up choice when it shows, picking quick or complete load.
-static void answerStartupChoice(bool quick, bool* asked)
-{
-    QTimer::singleShot(0, [quick, asked] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        *asked = choice->objectName() == "FrmStartupOption";
-        choice->findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
-            ->setChecked(true);
-        choice->findChild<QPushButton*>("CmdOK")->click();
-    });
-}
-
 TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowShows)
 {
-    bool asked = false;
-    answerStartupChoice(true, &asked);
+    answerStartupChoice(true);
     start({ "quorvane", "\"/no such/folder with blanks/hill.tnt\"" });
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_TRUE(window->QuickLoad);
     // Quick load builds no libraries, so no start-up window.
     EXPECT_EQ(FrmStartup::current(), nullptr);
@@ -109,10 +92,9 @@ TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowSho
 
 TEST_F(StartedWindow, CompleteLoadOnTheChoiceShowsTheStartupWindow)
 {
-    bool asked = false;
-    answerStartupChoice(false, &asked);
+    answerStartupChoice(false);
     start({ "quorvane", "/maps/notes.ota" });
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_FALSE(window->QuickLoad);
     EXPECT_NE(FrmStartup::current(), nullptr);
     // A file that is neither a map nor an archive is ignored without a word.
@@ -121,13 +103,12 @@ TEST_F(StartedWindow, CompleteLoadOnTheChoiceShowsTheStartupWindow)
 
 TEST_F(StartedWindow, TheChoiceClosedWithItsCloseBoxKeepsQuickLoad)
 {
-    QTimer::singleShot(0, [] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        choice->findChild<QRadioButton*>("optCompleteLoad")->setChecked(true);
-        choice->reject();
+    startupChoice.expect<FrmStartupOption>([](FrmStartupOption& choice) {
+        choice.findChild<QRadioButton*>("optCompleteLoad")->setChecked(true);
+        choice.reject();
     });
     start({ "quorvane", "/maps/a.ufo" });
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_TRUE(window->QuickLoad);
     EXPECT_EQ(FrmStartup::current(), nullptr);
 }
@@ -327,11 +308,9 @@ TEST_F(StartedWindow, TheStartupWindowIsCentredOnTheScreenAndStaysAboveTheMainWi
 TEST_F(StartedWindow, TheStartupChoiceIsCentredOnTheScreenNotOnTheHiddenMainWindow)
 {
     QPoint middle;
-    QTimer::singleShot(0, [&middle] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        middle = choice->frameGeometry().center();
-        choice->findChild<QPushButton*>("CmdOK")->click();
+    startupChoice.expect<FrmStartupOption>([&middle](FrmStartupOption& choice) {
+        middle = choice.frameGeometry().center();
+        choice.findChild<QPushButton*>("CmdOK")->click();
     });
     resetToolGlobals();
     window = std::make_unique<FrmQuorvane>();

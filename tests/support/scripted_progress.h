@@ -65,3 +65,19 @@ public:
 private:
     ProgressSink* mPrevious;
 };
+
+// Sends the operations' progress to sink (the real window, say) for as long as it lives, so a
+// check that fails halfway cannot leave it installed for the tests after it.
+class InstalledProgressSink
+{
+public:
+    explicit InstalledProgressSink(ProgressSink& sink)
+        : mPrevious(setProgressSink(&sink))
+    { }
+    ~InstalledProgressSink() { setProgressSink(mPrevious); }
+    InstalledProgressSink(const InstalledProgressSink&) = delete;
+    InstalledProgressSink& operator=(const InstalledProgressSink&) = delete;
+
+private:
+    ProgressSink* mPrevious;
+};
