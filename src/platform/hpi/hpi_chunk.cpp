@@ -17,7 +17,7 @@ namespace {
 
 // The level the chunks are deflated at: about a third of the time of zlib's default level, and
 // of the levels that fast the one whose streams come closest to zlib's in size (on map files
-// under 2% larger; the slower levels are hardly smaller).
+// about 2% larger; the levels that come closer take as long as zlib or longer).
 constexpr int DeflateLevel = 4;
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
