@@ -209,12 +209,12 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(nameOf(scale).c_str(), StartUp, scale)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(2)
+            ->Iterations(5)
             ->Repetitions(3);
         benchmark::RegisterBenchmark(programName(scale).c_str(), StartProgram, scale)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(2)
+            ->Iterations(5)
             ->Repetitions(3);
     }
     // The first start-up of a run registers the file types; the ones timed find them in place.
