@@ -1,8 +1,8 @@
 // The editor's start-up over game folders of growing size, as the program runs it: the main
 // window, the start-up window shown on the offscreen platform (so its repaints are timed), the
 // index of the archives, the section and feature libraries and their tabs, until the main window
-// is shown. Each size against the start-up with an empty game folder in the same run. The size
-// the issue names: 50 map archives, 3000 features and 6000 sections.
+// is shown. Each size against the start-up with an empty game folder in the same run; the goal
+// stands at 50 map archives, 3000 features and 6000 sections.
 #include "bench_reporters.h"
 #include "editor_bench.h"
 
