@@ -14,6 +14,7 @@
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
+#include "support/zlib_archive_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,29 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
     const QDir programFolder(QCoreApplication::applicationDirPath());
     EXPECT_FALSE(programFolder.exists("temp.ota"));
     EXPECT_FALSE(programFolder.exists("copyright.txt"));
+}
+
+TEST_F(UfoArchive, TheSavedArchiveInflatesWithZlibItselfToTheMapsFiles)
+{
+    // A map of several chunks, saved as File > Save saves it; the game reads it with zlib.
+    TntFixture f = TntFixture::make(64, 64, 200);
+    ASSERT_TRUE(f.writeFile(qpath("wide.tnt")));
+    ASSERT_TRUE(fixture::writePlainFile(path("wide.ota"), BeachOta));
+    ASSERT_TRUE(OpenMap(path("wide.tnt"), -1, ""));
+    current().SaveTNT(path("export.tnt"));
+    SaveCurrentMap(path("Coast.ufo"), 2);
+    ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+
+    std::string error;
+    const auto members = fixture::inflateWithZlib(path("Coast.ufo"), error);
+    ASSERT_TRUE(members) << error;
+    ASSERT_EQ(members->size(), 3u);
+    EXPECT_EQ((*members)[0].path, "maps\\Coast.ota");
+    EXPECT_TRUE((*members)[0].bytes == readBytes(qpath("export.ota")));
+    EXPECT_EQ((*members)[1].path, "maps\\Coast.tnt");
+    EXPECT_GT((*members)[1].bytes.size(), 3u * 65536u);
+    EXPECT_TRUE((*members)[1].bytes == readBytes(qpath("export.tnt")));
+    EXPECT_EQ(asText((*members)[2].bytes), classTAMap::copyrightText());
 }
 
 TEST_F(UfoArchive, MapFromAnArchiveMemberIsSavedBesideTheArchiveUnderItsName)

@@ -78,6 +78,20 @@ FileDialogResult ShowSave(const FileDialogRequest& request) { return backend().s
 void DoEvents() { backend().doEvents(); }
 bool OpenUrl(const QString& url) { return backend().openUrl(url); }
 
+bool EventPace::due()
+{
+    if (mSinceEvents.isValid() && mSinceEvents.elapsed() < EventPaceInterval)
+        return false;
+    mSinceEvents.start();
+    return true;
+}
+
+void EventPace::DoEvents()
+{
+    if (due())
+        ui::DoEvents();
+}
+
 void SetBusy(bool busy)
 {
     if (busy == busyFlag)
