@@ -208,6 +208,36 @@ TEST_F(Palettes, ChoosingSeveralFeaturesShowsTheSprayOptions)
         EXPECT_TRUE(box->isVisible());
 }
 
+TEST_F(Palettes, TheWheelOverASectionOrFeaturePaletteScrollsItsEntries)
+{
+    // A short window shows one section at a time, so the two rocks need the bar.
+    startWithLibraries(QSize(1024, 400));
+    ASSERT_FALSE(window->ScrollSections->isHidden());
+    ASSERT_EQ(window->ScrollSections->maximum(), 1);
+    const QImage first = window->PicSections->image().copy();
+    const QPoint inEntries(40, window->TabSectionCategory->height() + 40);
+    // Turns smaller than a step add up: two of half a step each make one.
+    const int halfStep = 120 / (2 * QApplication::wheelScrollLines());
+    turnWheel(window->PicSections, inEntries, QPoint(0, -halfStep));
+    EXPECT_EQ(window->ScrollSections->value(), 0);
+    turnWheel(window->PicSections, inEntries, QPoint(0, -halfStep));
+    EXPECT_EQ(window->ScrollSections->value(), 1);
+    EXPECT_NE(window->PicSections->image(), first) << "the palette is drawn from r2 on";
+    pressSectionRow(0);
+    EXPECT_EQ(SelectedSection->Name, "r2.sct");
+    turnWheel(window->PicSections, inEntries, QPoint(0, 120));
+    EXPECT_EQ(window->ScrollSections->value(), 0);
+
+    tool("Features");
+    ASSERT_FALSE(window->ScrollFeatures->isHidden());
+    turnWheel(window->PicFeatures, QPoint(20, window->TabFeatureCategory->height() + 4),
+        QPoint(0, -120));
+    EXPECT_EQ(window->ScrollFeatures->value(), 1) << "Spruce on top, as far as the bar goes";
+    press(window->PicFeatures, QPointF(10, window->TabFeatureCategory->height() + 5));
+    ASSERT_EQ(SelectedFeatures.size(), 1u);
+    EXPECT_EQ(SelectedFeatures[0]->Name, "Spruce");
+}
+
 TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
 {
     start();
