@@ -238,6 +238,52 @@ TEST_F(Palettes, TheWheelOverASectionOrFeaturePaletteScrollsItsEntries)
     EXPECT_EQ(SelectedFeatures[0]->Name, "Spruce");
 }
 
+TEST_F(Palettes, EveryPaletteFillsTheToolboxAtItsPresentWidth)
+{
+    startWithLibraries();
+    auto dragSplitter = [this](double by) {
+        auto send = [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                        double x) {
+            QMouseEvent event(type, QPointF(x, 5), QPointF(x, 5), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->PicToolSize, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 1);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 1 + by);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 1 + by);
+    };
+    // A palette's separators run across its whole picture, so a drawing made for a narrower
+    // picture shows as a white strip at the right.
+    auto fills = [this](PictureBox* panel, PictureBox* picture, const char* step) {
+        const int W = window->PicToolbox->width();
+        EXPECT_TRUE(panel->isVisible()) << step;
+        EXPECT_EQ(panel->width(), W) << step;
+        EXPECT_EQ(picture->width(), W - 8) << step;
+        const QImage& drawn = picture->image();
+        int separators = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (drawn.pixel(2, y) != qRgb(0, 0, 0))
+                continue;
+            ++separators;
+            EXPECT_EQ(drawn.pixel(drawn.width() - 1, y), qRgb(0, 0, 0)) << step << ", row " << y;
+        }
+        EXPECT_GT(separators, 0) << step;
+    };
+    const struct
+    {
+        const char* step;
+        double drag;
+    } steps[] = { { "wider", 120 }, { "narrower", -60 } };
+    for (const auto& s : steps) {
+        tool("Special");
+        dragSplitter(s.drag);
+        EXPECT_EQ(window->PicSpecial->width(), window->PicToolbox->width()) << s.step;
+        tool("Features");
+        fills(window->PicFeaturePalette, window->PicFeatures, s.step);
+        tool("Sections");
+        fills(window->PicSectionPalette, window->PicSections, s.step);
+    }
+}
+
 TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
 {
     start();
