@@ -364,8 +364,6 @@ private:
     // The last pointer position on the canvas, in pixels.
     int32_t LastX = 0;
     int32_t LastY = 0;
-    // Wheel turns not yet a whole step, per axis.
-    QPoint mWheelRest;
     bool mPaletteWarned = false;
     // The section palette's row picked last.
     int16_t LastSectionRow = 0;

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 CanvasPicture::CanvasPicture(QWidget* parent)
     : PictureBox(parent)
@@ -21,12 +20,6 @@ void CanvasPicture::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // Only the region asked for: a moved outline repaints its own pixels, not the map.
     PaintCanvas(painter, image(), event->region());
-}
-
-void CanvasPicture::wheelEvent(QWheelEvent* event)
-{
-    emit wheelTurned(event->angleDelta(), event->modifiers());
-    event->accept();
 }
 
 void CanvasPicture::keyPressEvent(QKeyEvent* event)

@@ -4,8 +4,6 @@
 
 #include "widgets/controls.h"
 
-#include <QPoint>
-
 class CanvasPicture : public PictureBox
 {
     Q_OBJECT
@@ -14,12 +12,10 @@ public:
     explicit CanvasPicture(QWidget* parent = nullptr);
 
 signals:
-    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
     // An arrow key, Page Up or Page Down.
     void scrollKey(int key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

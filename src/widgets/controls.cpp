@@ -1,13 +1,18 @@
 // Small controls of the editor's windows.
 #include "widgets/controls.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -42,6 +47,16 @@ void PictureBox::paintEvent(QPaintEvent* event)
 }
 
 void PictureBox::resizeEvent(QResizeEvent*) { fitImage(); }
+
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PictureBox::wheelTurned))) {
+        event->ignore();
+        return;
+    }
+    emit wheelTurned(event->angleDelta(), event->modifiers());
+    event->accept();
+}
 
 void PictureBox::fitImage()
 {
@@ -111,6 +126,26 @@ bool ScrollBar::setValueChecked(int value)
         return false;
     setValue(value);
     return true;
+}
+
+void ScrollBar::stepBy(int64_t steps)
+{
+    if (steps == 0)
+        return;
+    setValue(int(std::clamp<int64_t>(int64_t(value()) + steps, minimum(), maximum())));
+}
+
+void ScrollBar::turnWheel(int angleDelta) { stepBy(-mWheel.take(angleDelta)); }
+
+int64_t WheelSteps::take(int angleDelta)
+{
+    // A wheel's notch, in eighths of a degree.
+    constexpr int Notch = 120;
+    const int lines = std::max(QApplication::wheelScrollLines(), 1);
+    const int64_t eighths = int64_t(mRest) + int64_t(angleDelta) * lines;
+    const int64_t steps = eighths / Notch;
+    mRest = int(eighths - steps * Notch);
+    return steps;
 }
 
 Slider::Slider(Qt::Orientation orientation, QWidget* parent)

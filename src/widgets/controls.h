@@ -4,13 +4,17 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QWidget>
 
+#include <cstdint>
+
 // A panel that keeps what was drawn on it in an image of its own size and paints it back.
-// Mouse presses, moves and releases are reported with the position in pixels.
+// Mouse presses, moves and releases are reported with the position in pixels; the wheel is
+// reported while someone listens, and otherwise goes on to the panel's parent.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -31,10 +35,12 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
     // After the second press of a double click, which is reported as a press too.
     void dblClick();
+    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -65,6 +71,19 @@ private:
     int mX1 = 0, mX2 = 0, mY = 0;
 };
 
+// Turns a wheel's turns, in the eighths of a degree the wheel reports, into whole steps: each
+// notch is as many steps as the desktop's lines per notch, and a touchpad's small turns add up
+// until they make a step.
+class WheelSteps
+{
+public:
+    // The whole steps of this turn, positive for a turn away from the user; the rest is kept.
+    int64_t take(int angleDelta);
+
+private:
+    int mRest = 0;
+};
+
 // A scroll bar whose value is set only when it lies within the range; otherwise the position
 // stays (Qt's own bar would clamp it).
 class ScrollBar : public QScrollBar
@@ -73,6 +92,14 @@ public:
     explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
     // False, with the value unchanged, when value lies outside minimum..maximum.
     bool setValueChecked(int value);
+    // Moves the value by steps (negative towards the minimum), held within the range.
+    void stepBy(int64_t steps);
+    // A wheel turned over what the bar scrolls: a turn away from the user scrolls towards the
+    // minimum, by the desktop's lines per notch.
+    void turnWheel(int angleDelta);
+
+private:
+    WheelSteps mWheel;
 };
 
 // A slider with the three events the editor's handlers use: Scroll while its thumb is dragged

@@ -14,6 +14,10 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +62,27 @@ protected:
         });
     }
     void answerQuickLoad() { answerStartupChoice(true); }
+    // A toolbox button clicked.
+    void tool(const char* key)
+    {
+        auto* button
+            = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A wheel turned over a point of a widget, delivered as the desktop does: to whatever lies
+    // under the pointer in the window.
+    void turnWheel(QWidget* over, QPoint at, QPoint angleDelta,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPoint inWindow = over->mapTo(window.get(), at);
+        QWidget* under = window->childAt(inWindow);
+        ASSERT_NE(under, nullptr);
+        const QPointF local = under->mapFrom(window.get(), inWindow);
+        QWheelEvent event(local, under->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(under, &event);
+    }
 
     void TearDown() override
     {
