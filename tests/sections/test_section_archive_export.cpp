@@ -36,13 +36,11 @@ public:
     }
 };
 
-class SectionExportTest : public SectionTest
+class SectionExportTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        SectionTest::SetUp();
-        resetIndexGlobals();
         StartupFinished = true;
         source = dir.path().toStdString() + "/source.hpi";
         target = dir.path().toStdString() + "/out.hpi";
@@ -57,12 +55,6 @@ protected:
         // A blank category slot in the middle of the world.
         SectionLibrary.RemoveCategory(0, 1);
         view.world = 0;
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        StartupFinished = false;
-        SectionTest::TearDown();
     }
     static std::vector<uint8_t> bytes(const sctfixture::SctFile& f)
     {

@@ -1,4 +1,5 @@
 // The contour lines of single squares of cell corners: crossings, joins, lift and colour.
+#include "support/program_test.h"
 #include "view/contour_square.h"
 #include "view/height_colors.h"
 
@@ -13,7 +14,7 @@ void PrintTo(const ContourSegment& s, std::ostream* out)
 
 namespace {
 
-class ContourSquare : public ::testing::Test
+class ContourSquare : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -21,7 +22,6 @@ protected:
         WaterColors = DefaultWaterColors;
         LandColors = DefaultLandColors;
     }
-    void TearDown() override { resetHeightColors(); }
 };
 
 using Lines = std::vector<ContourSegment>;
