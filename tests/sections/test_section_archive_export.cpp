@@ -23,19 +23,6 @@
 
 namespace {
 
-// A progress window that can act like a click arriving while the bar moves.
-class ClickingProgress : public ScriptedProgress
-{
-public:
-    std::function<void()> onUpdate;
-    void Update(int32_t value, int32_t max) override
-    {
-        ScriptedProgress::Update(value, max);
-        if (onUpdate)
-            onUpdate();
-    }
-};
-
 class SectionExportTest : public ProgramTest
 {
 protected:
@@ -308,9 +295,9 @@ TEST_F(SectionExportTest, AWorldOfBlankCategoriesWritesAnEmptyArchive)
 
 TEST_F(SectionExportTest, ClicksWhileTheBarMovesCannotChangeTheLibrary)
 {
-    ClickingProgress clicking;
+    ScriptedProgress clicking;
     int clicks = 0;
-    clicking.onUpdate = [&] {
+    clicking.onUpdate = [&](int32_t, int32_t) {
         ++clicks;
         SectionLibrary.RemoveCategory(0, 2);
         SectionLibrary.RenameSection(0, 0, 0, "z.sct");
