@@ -71,7 +71,7 @@ TEST_F(ContourSquare, LinesOfTheExampleSquares)
 TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
 {
     ContourCrossings crossings;
-    collectContourCrossings(0, 10, 0, 10, 5, 100, crossings);
+    collectContourCrossings(0, 10, 0, 10, contourLevels(5, 100), crossings);
     ASSERT_EQ(crossings.Count, 4);
     const ContourPoint& top = crossings.Points[1];
     EXPECT_EQ(top.X, 8);
@@ -81,13 +81,13 @@ TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
     EXPECT_TRUE(crossings.Points[3].Descending) << "the bottom edge falls from right to left";
 
     // Two rising edges of 255 levels each: the second is cut off after the first fills the list.
-    collectContourCrossings(0, 255, 0, 0, 1, 75, crossings);
+    collectContourCrossings(0, 255, 0, 0, contourLevels(1, 75), crossings);
     EXPECT_EQ(crossings.Count, 255);
     EXPECT_EQ(crossings.Points[254].Level, 254);
     EXPECT_EQ(crossings.Points[254].Y, 0) << "every point kept lies on the top edge";
 
     // The sea level between two multiples is crossed in its place in the ascending order.
-    collectContourCrossings(0, 20, 20, 20, 6, 13, crossings);
+    collectContourCrossings(0, 20, 20, 20, contourLevels(6, 13), crossings);
     ASSERT_EQ(crossings.Count, 10);
     EXPECT_EQ(crossings.Points[2].Level, 12);
     EXPECT_EQ(crossings.Points[3].Level, 13);
