@@ -12,7 +12,7 @@ void record(ContourCrossings& crossings, const ContourEdge& edge, int32_t level)
 {
     if (crossings.Count >= ContourCrossings::MaxPoints)
         return;
-    const int32_t offset = crossingOffset(edge, level);
+    const int32_t offset = crossingOffset(level, edge.first, edgeStep(edge));
     ContourPoint& point = crossings.Points[crossings.Count++];
     point.X = uint8_t(edge.x + edge.dx * offset);
     point.Y = uint8_t(edge.y + edge.dy * offset);

@@ -81,12 +81,18 @@ constexpr std::array<float, 256> ContourSteps = [] {
     return steps;
 }();
 
-// How far along its edge the crossing of level lies, 0..16.
-inline int32_t crossingOffset(const ContourEdge& edge, int32_t level)
+// The step of an edge, widened for the product below.
+inline double edgeStep(const ContourEdge& edge)
+{
+    return double(ContourSteps[size_t(edge.hi() - edge.lo())]);
+}
+
+// How far along an edge the crossing of level lies, 0..16: first is the height of the edge's
+// first corner and step its edgeStep.
+inline int32_t crossingOffset(int32_t level, int32_t first, double step)
 {
     // The product is never negative: truncating it rounds it down.
-    const int32_t distance = std::abs(level - int32_t(edge.first));
-    return int32_t(double(distance) * double(ContourSteps[size_t(edge.hi() - edge.lo())]));
+    return int32_t(double(std::abs(level - first)) * step);
 }
 
 // Records the crossings of the square with corner heights TL, TR, BL, BR at the levels, edge by
@@ -128,6 +134,34 @@ void joinContourCrossings(
     }
 }
 
+// An edge as the joins walk it: the levels lo..hi-1 it crosses, and where.
+struct ContourSpan
+{
+    int32_t lo, hi, first;
+    double step;
+    int32_t x, y, dx, dy;
+    bool descending;
+
+    explicit ContourSpan(const ContourEdge& edge)
+        : lo(edge.lo())
+        , hi(edge.hi())
+        , first(edge.first)
+        , step(edgeStep(edge))
+        , x(edge.x)
+        , y(edge.y)
+        , dx(edge.dx)
+        , dy(edge.dy)
+        , descending(edge.descending)
+    { }
+    bool crosses(int32_t level) const { return level >= lo && level < hi; }
+    void at(int32_t level, int32_t& px, int32_t& py) const
+    {
+        const int32_t offset = crossingOffset(level, first, step);
+        px = x + dx * offset;
+        py = y + dy * offset;
+    }
+};
+
 // Calls line(segment) for the lines of the square with corner heights TL, TR, BL, BR in the
 // order joinContourCrossings gives them after collectContourCrossings, without recording the
 // crossings: each level of an edge is joined straight to the same level on each later edge
@@ -147,29 +181,9 @@ void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
         joinContourCrossings(crossings, colors, line);
         return;
     }
-    // Each edge's levels, and where its crossings lie: offset = distance x step from the first
-    // corner, as crossingOffset has it.
-    struct Span
-    {
-        int32_t lo, hi, first;
-        double step;
-        int32_t x, y, dx, dy;
-        bool descending;
-        void at(int32_t level, int32_t& px, int32_t& py) const
-        {
-            const int32_t offset = int32_t(double(std::abs(level - first)) * step);
-            px = x + dx * offset;
-            py = y + dy * offset;
-        }
-    };
-    std::array<Span, 4> spans;
-    for (size_t e = 0; e < 4; ++e) {
-        const ContourEdge& edge = edges[e];
-        spans[e] = { edge.lo(), edge.hi(), edge.first,
-            double(ContourSteps[size_t(edge.hi() - edge.lo())]), edge.x, edge.y, edge.dx, edge.dy,
-            edge.descending };
-    }
-    const auto join = [&](const Span& a, const Span& b, int32_t level) {
+    const std::array<ContourSpan, 4> spans { ContourSpan(edges[0]), ContourSpan(edges[1]),
+        ContourSpan(edges[2]), ContourSpan(edges[3]) };
+    const auto join = [&](const ContourSpan& a, const ContourSpan& b, int32_t level) {
         int32_t x1, y1, x2, y2;
         a.at(level, x1, y1);
         b.at(level, x2, y2);
@@ -177,9 +191,9 @@ void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
         line(ContourSegment { x1, y1 - lift, x2, y2 - lift, colors[size_t(level)] });
     };
     for (size_t a = 0; a < 3; ++a) {
-        const Span& edge = spans[a];
+        const ContourSpan& edge = spans[a];
         // The later edges that run the other way, and the levels this edge shares with any.
-        std::array<const Span*, 3> partners;
+        std::array<const ContourSpan*, 3> partners;
         size_t count = 0;
         int32_t from = edge.hi, to = edge.lo;
         for (size_t b = a + 1; b < 4; ++b) {
@@ -202,7 +216,7 @@ void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
         for (int32_t k = first; k < end; ++k) {
             const int32_t level = levels.levels[size_t(k)];
             for (size_t p = 0; p < count; ++p) {
-                if (level >= partners[p]->lo && level < partners[p]->hi)
+                if (partners[p]->crosses(level))
                     join(edge, *partners[p], level);
             }
         }
