@@ -47,12 +47,14 @@ template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_
         ContourCrossings crossings;
         for (int64_t i = 0; i < rowCount; ++i) {
             const int32_t y = int32_t(i * CellSide);
+            // A square's right corners are the next one's left corners.
+            std::optional<uint8_t> TR = heightOf(map, start + i * W + strip.first);
+            std::optional<uint8_t> BR = heightOf(map, start + (i + 1) * W + strip.first);
             for (int64_t j = strip.first; j < strip.end; ++j) {
                 const int64_t cell = start + i * W + j;
-                const std::optional<uint8_t> TL = heightOf(map, cell);
-                const std::optional<uint8_t> TR = heightOf(map, cell + 1);
-                const std::optional<uint8_t> BL = heightOf(map, cell + W);
-                const std::optional<uint8_t> BR = heightOf(map, cell + W + 1);
+                const std::optional<uint8_t> TL = TR, BL = BR;
+                TR = heightOf(map, cell + 1);
+                BR = heightOf(map, cell + W + 1);
                 if (!TL || !TR || !BL || !BR)
                     continue;
                 const int32_t x = int32_t(j * CellSide);
