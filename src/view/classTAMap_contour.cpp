@@ -15,6 +15,8 @@
 namespace {
 
 constexpr int64_t CellSide = 16;
+// The most pixels a line inside one square sets.
+constexpr uint32_t LongestLine = 17;
 
 // Every line of a square joins two points of its border raised by the same lift. Made again
 // only when the canvas surface changes its width (drawing runs on the GUI thread alone).
@@ -44,6 +46,7 @@ template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_
     const int64_t rowCount = std::clamp<int64_t>(H - firstRow - 1, 0, rows + rowsBelow + 1);
     const int64_t columnCount = std::clamp<int64_t>(W - firstColumn - 1, 0, columns + 3);
     const auto drawStrip = [&](const ColumnStrip& strip) {
+        const LinePen pen(lines, strip.target);
         ContourCrossings crossings;
         for (int64_t i = 0; i < rowCount; ++i) {
             const int32_t y = int32_t(i * CellSide);
@@ -60,7 +63,7 @@ template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_
                 const int32_t x = int32_t(j * CellSide);
                 forEachContourSegment(
                     *TL, *TR, *BL, *BR, levels, colors, crossings, [&](const ContourSegment& s) {
-                        lines.draw(strip.target, x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
+                        pen.draw<LongestLine>(x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
                     });
             }
         }

@@ -76,6 +76,7 @@ bool drawHeightfieldStrip(const HeightfieldDrawing& d, const ColumnStrip& strip)
 {
     const classTAMap& map = d.map;
     const int64_t W = d.view.W, lastCell = int64_t(map.Heights.size()) - 1;
+    const LinePen across(d.lines.across, strip.target), down(d.lines.down, strip.target);
     bool failed = false;
     for (int64_t i = 0; i < d.rowCount; ++i) {
         const int32_t top = int32_t(i * CellSide);
@@ -92,15 +93,13 @@ bool drawHeightfieldStrip(const HeightfieldDrawing& d, const ColumnStrip& strip)
             const int32_t x = int32_t(j * CellSide), y1 = top - d.tables.lift[*h];
             if (d.view.firstColumn + j + 1 < W) {
                 if (const std::optional<uint8_t> right = heightOf(map, cell + 1))
-                    d.lines.across.draw(
-                        strip.target, x, y1, x + 16, top - d.tables.lift[*right], color);
+                    across.draw(x, y1, x + 16, top - d.tables.lift[*right], color);
                 else
                     failed = true;
             }
             if (cell + W <= lastCell) {
                 if (const std::optional<uint8_t> below = heightOf(map, cell + W))
-                    d.lines.down.draw(
-                        strip.target, x, y1, x, top + 16 - d.tables.lift[*below], color);
+                    down.draw(x, y1, x, top + 16 - d.tables.lift[*below], color);
                 else
                     failed = true;
             }

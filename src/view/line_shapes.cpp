@@ -38,6 +38,7 @@ LineShapes::LineShapes(int32_t dxMin, int32_t dxMax, int32_t dyMin, int32_t dyMa
             const int32_t x0 = std::max(-dx, 0), y0 = std::max(-dy, 0);
             scratch.assign(size_t(w) * size_t(h), 0);
             pixels::DrawLine(x0, y0, x0 + dx, y0 + dy, 1, w, h, scratch);
+            // Row by row from the top, as the pen's cut at the top and the bottom needs them.
             std::vector<Pixel>& line = lines.emplace_back();
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x)
@@ -65,5 +66,32 @@ LineShapes::LineShapes(int32_t dxMin, int32_t dxMax, int32_t dyMin, int32_t dyMa
             shape.top = std::min(shape.top, p.y);
             shape.bottom = std::max(shape.bottom, p.y);
         }
+    }
+}
+
+void LinePen::drawCut(const LineShapes::Shape& shape, int32_t x1, int32_t y1, uint8_t color) const
+{
+    const LineTarget& t = mTarget;
+    if (x1 + shape.right < t.left || x1 + shape.left >= t.right || y1 + shape.bottom < t.top
+        || y1 + shape.top >= t.bottom)
+        return;
+    const LineShapes::Pixel* pixel = mPixels + shape.first;
+    const int32_t* offset = mOffsets + shape.first;
+    const int64_t origin = int64_t(y1) * t.stride + x1;
+    const uint32_t n = shape.count;
+    if (x1 + shape.left >= t.left && x1 + shape.right < t.right) {
+        // Cut at the top or the bottom only: a shape's pixels run from its top row down.
+        uint32_t k = 0;
+        while (k < n && y1 + pixel[k].y < t.top)
+            ++k;
+        for (; k < n && y1 + pixel[k].y < t.bottom; ++k)
+            t.bits[origin + offset[k]] = color;
+        return;
+    }
+    const bool rowsInside = y1 + shape.top >= t.top && y1 + shape.bottom < t.bottom;
+    for (uint32_t k = 0; k < n; ++k) {
+        const int32_t x = x1 + pixel[k].x, y = y1 + pixel[k].y;
+        if (x >= t.left && x < t.right && (rowsInside || (y >= t.top && y < t.bottom)))
+            t.bits[origin + offset[k]] = color;
     }
 }

@@ -31,32 +31,8 @@ public:
 
     int64_t stride() const { return mStride; }
 
-    // The line from (x1, y1) to (x2, y2), both ends included, in color, cut to the target,
-    // which must have the table's stride. The line's (x2 - x1, y2 - y1) must be in the table.
-    void draw(const LineTarget& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-        uint8_t color) const
-    {
-        const size_t slot = size_t(x2 - x1 - mDxMin) * size_t(mDyCount) + size_t(y2 - y1 - mDyMin);
-        const Shape& shape = mShapes[slot];
-        const int32_t* offset = mOffsets.data() + shape.first;
-        uint8_t* const bits = target.bits;
-        const int64_t origin = int64_t(y1) * mStride + x1;
-        if (x1 + shape.left >= target.left && x1 + shape.right < target.right
-            && y1 + shape.top >= target.top && y1 + shape.bottom < target.bottom) {
-            const uint32_t count = mStoresEach ? mStoresEach : shape.count;
-            for (uint32_t k = 0; k < count; ++k)
-                bits[origin + offset[k]] = color;
-            return;
-        }
-        const Pixel* pixel = mPixels.data() + shape.first;
-        for (uint32_t k = 0; k < shape.count; ++k) {
-            const int32_t x = x1 + pixel[k].x, y = y1 + pixel[k].y;
-            if (x >= target.left && x < target.right && y >= target.top && y < target.bottom)
-                bits[origin + offset[k]] = color;
-        }
-    }
-
 private:
+    friend class LinePen;
     struct Pixel
     {
         int16_t x, y;
@@ -75,4 +51,55 @@ private:
     std::vector<Pixel> mPixels;
     std::vector<int32_t> mOffsets; // of each pixel from the line's first end, in bytes
     uint32_t mStoresEach = 0; // the pixels of every shape, when they all have as many
+};
+
+// Draws lines from one table into one target, which must have the table's stride. Made for
+// the scope of one walk, so that what it holds stays at hand however many pixels it sets.
+class LinePen
+{
+public:
+    LinePen(const LineShapes& shapes, const LineTarget& target)
+        : mShapes(shapes.mShapes.data())
+        , mFirstSlot(shapes.mDxMin * shapes.mDyCount + shapes.mDyMin)
+        , mPixels(shapes.mPixels.data())
+        , mOffsets(shapes.mOffsets.data())
+        , mDyCount(shapes.mDyCount)
+        , mStoresEach(shapes.mStoresEach)
+        , mTarget(target)
+    { }
+
+    // The line from (x1, y1) to (x2, y2), both ends included, in color, cut to the target. The
+    // line's (x2 - x1, y2 - y1) must be in the table. Stores, when not 0, is the number of
+    // pixels the table gives every shape, known where the pen is used.
+    template <uint32_t Stores = 0>
+    void draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) const
+    {
+        const LineShapes::Shape& shape = mShapes[(x2 - x1) * mDyCount + (y2 - y1) - mFirstSlot];
+        if (x1 + shape.left < mTarget.left || x1 + shape.right >= mTarget.right
+            || y1 + shape.top < mTarget.top || y1 + shape.bottom >= mTarget.bottom) {
+            drawCut(shape, x1, y1, color);
+            return;
+        }
+        const int32_t* offset = mOffsets + shape.first;
+        uint8_t* const bits = mTarget.bits + (int64_t(y1) * mTarget.stride + x1);
+        if (Stores != 0 && Stores == mStoresEach) {
+            for (uint32_t k = 0; k < Stores; ++k)
+                bits[offset[k]] = color;
+            return;
+        }
+        for (uint32_t k = 0; k < shape.count; ++k)
+            bits[offset[k]] = color;
+    }
+
+private:
+    // The pixels of a line that lies partly or wholly outside the target.
+    void drawCut(const LineShapes::Shape& shape, int32_t x1, int32_t y1, uint8_t color) const;
+
+    const LineShapes::Shape* mShapes;
+    int32_t mFirstSlot; // where the shape of (dx, dy) is: dx x mDyCount + dy - mFirstSlot
+    const LineShapes::Pixel* mPixels;
+    const int32_t* mOffsets;
+    int32_t mDyCount;
+    uint32_t mStoresEach;
+    LineTarget mTarget;
 };
