@@ -73,26 +73,29 @@ inline std::array<ContourEdge, 4> contourEdges(uint8_t TL, uint8_t TR, uint8_t B
 }
 
 // The step along an edge per unit of height, by the edge's height difference d (1..255): kept
-// in single precision, so a corner's own crossing can land at 15 rather than 16.
-constexpr std::array<float, 256> ContourSteps = [] {
-    std::array<float, 256> steps {};
+// in single precision, so a corner's own crossing can land at 15 rather than 16. It is held
+// here times 2^40, a whole number for every d, so that a height difference times the step is
+// exact in 64-bit integers and its whole part is the product shifted down.
+constexpr int32_t ContourStepShift = 40;
+constexpr std::array<uint64_t, 256> ContourSteps = [] {
+    std::array<uint64_t, 256> steps {};
     for (size_t d = 1; d < steps.size(); ++d)
-        steps[d] = float(16.0 / double(d));
+        steps[d]
+            = uint64_t(double(float(16.0 / double(d))) * double(uint64_t(1) << ContourStepShift));
     return steps;
 }();
 
-// The step of an edge, widened for the product below.
-inline double edgeStep(const ContourEdge& edge)
+// The step of an edge.
+inline uint64_t edgeStep(const ContourEdge& edge)
 {
-    return double(ContourSteps[size_t(edge.hi() - edge.lo())]);
+    return ContourSteps[size_t(edge.hi() - edge.lo())];
 }
 
 // How far along an edge the crossing of level lies, 0..16: first is the height of the edge's
-// first corner and step its edgeStep.
-inline int32_t crossingOffset(int32_t level, int32_t first, double step)
+// first corner and step its edgeStep. The product is never negative, so it rounds down.
+inline int32_t crossingOffset(int32_t level, int32_t first, uint64_t step)
 {
-    // The product is never negative: truncating it rounds it down.
-    return int32_t(double(std::abs(level - first)) * step);
+    return int32_t((uint64_t(std::abs(level - first)) * step) >> ContourStepShift);
 }
 
 // Records the crossings of the square with corner heights TL, TR, BL, BR at the levels, edge by
@@ -138,7 +141,7 @@ void joinContourCrossings(
 struct ContourSpan
 {
     int32_t lo, hi, first;
-    double step;
+    uint64_t step;
     int32_t x, y, dx, dy;
     bool descending;
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 void PrintTo(const ContourSegment& s, std::ostream* out)
@@ -92,4 +93,19 @@ TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
     EXPECT_EQ(crossings.Points[2].Level, 12);
     EXPECT_EQ(crossings.Points[3].Level, 13);
     EXPECT_EQ(crossings.Points[4].Level, 18);
+}
+
+TEST(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
+{
+    int wrong = 0;
+    for (int32_t d = 1; d < 256; ++d) {
+        const float step = float(16.0 / double(d));
+        for (int32_t distance = 0; distance <= d; ++distance) {
+            const auto expected = int32_t(std::floor(double(distance) * double(step)));
+            if (crossingOffset(distance, 0, ContourSteps[size_t(d)]) != expected && ++wrong < 5)
+                ADD_FAILURE() << "difference " << d << ", distance " << distance;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(crossingOffset(25, 0, ContourSteps[25]), 15) << "the corner of a 25 high edge";
 }
