@@ -166,7 +166,7 @@ void registerRedraws()
                     runName(overlay, view, oneThread).c_str(), redraw, overlay, view, oneThread)
                     ->Unit(benchmark::kMicrosecond)
                     ->MinTime(0.2)
-                    ->Repetitions(overlay.interval == 1 ? 3 : 5);
+                    ->Repetitions(overlay.interval == 1 ? 5 : 9);
 }
 
 // The system's load averages, as uptime gives them.
