@@ -127,7 +127,7 @@ void plainContours(const classTAMap& map, bool throughSelection)
     }
 }
 
-enum class Ground { Random, Hills, Flat, Checkers, Ramps, Cliff };
+enum class Ground { Random, Hills, Rough, Flat, Checkers, Ramps, Cliff };
 
 struct MapCase
 {
@@ -201,6 +201,11 @@ protected:
         case Ground::Hills: {
             const double h
                 = 110 + 70 * std::sin(col / 7.0) * std::cos(row / 5.0) + int(random() % 41) - 20;
+            return uint8_t(std::clamp(h, 0.0, 255.0));
+        }
+        case Ground::Rough: {
+            const double h
+                = 110 + 70 * std::sin(col / 7.0) * std::cos(row / 5.0) + int(random() % 121) - 60;
             return uint8_t(std::clamp(h, 0.0, 255.0));
         }
         case Ground::Flat:
@@ -321,13 +326,13 @@ TEST_F(HeightViewPictures, LargeScreenAsThePlainDrawing)
 {
     // Enough cells that the views may be shared out among threads, scrolled into the map.
     surface(2000, 1200);
-    const MapCase hills { "large screen", 80, 60, Ground::Hills, 100, 5, 3, 1920, 1080, true };
-    build(hills);
+    build({ "large screen", 80, 60, Ground::Random, 100, 5, 3, 1920, 1080, true });
     for (const bool switched : { false, true }) {
         HeightColorsSwitched = switched;
         EXPECT_EQ(difference(redrawn(true, false), plainlyDrawn(plainHeightfield)), "")
             << "heightfield" << (switched ? ", colours switched" : "");
     }
+    build({ "large screen", 80, 60, Ground::Rough, 100, 5, 3, 1920, 1080, true });
     for (const int32_t interval : { 2, 6 }) {
         ContourInterval = uint8_t(interval);
         EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
