@@ -179,6 +179,8 @@ void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
     int32_t total = 0;
     for (const ContourEdge& edge : edges)
         total += levels.below[edge.hi()] - levels.below[edge.lo()];
+    if (total == 0)
+        return;
     if (total > ContourCrossings::MaxPoints) {
         collectContourCrossings(TL, TR, BL, BR, levels, crossings);
         joinContourCrossings(crossings, colors, line);
