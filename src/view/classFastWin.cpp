@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-
 #include <new>
 #include <utility>
 
@@ -18,9 +18,10 @@ namespace {
 
 int32_t nextBitmapId = 0;
 
-// From this many pixels on, a conversion is shared out among threads in bands of rows.
+// From this many pixels on, a conversion is shared out among threads in bands of rows, each as
+// high as a row of map tiles.
 constexpr int64_t ParallelPixels = 512 * 1024;
-constexpr int32_t BandRows = 64;
+constexpr int32_t BandRows = 32;
 
 // Eight pixels per step, their indexes read as one word: the lookups do not wait on each other.
 void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
@@ -34,6 +35,32 @@ void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
     }
     for (; x < width; ++x)
         out[x] = lookup[in[x]];
+}
+
+uint64_t word(const uint8_t* bytes)
+{
+    uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+
+// The columns from the first to one past the last where the rows a and b of n pixels differ;
+// an empty span when they agree.
+std::pair<int32_t, int32_t> differingSpan(const uint8_t* a, const uint8_t* b, int32_t n)
+{
+    if (n <= 0 || std::memcmp(a, b, size_t(n)) == 0)
+        return { 0, 0 };
+    int32_t first = 0;
+    while (first + 8 <= n && word(a + first) == word(b + first))
+        first += 8;
+    while (a[first] == b[first])
+        ++first;
+    int32_t last = n;
+    while (last - 8 > first && word(a + last - 8) == word(b + last - 8))
+        last -= 8;
+    while (a[last - 1] == b[last - 1])
+        --last;
+    return { first, last };
 }
 
 bool plain32Bit(const QImage& image)
@@ -82,6 +109,11 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mBits = std::move(other.mBits);
     other.mBits.clear();
     mColorTable = std::move(other.mColorTable);
+    mShown = std::move(other.mShown);
+    other.mShown.clear();
+    mShownKey = std::exchange(other.mShownKey, 0);
+    mShownView = std::exchange(other.mShownView, QRect());
+    mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
     return *this;
 }
 
@@ -190,6 +222,94 @@ QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int
     return target;
 }
 
+void classFastWin::convertSpan(
+    uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const
+{
+    const size_t at = size_t(y) * size_t(BmpWidth) + size_t(from);
+    auto* out = reinterpret_cast<QRgb*>(picture + qsizetype(y) * stride) + from;
+    lookUpRow(mColorTable.constData(), addrBits + at, out, to - from);
+}
+
+QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
+    const std::vector<QRect>& redo, bool whole, int32_t first, int32_t last)
+{
+    const int32_t left = view.left(), width = view.width();
+    int32_t changedLeft = INT32_MAX, changedRight = INT32_MIN;
+    int32_t changedTop = INT32_MAX, changedBottom = INT32_MIN;
+    for (int32_t y = first; y < last; ++y) {
+        const size_t row = size_t(y) * size_t(BmpWidth);
+        uint8_t* kept = mShown.data() + row;
+        const uint8_t* now = addrBits + row;
+        auto [from, to]
+            = whole ? std::pair(0, width) : differingSpan(now + left, kept + left, width);
+        if (from < to) {
+            from += left;
+            to += left;
+            convertSpan(picture, stride, y, from, to);
+            std::memcpy(kept + from, now + from, size_t(to - from));
+            changedLeft = std::min(changedLeft, from);
+            changedRight = std::max(changedRight, to);
+            changedTop = std::min(changedTop, y);
+            changedBottom = y;
+        }
+        // What was drawn over, or is to be, shows the surface again underneath.
+        for (const QRect& r : redo) {
+            if (r.top() <= y && y <= r.bottom())
+                convertSpan(picture, stride, y, r.left(), r.left() + r.width());
+        }
+    }
+    if (changedTop > changedBottom)
+        return QRect();
+    return QRect(
+        changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop + 1);
+}
+
+QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegion& overdraw)
+{
+    if (!hWindow || !addrBits || picture.isNull() || !plain32Bit(picture))
+        return QRect();
+    const QRect area
+        = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
+    if (area.isEmpty())
+        return QRect();
+    const bool whole
+        = mShown.size() != mBits.size() || picture.cacheKey() != mShownKey || area != mShownView;
+    mShownKey = 0;
+    if (whole) {
+        try {
+            mShown.resize(mBits.size());
+        } catch (const std::bad_alloc&) {
+            // Without room for the copy, every show converts the whole view.
+            mShown.clear();
+            mOverdrawn = QRegion();
+            return Show(picture, area.left(), area.top(), area.width(), area.height(), area.left(),
+                area.top());
+        }
+    }
+    const QRegion drawnOver = overdraw.intersected(area);
+    const QRegion redoArea = whole ? QRegion() : mOverdrawn.united(drawnOver);
+    const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const size_t bands = size_t((area.height() + BandRows - 1) / BandRows);
+    std::vector<QRect> changed(bands);
+    const unsigned threads
+        = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
+        const int32_t first = area.top() + int32_t(band) * BandRows;
+        const int32_t last = std::min(first + BandRows, area.top() + area.height());
+        changed[band] = showRows(bits, stride, area, redo, whole, first, last);
+    });
+    QRect result = whole ? area : mOverdrawn.xored(drawnOver).boundingRect();
+    for (const QRect& part : changed)
+        result |= part;
+    mShownView = area;
+    mOverdrawn = drawnOver;
+    return result;
+}
+
+void classFastWin::keepShown(const QImage& picture) { mShownKey = picture.cacheKey(); }
+
 void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t TilePosition)
 {
@@ -234,6 +354,11 @@ void classFastWin::release()
 {
     mBits.clear();
     mBits.shrink_to_fit();
+    mShown.clear();
+    mShown.shrink_to_fit();
+    mShownKey = 0;
+    mShownView = QRect();
+    mOverdrawn = QRegion();
     hBitmap = 0;
     addrBits = nullptr;
 }

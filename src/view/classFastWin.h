@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 
 #include <cstdint>
@@ -17,7 +18,9 @@ class QPainter;
 
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
-// clipped to itself and to the buffers it is given. Moving keeps the pixel memory in place.
+// clipped to itself and to the buffers it is given. For the picture it keeps up to date with
+// showChanges it also keeps a copy of the pixels that picture shows. Moving keeps the pixel
+// memory in place.
 class classFastWin
 {
 public:
@@ -52,6 +55,17 @@ public:
     // Returns the picture rectangle written (empty without a window or pixel memory).
     QRect Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
         int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const;
+    // Brings the 32-bit picture up to date with the surface rectangle view, shown at the same
+    // place: only the pixels that differ from what the last call showed there are converted,
+    // with those of overdraw, which the caller draws over after the call, and those it drew
+    // over last time. Large views are worked through in bands of rows on several threads. A
+    // picture other than last time's, one changed since keepShown, or another view is
+    // converted whole. Returns the rectangle of the picture that now looks different, counting
+    // the caller's drawing as unchanged wherever it covers the same pixels as last time.
+    QRect showChanges(QImage& picture, const QRect& view, const QRegion& overdraw);
+    // The picture as it stands now, the caller's drawing over it included, is what the next
+    // showChanges starts from.
+    void keepShown(const QImage& picture);
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -79,7 +93,18 @@ public:
 
 private:
     QImage subImage(const QRect& part) const;
+    // Converts the surface's pixels from..to - 1 of row y into the picture's row.
+    void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
+    // Brings rows first..last - 1 of the view up to date; returns the rectangle that changed.
+    QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
+        const std::vector<QRect>& redo, bool whole, int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
+    // What showChanges last showed: the surface's pixels as converted (laid out as mBits), the
+    // picture's key as keepShown saw it, the view and the area the caller drew over.
+    std::vector<uint8_t> mShown;
+    qint64 mShownKey = 0;
+    QRect mShownView;
+    QRegion mOverdrawn;
 };

@@ -15,11 +15,13 @@
 #include "view/tool_state.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -31,7 +33,7 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 // From this many tiles in view on, the tiles are drawn on several threads.
-constexpr int64_t ParallelTiles = 5000;
+constexpr int64_t ParallelTiles = 1000;
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -60,19 +62,55 @@ void setPixel(QImage& image, int32_t x, int32_t y, QRgb colour)
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
 }
 
-// One edge: a solid green line in XOR, then white dashes over it. The span runs from `from`
-// up to, not including, `to` along the axis, at `across` on the other; cut to the picture.
-void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64_t to)
+// One edge of the playable area: the span runs from `from` up to, not including, `to` along
+// the axis, at `across` on the other.
+struct Edge
 {
-    const int64_t alongLimit = vertical ? canvas.height() : canvas.width();
-    const int64_t acrossLimit = vertical ? canvas.width() : canvas.height();
-    if (across < 0 || across >= acrossLimit || from >= to)
+    bool vertical;
+    int64_t across, from, to;
+};
+
+// The edges the canvas shows: the right one when the canvas reaches it, the bottom one likewise.
+std::vector<Edge> playableEdges(const classTAMap& map)
+{
+    const int64_t left = int64_t(map.ViewX) * TileSide, top = int64_t(map.ViewY) * TileSide;
+    const int64_t mapRight = int64_t(map.Width()) * CellSide - left;
+    const int64_t mapBottom = int64_t(map.Height()) * CellSide - top;
+    const int64_t xr = mapRight - 32, yb = mapBottom - 128;
+    std::vector<Edge> edges;
+    if (MapCanvas.ScaleWidth >= xr)
+        edges.push_back({ true, xr, 0, mapBottom });
+    if (MapCanvas.ScaleHeight >= yb)
+        edges.push_back({ false, yb, 0, mapRight });
+    return edges;
+}
+
+// The pixels of the edge that lie inside the picture, as a rectangle.
+QRect edgeRect(const QImage& canvas, const Edge& edge)
+{
+    const int64_t alongLimit = edge.vertical ? canvas.height() : canvas.width();
+    const int64_t acrossLimit = edge.vertical ? canvas.width() : canvas.height();
+    const int64_t first = std::max<int64_t>(edge.from, 0);
+    const int64_t last = std::min<int64_t>(edge.to, alongLimit);
+    if (edge.across < 0 || edge.across >= acrossLimit || first >= last)
+        return QRect();
+    const int across = int(edge.across), start = int(first), length = int(last - first);
+    return edge.vertical ? QRect(across, start, 1, length) : QRect(start, across, length, 1);
+}
+
+// One edge: a solid green line in XOR, then white dashes over it; cut to the picture.
+void drawEdge(QImage& canvas, const Edge& edge)
+{
+    const QRect inside = edgeRect(canvas, edge);
+    if (inside.isEmpty())
         return;
-    const int64_t first = std::max<int64_t>(from, 0), last = std::min<int64_t>(to, alongLimit);
+    const int64_t first = edge.vertical ? inside.top() : inside.left();
+    const int64_t last = first + (edge.vertical ? inside.height() : inside.width());
     for (int64_t a = first; a < last; ++a) {
-        const int32_t x = int32_t(vertical ? across : a), y = int32_t(vertical ? a : across);
+        const int32_t x = int32_t(edge.vertical ? edge.across : a);
+        const int32_t y = int32_t(edge.vertical ? a : edge.across);
         xorPixel(canvas, x, y, qRgb(0, 255, 0));
-        if ((a - from) % (DashLength + GapLength) < DashLength)
+        if ((a - edge.from) % (DashLength + GapLength) < DashLength)
             setPixel(canvas, x, y, qRgb(255, 255, 255));
     }
 }
@@ -83,7 +121,7 @@ void classTAMap::DrawMap()
 {
     // A canvas larger than the surface (a large screen) grows the surface first.
     fitCanvasSurface(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
-    const classFastWin* canvas = fastWin(ui::Surface::Canvas);
+    classFastWin* canvas = fastWin(ui::Surface::Canvas);
     if (!canvas || !canvas->addrBits)
         return;
     try {
@@ -109,11 +147,18 @@ void classTAMap::DrawMap()
             ui::window().pictureChanged(ui::Surface::Canvas, QRect(0, 0, view.Width, view.Height));
             return;
         }
-        // The composed view goes into the canvas's kept 32-bit picture through the palette.
-        canvas->Show(*picture, 0, 0, view.Width, view.Height, 0, 0);
+        // Only what differs from the canvas's kept 32-bit picture goes into it, through the
+        // palette; the bounds are drawn over pixels converted afresh.
+        QRegion bounds;
+        for (const Edge& edge : playableEdges(*this))
+            bounds += edgeRect(*picture, edge);
+        const QRect composed(0, 0, view.Width, view.Height);
+        QRect changed = canvas->showChanges(*picture, composed, bounds);
         DrawBounds(*picture);
-        // The bounds may cross the whole picture, so all of it counts as changed.
-        ui::window().pictureChanged(ui::Surface::Canvas, picture->rect());
+        canvas->keepShown(*picture);
+        // Bounds past the composed view are drawn over whatever the picture holds there.
+        changed |= bounds.subtracted(composed).boundingRect();
+        ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -237,14 +282,8 @@ void classTAMap::DrawBounds(QImage& canvas) const
 {
     if (canvas.depth() != 32)
         return;
-    const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
-    const int64_t mapRight = int64_t(Width()) * CellSide - left;
-    const int64_t mapBottom = int64_t(Height()) * CellSide - top;
-    const int64_t xr = mapRight - 32, yb = mapBottom - 128;
-    if (MapCanvas.ScaleWidth >= xr)
-        drawEdge(canvas, true, xr, 0, mapBottom);
-    if (MapCanvas.ScaleHeight >= yb)
-        drawEdge(canvas, false, yb, 0, mapRight);
+    for (const Edge& edge : playableEdges(*this))
+        drawEdge(canvas, edge);
 }
 
 void classTAMap::DrawSeaLevel()

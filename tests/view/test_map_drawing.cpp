@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
@@ -411,4 +413,70 @@ TEST_F(MapFeaturesTest, TheFeaturesToolShowsFeaturesWhileTheViewIsOff)
     ToolType = Tool::Features;
     map.DrawMap();
     EXPECT_EQ(pixel(24, 3), 40);
+}
+
+TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhereItChanged)
+{
+    // Features, the grid, start markers and a floating selection, the playable-area edges in
+    // view, the view moved and the map edited between redraws.
+    place(1, 1, 1, 10);
+    place(2, 2, 2, 40);
+    place(0, 3, 3, 0);
+    place(3, 5, 1, 90);
+    ShowGrid = true;
+    GridWidth = GridHeight = 50;
+    map.StartX[1] = 40;
+    map.StartZ[1] = 70;
+    map.StartX[2] = 90;
+    map.StartZ[2] = 150;
+    auto block = std::make_shared<classSection>();
+    block->Copy("", 1, 1, std::vector<uint8_t>(1024, 77), {}, std::vector<int16_t> { 0 },
+        std::vector<uint8_t>(4, 60));
+    block->RegionHeight = -1;
+    map.OverlaySection = block;
+    map.OverlayArea.Left = map.OverlayArea.Top = 1;
+    map.OverlayArea.Width = map.OverlayArea.Height = 1;
+    map.OverlayArea.Usable = true;
+    QImage picture(100, 70, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        bool partial; // a small change: the picture is not taken whole
+    };
+    const Step steps[] = {
+        { "at an offset", [&] { map.ViewY = 1; }, false },
+        { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, false },
+        { "a feature taken away", [&] { place(2, 2, 0); }, true },
+        { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; }, true },
+        { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, true },
+        { "a start position moved", [&] { map.StartX[2] = 80; }, true },
+        { "the grid switched off", [&] { ShowGrid = false; }, false },
+        { "nothing changed", [] {}, true },
+        { "scrolled back", [&] { map.ViewX = map.ViewY = 0; }, false },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const QImage before = picture.copy();
+        map.DrawMap();
+        QImage fresh(picture.size(), QImage::Format_RGB32);
+        FastWins[0].Show(fresh, 0, 0, 100, 70, 0, 0);
+        map.DrawBounds(fresh);
+        ASSERT_EQ(picture, fresh) << step.name;
+        const QRect told = seam.canvasChanges().back();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != before.pixel(x, y)) {
+                    ASSERT_TRUE(told.contains(x, y)) << step.name << " at " << x << "," << y;
+                }
+            }
+        }
+        if (step.partial) {
+            EXPECT_LT(told.width() * told.height(), 100 * 70 / 4) << step.name;
+        }
+    }
+    EXPECT_TRUE(seam.canvasChanges()[7].isEmpty()) << "nothing changed, nothing to paint";
 }
