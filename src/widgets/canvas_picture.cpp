@@ -16,6 +16,18 @@ CanvasPicture::CanvasPicture(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void CanvasPicture::pictureChanged(const QRect& area)
+{
+    QRegion stale = QRegion(area.intersected(rect()));
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && control->isVisible())
+            stale -= control->geometry();
+    }
+    if (!stale.isEmpty())
+        update(stale);
+}
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

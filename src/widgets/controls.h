@@ -10,7 +10,9 @@
 #include <QWidget>
 
 // A panel that keeps what was drawn on it in an image of its own size and paints it back.
-// Mouse presses, moves and releases are reported with the position in pixels.
+// Mouse presses, moves and releases are reported with the position in pixels. The image lies
+// over pixel memory with room to spare: a box made smaller and larger again, or a little larger
+// than it was, keeps its memory.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
 
     // The retained drawing, as large as the box.
     QImage& image();
+    // The retained drawing changed within area: it is painted again.
+    virtual void pictureChanged(const QRect& area);
     // Clears the retained drawing to the background colour.
     void Cls();
     void setBackColor(const QColor& color);
@@ -43,6 +47,8 @@ protected:
 private:
     void fitImage();
 
+    // The pixel memory, at least as large as the box; mImage lies over its top-left part.
+    QImage mStore;
     QImage mImage;
     QColor mBackColor;
 };
