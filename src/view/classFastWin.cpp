@@ -266,7 +266,7 @@ QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view
 
 QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegion& overdraw)
 {
-    if (!hWindow || !addrBits || picture.isNull() || !plain32Bit(picture))
+    if (!hWindow || !addrBits || picture.isNull())
         return QRect();
     const QRect area
         = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
@@ -275,16 +275,21 @@ QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegio
     const bool whole
         = mShown.size() != mBits.size() || picture.cacheKey() != mShownKey || area != mShownView;
     mShownKey = 0;
-    if (whole) {
+    const auto roomForCopy = [this] {
         try {
             mShown.resize(mBits.size());
+            return true;
         } catch (const std::bad_alloc&) {
-            // Without room for the copy, every show converts the whole view.
-            mShown.clear();
-            mOverdrawn = QRegion();
-            return Show(picture, area.left(), area.top(), area.width(), area.height(), area.left(),
-                area.top());
+            return false;
         }
+    };
+    if (whole && (!plain32Bit(picture) || !roomForCopy())) {
+        // Onto a picture of another kind, or without room for the copy, every show converts
+        // the whole view.
+        mShown.clear();
+        mOverdrawn = QRegion();
+        return Show(
+            picture, area.left(), area.top(), area.width(), area.height(), area.left(), area.top());
     }
     const QRegion drawnOver = overdraw.intersected(area);
     const QRegion redoArea = whole ? QRegion() : mOverdrawn.united(drawnOver);
