@@ -127,9 +127,10 @@ protected:
     // What the canvas shows of its picture: the outlines over it.
     QImage shownPicture() const
     {
-        QImage shown(picture().size(), QImage::Format_RGB32);
-        QPainter painter(&shown);
-        PaintCanvas(painter, picture(), QRegion(picture().rect()));
+        QImage shown = picture().copy();
+        for (const CanvasShape* shape :
+            { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber })
+            shape->xorInto(shown, QPoint(0, 0));
         return shown;
     }
     // The canvas as it reached the screen, and as the widget paints itself.
