@@ -355,6 +355,17 @@ void classFastWin::GrabRegion(
     pixels::GetRegion(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer);
 }
 
+SurfaceBand classFastWin::band(int32_t top, int32_t height)
+{
+    const int32_t first = std::clamp(top, 0, BmpHeight);
+    const int32_t last = int32_t(std::clamp<int64_t>(int64_t(top) + height, first, BmpHeight));
+    if (!addrBits)
+        return SurfaceBand { BmpWidth, first, 0, {} };
+    return SurfaceBand { BmpWidth, first, last - first,
+        std::span<uint8_t>(mBits).subspan(
+            size_t(first) * size_t(BmpWidth), size_t(last - first) * size_t(BmpWidth)) };
+}
+
 void classFastWin::release()
 {
     mBits.clear();

@@ -16,6 +16,16 @@
 class QObject;
 class QPainter;
 
+// Rows Top to Top + Height - 1 of a surface, drawn on as a surface of their own (row 0 is the
+// surface's row Top): one thread draws on a band while others draw on the rest.
+struct SurfaceBand
+{
+    int32_t Width = 0;
+    int32_t Top = 0;
+    int32_t Height = 0;
+    std::span<uint8_t> Bits;
+};
+
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
 // clipped to itself and to the buffers it is given. For the picture it keeps up to date with
@@ -82,6 +92,9 @@ public:
     // Copies the Width x Height block at (x, y) into Buffer; bytes outside the surface stay.
     void GrabRegion(
         int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
+
+    // The band of rows top..top + height - 1, cut to the surface.
+    SurfaceBand band(int32_t top, int32_t height);
 
     // Gives the pixel memory back; the surface is then as if never initialised.
     void release();

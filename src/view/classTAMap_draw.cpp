@@ -34,6 +34,18 @@ constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 // From this many tiles in view on, the tiles are drawn on several threads.
 constexpr int64_t ParallelTiles = 1000;
+// From this many features in view on, the features are drawn on several threads, in bands of
+// that many rows.
+constexpr size_t ParallelFeatures = 200;
+constexpr int32_t FeatureBandRows = 64;
+
+// A feature to be drawn, where its picture's top-left corner falls on the canvas surface.
+struct PlacedFeature
+{
+    const classFeature* feature;
+    int32_t x, y;
+    bool selected;
+};
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -113,6 +125,53 @@ void drawEdge(QImage& canvas, const Edge& edge)
         if ((a - edge.from) % (DashLength + GapLength) < DashLength)
             setPixel(canvas, x, y, qRgb(255, 255, 255));
     }
+}
+
+// The features of the visible cells in the order they are drawn, row by row and left to right,
+// each where its picture's corner falls on the canvas surface.
+std::vector<PlacedFeature> placedFeatures(const classTAMap& map, const CellView& view)
+{
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = view;
+    std::vector<PlacedFeature> placed;
+    // Seven rows below the canvas are visited, so that tall features standing there, or
+    // lifted by their height, still reach up into the view.
+    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
+        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
+            const int64_t cell = start + i * W + j;
+            if (size_t(cell) >= map.FeatureMap.size())
+                continue;
+            // A number past the feature table (a damaged map) skips just that cell.
+            const int16_t entry = map.FeatureMap[size_t(cell)];
+            if (entry < 0 || size_t(entry) + 1 >= map.MapFeatures.size())
+                continue;
+            const classFeature* feature = map.MapFeatures[size_t(entry) + 1].get();
+            if (!feature)
+                continue;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(map.GetHeight(int32_t(cell)));
+            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+            const int32_t y
+                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+            placed.push_back({ feature, x, y, map.SelectedFeatureCells.contains(int32_t(cell)) });
+        }
+    }
+    return placed;
+}
+
+// Draws the features in the order given, a feature further down the map over one above it.
+// Many are drawn on several threads, each on bands of rows of its own: every band takes the
+// features in the same order, so each pixel ends as it would drawn one after the other.
+void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
+{
+    classFastWin& canvas = canvasSurface();
+    const unsigned threads = placed.size() >= ParallelFeatures ? parallel::usableCpus() : 1;
+    const int32_t bandRows = threads > 1 ? FeatureBandRows : canvas.BmpHeight;
+    const size_t bands = size_t(std::max(1, (canvas.BmpHeight + bandRows - 1) / bandRows));
+    parallel::WorkerPool::shared().run(bands, threads, [&](size_t b) {
+        const SurfaceBand band = canvas.band(int32_t(b) * bandRows, bandRows);
+        for (const PlacedFeature& p : placed)
+            p.feature->DrawMapFeature(band, p.x, p.y, p.selected);
+    });
 }
 
 } // namespace
@@ -237,29 +296,13 @@ void classTAMap::DrawFeatures()
     const std::optional<CellView> view = visibleCells(*this);
     if (!view)
         return;
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
-    // Seven rows below the canvas are visited, so that tall features standing there, or
-    // lifted by their height, still reach up into the view.
-    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
-        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
-            const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= FeatureMap.size())
-                continue;
-            // A number past the feature table (a damaged map) skips just that cell.
-            const int16_t entry = FeatureMap[size_t(cell)];
-            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
-                continue;
-            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
-            if (!feature)
-                continue;
-            // Raised by half the height the cell shows, the floating selection's included.
-            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
-            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
-            const int32_t y = int32_t(
-                i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
-        }
+    std::vector<PlacedFeature> placed;
+    try {
+        placed = placedFeatures(*this, *view);
+    } catch (const std::bad_alloc&) {
+        return; // out of memory the drawing ends quietly
     }
+    drawPlacedFeatures(placed);
 }
 
 void classTAMap::DrawStartingLocations()

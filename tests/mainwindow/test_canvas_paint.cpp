@@ -62,7 +62,7 @@ protected:
         ASSERT_EQ(window->Canvas->size(), size);
     }
 
-    // Trees, rocks and towers from a sprite archive of the test's, on every seventh cell at
+    // Trees, rocks and towers from a sprite archive of the test's, on every third cell at
     // heights that lift them; the grid in 50-pixel squares; four start positions.
     void dressMap()
     {
@@ -89,7 +89,7 @@ protected:
             ASSERT_GT(f->Width, 0) << name;
             m.MapFeatures.push_back(f);
         }
-        for (size_t cell = 3; cell < m.FeatureMap.size(); cell += 7) {
+        for (size_t cell = 3; cell < m.FeatureMap.size(); cell += 3) {
             m.FeatureMap[cell] = int16_t(cell % 3);
             m.Heights[cell] = uint8_t(cell % 90);
         }
@@ -201,13 +201,13 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
     };
     classTAMap& m = map();
     const Step steps[] = {
-        { "at an offset, the block lifted", [] {}, "60d1114304c7aceb" },
+        { "at an offset, the block lifted", [] {}, "6f482110a89f83b2" },
         { "scrolled right and down",
             [&] {
                 window->CanvasHScroll->setValue(5);
                 window->CanvasVScroll->setValue(3);
             },
-            "93095ecff85bb008" },
+            "b6b2875dde8f104f" },
         { "a feature taken away",
             [&] {
                 size_t cell = size_t((3 * 2 + 12) * m.Width() + 5 * 2 + 16);
@@ -216,31 +216,31 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
                 m.FeatureMap[cell] = classTAMap::NoFeature;
                 DrawCurrentMap();
             },
-            "3bc2309b43c7584e" },
+            "d2ad763bdea0003a" },
         { "the block moved",
             [&] {
                 m.OverlayArea.Left += 1;
                 DrawCurrentMap();
             },
-            "b5e6239bbca2393f" },
+            "8f90ec33d2c3409e" },
         { "a start position moved",
             [&] {
                 m.StartX[3] += 20;
                 DrawCurrentMap();
             },
-            "5cc601976c06f836" },
+            "6cea51781128791c" },
         { "the grid switched off",
             [&] {
                 ShowGrid = false;
                 DrawCurrentMap();
             },
-            "7e2fae94c6802e79" },
+            "4dc9b87049763a0c" },
         { "scrolled to the map's far corner",
             [&] {
                 window->CanvasHScroll->setValue(window->CanvasHScroll->maximum());
                 window->CanvasVScroll->setValue(window->CanvasVScroll->maximum());
             },
-            "d510531cfe2aa626" },
+            "918621f901c214a4" },
     };
     for (const Step& step : steps) {
         step.change();

@@ -15,6 +15,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -479,4 +482,43 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
         }
     }
     EXPECT_TRUE(seam.canvasChanges()[7].isEmpty()) << "nothing changed, nothing to paint";
+}
+
+TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
+{
+    // A view of 40 x 25 cells with a feature on every cell, some lifted, some selected, the
+    // tall towers reaching across many rows of the surface.
+    ASSERT_TRUE(FastWins[0].Initialize(640, 420, &canvasWindow));
+    MapCanvas.ScaleWidth = 640;
+    MapCanvas.ScaleHeight = 400;
+    makeMap(24, 20);
+    for (int32_t row = 0; row < map.Height(); ++row)
+        for (int32_t col = 0; col < map.Width(); ++col)
+            place(col, row, int16_t(1 + (col * 7 + row * 3) % 3), uint8_t((col * 13 + row) % 70));
+    map.SelectedFeatureCells = { 5, 90, 91, 400, 1201 };
+    map.ViewX = 1;
+    map.ViewY = 2;
+    // The same drawing on one processor, where the features go one after the other, and on all.
+    auto drawnOn = [&](bool oneProcessor) {
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        if (oneProcessor) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            sched_setaffinity(0, sizeof one, &one);
+        }
+        map.DrawTiles();
+        map.DrawFeatures();
+        sched_setaffinity(0, sizeof all, &all);
+        return std::vector<uint8_t>(FastWins[0].bits().begin(), FastWins[0].bits().end());
+    };
+    const std::vector<uint8_t> oneByOne = drawnOn(true);
+    EXPECT_EQ(drawnOn(false), oneByOne);
+    EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), classFeature::SelectionIndex), 0);
 }
