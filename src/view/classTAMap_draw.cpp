@@ -158,19 +158,63 @@ std::vector<PlacedFeature> placedFeatures(const classTAMap& map, const CellView&
     return placed;
 }
 
+// The features that fall on each band of bandRows rows of a surface bmpHeight high, by their
+// place in placed, in the order given: the band b's are entries first[b] to first[b + 1] - 1.
+struct FeaturesByBand
+{
+    std::vector<size_t> first;
+    std::vector<uint32_t> entries;
+};
+
+FeaturesByBand sortIntoBands(
+    const std::vector<PlacedFeature>& placed, int32_t bandRows, int32_t bmpHeight, size_t bands)
+{
+    // The rows a feature covers, its frame's far edge included, as bands.
+    const auto span = [&](const PlacedFeature& p) {
+        const int64_t top = p.y, bottom = int64_t(p.y) + std::max<int16_t>(p.feature->Height, 0);
+        if (bottom < 0 || top >= bmpHeight)
+            return std::pair<int64_t, int64_t>(1, 0);
+        return std::pair<int64_t, int64_t>(std::max<int64_t>(top, 0) / bandRows,
+            std::min<int64_t>(bottom, bmpHeight - 1) / bandRows);
+    };
+    FeaturesByBand sorted { std::vector<size_t>(bands + 1, 0), {} };
+    for (const PlacedFeature& p : placed) {
+        const auto [from, to] = span(p);
+        for (int64_t b = from; b <= to; ++b)
+            ++sorted.first[size_t(b) + 1];
+    }
+    for (size_t b = 0; b < bands; ++b)
+        sorted.first[b + 1] += sorted.first[b];
+    sorted.entries.resize(sorted.first[bands]);
+    std::vector<size_t> next(sorted.first.begin(), sorted.first.end() - 1);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const auto [from, to] = span(placed[k]);
+        for (int64_t b = from; b <= to; ++b)
+            sorted.entries[next[size_t(b)]++] = uint32_t(k);
+    }
+    return sorted;
+}
+
 // Draws the features in the order given, a feature further down the map over one above it.
-// Many are drawn on several threads, each on bands of rows of its own: every band takes the
+// Many are drawn on several threads, each on bands of rows of its own: every band takes its
 // features in the same order, so each pixel ends as it would drawn one after the other.
 void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
 {
     classFastWin& canvas = canvasSurface();
-    const unsigned threads = placed.size() >= ParallelFeatures ? parallel::usableCpus() : 1;
-    const int32_t bandRows = threads > 1 ? FeatureBandRows : canvas.BmpHeight;
-    const size_t bands = size_t(std::max(1, (canvas.BmpHeight + bandRows - 1) / bandRows));
-    parallel::WorkerPool::shared().run(bands, threads, [&](size_t b) {
-        const SurfaceBand band = canvas.band(int32_t(b) * bandRows, bandRows);
+    if (placed.size() < ParallelFeatures || parallel::usableCpus() < 2) {
+        const SurfaceBand whole = canvas.band(0, canvas.BmpHeight);
         for (const PlacedFeature& p : placed)
+            p.feature->DrawMapFeature(whole, p.x, p.y, p.selected);
+        return;
+    }
+    const size_t bands = size_t((canvas.BmpHeight + FeatureBandRows - 1) / FeatureBandRows);
+    const FeaturesByBand sorted = sortIntoBands(placed, FeatureBandRows, canvas.BmpHeight, bands);
+    parallel::WorkerPool::shared().run(bands, parallel::usableCpus(), [&](size_t b) {
+        const SurfaceBand band = canvas.band(int32_t(b) * FeatureBandRows, FeatureBandRows);
+        for (size_t e = sorted.first[b]; e < sorted.first[b + 1]; ++e) {
+            const PlacedFeature& p = placed[sorted.entries[e]];
             p.feature->DrawMapFeature(band, p.x, p.y, p.selected);
+        }
     });
 }
 
@@ -296,13 +340,11 @@ void classTAMap::DrawFeatures()
     const std::optional<CellView> view = visibleCells(*this);
     if (!view)
         return;
-    std::vector<PlacedFeature> placed;
     try {
-        placed = placedFeatures(*this, *view);
+        drawPlacedFeatures(placedFeatures(*this, *view));
     } catch (const std::bad_alloc&) {
-        return; // out of memory the drawing ends quietly
+        // Out of memory the drawing ends quietly.
     }
-    drawPlacedFeatures(placed);
 }
 
 void classTAMap::DrawStartingLocations()

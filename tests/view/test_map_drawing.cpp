@@ -486,16 +486,25 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
 
 TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
 {
-    // A view of 40 x 25 cells with a feature on every cell, some lifted, some selected, the
-    // tall towers reaching across many rows of the surface.
+    // A view of 40 x 25 cells: a feature on every cell of its upper half, every third one
+    // selected; below, one row of selected features on the heights 0 to 47, whose pictures and
+    // frames begin and end on every row around a band's edge, nothing drawn over them.
     ASSERT_TRUE(FastWins[0].Initialize(640, 420, &canvasWindow));
     MapCanvas.ScaleWidth = 640;
     MapCanvas.ScaleHeight = 400;
     makeMap(24, 20);
-    for (int32_t row = 0; row < map.Height(); ++row)
-        for (int32_t col = 0; col < map.Width(); ++col)
+    map.SelectedFeatureCells.reset();
+    for (int32_t row = 0; row < 20; ++row) {
+        for (int32_t col = 0; col < map.Width(); ++col) {
             place(col, row, int16_t(1 + (col * 7 + row * 3) % 3), uint8_t((col * 13 + row) % 70));
-    map.SelectedFeatureCells = { 5, 90, 91, 400, 1201 };
+            if ((col + row) % 3 == 0)
+                map.SelectedFeatureCells.add(cell(col, row));
+        }
+    }
+    for (int32_t col = 0; col < map.Width(); ++col) {
+        place(col, 24, int16_t(1 + col % 3), uint8_t(col));
+        map.SelectedFeatureCells.add(cell(col, 24));
+    }
     map.ViewX = 1;
     map.ViewY = 2;
     // The same drawing on one processor, where the features go one after the other, and on all.
