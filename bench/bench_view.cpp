@@ -198,12 +198,13 @@ void registerSizes()
     }
 }
 
-// A ratio beside its goal, the same work on one thread after it.
+// A ratio beside its goal, the same work on one thread after it: against the same base, or
+// against the base on one thread where the base itself runs on several.
 void printRatio(const TimeKeepingReporter& reporter, const char* what, const std::string& name,
-    const std::string& base, const char* goal)
+    const std::string& base, const char* goal, bool baseOnOneThread = false)
 {
     std::printf("%-52s = %5.2f %s; one thread %5.2f\n", what, reporter.ratio(name, base), goal,
-        reporter.ratio(name + "OneThread", base));
+        reporter.ratio(name + "OneThread", baseOnOneThread ? base + "OneThread" : base));
 }
 
 } // namespace
@@ -231,7 +232,7 @@ int main(int argc, char** argv)
         reporter.ratio("DrawTilesFullHd", "CopyPictureFullHd"),
         reporter.ratio("DrawFeaturesFullHd", "CopyPictureFullHd"));
     printRatio(reporter, "redraw after a small edit / the full redraw, 1080",
-        "DrawMapAfterEditFullHd", "DrawMapFullHd", "");
+        "DrawMapAfterEditFullHd", "DrawMapFullHd", "", true);
     const double frame = 1e6 / 60; // microseconds
     std::printf("%-52s = %5.2f; one thread %5.2f (%.0f us, %.0f us)\n",
         "redraw 3840 x 2160 / one frame at 60 Hz", reporter.time("DrawMapUhd") / frame,
