@@ -207,7 +207,7 @@ void MainWindowSeam::showFeatureOptions(bool shown)
 
 void MainWindowSeam::layOutWindow() { mWindow.Form_Resize(); }
 
-void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->paintAgain(area); }
 
 void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }
 

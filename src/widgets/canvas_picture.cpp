@@ -16,9 +16,9 @@ CanvasPicture::CanvasPicture(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CanvasPicture::pictureChanged(const QRect& area)
+void CanvasPicture::paintAgain(const QRegion& area)
 {
-    QRegion stale = QRegion(area.intersected(rect()));
+    QRegion stale = area.intersected(rect());
     for (QObject* child : children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (control && !control->isWindow() && control->isVisible())

@@ -13,9 +13,9 @@ class CanvasPicture : public PictureBox
 public:
     explicit CanvasPicture(QWidget* parent = nullptr);
 
-    // Paints the changed area again, but not where the canvas's scroll bars and corner box
-    // cover it: they keep their pixels unless they changed themselves.
-    void pictureChanged(const QRect& area) override;
+    // Paints the area again, but not where the canvas's scroll bars and corner box cover it:
+    // they keep their pixels unless they changed themselves.
+    void paintAgain(const QRegion& area) override;
 
 signals:
     void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);

@@ -43,7 +43,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::resizeEvent(QResizeEvent*) { fitImage(); }
 
-void PictureBox::pictureChanged(const QRect& area) { update(area); }
+void PictureBox::paintAgain(const QRegion& area) { update(area); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
@@ -23,7 +24,9 @@ public:
     // The retained drawing, as large as the box.
     QImage& image();
     // The retained drawing changed within area: it is painted again.
-    virtual void pictureChanged(const QRect& area);
+    void pictureChanged(const QRect& area) { paintAgain(QRegion(area)); }
+    // Paints the area of the box again.
+    virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.
     void Cls();
     void setBackColor(const QColor& color);

@@ -288,6 +288,20 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     EXPECT_EQ(bars.paints, 0);
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
 
+    // The tool cursor moved along the bottom edge, its outline partly under the bar.
+    ToolType = Tool::Tiles;
+    Mode = CursorMode::Default;
+    const QRect bar = window->CanvasHScroll->geometry();
+    bool underTheBar = false;
+    for (int x = 40; x < 400; x += 37) {
+        send(QEvent::MouseMove, QPointF(x, bar.top() - 3), Qt::NoButton, Qt::NoButton);
+        underTheBar = underTheBar || MapCanvas.CanvasCursor.outline().intersects(bar);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(underTheBar);
+    EXPECT_EQ(bars.paints, 0);
+    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+
     // A scroll moves the bars, which then paint themselves.
     window->CanvasHScroll->setValue(4);
     QApplication::processEvents();
