@@ -179,6 +179,8 @@ void editAndPaint(benchmark::State& state)
     map.ViewX = map.ViewY = 2;
     const size_t cell = size_t(map.ViewY * 2 + 30) * size_t(Cells) + size_t(map.ViewX * 2 + 60);
     const int16_t before = map.FeatureMap[cell];
+    // Drawn twice where it stands: the first after the move takes the view whole.
+    DrawCurrentMap();
     DrawCurrentMap();
     QApplication::processEvents();
     const int64_t paints0 = e.canvasPaints.paints, pixels0 = e.canvasPaints.pixels;

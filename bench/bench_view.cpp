@@ -147,6 +147,8 @@ void drawAfterEdit(benchmark::State& state)
     map.ViewX = map.ViewY = 2;
     const size_t cell = size_t(map.ViewY * 2 + 30) * size_t(Cells) + size_t(map.ViewX * 2 + 60);
     const int16_t before = map.FeatureMap[cell];
+    // Drawn twice where it stands: the first after the move takes the view whole.
+    map.DrawMap();
     map.DrawMap();
     int64_t step = 0;
     for (auto _ : state) {

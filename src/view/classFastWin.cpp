@@ -111,8 +111,10 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mColorTable = std::move(other.mColorTable);
     mShown = std::move(other.mShown);
     other.mShown.clear();
+    mShownCopied = std::exchange(other.mShownCopied, false);
     mShownKey = std::exchange(other.mShownKey, 0);
     mShownView = std::exchange(other.mShownView, QRect());
+    mShownOrigin = std::exchange(other.mShownOrigin, QPoint());
     mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
     return *this;
 }
@@ -231,14 +233,15 @@ void classFastWin::convertSpan(
 }
 
 QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
-    const std::vector<QRect>& redo, bool whole, int32_t first, int32_t last)
+    const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last)
 {
+    const bool whole = mode != ShowMode::Compare;
     const int32_t left = view.left(), width = view.width();
     int32_t changedLeft = INT32_MAX, changedRight = INT32_MIN;
     int32_t changedTop = INT32_MAX, changedBottom = INT32_MIN;
     for (int32_t y = first; y < last; ++y) {
         const size_t row = size_t(y) * size_t(BmpWidth);
-        uint8_t* kept = mShown.data() + row;
+        uint8_t* kept = mode == ShowMode::Moved ? nullptr : mShown.data() + row;
         const uint8_t* now = addrBits + row;
         auto [from, to]
             = whole ? std::pair(0, width) : differingSpan(now + left, kept + left, width);
@@ -246,7 +249,8 @@ QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view
             from += left;
             to += left;
             convertSpan(picture, stride, y, from, to);
-            std::memcpy(kept + from, now + from, size_t(to - from));
+            if (mode != ShowMode::Moved)
+                std::memcpy(kept + from, now + from, size_t(to - from));
             changedLeft = std::min(changedLeft, from);
             changedRight = std::max(changedRight, to);
             changedTop = std::min(changedTop, y);
@@ -264,7 +268,19 @@ QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view
         changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop + 1);
 }
 
-QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegion& overdraw)
+classFastWin::ShowMode classFastWin::showMode(
+    const QImage& picture, const QRect& area, QPoint origin)
+{
+    if (origin != mShownOrigin)
+        return ShowMode::Moved;
+    if (mShownCopied && mShown.size() == mBits.size() && picture.cacheKey() == mShownKey
+        && area == mShownView)
+        return ShowMode::Compare;
+    return ShowMode::Whole;
+}
+
+QRect classFastWin::showChanges(
+    QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin)
 {
     if (!hWindow || !addrBits || picture.isNull())
         return QRect();
@@ -272,9 +288,9 @@ QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegio
         = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
     if (area.isEmpty())
         return QRect();
-    const bool whole
-        = mShown.size() != mBits.size() || picture.cacheKey() != mShownKey || area != mShownView;
+    const ShowMode mode = showMode(picture, area, origin);
     mShownKey = 0;
+    mShownOrigin = origin;
     const auto roomForCopy = [this] {
         try {
             mShown.resize(mBits.size());
@@ -283,7 +299,8 @@ QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegio
             return false;
         }
     };
-    if (whole && (!plain32Bit(picture) || !roomForCopy())) {
+    mShownCopied = mode != ShowMode::Moved && plain32Bit(picture) && roomForCopy();
+    if (!plain32Bit(picture) || (mode == ShowMode::Whole && !mShownCopied)) {
         // Onto a picture of another kind, or without room for the copy, every show converts
         // the whole view.
         mShown.clear();
@@ -292,7 +309,7 @@ QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegio
             picture, area.left(), area.top(), area.width(), area.height(), area.left(), area.top());
     }
     const QRegion drawnOver = overdraw.intersected(area);
-    const QRegion redoArea = whole ? QRegion() : mOverdrawn.united(drawnOver);
+    const QRegion redoArea = mode == ShowMode::Compare ? mOverdrawn.united(drawnOver) : QRegion();
     const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
     uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
@@ -303,9 +320,9 @@ QRect classFastWin::showChanges(QImage& picture, const QRect& view, const QRegio
     parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
         const int32_t first = area.top() + int32_t(band) * BandRows;
         const int32_t last = std::min(first + BandRows, area.top() + area.height());
-        changed[band] = showRows(bits, stride, area, redo, whole, first, last);
+        changed[band] = showRows(bits, stride, area, redo, mode, first, last);
     });
-    QRect result = whole ? area : mOverdrawn.xored(drawnOver).boundingRect();
+    QRect result = mode == ShowMode::Compare ? mOverdrawn.xored(drawnOver).boundingRect() : area;
     for (const QRect& part : changed)
         result |= part;
     mShownView = area;
@@ -372,8 +389,10 @@ void classFastWin::release()
     mBits.shrink_to_fit();
     mShown.clear();
     mShown.shrink_to_fit();
+    mShownCopied = false;
     mShownKey = 0;
     mShownView = QRect();
+    mShownOrigin = QPoint();
     mOverdrawn = QRegion();
     hBitmap = 0;
     addrBits = nullptr;

@@ -70,9 +70,12 @@ public:
     // with those of overdraw, which the caller draws over after the call, and those it drew
     // over last time. Large views are worked through in bands of rows on several threads. A
     // picture other than last time's, one changed since keepShown, or another view is
-    // converted whole. Returns the rectangle of the picture that now looks different, counting
-    // the caller's drawing as unchanged wherever it covers the same pixels as last time.
-    QRect showChanges(QImage& picture, const QRect& view, const QRegion& overdraw);
+    // converted whole. origin is where the view's content lies (the map pixel at its corner):
+    // once it moved, all of the view is converted without comparing, and no copy is kept until
+    // the content stays put. Returns the rectangle of the picture that now looks different,
+    // counting the caller's drawing as unchanged wherever it covers the same pixels as last time.
+    QRect showChanges(
+        QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin = QPoint());
     // The picture as it stands now, the caller's drawing over it included, is what the next
     // showChanges starts from.
     void keepShown(const QImage& picture);
@@ -108,16 +111,23 @@ private:
     QImage subImage(const QRect& part) const;
     // Converts the surface's pixels from..to - 1 of row y into the picture's row.
     void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
+    // How showChanges takes the view: compared with the copy of what it showed, converted
+    // whole and copied, or converted whole with no copy kept (its content moved).
+    enum class ShowMode { Compare, Whole, Moved };
+    ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin);
     // Brings rows first..last - 1 of the view up to date; returns the rectangle that changed.
     QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
-        const std::vector<QRect>& redo, bool whole, int32_t first, int32_t last);
+        const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
-    // What showChanges last showed: the surface's pixels as converted (laid out as mBits), the
-    // picture's key as keepShown saw it, the view and the area the caller drew over.
+    // What showChanges last showed: the surface's pixels as converted (laid out as mBits, and
+    // only while mShownCopied), the picture's key as keepShown saw it, the view, the place of
+    // its content and the area the caller drew over.
     std::vector<uint8_t> mShown;
+    bool mShownCopied = false;
     qint64 mShownKey = 0;
     QRect mShownView;
+    QPoint mShownOrigin;
     QRegion mOverdrawn;
 };

@@ -256,7 +256,9 @@ void classTAMap::DrawMap()
         for (const Edge& edge : playableEdges(*this))
             bounds += edgeRect(*picture, edge);
         const QRect composed(0, 0, view.Width, view.Height);
-        QRect changed = canvas->showChanges(*picture, composed, bounds);
+        // A scroll moves everything: nothing of the last picture is compared.
+        const QPoint origin(ViewX * TileSide, ViewY * TileSide);
+        QRect changed = canvas->showChanges(*picture, composed, bounds, origin);
         DrawBounds(*picture);
         canvas->keepShown(*picture);
         // Bounds past the composed view are drawn over whatever the picture holds there.

@@ -287,6 +287,43 @@ TEST_F(FastWin, AKeptPictureTakesOnlyWhatChanged)
     }
 }
 
+TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    const QRect view = picture.rect();
+    auto fill = [&](int seed) {
+        for (size_t i = 0; i < surface.bits().size(); ++i)
+            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
+    };
+    fill(0);
+    surface.showChanges(picture, view, QRegion());
+    surface.keepShown(picture);
+    // A scroll: everything is converted, nothing compared; then once more with the copy made;
+    // then only changes.
+    const struct
+    {
+        QPoint origin;
+        int seed;
+        QRect shown;
+    } steps[] = {
+        { QPoint(32, 0), 3, view },
+        { QPoint(64, 32), 5, view },
+        { QPoint(64, 32), 5, view },
+        { QPoint(64, 32), 5, QRect() },
+    };
+    for (const auto& step : steps) {
+        fill(step.seed);
+        EXPECT_EQ(surface.showChanges(picture, view, QRegion(), step.origin), step.shown)
+            << step.origin.x() << "," << step.origin.y();
+        surface.keepShown(picture);
+        ASSERT_EQ(picture, converted(surface, picture, view));
+    }
+    surface.bits()[5] ^= 1;
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion(), QPoint(64, 32)), QRect(5, 0, 1, 1));
+}
+
 TEST_F(FastWin, AKeptPictureShowsTheSurfaceAgainUnderWhatWasDrawnOverIt)
 {
     classFastWin surface;

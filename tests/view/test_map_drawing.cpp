@@ -453,6 +453,8 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
     const Step steps[] = {
         { "at an offset", [&] { map.ViewY = 1; }, false },
         { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, false },
+        // After a scroll the view is taken whole once more, kept then to compare with.
+        { "drawn again where it stands", [] {}, false },
         { "a feature taken away", [&] { place(2, 2, 0); }, true },
         { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; }, true },
         { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, true },
@@ -481,7 +483,7 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
             EXPECT_LT(told.width() * told.height(), 100 * 70 / 4) << step.name;
         }
     }
-    EXPECT_TRUE(seam.canvasChanges()[7].isEmpty()) << "nothing changed, nothing to paint";
+    EXPECT_TRUE(seam.canvasChanges()[8].isEmpty()) << "nothing changed, nothing to paint";
 }
 
 TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
