@@ -1,7 +1,6 @@
 // The whole redraw of a rough 512 x 512-cell map with the heightfield or the contour view on, in
 // views that grow to 1920 x 1080, each beside the tile-only redraw of the same view, on all
-// processors and on one; the final minimap of that map beside one pass over the colours of all
-// its tile graphics, and beside one plain read of their bytes.
+// processors and on one.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
@@ -9,7 +8,6 @@
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
 #include "view/tool_state.h"
 
 #include <QImage>
@@ -20,11 +18,9 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -213,57 +209,8 @@ void printRedrawRatios(const TimeKeepingReporter& reporter)
     }
 }
 
-void FinalMinimap(benchmark::State& state)
-{
-    classTAMap& map = scene().map;
-    map.Minimap.HeaderWidth = map.Minimap.HeaderHeight = Cells;
-    for (auto _ : state) {
-        map.MiniMapCreateFinal();
-        benchmark::DoNotOptimize(map.Minimap.data().data());
-    }
-}
-
-// Every byte of every tile graphic read once.
-void PassOverTileBytes(benchmark::State& state)
-{
-    const std::vector<uint8_t>& graphics = scene().map.TileData;
-    for (auto _ : state) {
-        uint32_t sum = 0;
-        for (size_t tile = 0; tile < graphics.size(); tile += classTAMap::TileBytes)
-            sum += std::accumulate(graphics.begin() + std::ptrdiff_t(tile),
-                graphics.begin() + std::ptrdiff_t(tile + classTAMap::TileBytes), 0u);
-        benchmark::DoNotOptimize(sum);
-    }
-}
-
-// Every pixel of every tile graphic read as its palette colour: red, green and blue summed per
-// tile, the least any picture of average colours must do.
-void PassOverTileColours(benchmark::State& state)
-{
-    const std::vector<uint8_t>& graphics = scene().map.TileData;
-    std::array<uint64_t, 256> packed;
-    for (size_t c = 0; c < 256; ++c)
-        packed[c] = uint64_t(Palette[c * 4 + 2]) | uint64_t(Palette[c * 4 + 1]) << 21
-            | uint64_t(Palette[c * 4]) << 42;
-    std::vector<uint64_t> sums(graphics.size() / classTAMap::TileBytes);
-    for (auto _ : state) {
-        for (size_t tile = 0; tile < sums.size(); ++tile) {
-            const uint8_t* pixel = graphics.data() + tile * classTAMap::TileBytes;
-            uint64_t sum = 0;
-            for (size_t p = 0; p < classTAMap::TileBytes; ++p)
-                sum += packed[pixel[p]];
-            sums[tile] = sum;
-        }
-        benchmark::DoNotOptimize(sums.data());
-        benchmark::ClobberMemory();
-    }
-}
-
 } // namespace
 
-BENCHMARK(FinalMinimap)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(PassOverTileBytes)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(PassOverTileColours)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
@@ -276,10 +223,6 @@ int main(int argc, char** argv)
     std::printf(
         "load averages before: %s, after: %s\n", loadBefore.c_str(), loadAverages().c_str());
     printRedrawRatios(reporter);
-    std::printf("final minimap of %d x %d cells / one pass over the colours of its %d tile "
-                "graphics = %.2f (goal 3); / one read of their bytes = %.2f\n",
-        Cells, Cells, Tiles, reporter.ratio("FinalMinimap", "PassOverTileColours"),
-        reporter.ratio("FinalMinimap", "PassOverTileBytes"));
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Opening and saving maps as the editor does, from and into the game's archives, each against
 // plain zlib work on the same bytes in the same run; the ratios and the memory peaks are printed
-// at the end. Runs on four processors, so that the figures mean the same on any machine.
+// at the end. Runs on four processors, so that the figures mean the same on any machine; saving
+// is also timed on one thread, and at three map sizes.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "zlib_baseline.h"
@@ -11,6 +12,7 @@
 #include "platform/hpi/hpiutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,10 @@ namespace {
 constexpr unsigned Processors = 4;
 constexpr size_t Chunk = ZlibChunk;
 constexpr int Archives = 50;
+// The sides of the maps saved, in cells; the largest is the one of the goal. Their tile counts
+// grow with their area.
+constexpr int32_t HugeCells = 4096;
+const int32_t SaveSides[] = { 1024, 2048, HugeCells };
 
 // Where one archive member's chunks lie in its file.
 struct StoredMember
@@ -70,9 +77,8 @@ struct Fixture
     // Fifty archives of a 256 x 256-cell map of 4000 tiles, and where their chunks lie.
     std::vector<std::string> small;
     std::vector<StoredMember> smallMembers;
-    // A 4096 x 4096-cell map of 16384 tiles, and its map file's bytes.
+    // A 4096 x 4096-cell map of 16384 tiles.
     classTAMap huge;
-    std::vector<uint8_t> hugeTnt;
     size_t exportBytes = 0;
 
     Fixture()
@@ -104,9 +110,8 @@ struct Fixture
             smallMembers = { storedMember(small[0], "maps\\m0.tnt"),
                 storedMember(small[0], "maps\\m0.ota") };
         }
-        bench::makeMap(huge, 4096, 4096, 16384, 3);
+        bench::makeMap(huge, HugeCells, HugeCells, 16384, 3);
         huge.MapFilename = folder + "huge";
-        hugeTnt = huge.tntFileBytes();
     }
 };
 
@@ -198,23 +203,62 @@ void BM_ZlibAndCrcOfFiftyArchives(benchmark::State& state)
 
 // --- Saving ---
 
-void BM_SaveHugeUfo(benchmark::State& state)
+// A map of side x side cells to save and its map file's bytes, made once; the largest is the
+// fixture's huge map.
+struct SavedMap
 {
-    for (auto _ : state) {
-        if (!fixture().huge.SaveMap(std::string(), 2))
-            state.SkipWithError("the map was not saved");
+    classTAMap* map = nullptr;
+    std::vector<uint8_t> tnt;
+};
+
+SavedMap& savedMap(int32_t side)
+{
+    static std::map<int32_t, std::unique_ptr<classTAMap>> maps;
+    static std::map<int32_t, SavedMap> made;
+    auto [found, added] = made.try_emplace(side);
+    if (!added)
+        return found->second;
+    classTAMap* map = &fixture().huge;
+    if (side != HugeCells) {
+        maps[side] = std::make_unique<classTAMap>();
+        map = maps[side].get();
+        const size_t tiles = size_t(16384) * size_t(side) / HugeCells * size_t(side) / HugeCells;
+        bench::makeMap(*map, side, side, tiles, 3);
+        map->MapFilename = fixture().folder + "map" + std::to_string(side);
     }
+    found->second.map = map;
+    found->second.tnt = map->tntFileBytes();
+    return found->second;
 }
 
-void BM_Compress2HugeTnt(benchmark::State& state)
+// File > Save as ".ufo" on so many threads; the archive's size is kept beside the time.
+void SaveUfo(benchmark::State& state, int32_t side, unsigned threads)
 {
-    const auto& bytes = fixture().hugeTnt;
-    std::vector<uint8_t> out(compressBound(Chunk));
+    SavedMap& saved = savedMap(side);
+    hpi::setPackThreadCount(threads);
     for (auto _ : state) {
-        compressEachChunk(bytes, out);
+        if (!saved.map->SaveMap(std::string(), 2))
+            state.SkipWithError("the map was not saved");
+    }
+    hpi::setPackThreadCount(Processors);
+    state.counters["bytes"] = double(QFileInfo(QString::fromStdString(saved.map->MapFilename + ".ufo")).size());
+}
+
+// zlib's compress2 at its default level, one thread, over the chunks of the map file.
+void Compress2Tnt(benchmark::State& state, int32_t side)
+{
+    const auto& bytes = savedMap(side).tnt;
+    std::vector<uint8_t> out(compressBound(Chunk));
+    size_t compressed = 0;
+    for (auto _ : state) {
+        compressed = 0;
+        compressEachChunk(bytes, out, [&](const uint8_t*, size_t size) { compressed += size; });
         benchmark::DoNotOptimize(out.data());
     }
+    state.counters["bytes"] = double(compressed);
 }
+
+std::string saveName(const char* what, int32_t side) { return std::string(what) + "/" + std::to_string(side); }
 
 // Exporting the large map as a map file and its settings file, both flushed to the disk.
 void BM_ExportLargeTnt(benchmark::State& state)
@@ -236,6 +280,20 @@ void BM_PlainWriteSynced(benchmark::State& state)
         ::close(fd);
     }
 }
+
+// Keeps the byte counts of the saving runs beside their times.
+class SizeKeepingReporter : public TimeKeepingReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.counters.count("bytes"))
+                bytes[run.run_name.function_name] = run.counters.at("bytes");
+        TimeKeepingReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> bytes;
+};
 
 void repeated(benchmark::internal::Benchmark* b)
 {
@@ -272,8 +330,6 @@ BENCHMARK(BM_ZlibInflateLargeMembers)->Apply(repeated);
 BENCHMARK(BM_LoadMapHPILarge)->Apply(repeated);
 BENCHMARK(BM_ZlibAndCrcOfFiftyArchives)->Apply(repeated);
 BENCHMARK(BM_OpenEveryMapOfFiftyArchives)->Apply(repeated);
-BENCHMARK(BM_Compress2HugeTnt)->Apply(once);
-BENCHMARK(BM_SaveHugeUfo)->Apply(once);
 BENCHMARK(BM_PlainWriteSynced)->Apply(repeated);
 BENCHMARK(BM_ExportLargeTnt)->Apply(repeated);
 
@@ -283,7 +339,17 @@ int main(int argc, char** argv)
     const unsigned processors = bench::useProcessors(Processors);
     hpi::setPackThreadCount(Processors);
     fixture();
-    TimeKeepingReporter reporter;
+    for (int32_t side : SaveSides) {
+        savedMap(side);
+        benchmark::RegisterBenchmark(saveName("Compress2Tnt", side).c_str(), Compress2Tnt, side)
+            ->Apply(once);
+        benchmark::RegisterBenchmark(saveName("SaveUfo1Thread", side).c_str(), SaveUfo, side, 1u)
+            ->Apply(once);
+        benchmark::RegisterBenchmark(
+            saveName("SaveUfo", side).c_str(), SaveUfo, side, Processors)
+            ->Apply(once);
+    }
+    SizeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto ratio = [&](const char* label, const char* ours, const char* base, const char* goal) {
         const double a = reporter.times[ours], b = reporter.times[base];
@@ -299,8 +365,16 @@ int main(int argc, char** argv)
         "BM_ZlibAndCrcOfFiftyArchives", "under 0.5");
     ratio("LoadMapHPI 512 x 512, 40000 tiles / zlib into warm buffers", "BM_LoadMapHPILarge",
         "BM_ZlibInflateLargeMembers", "at most 1.0");
-    ratio("save 4096 x 4096 as .ufo / compress2 of its TNT one thread", "BM_SaveHugeUfo",
-        "BM_Compress2HugeTnt", "at most 0.6");
+    for (int32_t side : SaveSides) {
+        const std::string zlib = saveName("Compress2Tnt", side);
+        const std::string threads = saveName("SaveUfo", side), one = saveName("SaveUfo1Thread", side);
+        std::printf("save %4d x %4d as .ufo / compress2 of its TNT one thread: on %u threads "
+                    "%.3f%s, on one thread %.3f; archive / zlib's chunks %.4f (goal at most "
+                    "1.01)\n",
+            side, side, Processors, reporter.ratio(threads, zlib),
+            side == HugeCells ? " (goal 0.1)" : "", reporter.ratio(one, zlib),
+            reporter.bytes[zlib] > 0 ? reporter.bytes[threads] / reporter.bytes[zlib] : 0.0);
+    }
     ratio("export map and settings file, synced / plain write synced", "BM_ExportLargeTnt",
         "BM_PlainWriteSynced", "");
     printMemory();

@@ -137,7 +137,9 @@ void FrmLoadFeatures::CmdSelectAll_Click()
 
 void FrmLoadFeatures::CmdOK_Click()
 {
-    if (!mLoaded || !CmdOK->isEnabled())
+    // While another long operation runs (a category's pictures loading, a tileset being
+    // indexed) the library and the index are in use: OK waits, and the dialog stays open.
+    if (!mLoaded || !CmdOK->isEnabled() || ui::OperationRunning())
         return;
     for (QPushButton* b : { CmdOK, CmdCancel, CmdSelectAll })
         b->setEnabled(false);

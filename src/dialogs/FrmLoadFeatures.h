@@ -30,6 +30,7 @@ public:
     // archive is closed first. Refused while a long operation runs.
     void Show();
 
+    // Loads the ticked worlds and closes the dialog; does nothing while a long operation runs.
     void CmdOK_Click();
     void CmdSelectAll_Click();
 

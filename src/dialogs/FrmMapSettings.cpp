@@ -85,14 +85,25 @@ std::string singleLine(const QString& text)
 
 QString shown(const std::string& value) { return text::fromCp1252(value); }
 
-// A tick as the settings file keeps it: "1" ticked, "0" not.
-std::string tickValue(const QCheckBox* box) { return std::string(1, box->isChecked() ? '1' : '0'); }
-
-// Fills a number box with a setting's text and clamps it at once.
-void showClamped(NumberBox* box, const QString& text)
+bool isBlank(const std::string& value)
 {
-    box->setText(text);
-    box->clamp();
+    return value.find_first_not_of(" \t") == std::string::npos;
+}
+
+// A tick as the settings file keeps it: "1" ticked, "0" not. A blank setting left unticked
+// stays blank: the map never had a value there, and off is what blank means too.
+std::string tickValue(const QCheckBox* box, const std::string& before)
+{
+    if (!box->isChecked() && isBlank(before))
+        return before;
+    return std::string(1, box->isChecked() ? '1' : '0');
+}
+
+// A number box's setting: a blank one the user left alone stays as it was.
+void storeNumber(std::string& entry, const NumberBox* box)
+{
+    if (!box->blankAsLoaded())
+        entry = singleLine(box->text());
 }
 
 QWidget* panel(QWidget* parent, const char* name)
@@ -266,15 +277,14 @@ bool FrmMapSettings::ShowSettings()
     LblSize->setText(shown(OTAValues[21]));
     for (size_t i = 0; i < SettingsBoxes.size(); ++i) {
         const int entry = SettingsBoxes[i].entry;
-        showClamped(Scroll[i],
+        Scroll[i]->load(
             entry == SeaLevelEntry ? QString::number(SeaLevel) : shown(OTAValues[size_t(entry)]));
     }
     LstMeteorWeapon->setEditText(shown(OTAValues[34]));
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
-        showClamped(ScrollMeteor[i], shown(OTAValues[size_t(MeteorBoxes[i].entry)]));
+        ScrollMeteor[i]->load(shown(OTAValues[size_t(MeteorBoxes[i].entry)]));
     // The up-down holds 0..100; a setting outside shows the nearest end.
-    WaterDamage->setValue(clampedBoxNumber(
-        shown(OTAValues[19]), ScrollWaterDamage->minimum(), ScrollWaterDamage->maximum()));
+    WaterDamage->load(shown(OTAValues[19]));
     chkImpassibleWater->setChecked(OTAValues[12] == "1");
     chkImpassibleWater_Click();
     chkWaterDoesDamage->setChecked(OTAValues[18] == "1");
@@ -310,14 +320,15 @@ void FrmMapSettings::SaveSettings()
         if (entry == SeaLevelEntry)
             SeaLevel = Scroll[i]->value();
         else
-            OTAValues[size_t(entry)] = singleLine(Scroll[i]->text());
+            storeNumber(OTAValues[size_t(entry)], Scroll[i]);
     }
     OTAValues[34] = singleLine(LstMeteorWeapon->currentText());
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
-        OTAValues[size_t(MeteorBoxes[i].entry)] = singleLine(ScrollMeteor[i]->text());
-    OTAValues[19] = std::to_string(WaterDamage->value());
-    OTAValues[12] = tickValue(chkImpassibleWater);
-    OTAValues[18] = tickValue(chkWaterDoesDamage);
+        storeNumber(OTAValues[size_t(MeteorBoxes[i].entry)], ScrollMeteor[i]);
+    if (!WaterDamage->blankAsLoaded())
+        OTAValues[19] = std::to_string(WaterDamage->value());
+    OTAValues[12] = tickValue(chkImpassibleWater, OTAValues[12]);
+    OTAValues[18] = tickValue(chkWaterDoesDamage, OTAValues[18]);
     map->OTASetSettings(OTAValues);
     map->SetSealevel(SeaLevel);
 }
@@ -337,11 +348,14 @@ void FrmMapSettings::TabSettings_Click()
     FrameSpecial->setVisible(key == "special");
 }
 
-void FrmMapSettings::chkImpassibleWater_Click() { OTAValues[12] = tickValue(chkImpassibleWater); }
+void FrmMapSettings::chkImpassibleWater_Click()
+{
+    OTAValues[12] = tickValue(chkImpassibleWater, OTAValues[12]);
+}
 
 void FrmMapSettings::chkWaterDoesDamage_Click()
 {
-    OTAValues[18] = tickValue(chkWaterDoesDamage);
+    OTAValues[18] = tickValue(chkWaterDoesDamage, OTAValues[18]);
     UpdateInterface();
 }
 

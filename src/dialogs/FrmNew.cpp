@@ -75,6 +75,8 @@ FrmNew::FrmNew(QWidget* parent)
     FrameBitmap->hide();
     Status = new QLabel(this);
     Status->setObjectName("Status");
+    // Shown once a map is being cut from a bitmap.
+    Status->hide();
     layout->addWidget(Status);
     auto* buttons = new QHBoxLayout;
     BtnOK = new QPushButton("&OK", this);

@@ -122,8 +122,11 @@ void FrmOptions::CmdOK_Click()
         if (!folder.isEmpty())
             TADirectories.push_back(folder.toStdString());
     }
-    ui::SaveSetting("Startup", "LoadFeatures", ChkFeatures->isChecked() ? "1" : "0");
-    ui::SaveSetting("Startup", "LoadSections", ChkSections->isChecked() ? "1" : "0");
+    {
+        ui::SettingsBatch written;
+        ui::SaveSetting("Startup", "LoadFeatures", ChkFeatures->isChecked() ? "1" : "0");
+        ui::SaveSetting("Startup", "LoadSections", ChkSections->isChecked() ? "1" : "0");
+    }
     RetainFeatures = ChkRetainFeatures->isChecked();
     accept();
 }

@@ -133,6 +133,9 @@ FrmStartup::FrmStartup(QWidget* parent)
     Timer->setInterval(1500);
     Timer->setSingleShot(true);
     connect(Timer, &QTimer::timeout, this, [this] { close(); });
+    mRedraw = new QTimer(this);
+    mRedraw->setSingleShot(true);
+    connect(mRedraw, &QTimer::timeout, this, [this] { DrawProgress(); });
 }
 
 void FrmStartup::Run(QWidget* owner)
@@ -170,6 +173,9 @@ void FrmStartup::Initialize()
     if (LblFeatures->isChecked())
         LoadFeatureLibrary(reportStartupProgress);
     FeatureLibrary.CreateTabs();
+    // The bars as the loading left them, before the window waits to close.
+    if (mRedraw->isActive())
+        DrawProgress();
     Timer->start();
 }
 
@@ -185,11 +191,26 @@ void FrmStartup::Update(int16_t pType, int32_t Value, int32_t Max)
         return;
     if (target)
         *target = Max == 0 ? 100.0f : float(double(product) / Max);
-    DrawProgress();
+    requestProgress();
+}
+
+// The bars are drawn, and window events run, at the pace of a loop of many short steps: the
+// libraries report every one of their thousands of items, and a drawing for each cost far more
+// than loading the item. A report that comes too soon is drawn once the interval is up.
+void FrmStartup::requestProgress()
+{
+    const qint64 interval = ui::EventPaceInterval;
+    const qint64 since = mLastDrawn.isValid() ? mLastDrawn.elapsed() : interval;
+    if (since >= interval)
+        DrawProgress();
+    else if (!mRedraw->isActive())
+        mRedraw->start(int(interval - since));
 }
 
 void FrmStartup::DrawProgress()
 {
+    mRedraw->stop();
+    mLastDrawn.start();
     drawBar(pFiles, LblFiles, ProgressFiles);
     drawBar(pSections, LblSections, ProgressSections);
     drawBar(pFeatures, LblFeatures, ProgressFeatures);
@@ -220,6 +241,7 @@ void FrmStartup::LoadSettings()
 
 void FrmStartup::SaveSettings()
 {
+    ui::SettingsBatch written;
     ui::SaveSetting("Startup", "LoadFeatures", LblFeatures->isChecked() ? "1" : "0");
     ui::SaveSetting("Startup", "LoadSections", LblSections->isChecked() ? "1" : "0");
 }

@@ -2,6 +2,7 @@
 // libraries while three bars (Files, Sections, Features) show how far each has come.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -54,6 +55,8 @@ protected:
 
 private:
     void DrawProgress();
+    // Draws the bars now when they were last drawn long enough ago, else once that time is up.
+    void requestProgress();
     void unload();
     void drawBar(float p, QWidget* label, PictureBox* bar);
 
@@ -61,5 +64,8 @@ private:
     PictureBox* ProgressFiles = nullptr;
     PictureBox* ProgressSections = nullptr;
     PictureBox* ProgressFeatures = nullptr;
+    // A drawing held back until the interval since the last one is over.
+    QTimer* mRedraw = nullptr;
+    QElapsedTimer mLastDrawn;
     bool mUnloaded = false;
 };

@@ -16,8 +16,9 @@ FrmStartupOption::FrmStartupOption(QWidget* parent)
     setObjectName("FrmStartupOption");
     setWindowTitle("Quorvane");
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(
-        "Select the action you want Quorvane to perform when opened from Explorer.", this);
+    auto* label = new QLabel("Select the action you want Quorvane to perform when opened from "
+                             "the file manager.",
+        this);
     label->setObjectName("Label1");
     label->setWordWrap(true);
     layout->addWidget(label);

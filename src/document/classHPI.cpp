@@ -106,10 +106,13 @@ void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
     mWalking = true;
     try {
         std::string member;
+        // The start-up window repaints and follows clicks while archives of thousands of
+        // members are listed.
+        ui::EventPace pace;
         int32_t cursor = hpi::HPIGetFiles(archive, 0, member);
         while (cursor != 0) {
             indexMember(archivePath, TrimAtNull(member));
-            ui::DoEvents();
+            pace.DoEvents();
             member.clear();
             cursor = hpi::HPIGetFiles(archive, cursor, member);
         }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,7 +69,8 @@ public:
     std::vector<int32_t> TileChecksums;
     // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
     std::array<std::string, 39> OTASettings;
-    // Keys of the settings file the editor does not know, written back after its own.
+    // What the settings file holds that the editor does not know (keys, special entries, the
+    // schemas after its own), written back with its own.
     ota::OtherKeys OTAOtherKeys;
     // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
     std::array<int32_t, 11> StartX {};
@@ -121,7 +123,7 @@ public:
     // file, says so and takes the defaults. Throws when the file is there but cannot be read.
     void OTALoad(const std::string& OTAFileName);
     // Reads settings from the bytes of a settings file, then offers to place the features it
-    // lists.
+    // lists; the entries not placed are kept for the next save.
     void OTALoadText(std::string_view text);
     // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
     void OTASave(const std::string& OTAFileName);
@@ -148,8 +150,8 @@ public:
     // The cell value for the feature, adding it to the table first when no entry has its name.
     int16_t FeatureAdd(const std::shared_ptr<classFeature>& feature);
     // Places each listed feature (lists from index 1) on cell (x, z); names the library does not
-    // know and cells outside the map are skipped.
-    void OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
+    // know and cells outside the map are skipped. Which entries were placed, by the same index.
+    std::vector<bool> OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
         const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos);
     // The feature placed on a cell; nothing for no feature, a void cell, any other code, and a
     // number past the table (such cells are kept as they are).
@@ -166,7 +168,8 @@ public:
     // when there is none). A member that cannot be opened fails silently; a bad one is reported.
     void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);
     // Exports the map file and its settings file; both replace the old ones only when both are
-    // complete. Failures are reported.
+    // complete. Failures are reported. Nothing is written when the user cancels the question
+    // about a floating selection.
     void SaveTNT(const std::string& Filename);
     // The map file's bytes as SaveTNT writes them (for saving into an archive); TNTHeader takes
     // the header they are written with. Throws tnt::TooManyTilesError for a tile number above
@@ -200,8 +203,15 @@ public:
     int16_t PackMethod = 2;
     // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text. Failures are
-    // reported here; true when the archive was written.
+    // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // The map's members are named after the file part of MapName (a path without ".ufo"), in
+    // the game's Windows-1252.
+    static std::string archiveTitle(const std::string& MapName);
+    // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
+    // character the game's names cannot, or one that would put its members outside "maps\".
+    // Nothing when it can.
+    static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
     static bool SaveCopyright(int32_t FileHandle);
@@ -360,6 +370,10 @@ public:
     bool MinimapExport(const QString& Filename);
 
 private:
+    // Before a save: with a floating selection, asks whether to paste it first. Yes puts it
+    // down, No saves the map without it and leaves it floating; false when the user cancelled
+    // and nothing is to be written.
+    bool askToPasteOverlay();
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
     // TileChecksums made anew, one for each tile of TileData.

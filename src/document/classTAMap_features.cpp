@@ -147,9 +147,10 @@ int16_t classTAMap::FeatureAdd(const std::shared_ptr<classFeature>& feature)
     return n;
 }
 
-void classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
+std::vector<bool> classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames,
     const std::vector<int32_t>& FeatureXPos, const std::vector<int32_t>& FeatureZPos)
 {
+    std::vector<bool> placed(FeatureNames.size(), false);
     const int64_t cells = std::min(int64_t(Width()) * Height(), int64_t(FeatureMap.size()));
     for (size_t i = 1; i < FeatureNames.size(); ++i) {
         if (i >= FeatureXPos.size() || i >= FeatureZPos.size())
@@ -164,9 +165,12 @@ void classTAMap::OTAConvertFeatures(const std::vector<std::string>& FeatureNames
             value = listFeature(feature);
             feature->LoadImage();
         }
-        if (cell >= 0 && cell < cells)
+        if (cell >= 0 && cell < cells) {
             FeatureMap[size_t(cell)] = int16_t(value);
+            placed[i] = true;
+        }
     }
+    return placed;
 }
 
 std::shared_ptr<classFeature> classTAMap::featureAtCell(size_t cell) const

@@ -59,9 +59,9 @@ void classTAMap::HeightMapExport(const std::string& Filename)
         ? SaveBitmapFile(QString::fromStdString(Filename), Heights, grey, Width(), Height(), true)
         : WriteResult::failed(QStringLiteral("the map holds fewer heights than cells"));
     if (!written)
-        ui::MsgBox(ui::WithReason(
+        ui::MsgBox(ui::WithFileReason(
                        QStringLiteral("There was an error exporting the heightmap for this map."),
-                       written.reason),
+                       QString::fromStdString(Filename), written.reason),
                    ui::vbExclamation, QStringLiteral("Export Heightmap"));
 }
 
@@ -110,7 +110,7 @@ void classTAMap::ExportMapAsBMP(const std::string& Filename)
         const WriteResult written = SaveBitmapFile(
             QString::fromStdString(Filename), picture, Palette, Width() * 16, Height() * 16, false);
         if (!written)
-            throw std::runtime_error(written.reason.toStdString());
+            throw std::runtime_error(Filename + ": " + written.reason.toStdString());
     } catch (const std::exception& error) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ")

@@ -56,8 +56,11 @@ void classTAMap::OTALoadText(std::string_view text)
                                       "file.  This occurs if your map was saved in Cavedog's map "
                                       "editor.  Do you want to add these features into your map?")
                            .arg(found.count());
-    if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Load Map")) == ui::vbYes)
-        OTAConvertFeatures(found.Names, found.XPos, found.ZPos);
+    if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Load Map")) != ui::vbYes)
+        return;
+    // Entries declined, or that could not be placed, stay in the file; the placed ones are in
+    // the map now.
+    ota::dropPlacedFeatures(OTAOtherKeys, OTAConvertFeatures(found.Names, found.XPos, found.ZPos));
 }
 
 std::string classTAMap::OTAText()

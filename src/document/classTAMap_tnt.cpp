@@ -294,14 +294,26 @@ std::shared_ptr<const hpi::MemberBytes> classTAMap::tntFileMember()
     return member;
 }
 
+bool classTAMap::askToPasteOverlay()
+{
+    if (!OverlayArea.Usable)
+        return true;
+    // Cancel is offered beside Yes and No: a block lifted from the map leaves tile 0 and
+    // height 0 under it, which No writes into the file.
+    const int answer = ui::MsgBox(
+        QStringLiteral("You have unpasted sections on your map.  Do you want to paste them now?"),
+        ui::vbQuestion | ui::vbYesNoCancel, QStringLiteral("Save Map"));
+    if (answer == ui::vbCancel)
+        return false;
+    if (answer == ui::vbYes)
+        OverlayPaste();
+    return true;
+}
+
 void classTAMap::SaveTNT(const std::string& Filename)
 {
-    if (OverlayArea.Usable
-        && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
-                                     "paste them now?"),
-                      ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes)
-        OverlayPaste();
+    if (!askToPasteOverlay())
+        return;
     try {
         std::vector<uint8_t> minimapBlock;
         const tnt::MapContent content = mapContent(*this, minimapBlock);

@@ -3,6 +3,7 @@
 
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
+#include "document/modMisc.h"
 #include "document/modTAMap.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
@@ -76,16 +77,6 @@ bool confirmReplacing(const std::string& archivePath, const std::string& title)
         == ui::vbYes;
 }
 
-void offerOverlayPaste(classTAMap& map)
-{
-    if (map.OverlayArea.Usable
-        && ui::MsgBox(QStringLiteral("You have unpasted sections on your map.  Do you want to "
-                                     "paste them now?"),
-               ui::vbQuestion | ui::vbYesNo, QStringLiteral("Save Map"))
-            == ui::vbYes)
-        map.OverlayPaste();
-}
-
 void addMember(int32_t pack, const std::string& memberPath, const void* data, size_t size)
 {
     if (size > size_t(INT32_MAX))
@@ -151,14 +142,38 @@ bool classTAMap::SaveCopyright(int32_t FileHandle)
         != 0;
 }
 
+std::string classTAMap::archiveTitle(const std::string& MapName)
+{
+    return text::toCp1252(QString::fromStdString(paths::nativeFileName(MapName)));
+}
+
+std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName)
+{
+    const QString file = QString::fromStdString(paths::nativeFileName(MapName));
+    const QString start = QStringLiteral("The map cannot be saved as \"%1.ufo\": ").arg(file);
+    if (const QString outside = text::firstOutsideCp1252(file); !outside.isEmpty())
+        return start
+            + QStringLiteral("the game's file names cannot hold the character \"%1\".")
+                  .arg(outside);
+    if (const std::string why = memberNameProblem(archiveTitle(MapName) + ".tnt"); !why.empty())
+        return start + QStringLiteral("its name %1.").arg(QString::fromStdString(why));
+    return std::nullopt;
+}
+
 bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
 {
     static_cast<void>(Filename);
+    // The map may carry the name of a file opened from disk, which need not suit an archive.
+    if (const std::optional<QString> problem = archiveNameProblem(MapFilename)) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
+        return false;
+    }
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
-    offerOverlayPaste(*this);
+    if (!askToPasteOverlay())
+        return false;
     const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
-    const std::string title = paths::nativeFileName(MapFilename);
+    const std::string title = archiveTitle(MapFilename);
     if (!target.empty() && !confirmReplacing(target, title))
         return false;
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -94,6 +95,14 @@ void IndexGameArchives(const StartupUpdate& update)
 }
 
 std::string GetGameDirectory() { return paths::withTrailingSlash(hpi::GetTADirectory()); }
+
+bool isSampleGameFolder(const std::string& folder)
+{
+    return !folder.empty()
+        && QFileInfo(QFile::decodeName(
+                          (paths::withTrailingSlash(folder) + SampleGameMarker).c_str()))
+               .isFile();
+}
 
 std::string TrimAtNull(std::string& text)
 {

@@ -15,6 +15,13 @@
 void IndexGameArchives(const StartupUpdate& update = {});
 // The game's folder ending in "/", or "" when there is none.
 std::string GetGameDirectory();
+
+// The file that marks the sample game folder, which the editor makes for a first run without
+// the game; it tells that folder from the game's own.
+inline constexpr const char* SampleGameMarker = "quorvane-sample.txt";
+// True when folder holds the sample game's marker.
+bool isSampleGameFolder(const std::string& folder);
+
 // The archive files of one folder in the order they are indexed: the kinds that the game lets
 // override the others first (".gp3", ".ccx", ".ufo", then ".hpi" and ".gpf"), by name ignoring
 // case within a kind. Real file names, not paths.

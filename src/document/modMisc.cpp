@@ -54,6 +54,15 @@ std::string GetFileName(const std::string& Text)
     return last == std::string::npos ? Text : Text.substr(last + 1);
 }
 
+std::string memberNameProblem(std::string_view Name)
+{
+    if (Name.find_first_of("\\/") != std::string_view::npos)
+        return "holds \"\\\" or \"/\"";
+    if (Name == "..")
+        return "names the folder above";
+    return {};
+}
+
 void LettersOnly(std::string& text)
 {
     std::string letters;

@@ -22,6 +22,11 @@ std::string GetFilePath(const std::string& Text);
 std::string GetFileName(const std::string& Text);
 // Keeps only the ASCII letters of text.
 void LettersOnly(std::string& text);
+// Why Name cannot be one folder or file name of an archive member path, as the end of a
+// sentence about it ("holds ...", "names ..."); empty when it can. A "\" or "/" would make
+// folders of its own, and ".." names the folder above, so that a tool extracting the archive
+// would write outside it.
+std::string memberNameProblem(std::string_view Name);
 // Returns the part of path before its first "\" and leaves the rest in path; without a "\" the
 // whole path is returned and path stays.
 std::string SplitFirstFolder(std::string& path);

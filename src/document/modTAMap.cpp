@@ -97,8 +97,7 @@ bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
     const std::string previousName = map->MapFilename;
     int16_t method = map->PackMethod;
     if (!Filename.empty()) {
-        // The map's name for a name typed in Save As: the archive extension is cut.
-        map->MapFilename = paths::withoutExtension(Filename, ".ufo");
+        map->MapFilename = SaveAsMapName(Filename);
         method = CompressType;
     }
     // A save that did not happen leaves the map under its old name.
@@ -109,6 +108,11 @@ bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
         map->MapFilename = previousName;
     refreshMapTabs();
     return saved;
+}
+
+std::string SaveAsMapName(const std::string& Filename)
+{
+    return paths::withoutExtension(Filename, ".ufo");
 }
 
 void NewMap(int32_t Width, int32_t Height)

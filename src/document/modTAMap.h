@@ -24,6 +24,8 @@ bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFil
 // method the map was last saved or opened with. Failures are reported by the save itself; the
 // result says whether the map was written.
 bool SaveCurrentMap(const std::string& Filename, int16_t CompressType);
+// The map's name for a name typed in Save As: the archive extension is cut.
+std::string SaveAsMapName(const std::string& Filename);
 // A blank map of Width x Height tiles in a free slot, made current.
 void NewMap(int32_t Width, int32_t Height);
 // A map from the bitmap the new-map dialog has read, with heights from the bitmap at Filename

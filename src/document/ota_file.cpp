@@ -12,6 +12,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
 namespace ota {
@@ -126,7 +127,8 @@ bool isOwnKey(const std::string& key)
 
 // The bracketed sections a line stands in, from the outermost: "[GlobalHeader]" names the
 // section the next "{" opens, "}" closes the innermost. Names are kept as letters only, in
-// lower case ("schema" for "[Schema 2]").
+// lower case ("schema" for "[Schema 2]"). The schemas of the global header are counted as they
+// open: the first is the editor's, the others are kept as they stand.
 class SectionPath
 {
 public:
@@ -147,32 +149,58 @@ public:
         }
     }
     bool inGlobalHeader() const { return mOpen.size() == 1 && mOpen[0] == "globalheader"; }
-    bool inSchema() const
+    bool inSchema() const { return mOpen.size() == 2 && schemaOpen(); }
+    // The place (from 2) of a schema after the editor's that is open here or named next; 0
+    // when there is none.
+    int keptSchema() const
     {
-        return mOpen.size() == 2 && mOpen[0] == "globalheader" && mOpen[1] == "schema";
+        if (schemaOpen() && mOpenSchema > 1)
+            return mOpenSchema;
+        if (inGlobalHeader() && mPending == "schema" && mSchemas >= 1)
+            return mSchemas + 1;
+        return 0;
+    }
+    // A block of the editor's schema's [specials] is open here or named next.
+    bool inEditorSpecial() const
+    {
+        if (mOpen.size() < 3 || !schemaOpen() || mOpenSchema != 1 || mOpen[2] != "specials")
+            return false;
+        return mOpen.size() > 3 || !mPending.empty();
     }
 
 private:
     // Nesting past this is damage; it is counted, not kept.
     static constexpr size_t MaxDepth = 16;
+    bool schemaOpen() const
+    {
+        return mOpen.size() >= 2 && mOpen[0] == "globalheader" && mOpen[1] == "schema";
+    }
     void open()
     {
-        if (mOpen.size() < MaxDepth && mDeeper == 0)
+        if (mOpen.size() < MaxDepth && mDeeper == 0) {
+            if (inGlobalHeader() && mPending == "schema")
+                mOpenSchema = ++mSchemas;
             mOpen.push_back(mPending);
-        else
+        } else {
             ++mDeeper;
+        }
         mPending.clear();
     }
+    // A name followed by a closing brace names nothing.
     void close()
     {
         if (mDeeper > 0)
             --mDeeper;
         else if (!mOpen.empty())
             mOpen.pop_back();
+        mPending.clear();
     }
     std::vector<std::string> mOpen;
     std::string mPending;
     size_t mDeeper = 0;
+    // Schemas opened in the global header so far, and the place of the last one.
+    int mSchemas = 0;
+    int mOpenSchema = 0;
 };
 
 // Where the keys of the global header and of the schemas are kept, with each kept key's place
@@ -218,7 +246,10 @@ private:
 // What the reader remembers from one line to the next.
 struct ReaderState
 {
-    explicit ReaderState(OtherKeys* other) : others(other) { }
+    explicit ReaderState(OtherKeys* other)
+        : others(other)
+        , kept(other)
+    { }
     int startNumber = 0;
     bool startMode = false;
     bool featureMode = false;
@@ -227,6 +258,13 @@ struct ReaderState
     int32_t pendingZ = 0;
     SectionPath sections;
     OtherKeyLists others;
+    OtherKeys* kept;
+    // The special block of the editor's schema being read, and whether it names a player's
+    // start position.
+    std::optional<KeptSpecial> special;
+    bool specialIsStart = false;
+    // The place of the kept schema that the last kept line belongs to.
+    int keptSchema = 0;
 };
 
 // The player a "specialwhat" value names: the number its last two characters make
@@ -262,6 +300,8 @@ void readPosition(bool isX, std::string_view value, ReaderState& state, StartPos
         found.Names.push_back(state.pendingName);
         found.XPos.push_back(state.pendingX);
         found.ZPos.push_back(state.pendingZ);
+        if (state.special)
+            state.special->features.push_back(found.count());
     }
     state.pendingName.clear();
     state.pendingX = 0;
@@ -269,14 +309,9 @@ void readPosition(bool isX, std::string_view value, ReaderState& state, StartPos
     state.featureMode = false;
 }
 
-void readLine(std::string_view line, ReaderState& state, Settings& settings, StartPositions& startX,
-    StartPositions& startZ, FoundFeatures& found)
+void readKey(std::string_view line, size_t equals, ReaderState& state, Settings& settings,
+    StartPositions& startX, StartPositions& startZ, FoundFeatures& found)
 {
-    size_t equals = line.find('=');
-    if (equals == std::string_view::npos) {
-        state.sections.readLine(line);
-        return;
-    }
     std::string key = lettersOnlyLower(line.substr(0, equals));
     std::string_view value = line.substr(equals + 1);
     // The last character goes, whatever it is (normally the ";"); the rest is kept untrimmed.
@@ -292,6 +327,8 @@ void readLine(std::string_view line, ReaderState& state, Settings& settings, Sta
         state.startNumber = startNumberOf(value);
         state.startMode = true;
         state.featureMode = false;
+        if (state.special && state.startNumber >= 1 && state.startNumber <= 10)
+            state.specialIsStart = true;
     } else if (key == "xpos" || key == "zpos") {
         readPosition(key == "xpos", value, state, startX, startZ, found);
     } else if (key == "featurename") {
@@ -299,6 +336,56 @@ void readLine(std::string_view line, ReaderState& state, Settings& settings, Sta
         state.startMode = false;
         state.pendingName = std::string(value);
     }
+}
+
+// A line of a schema after the editor's goes to that schema's kept lines, a new one for each
+// schema named.
+void keepSchemaLine(ReaderState& state, int place, std::string_view line)
+{
+    if (!state.kept)
+        return;
+    if (place != state.keptSchema || state.kept->schemas.empty())
+        state.kept->schemas.emplace_back();
+    state.keptSchema = place;
+    state.kept->schemas.back().emplace_back(line);
+}
+
+// The special block just read is kept unless it is a start position alone, which the editor
+// writes from its own table.
+void finishSpecial(ReaderState& state)
+{
+    if (!state.special)
+        return;
+    KeptSpecial block = std::move(*state.special);
+    state.special.reset();
+    const bool startPosition = std::exchange(state.specialIsStart, false);
+    if (state.kept && (!startPosition || !block.features.empty()))
+        state.kept->specials.push_back(std::move(block));
+}
+
+void readLine(std::string_view line, ReaderState& state, Settings& settings, StartPositions& startX,
+    StartPositions& startZ, FoundFeatures& found)
+{
+    const size_t equals = line.find('=');
+    const int keptBefore = state.sections.keptSchema();
+    const bool specialBefore = state.sections.inEditorSpecial();
+    if (equals == std::string_view::npos)
+        state.sections.readLine(line);
+    const int keptAfter = state.sections.keptSchema();
+    if (keptBefore || keptAfter) {
+        keepSchemaLine(state, keptAfter ? keptAfter : keptBefore, line);
+        return;
+    }
+    const bool specialAfter = state.sections.inEditorSpecial();
+    if (specialBefore || specialAfter) {
+        if (!state.special)
+            state.special.emplace();
+        state.special->lines.emplace_back(line);
+    }
+    if (equals != std::string_view::npos)
+        readKey(line, equals, state, settings, startX, startZ, found);
+    if (!specialAfter)
+        finishSpecial(state);
 }
 
 // A value as it may stand in a line: line breaks and ";" become blanks.
@@ -312,63 +399,183 @@ std::string lineSafe(const std::string& value)
     return out;
 }
 
+// The lines of a file being written, each ended with CR LF.
+struct TextWriter
+{
+    std::string text;
+    void line(std::string_view indent, std::string_view content)
+    {
+        text += indent;
+        text += content;
+        text += "\r\n";
+    }
+    // Lines kept as read.
+    void lines(const std::vector<std::string>& kept)
+    {
+        for (const std::string& l : kept)
+            line("", l);
+    }
+    void setting(std::string_view indent, int i, const Settings& settings)
+    {
+        line(indent, std::string(Keys[size_t(i)]) + "=" + lineSafe(settings[size_t(i)]) + ";");
+    }
+    void keys(std::string_view indent, const std::vector<std::pair<std::string, std::string>>& kept)
+    {
+        for (const auto& [key, value] : kept)
+            line(indent, lineSafe(key) + "=" + lineSafe(value) + ";");
+    }
+};
+
+// A player's start position is written only when both its coordinates are set.
+bool startSet(const StartPositions& startX, const StartPositions& startZ, int player)
+{
+    return startX[size_t(player)] > 0 && startZ[size_t(player)] > 0;
+}
+
+// The name a player's start position is written under.
+std::string startBlockName(int player) { return "special" + std::to_string(player - 1); }
+
+void writeStartPositions(
+    TextWriter& out, const StartPositions& startX, const StartPositions& startZ)
+{
+    for (int i = 1; i <= 10; ++i) {
+        if (!startSet(startX, startZ, i))
+            continue;
+        out.line("\t\t\t", "[" + startBlockName(i) + "]");
+        out.line("\t\t\t\t", "{");
+        out.line("\t\t\t\t", "specialwhat=StartPos" + std::to_string(i) + ";");
+        out.line("\t\t\t\t", "XPos=" + std::to_string(startX[size_t(i)]) + ";");
+        out.line("\t\t\t\t", "ZPos=" + std::to_string(startZ[size_t(i)]) + ";");
+        out.line("\t\t\t\t", "}");
+    }
+}
+
+// Where a kept block's name stands: its line, and the text between "[" and "]".
+struct NamePlace
+{
+    size_t line = 0;
+    size_t from = 0;
+    size_t length = 0;
+};
+
+std::optional<NamePlace> namePlace(const std::vector<std::string>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t open = lines[i].find('[');
+        const size_t close = lines[i].find(']', open == std::string::npos ? 0 : open);
+        if (open != std::string::npos && close != std::string::npos)
+            return NamePlace { i, open + 1, close - open - 1 };
+    }
+    return std::nullopt;
+}
+
+std::string_view nameAt(const std::vector<std::string>& lines, const NamePlace& place)
+{
+    return std::string_view(lines[place.line]).substr(place.from, place.length);
+}
+
+// A block name as names are told apart: blanks dropped, in lower case.
+std::string nameKey(std::string_view name)
+{
+    std::string key;
+    for (char c : name) {
+        if (c != ' ' && c != '\t')
+            key.push_back(text::asciiLower(c));
+    }
+    return key;
+}
+
+// The kept special blocks as they follow the start positions. Each keeps its name, unless a
+// start position or a block before it is written under that name: it then takes the lowest
+// free "special" number, so that no two entries of the file share a name.
+std::vector<std::vector<std::string>> keptSpecialLines(const std::vector<KeptSpecial>& kept,
+    const StartPositions& startX, const StartPositions& startZ)
+{
+    std::set<std::string> used;
+    for (int i = 1; i <= 10; ++i) {
+        if (startSet(startX, startZ, i))
+            used.insert(startBlockName(i));
+    }
+    std::set<std::string> taken = used;
+    for (const KeptSpecial& block : kept) {
+        if (const auto place = namePlace(block.lines))
+            taken.insert(nameKey(nameAt(block.lines, *place)));
+    }
+    std::vector<std::vector<std::string>> out;
+    int next = 0;
+    for (const KeptSpecial& block : kept) {
+        std::vector<std::string> lines = block.lines;
+        if (const auto place = namePlace(lines)) {
+            std::string key = nameKey(nameAt(lines, *place));
+            if (used.count(key)) {
+                while (taken.count("special" + std::to_string(next)))
+                    ++next;
+                key = "special" + std::to_string(next);
+                lines[place->line].replace(place->from, place->length, key);
+                taken.insert(key);
+            }
+            used.insert(key);
+        }
+        out.push_back(std::move(lines));
+    }
+    return out;
+}
+
 } // namespace
 
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other)
 {
     FoundFeatures found;
+    // The blocks kept are this file's; keys are merged as they are met.
+    if (other) {
+        other->specials.clear();
+        other->schemas.clear();
+    }
     ReaderState state(other);
     for (std::string_view line : splitLines(text))
         readLine(line, state, settings, startX, startZ, found);
+    finishSpecial(state);
     return found;
+}
+
+void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed)
+{
+    std::erase_if(other.specials, [&placed](const KeptSpecial& block) {
+        return !block.features.empty()
+            && std::all_of(block.features.begin(), block.features.end(),
+                [&placed](size_t i) { return i < placed.size() && placed[i]; });
+    });
 }
 
 std::string writeText(const Settings& settings, const StartPositions& startX,
     const StartPositions& startZ, const OtherKeys* other)
 {
-    std::string out;
-    auto line = [&out](const std::string& indent, const std::string& content) {
-        out += indent;
-        out += content;
-        out += "\r\n";
-    };
-    auto value = [&](const std::string& indent, int i) {
-        line(indent, std::string(Keys[size_t(i)]) + "=" + lineSafe(settings[size_t(i)]) + ";");
-    };
-    line("", "[GlobalHeader]");
-    line("\t", "{");
-    auto others = [&](const std::string& indent, bool global) {
-        if (!other)
-            return;
-        for (const auto& [key, kept] : global ? other->global : other->schema)
-            line(indent, lineSafe(key) + "=" + lineSafe(kept) + ";");
-    };
+    const OtherKeys none;
+    const OtherKeys& kept = other ? *other : none;
+    TextWriter out;
+    out.line("", "[GlobalHeader]");
+    out.line("\t", "{");
     for (int i = 1; i <= LastGlobalIndex; ++i)
-        value("\t", i);
-    others("\t", true);
-    line("\t", "SCHEMACOUNT=1;");
-    line("\t", "[Schema 0]");
-    line("\t\t", "{");
+        out.setting("\t", i, settings);
+    out.keys("\t", kept.global);
+    out.line("\t", "SCHEMACOUNT=" + std::to_string(1 + kept.schemas.size()) + ";");
+    out.line("\t", "[Schema 0]");
+    out.line("\t\t", "{");
     for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i)
-        value("\t\t", i);
-    others("\t\t", false);
-    line("\t\t", "[specials]");
-    line("\t\t\t", "{");
-    for (int i = 1; i <= 10; ++i) {
-        if (startX[size_t(i)] <= 0 || startZ[size_t(i)] <= 0)
-            continue;
-        line("\t\t\t", "[special" + std::to_string(i - 1) + "]");
-        line("\t\t\t\t", "{");
-        line("\t\t\t\t", "specialwhat=StartPos" + std::to_string(i) + ";");
-        line("\t\t\t\t", "XPos=" + std::to_string(startX[size_t(i)]) + ";");
-        line("\t\t\t\t", "ZPos=" + std::to_string(startZ[size_t(i)]) + ";");
-        line("\t\t\t\t", "}");
-    }
-    line("\t\t\t", "}");
-    line("\t\t", "}");
-    line("\t", "}");
-    return out;
+        out.setting("\t\t", i, settings);
+    out.keys("\t\t", kept.schema);
+    out.line("\t\t", "[specials]");
+    out.line("\t\t\t", "{");
+    writeStartPositions(out, startX, startZ);
+    for (const std::vector<std::string>& block : keptSpecialLines(kept.specials, startX, startZ))
+        out.lines(block);
+    out.line("\t\t\t", "}");
+    out.line("\t\t", "}");
+    for (const std::vector<std::string>& schema : kept.schemas)
+        out.lines(schema);
+    out.line("\t", "}");
+    return out.text;
 }
 
 void applyDefaults(Settings& settings, const std::string& sizeText)

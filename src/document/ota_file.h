@@ -36,25 +36,51 @@ struct FoundFeatures
     size_t count() const { return Names.size() - 1; }
 };
 
-// Keys of a file that are none of the editor's (a unit limit of a later game version, say),
-// kept so that saving gives them back: those of the global header and those of its schemas.
-// Each key (as written) once, in the order first met, with its last non-empty value.
-struct OtherKeys
+// A block of the editor's schema's [specials] that the editor does not make itself (a feature
+// entry of an older editor, or an entry of a kind it does not know), kept as read.
+struct KeptSpecial
 {
-    std::vector<std::pair<std::string, std::string>> global;
-    std::vector<std::pair<std::string, std::string>> schema;
-    bool empty() const { return global.empty() && schema.empty(); }
+    // Its lines as read, without their ends, from the one naming it to its closing brace.
+    std::vector<std::string> lines;
+    // The feature entries it lists, by their index in FoundFeatures.
+    std::vector<size_t> features;
 };
 
-// Reads the lines of a settings file into settings and start positions, and the keys it does
-// not know into other. Only keys found with a non-empty value change their entry; everything
-// else keeps what it held.
+// What a file holds besides the editor's own settings and start positions, kept so that saving
+// gives it back. The first schema is the editor's; the schemas after it (the game's "Easy",
+// "Medium" and "Hard", say) are kept whole, as read.
+struct OtherKeys
+{
+    // Keys that are none of the editor's (a unit limit of a later game version, say), those of
+    // the global header and those of the editor's schema: each key (as written) once, in the
+    // order first met, with its last non-empty value.
+    std::vector<std::pair<std::string, std::string>> global;
+    std::vector<std::pair<std::string, std::string>> schema;
+    // The editor's schema's special entries other than start positions, in the order read.
+    std::vector<KeptSpecial> specials;
+    // The schemas after the editor's, each its lines as read, without their ends.
+    std::vector<std::vector<std::string>> schemas;
+    bool empty() const
+    {
+        return global.empty() && schema.empty() && specials.empty() && schemas.empty();
+    }
+};
+
+// Reads the lines of a settings file into settings and start positions, and what the editor
+// does not know into other. The schema settings and start positions come from the first
+// schema alone. Only keys found with a non-empty value change their entry; everything else
+// keeps what it held.
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other = nullptr);
 
+// Forgets the kept special entries whose features were all placed on the map (placed by
+// FoundFeatures index): the map file holds them now. The others stay, to be written again.
+void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
+
 // The file's text: TAB indents, CR LF line ends; the other keys follow the known ones of their
-// section. A line break or ";" inside a key or value is written as a blank, so no value can add
-// keys of its own.
+// section, the kept special entries the start positions, and the kept schemas the editor's,
+// counted in "SCHEMACOUNT". A line break or ";" inside a key or value is written as a blank, so
+// no value can add keys of its own.
 std::string writeText(const Settings& settings, const StartPositions& startX,
     const StartPositions& startZ, const OtherKeys* other = nullptr);
 

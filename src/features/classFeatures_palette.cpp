@@ -8,6 +8,7 @@
 #include "features/feature_image_loader.h"
 #include "platform/text.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 
 #include <QImage>
@@ -84,11 +85,16 @@ void classFeatureCategory::LoadMemory()
     // Copied first: the progress window lets events run after every feature.
     const std::vector<std::shared_ptr<classFeature>> features = Features;
     const int32_t n = int32_t(features.size()) - 1;
+    // The window follows about 30 times a second, and shows the last feature, so the bar ends
+    // full: each report repaints it, and an image loads in far less time.
+    ui::EventPace pace;
     for (int32_t i = 0; i <= n; ++i) {
         classFeature& feature = *features[size_t(i)];
-        progress.window().Captions(
-            QStringLiteral("Loading %1...").arg(text::fromCp1252(feature.Name)), QString());
-        progress.window().Update(i, n);
+        if (pace.due() || i == n) {
+            progress.window().Captions(
+                QStringLiteral("Loading %1...").arg(text::fromCp1252(feature.Name)), QString());
+            progress.window().Update(i, n);
+        }
         feature.LoadImage();
     }
 }

@@ -21,6 +21,9 @@ bool loadingFeatures = false;
 // only ever become used, so the search for the next unused one goes on from here.
 size_t unusedFrom = 0;
 
+// The window events of a load of thousands of definitions run about 30 times a second.
+ui::EventPace recordPace;
+
 // Files a parsed section into the first unused FeatureLoads slot, or a new one, and the
 // catalogue.
 void storeSection(const classFeatureLoad& record)
@@ -41,7 +44,7 @@ void storeSection(const classFeatureLoad& record)
     FeatureLoads[slot] = record;
     FeatureLoads[slot].Used = true;
     FeatureLibrary.AddFeature(FeatureLoads[slot]);
-    if (!appended)
+    if (!appended || !recordPace.due())
         return;
     ui::OperationGuard pumping(FeatureLibrary);
     ui::DoEvents();
@@ -70,6 +73,7 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     ui::OperationGuard loading(loadingFeatures);
     if (!loading.entered())
         return;
+    recordPace = ui::EventPace();
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
     const int32_t n = int32_t(members.size()) - 1;

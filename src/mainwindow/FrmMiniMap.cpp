@@ -7,7 +7,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_units.h"
-#include "platform/text.h"
 #include "platform/ui/settings.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -21,15 +20,19 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <limits>
+
 namespace {
 
 // A stored place read by its leading number, halves rounded to even; a missing key gives the
-// default.
+// default. Any number, however large, is clamped into what a place in twips can hold; one
+// beyond the screen is pulled back onto it below.
 int storedTwips(const QString& stored, int fallback)
 {
     if (stored.isNull())
         return fallback;
-    return int(text::roundHalfEven(text::leadingNumber(stored.toStdString())));
+    return ui::settingNumberIn(
+        stored, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
 } // namespace
@@ -78,7 +81,10 @@ MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& stor
 }
 
 FrmMiniMap::FrmMiniMap(QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    // A tool window's small title bar with a close box only; the window system is asked for no
+    // other button and, the size being fixed, for no resizing border.
+    : QWidget(
+        owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("FrmMiniMap");
     setWindowTitle("Minimap");
@@ -90,7 +96,7 @@ FrmMiniMap::FrmMiniMap(QWidget* owner)
     connect(PicMiniMap, &PictureBox::mouseMove, this, &FrmMiniMap::PicMiniMap_MouseMove);
     // Placed as designed until the stored place moves it.
     move(10650 / Twips, 2340 / Twips);
-    resize(1890 / Twips, 1890 / Twips);
+    setFixedSize(1890 / Twips, 1890 / Twips);
 }
 
 void FrmMiniMap::SettingsLoad()
@@ -121,6 +127,7 @@ void FrmMiniMap::SettingsLoad()
 
 void FrmMiniMap::SettingsSave()
 {
+    ui::SettingsBatch written;
     ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * Twips));
     ui::SaveSetting("Startup", "MiniTop", QString::number(y() * Twips));
 }

@@ -185,9 +185,9 @@ void FrmPopup::mnuSectionFillMap_Click()
     classTAMap* map = commandDocument();
     if (!map)
         return;
-    if (ui::MsgBox("This action with overwrite the entire map.  Do you want to continue?",
-            ui::vbYesNo | ui::vbInformation, "Fill")
-        == ui::vbYes)
+    if (ConfirmFillMap(!SelectedSection->Name.empty(),
+            QStringLiteral("There is no section chosen to fill the map with.  Choose a section "
+                           "in the section palette first.")))
         map->FillMap();
 }
 

@@ -14,6 +14,7 @@
 #include "mainwindow/modInterface.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
@@ -46,6 +47,31 @@ void releaseSelectedSection()
     SelectedSection = std::make_shared<classSection>();
 }
 
+// What the user is told at start-up when the game's folder was not found, with the sample game
+// folder (at folder) standing in for it or without.
+QString missingGameText(bool sample, const QString& folder)
+{
+    const QString found = sample
+        ? QStringLiteral("The game's folder was not found, so the sample game folder that "
+                         "Quorvane made stands in for it (%1): a few sections and features to "
+                         "try, and two maps to open.")
+              .arg(folder)
+        : QStringLiteral("The game's folder was not found, so maps will show no features and "
+                         "there are no sections to place.");
+    return found
+        + QStringLiteral("\n\nTo point Quorvane at the game, set the environment variable "
+                         "QUORVANE_GAME_DIR to the game's folder and start Quorvane again, or add "
+                         "the folder to the startup file search locations (View > Quorvane "
+                         "Options...).");
+}
+
+// The start-up window stays above the main window until it closes itself.
+void raiseStartupWindow()
+{
+    if (FrmStartup* splash = FrmStartup::current())
+        splash->raise();
+}
+
 } // namespace
 
 FrmQuorvane::FrmQuorvane(QWidget* parent)
@@ -65,11 +91,11 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
 
 FrmQuorvane::~FrmQuorvane()
 {
-    if (MainWindow != this)
-        return;
-    MainWindow = nullptr;
+    // The seam is this window's own: it goes with the window, whoever is MainWindow now.
     if (mSeam && &ui::window() == mSeam.get())
         ui::setWindow(mPreviousWindow);
+    if (MainWindow == this)
+        MainWindow = nullptr;
 }
 
 void FrmQuorvane::installWindowSeam()
@@ -96,11 +122,11 @@ bool FrmQuorvane::Load()
     } else
         FrmStartup::Run(this);
     show();
-    // The start-up window stays above the main window until it closes itself.
-    if (FrmStartup* splash = FrmStartup::current())
-        splash->raise();
+    raiseStartupWindow();
     TellMissingGameFolder();
     DoCommands();
+    // A map opened from the command line brings the main window forward, over it.
+    raiseStartupWindow();
     return true;
 }
 
@@ -117,16 +143,13 @@ void FrmQuorvane::TellMissingGameFolder()
     const bool searched = TADirectories.size() > 2
         && std::any_of(TADirectories.begin() + 2, TADirectories.end(),
             [](const std::string& folder) { return !folder.empty(); });
-    if (!gameFolder().isEmpty() || searched)
+    const QString folder = gameFolder();
+    const bool sample = isSampleGameFolder(folder.toStdString());
+    if ((!folder.isEmpty() && !sample) || searched)
         return;
-    StatusPanels[1]->setText(QStringLiteral("The game's folder was not found"));
-    ui::MsgBox(QStringLiteral(
-                   "The game's folder was not found, so maps will show no features and there are "
-                   "no sections to place.\n\nTo point Quorvane at it, set the environment "
-                   "variable QUORVANE_GAME_DIR to the game's folder and start Quorvane again, or "
-                   "add the folder to the startup file search locations (View > Quorvane "
-                   "Options...)."),
-        ui::vbExclamation);
+    StatusPanels[1]->setText(sample ? QStringLiteral("Using the sample game folder")
+                                    : QStringLiteral("The game's folder was not found"));
+    ui::MsgBox(missingGameText(sample, folder), sample ? ui::vbInformation : ui::vbExclamation);
 }
 
 bool FrmQuorvane::Initialize()
@@ -294,8 +317,12 @@ bool FrmQuorvane::Unload()
         return false;
     if (FrmSaveChanges::Ask(-1) != -1)
         return false;
-    MiniMapWindow->Form_Unload();
-    SettingsSave();
+    {
+        // The minimap's keys and the main window's go to the file in one write.
+        ui::SettingsBatch written;
+        MiniMapWindow->Form_Unload();
+        SettingsSave();
+    }
     FreeResources();
     mUnloaded = true;
     // The program ends at once; the other windows are not asked.

@@ -64,7 +64,8 @@ public:
     void SettingsSave();
     void DoCommands();
     // Says once, in the status bar and a message, when no folder to find the game's archives
-    // in was found, and how to point the editor at it.
+    // in was found, or only the sample game folder that stands in for it, and how to point the
+    // editor at the game.
     void TellMissingGameFolder();
     // The start folder of the first Open dialog: the game's folder, when it was found.
     static QString gameFolder();
@@ -363,8 +364,6 @@ private:
     // The last pointer position on the canvas, in pixels.
     int32_t LastX = 0;
     int32_t LastY = 0;
-    // Wheel turns not yet a whole step, per axis.
-    QPoint mWheelRest;
     bool mPaletteWarned = false;
     // The section palette's row picked last.
     int16_t LastSectionRow = 0;

@@ -14,13 +14,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int32_t TileSide = 32;
-// A wheel's notch, in the eighths of a degree the wheel reports.
-constexpr int WheelNotch = 120;
 
 int32_t rounded(double v) { return int32_t(text::roundHalfEven(v)); }
 
@@ -51,15 +47,6 @@ bool defaultOrSelectionMode()
     return Mode == CursorMode::Default || Mode == CursorMode::Selection;
 }
 
-// Moves a bar by steps (negative towards 0), held within its range; the bar's change handler
-// moves the view.
-void stepBar(ScrollBar* bar, int64_t steps)
-{
-    if (steps == 0)
-        return;
-    bar->setValue(int(std::clamp<int64_t>(bar->value() + steps, bar->minimum(), bar->maximum())));
-}
-
 } // namespace
 
 void FrmQuorvane::connectCanvasInput()
@@ -76,9 +63,9 @@ void FrmQuorvane::connectCanvasInput()
             Canvas_MouseUp(buttonMask(button), pos.x(), pos.y());
         });
     connect(AutoScroll, &QTimer::timeout, this, [this] { AutoScroll_Timer(); });
-    auto* canvas = static_cast<CanvasPicture*>(Canvas);
-    connect(canvas, &CanvasPicture::wheelTurned, this,
+    connect(Canvas, &PictureBox::wheelTurned, this,
         [this](QPoint delta, Qt::KeyboardModifiers modifiers) { Canvas_Wheel(delta, modifiers); });
+    auto* canvas = static_cast<CanvasPicture*>(Canvas);
     connect(canvas, &CanvasPicture::scrollKey, this, [this](int key) { Canvas_ScrollKey(key); });
 }
 
@@ -203,18 +190,9 @@ void FrmQuorvane::Canvas_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifier
     // Shift turns the wheel's up and down into left and right, as scroll areas do.
     if ((modifiers & Qt::ShiftModifier) && angleDelta.x() == 0)
         angleDelta = QPoint(angleDelta.y(), 0);
-    // Each notch scrolls as many tiles as the desktop's lines per notch; a touchpad's small
-    // turns add up until they make a tile.
-    const int lines = std::max(QApplication::wheelScrollLines(), 1);
-    auto turn = [&](ScrollBar* bar, int delta, int& rest) {
-        const int64_t eighths = int64_t(rest) + int64_t(delta) * lines;
-        const int64_t tiles = eighths / WheelNotch;
-        rest = int(eighths - tiles * WheelNotch);
-        // Turning away from the user scrolls towards the top or the left.
-        stepBar(bar, -tiles);
-    };
-    turn(CanvasHScroll, angleDelta.x(), mWheelRest.rx());
-    turn(CanvasVScroll, angleDelta.y(), mWheelRest.ry());
+    // A tile for each of the desktop's lines; the bars' change handlers move the view.
+    CanvasHScroll->turnWheel(angleDelta.x());
+    CanvasVScroll->turnWheel(angleDelta.y());
 }
 
 void FrmQuorvane::Canvas_ScrollKey(int key)
@@ -223,17 +201,17 @@ void FrmQuorvane::Canvas_ScrollKey(int key)
         return;
     switch (key) {
     case Qt::Key_Left:
-        return stepBar(CanvasHScroll, -CanvasHScroll->singleStep());
+        return CanvasHScroll->stepBy(-CanvasHScroll->singleStep());
     case Qt::Key_Right:
-        return stepBar(CanvasHScroll, CanvasHScroll->singleStep());
+        return CanvasHScroll->stepBy(CanvasHScroll->singleStep());
     case Qt::Key_Up:
-        return stepBar(CanvasVScroll, -CanvasVScroll->singleStep());
+        return CanvasVScroll->stepBy(-CanvasVScroll->singleStep());
     case Qt::Key_Down:
-        return stepBar(CanvasVScroll, CanvasVScroll->singleStep());
+        return CanvasVScroll->stepBy(CanvasVScroll->singleStep());
     case Qt::Key_PageUp:
-        return stepBar(CanvasVScroll, -CanvasVScroll->pageStep());
+        return CanvasVScroll->stepBy(-CanvasVScroll->pageStep());
     case Qt::Key_PageDown:
-        return stepBar(CanvasVScroll, CanvasVScroll->pageStep());
+        return CanvasVScroll->stepBy(CanvasVScroll->pageStep());
     default:
         return;
     }

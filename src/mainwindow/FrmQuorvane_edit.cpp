@@ -76,11 +76,13 @@ void FrmQuorvane::mnuEditSelectAll_Click()
 
 void FrmQuorvane::mnuEditFillMap_Click()
 {
-    if (!commandDocument())
+    const classTAMap* asked = commandDocument();
+    if (!asked)
         return;
-    if (ui::MsgBox("This action with overwrite the entire map.  Do you want to continue?",
-            ui::vbYesNo | ui::vbInformation, "Fill")
-        != ui::vbYes)
+    // The map is filled with the floating selection: without one there is nothing to ask.
+    if (!ConfirmFillMap(asked->OverlayArea.Usable,
+            QStringLiteral("There is nothing selected to fill the map with.  Select an area of "
+                           "the map, or paste a section, first.")))
         return;
     // The answer may have come after the map was closed.
     if (classTAMap* map = commandDocument())

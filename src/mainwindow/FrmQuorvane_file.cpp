@@ -48,6 +48,22 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
     return DialogAnswer { result.FileName, result.FilterIndex };
 }
 
+// The map file an export writes for the name chosen: "<name>.tnt", beside its "<name>.ota", so
+// that it opens again as a map. The settings or archive extension typed with a name is cut
+// first ("s5.ufo" gives "s5.tnt"); any other dot is part of the name ("v1.2" gives "v1.2.tnt").
+QString exportedMapPath(const QString& chosen)
+{
+    if (chosen.endsWith(QStringLiteral(".tnt"), Qt::CaseInsensitive))
+        return chosen;
+    const std::string name = chosen.toStdString();
+    for (const char* extension : { ".ota", ".ufo" }) {
+        const std::string cut = paths::withoutExtension(name, extension);
+        if (cut != name && !paths::nativeFileName(cut).empty())
+            return QString::fromStdString(cut) + ".tnt";
+    }
+    return chosen + (chosen.endsWith('.') ? "tnt" : ".tnt");
+}
+
 // When the archive map picker goes away without opening a map (cancelled, or the map could
 // not be read), the maps still open get their commands back.
 class PickerWatcher : public QObject
@@ -156,9 +172,15 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.FileName = QString::fromStdString(map->MapFilename);
     request.InitDir = InitFileSaveDir;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
-    if (!chosen
-        || !ui::MayReplace(chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"),
-            "Save Map As"))
+    if (!chosen)
+        return false;
+    if (const auto problem
+        = classTAMap::archiveNameProblem(SaveAsMapName(chosen->FileName.toStdString()))) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
+        return false;
+    }
+    if (!ui::MayReplace(
+            chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"), "Save Map As"))
         return false;
     InitFileSaveDir = paths::folderOf(chosen->FileName);
     LongCommand command("Saving map...");
@@ -177,7 +199,7 @@ void FrmQuorvane::mnuFileExportMap_Click()
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen)
         return;
-    const QString path = paths::withDefaultExtension(chosen->FileName, "tnt");
+    const QString path = exportedMapPath(chosen->FileName);
     if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
         return;
     LongCommand command("Saving map...");

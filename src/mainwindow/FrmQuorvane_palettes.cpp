@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,15 @@ void FrmQuorvane::connectPalettes()
     });
     connect(PicTilePalette, &PictureBox::mouseDown, this,
         [this](Qt::MouseButton, Qt::MouseButtons, QPointF pos) { PicTilePalette_MouseDown(pos); });
+    // The wheel over a palette scrolls its bar, as over the canvas, while it has one to show.
+    const std::pair<PictureBox*, ScrollBar*> scrolled[] = { { PicSections, ScrollSections },
+        { PicFeatures, ScrollFeatures }, { PicSpecial, ScrollSpecial },
+        { PicTilePalette, ScrollTiles } };
+    for (const auto& [picture, bar] : scrolled)
+        connect(picture, &PictureBox::wheelTurned, bar, [bar](QPoint angleDelta) {
+            if (!bar->isHidden())
+                bar->turnWheel(angleDelta.y());
+        });
 }
 
 void FrmQuorvane::connectSectionPalette()

@@ -131,6 +131,8 @@ void FrmQuorvane::loadGameFolders()
 
 void FrmQuorvane::SettingsSave()
 {
+    // One write of the file for all the keys, and one message when it fails.
+    ui::SettingsBatch written;
     const int state = storedState(windowState());
     // The place of a maximised or minimised window would not be the one it comes back to.
     if (state == 0)

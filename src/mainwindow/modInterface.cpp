@@ -8,6 +8,7 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
+#include "platform/ui/ui.h"
 #include "view/canvas_shapes.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"
@@ -90,6 +91,19 @@ void SwitchCommand(QAction* item, bool on)
 bool CommandSwitchedOn(const QAction* item)
 {
     return item && item->property("switchedOn").toBool();
+}
+
+bool ConfirmFillMap(bool Ready, const QString& Missing)
+{
+    const QString title = QStringLiteral("Fill");
+    if (!Ready) {
+        ui::MsgBox(Missing, ui::vbInformation, title);
+        return false;
+    }
+    return ui::MsgBox(QStringLiteral(
+                          "This action with overwrite the entire map.  Do you want to continue?"),
+               ui::vbYesNo | ui::vbInformation, title)
+        == ui::vbYes;
 }
 
 void EnableInterface(bool Enabled)
@@ -285,7 +299,7 @@ void ResizeMinimapWindow()
         return;
     }
     // The picture takes MiniSize x MiniSize; the window system adds its own title bar.
-    minimap.resize(MiniSize, MiniSize);
+    minimap.setFixedSize(MiniSize, MiniSize);
     if (classTAMap* map = currentDocument())
         map->MiniMapRefresh();
 }

@@ -25,6 +25,11 @@ constexpr int32_t NotDragging = 0x7FFFFFFF;
 // long operation runs (a command reached from its event pump waits for it).
 classTAMap* commandDocument();
 
+// The question before a Fill Map command overwrites the whole map, asked only when the command
+// has what it fills with (Ready); otherwise the user is told Missing instead. True when the
+// fill goes ahead.
+bool ConfirmFillMap(bool Ready, const QString& Missing);
+
 void EnableInterface(bool Enabled);
 void EnableBaseInterface();
 void ShowToolbox(bool Visible);

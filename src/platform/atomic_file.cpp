@@ -1,28 +1,73 @@
 // Writing a file beside its target and renaming it into place.
 #include "platform/atomic_file.h"
 
-#include "platform/hpi/file_target.h"
-
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
-AtomicFile::AtomicFile(const QString& path)
-    : mPath(path)
+namespace {
+
+QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString lostBytes(qint64 held, qint64 written)
 {
-    const hpi::FileTarget target = hpi::resolveFileTarget(QFile::encodeName(path).toStdString());
+    return QStringLiteral("only %1 of the %2 bytes written reached the file")
+        .arg(held)
+        .arg(written);
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const QString& path, LinkAtPath links)
+    : mPath(path)
+    , mReplaceLink(links == LinkAtPath::Replace)
+{
+    const hpi::FileTarget target
+        = hpi::resolveFileTarget(QFile::encodeName(path).toStdString(), links);
     if (!target.error.empty()) {
         fail(QString::fromStdString(target.error));
         return;
     }
     mTarget = QFile::decodeName(QByteArray::fromStdString(target.path));
-    mFile.setFileName(mTarget);
-    if (!mFile.open(QIODevice::WriteOnly))
-        fail(mFile.errorString());
+    if (mReplaceLink) {
+        openBeside();
+        return;
+    }
+    mSave.setFileName(mTarget);
+    if (!mSave.open(QIODevice::WriteOnly))
+        fail(mSave.errorString());
+}
+
+// Qt's save file would follow a link at the path, a dangling one too, so a file that is to
+// take a link's place is a temporary file of its own in the same folder.
+void AtomicFile::openBeside()
+{
+    const QFileInfo at(mTarget);
+    mBeside.setFileTemplate(at.path() + "/." + at.fileName() + ".XXXXXX");
+    if (!mBeside.open()) {
+        fail(mBeside.errorString());
+        return;
+    }
+    // Named at once, so that the rename at the end needs no more room than the bytes.
+    if (mBeside.fileName().isEmpty() || !QFileInfo::exists(mBeside.fileName())) {
+        fail(QStringLiteral("no file could be made beside it"));
+        return;
+    }
+    const QByteArray target = QFile::encodeName(mTarget);
+    ::fchmod(mBeside.handle(), hpi::newFileMode(target.toStdString(), LinkAtPath::Replace));
+}
+
+QFileDevice& AtomicFile::file()
+{
+    if (mReplaceLink)
+        return mBeside;
+    return mSave;
 }
 
 AtomicFile::~AtomicFile()
@@ -44,23 +89,23 @@ bool AtomicFile::write(const void* data, size_t size)
         return false;
     if (size == 0)
         return true;
-    const qint64 written = mFile.write(static_cast<const char*>(data), qint64(size));
-    if (written != qint64(size)) {
-        fail(mFile.errorString());
-        return false;
+    // A disk that takes a block only in part gives no reason for the rest; writing the rest
+    // again gets the system's reason (a full disk, a file too large).
+    const char* at = static_cast<const char*>(data);
+    for (qint64 left = qint64(size); left > 0;) {
+        const qint64 written = file().write(at, left);
+        if (written <= 0) {
+            fail(file().errorString() == QFile().errorString()
+                    ? lostBytes(mWritten, mWritten + left)
+                    : file().errorString());
+            return false;
+        }
+        mWritten += written;
+        at += written;
+        left -= written;
     }
-    mWritten += written;
     return true;
 }
-
-namespace {
-
-QString lostBytes(qint64 held, qint64 written)
-{
-    return QStringLiteral("only %1 of the %2 bytes written reached the file").arg(held).arg(written);
-}
-
-} // namespace
 
 WriteResult AtomicFile::finish()
 {
@@ -71,13 +116,14 @@ WriteResult AtomicFile::finish()
     // The file's last bytes wait in a buffer: a full disk refuses them here, and the commit
     // would not say so. A disk that took them only in part gives no reason; the second try
     // writes the rest or gets the system's reason.
-    if (!mFile.flush() && !mFile.flush()) {
-        const QString why = mFile.errorString();
-        return fail(why == QFile().errorString() ? lostBytes(mFile.size(), mWritten) : why);
+    QFileDevice& device = file();
+    if (!device.flush() && !device.flush()) {
+        const QString why = device.errorString();
+        return fail(why == QFile().errorString() ? lostBytes(device.size(), mWritten) : why);
     }
-    if (::fsync(mFile.handle()) != 0)
-        return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    if (const qint64 held = mFile.size(); held != mWritten)
+    if (::fsync(device.handle()) != 0)
+        return fail(systemReason());
+    if (const qint64 held = device.size(); held != mWritten)
         return fail(lostBytes(held, mWritten));
     mFinished = true;
     return {};
@@ -90,8 +136,19 @@ WriteResult AtomicFile::commit()
         return finished;
     }
     mDone = true;
-    if (!mFile.commit())
-        return fail(mFile.errorString());
+    if (mReplaceLink) {
+        // rename replaces the name it is given, never what a link there leads to.
+        const QByteArray beside = QFile::encodeName(mBeside.fileName());
+        mBeside.close();
+        if (::rename(beside.constData(), QFile::encodeName(mTarget).constData()) != 0) {
+            const QString why = systemReason();
+            mBeside.remove();
+            return fail(why);
+        }
+        mBeside.setAutoRemove(false);
+    } else if (!mSave.commit()) {
+        return fail(mSave.errorString());
+    }
     if (const qint64 held = QFileInfo(mTarget).size(); held != mWritten)
         return fail(lostBytes(held, mWritten));
     return {};
@@ -100,10 +157,14 @@ WriteResult AtomicFile::commit()
 void AtomicFile::cancel()
 {
     mDone = true;
-    if (!mFile.isOpen())
+    if (mReplaceLink) {
+        mBeside.remove();
         return;
-    mFile.cancelWriting();
-    mFile.commit(); // after cancelWriting this only removes the file beside the target
+    }
+    if (!mSave.isOpen())
+        return;
+    mSave.cancelWriting();
+    mSave.commit(); // after cancelWriting this only removes the file beside the target
 }
 
 WriteResult AtomicFile::commitTogether(std::initializer_list<AtomicFile*> files)
@@ -122,16 +183,18 @@ WriteResult AtomicFile::commitTogether(std::initializer_list<AtomicFile*> files)
     return {};
 }
 
-WriteResult writeFileAtomically(const QString& path, std::span<const uint8_t> bytes)
+WriteResult writeFileAtomically(
+    const QString& path, std::span<const uint8_t> bytes, AtomicFile::LinkAtPath links)
 {
-    AtomicFile file(path);
+    AtomicFile file(path, links);
     file.write(bytes);
     return file.commit();
 }
 
-WriteResult writeFileAtomically(const QString& path, std::string_view bytes)
+WriteResult writeFileAtomically(
+    const QString& path, std::string_view bytes, AtomicFile::LinkAtPath links)
 {
-    AtomicFile file(path);
+    AtomicFile file(path, links);
     file.write(bytes);
     return file.commit();
 }

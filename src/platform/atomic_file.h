@@ -2,8 +2,11 @@
 // here. The new bytes go to a file beside the target, which replaces it only once complete.
 #pragma once
 
+#include "platform/hpi/file_target.h"
+
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -23,14 +26,16 @@ struct WriteResult
 
 // One file being written beside its target. Writes after the first failure do nothing, and
 // commit reports that failure; a file destroyed before its commit leaves the target as it was.
-// The target is refused when it may not be replaced (a folder, a read-only file), and a
-// symbolic link is written through to its file, as the archive writer does. Everything the
+// The target is refused when it may not be replaced (a folder, a read-only file). A symbolic
+// link at the path is written through to its file, as the archive writer does, unless the
+// writer asks for the new file to take the link's place. Everything the
 // program checks before a file replaces its target (every byte on the disk, none lost) is
 // checked in finish(), so that all save paths check alike.
 class AtomicFile
 {
 public:
-    explicit AtomicFile(const QString& path);
+    using LinkAtPath = hpi::LinkAtPath;
+    explicit AtomicFile(const QString& path, LinkAtPath links = LinkAtPath::WriteThrough);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
@@ -57,11 +62,15 @@ public:
     static WriteResult commitTogether(std::initializer_list<AtomicFile*> files);
 
 private:
+    void openBeside();
+    QFileDevice& file();
     WriteResult fail(const QString& why);
 
     QString mPath;
-    QString mTarget; // where the path's links lead
-    QSaveFile mFile;
+    QString mTarget; // where the path's links lead, or the path when a link is replaced
+    bool mReplaceLink = false;
+    QSaveFile mSave; // written through links
+    QTemporaryFile mBeside; // renamed over the path itself, a link included
     qint64 mWritten = 0;
     QString mReason;
     bool mFinished = false;
@@ -69,5 +78,7 @@ private:
 };
 
 // The whole of bytes as the file at path, through an AtomicFile.
-WriteResult writeFileAtomically(const QString& path, std::span<const uint8_t> bytes);
-WriteResult writeFileAtomically(const QString& path, std::string_view bytes);
+WriteResult writeFileAtomically(const QString& path, std::span<const uint8_t> bytes,
+    AtomicFile::LinkAtPath links = AtomicFile::LinkAtPath::WriteThrough);
+WriteResult writeFileAtomically(const QString& path, std::string_view bytes,
+    AtomicFile::LinkAtPath links = AtomicFile::LinkAtPath::WriteThrough);

@@ -86,6 +86,19 @@ std::string toCp1252(const QString& s)
     return out;
 }
 
+QString firstOutsideCp1252(const QString& s)
+{
+    const auto& rev = reverseTable();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF) || rev.count(c))
+            continue;
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+        return s.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
+
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 

@@ -21,6 +21,9 @@ int64_t vbInt(double value);
 // the control characters of the same number, so every byte survives a round trip.
 QString fromCp1252(std::string_view bytes);
 std::string toCp1252(const QString& text);
+// The first character of text that Windows-1252 has no byte for, whole (both halves of one
+// outside the basic plane); empty when it has a byte for every one.
+QString firstOutsideCp1252(const QString& text);
 
 char asciiLower(char c);
 char asciiUpper(char c);

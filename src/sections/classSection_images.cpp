@@ -182,9 +182,9 @@ bool classSection::ExportHeight(const QString& Filename) const
         : WriteResult::failed(QStringLiteral("the section holds no heights to draw"));
     if (written)
         return true;
-    ui::MsgBox(ui::WithReason(
+    ui::MsgBox(ui::WithFileReason(
                    QStringLiteral("There was an error exporting the heightmap for this section."),
-                   written.reason),
+                   Filename, written.reason),
         ui::vbExclamation, QStringLiteral("Export Heightmap"));
     return false;
 }

@@ -87,9 +87,13 @@ void classSectionCategory::mayBeBlank(int32_t Section)
     mBlankFrom = std::min(mBlankFrom, size_t(Section));
 }
 
-void classSectionCategory::AddSection(
-    const std::string& HPI, const std::string& Filename, const std::string& Section)
+void classSectionCategory::AddSection(const std::string& HPI, const std::string& Filename,
+    const std::string& Section, SectionFiling Filing)
 {
+    if (Filing == SectionFiling::NewNamesOnly
+        && std::any_of(Sections.begin(), Sections.end(),
+            [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); }))
+        return;
     classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
     slot.Initialize();
     slot.Name = Section;
@@ -138,10 +142,10 @@ void classSectionWorld::Initialize()
 }
 
 void classSectionWorld::AddSection(
-    const std::string& HPI, const std::string& Filename, std::string Buffer)
+    const std::string& HPI, const std::string& Filename, std::string Buffer, SectionFiling Filing)
 {
     const std::string category = SplitFirstFolder(Buffer);
-    folderSlot(Categories, category).AddSection(HPI, Filename, Buffer);
+    folderSlot(Categories, category).AddSection(HPI, Filename, Buffer, Filing);
 }
 
 int32_t classSectionWorld::AddCategory(const std::string& Category)
@@ -207,7 +211,8 @@ void classSections::Initialize()
     Worlds.assign(1, std::make_shared<classSectionWorld>());
 }
 
-void classSections::AddSection(const std::string& HPI, const std::string& Filename)
+void classSections::AddSection(
+    const std::string& HPI, const std::string& Filename, SectionFiling Filing)
 {
     if (mFrozen)
         return;
@@ -215,7 +220,7 @@ void classSections::AddSection(const std::string& HPI, const std::string& Filena
     if (text::startsWithIgnoreCase(rest, "sections\\"))
         rest.erase(0, 9);
     const std::string worldName = SplitFirstFolder(rest);
-    folderSlot(Worlds, worldName).AddSection(HPI, Filename, rest);
+    folderSlot(Worlds, worldName).AddSection(HPI, Filename, rest, Filing);
 }
 
 int32_t classSections::AddWorld(const std::string& World)

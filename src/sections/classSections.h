@@ -20,6 +20,11 @@
 // be the palette's choice or a map's floating selection. A library section's name changes only
 // through its category, which keeps track of where its blank slots may be.
 
+// How an archive member is filed: as a section of its own whatever its name (the game's
+// archives, where two archives may bring a file of the same name), or only when its category
+// holds no section of that name yet, letter case aside (an archive imported into the library).
+enum class SectionFiling { EveryMember, NewNamesOnly };
+
 // The sections of one category.
 class classSectionCategory
 {
@@ -30,9 +35,10 @@ public:
 
     void Initialize();
     // Files one archive member as a section of its own in the first blank slot (spaces count
-    // as blank), else a new one. Nothing is read from the archive.
-    void AddSection(
-        const std::string& HPI, const std::string& Filename, const std::string& Section);
+    // as blank), else a new one, unless Filing refuses its name. Nothing is read from the
+    // archive.
+    void AddSection(const std::string& HPI, const std::string& Filename, const std::string& Section,
+        SectionFiling Filing = SectionFiling::EveryMember);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
@@ -83,7 +89,8 @@ public:
 
     void Initialize();
     // Path walk one level down: Buffer is the member path below the world folder.
-    void AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer);
+    void AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer,
+        SectionFiling Filing = SectionFiling::EveryMember);
     // A new category in the first slot whose name is empty, else a new slot; its index.
     int32_t AddCategory(const std::string& Category);
     void RemoveCategory(int32_t Category);
@@ -139,7 +146,8 @@ public:
     // One blank world holding one blank category holding one blank section.
     void Initialize();
     // Files one archive member under its world and category folders.
-    void AddSection(const std::string& HPI, const std::string& Filename);
+    void AddSection(const std::string& HPI, const std::string& Filename,
+        SectionFiling Filing = SectionFiling::EveryMember);
     int32_t AddWorld(const std::string& World);
     // That world's AddCategory; -1 when World names no slot.
     int32_t AddCategory(const std::string& Category, int32_t World);

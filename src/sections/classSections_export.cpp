@@ -1,6 +1,7 @@
 // Writing one world of the section library as a new game archive of SCT members.
 #include "sections/classSections.h"
 
+#include "document/modMisc.h"
 #include "document/modTAMap.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
@@ -30,9 +31,10 @@ ExportResult failed(const QString& description) { return { ExportResult::Failed,
 
 QString shown(const std::string& name) { return text::fromCp1252(name); }
 
-bool holdsSeparator(const std::string& name)
+// Why a name cannot stand in a member path, for the end of a message; empty when it can.
+QString nameProblem(const std::string& name)
 {
-    return name.find_first_of("\\/") != std::string::npos;
+    return QString::fromStdString(memberNameProblem(name));
 }
 
 // A section that holds its data is written as it is in memory, so that edits made while it
@@ -80,9 +82,8 @@ std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QStr
 {
     problem.clear();
     std::vector<std::string> paths;
-    if (holdsSeparator(world.Name)) {
-        problem
-            = QStringLiteral("The world name \"%1\" holds \"\\\" or \"/\".").arg(shown(world.Name));
+    if (const QString why = nameProblem(world.Name); !why.isEmpty()) {
+        problem = QStringLiteral("The world name \"%1\" %2.").arg(shown(world.Name), why);
         return paths;
     }
     std::set<std::string> taken;
@@ -90,17 +91,18 @@ std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QStr
     for (const auto& category : world.categories()) {
         if (category->Name.empty())
             continue;
-        if (holdsSeparator(category->Name)) {
-            problem = QStringLiteral("The category name \"%1\" in %2 holds \"\\\" or \"/\".")
-                          .arg(shown(category->Name), shown(world.Name));
+        if (const QString why = nameProblem(category->Name); !why.isEmpty()) {
+            problem = QStringLiteral("The category name \"%1\" in %2 %3.")
+                          .arg(shown(category->Name), shown(world.Name), why);
             return paths;
         }
         for (const auto& section : category->sections()) {
             if (section->Name.empty())
                 continue;
-            if (holdsSeparator(section->Name)) {
-                problem = QStringLiteral("The section name \"%1\" in %2, %3 holds \"\\\" or \"/\".")
-                              .arg(shown(section->Name), shown(world.Name), shown(category->Name));
+            if (const QString why = nameProblem(section->Name); !why.isEmpty()) {
+                problem
+                    = QStringLiteral("The section name \"%1\" in %2, %3 %4.")
+                          .arg(shown(section->Name), shown(world.Name), shown(category->Name), why);
                 return paths;
             }
             std::string path
@@ -182,8 +184,10 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
     progress.Update(0, 1);
     progress.show();
     progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
-    if (hpi::HPIPackArchive(pack, 2) == 0)
-        return QString();
+    hpi::PackError why;
+    if (hpi::HPIPackArchive(pack, 2, &why) == 0)
+        return ui::WithReason(QStringLiteral("The archive %1 could not be written.").arg(Filename),
+            QString::fromStdString(why.reason));
     world.ClearBuffer();
     return std::nullopt;
 }

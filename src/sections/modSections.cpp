@@ -17,7 +17,9 @@ namespace {
 
 bool filingSections = false;
 
-// Files the index's sections; with onlyArchive, only those of that archive.
+// Files the index's sections; with onlyArchive, only those of that archive whose names their
+// categories do not hold yet, so that a tileset exported from a world and imported again adds
+// nothing twice.
 void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard filing(filingSections);
@@ -39,7 +41,8 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
         if (onlyArchive && archive != *onlyArchive)
             continue;
         if (!IsBlank(archive) && !IsBlank(member))
-            SectionLibrary.AddSection(archive, member);
+            SectionLibrary.AddSection(archive, member,
+                onlyArchive ? SectionFiling::NewNamesOnly : SectionFiling::EveryMember);
     }
 }
 
@@ -66,6 +69,9 @@ void ImportSectionTileset()
                        "*.ufo"));
     if (chosen.isEmpty())
         return;
+    // The index walk and the palette's loading let events run: what is started meanwhile
+    // waits, so the index is not rebuilt under the walk.
+    ui::OperationGuard importing;
     ui::BusyPointer busy;
     StartupFinished = true;
     const std::string archive = chosen.toStdString();

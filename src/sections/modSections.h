@@ -11,9 +11,10 @@ void LoadSectionLibrary(const StartupUpdate& update = {});
 // each item before it is filed while start-up is not finished. A call made while one runs (from
 // its event pump) does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
-// Files the sections of the index's sections group that come from that one archive.
+// Files the sections of the index's sections group that come from that one archive, except
+// those whose category already holds a section of the same name.
 void AddSectionsFromArchive(const std::string& archive);
 // Sections > Import HPI Tileset: asks for an archive, indexes it ahead of the archives indexed
 // before, files its sections into the library (which keeps what it had) and rebuilds the
-// palette's tabs.
+// palette's tabs. Refused while a long operation runs, and one itself while it runs.
 void ImportSectionTileset();

@@ -31,8 +31,9 @@ std::optional<QString> sectionNameProblem(const classSections& library, int32_t 
     const QString shown = text::fromCp1252(Name);
     if (IsBlank(Name))
         return QStringLiteral("A %1 name cannot be empty.").arg(kind);
-    if (Name.find_first_of("\\/") != std::string::npos)
-        return QStringLiteral("The %1 name \"%2\" holds \"\\\" or \"/\".").arg(kind, shown);
+    if (const std::string why = memberNameProblem(Name); !why.empty())
+        return QStringLiteral("The %1 name \"%2\" %3.")
+            .arg(kind, shown, QString::fromStdString(why));
     const classSectionWorld* world = slotAt(library.worlds(), World);
     if (!world)
         return std::nullopt;

@@ -10,8 +10,9 @@
 class classSections;
 
 // Why Name cannot be given to the item the slots name (World alone a world, with Category a
-// category, with Section too a section): empty, holding "\" or "/" (it becomes a folder or
-// file of an archive member path), or the name of another item beside it, ignoring case.
+// category, with Section too a section): empty, one that cannot be a folder or file of an
+// archive member path (holding "\" or "/", or ".."), or the name of another item beside it,
+// ignoring case.
 // Nothing when the name is fine.
 std::optional<QString> sectionNameProblem(const classSections& library, int32_t World,
     int32_t Category, int32_t Section, const std::string& Name);

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -49,17 +49,15 @@ public:
 
     uint8_t of(const uint8_t* tile) const
     {
-        // Eight pixels read at once and taken apart, with two sums running side by side.
-        uint64_t even = 0, odd = 0;
-        for (size_t p = 0; p < 1024; p += 8) {
-            uint64_t eight;
-            std::memcpy(&eight, tile + p, sizeof eight);
-            for (int k = 0; k < 64; k += 16) {
-                even += mPacked[(eight >> k) & 255];
-                odd += mPacked[(eight >> (k + 8)) & 255];
-            }
+        // Four sums running side by side, one per pixel of four.
+        uint64_t first = 0, second = 0, third = 0, fourth = 0;
+        for (size_t p = 0; p < 1024; p += 4) {
+            first += mPacked[tile[p]];
+            second += mPacked[tile[p + 1]];
+            third += mPacked[tile[p + 2]];
+            fourth += mPacked[tile[p + 3]];
         }
-        const uint64_t sum = even + odd;
+        const uint64_t sum = first + second + third + fourth;
         const uint32_t mask = (1u << 21) - 1;
         return nearest(averageOf1024(uint32_t(sum) & mask),
             averageOf1024(uint32_t(sum >> 21) & mask), averageOf1024(uint32_t(sum >> 42) & mask));
@@ -101,19 +99,67 @@ public:
         mShown = 0;
         mWindow.Update(0, 1);
     }
-    void step(int64_t value, int64_t max)
+    // True when the window was told, and so window events ran.
+    bool step(int64_t value, int64_t max)
     {
         const int64_t percent = max > 0 ? value * 100 / max : 100;
         if (percent == mShown)
-            return;
+            return false;
         mShown = percent;
         mWindow.Update(int32_t(percent), 100);
+        return true;
     }
 
 private:
     ProgressSink& mWindow;
     int64_t mShown = 0;
 };
+
+// The map's tile numbers and graphics as they stood when the picture began. They are read in
+// place while window events run; the canvas stays live under the progress window, so a click
+// may still grow or empty them, and the picture then ends where it stands rather than read
+// arrays that have moved.
+class ArraysInPlace
+{
+public:
+    ArraysInPlace(const std::vector<int32_t>& tileMap, const std::vector<uint8_t>& graphics)
+        : mTileMap(tileMap)
+        , mGraphics(graphics)
+        , mTileMapData(tileMap.data())
+        , mGraphicsData(graphics.data())
+        , mTileMapSize(tileMap.size())
+        , mGraphicsSize(graphics.size())
+    { }
+    bool unchanged() const
+    {
+        return mTileMap.data() == mTileMapData && mTileMap.size() == mTileMapSize
+            && mGraphics.data() == mGraphicsData && mGraphics.size() == mGraphicsSize;
+    }
+
+private:
+    const std::vector<int32_t>& mTileMap;
+    const std::vector<uint8_t>& mGraphics;
+    const int32_t* mTileMapData;
+    const uint8_t* mGraphicsData;
+    size_t mTileMapSize;
+    size_t mGraphicsSize;
+};
+
+// One palette index per tile of graphics; empty when the arrays changed under the bar.
+std::optional<std::vector<uint8_t>> tileColorTable(
+    const std::vector<uint8_t>& graphics, const ArraysInPlace& arrays, ProgressSteps& progress)
+{
+    const TileColors colors;
+    const size_t tiles = graphics.size() / 1024;
+    std::vector<uint8_t> table(tiles);
+    const int64_t last = std::max<int64_t>(int64_t(tiles) - 1, 1);
+    for (size_t k = 0; k < tiles; ++k) {
+        table[k] = colors.of(graphics.data() + k * 1024);
+        if (progress.step(int64_t(k), last) && !arrays.unchanged())
+            return std::nullopt;
+    }
+    return table;
+}
 
 } // namespace
 
@@ -164,7 +210,8 @@ bool classMinimap::sampleTiles(std::span<const int32_t> MapData, Sample&& sample
             if (x >= float(TNTMapWidth))
                 x = float(TNTMapWidth - 1);
         }
-        rowDone(i);
+        if (!rowDone(i))
+            return false;
         y = float(y + stepY);
         if (y >= float(TNTMapHeight))
             y = float(TNTMapHeight - 1);
@@ -186,45 +233,41 @@ void classMinimap::MiniMapGenerateDraft(
             MiniMapData[to] = TileData[pixel];
             return true;
         },
-        [](int32_t) {});
+        [](int32_t) { return true; });
     MiniMapRefresh();
 }
 
 void classMinimap::MiniMapGenerateFinal(
-    std::span<const int32_t> MapData, std::span<const uint8_t> TileData)
+    const std::vector<int32_t>& MapData, const std::vector<uint8_t>& TileData)
 {
     // A second run started from a click while this one lets events run would write over it.
     if (ui::OperationRunning())
         return;
     ui::OperationGuard guard;
     ui::BusyPointer busy;
-    // Window events run from here on: the map's own arrays may change under a copy kept apart.
-    const std::vector<int32_t> tileMap(MapData.begin(), MapData.end());
-    const std::vector<uint8_t> graphics(TileData.begin(), TileData.end());
     ProgressSession session("Generating...", "Creating Minimap");
     ProgressSteps progress(session.window());
     MiniMapCalculateDimensions();
     std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
 
     progress.phase("Creating average tile color table...");
-    const TileColors colors;
-    const size_t tiles = graphics.size() / 1024;
-    std::vector<uint8_t> table(tiles);
-    for (size_t k = 0; k < tiles; ++k) {
-        table[k] = colors.of(graphics.data() + k * 1024);
-        progress.step(int64_t(k), std::max<int64_t>(int64_t(tiles) - 1, 1));
+    const ArraysInPlace arrays(MapData, TileData);
+    const std::optional<std::vector<uint8_t>> table = tileColorTable(TileData, arrays, progress);
+    if (table) {
+        progress.phase("Generating Minimap...");
+        if (arrays.unchanged())
+            sampleTiles(
+                MapData,
+                [&](size_t to, size_t tile, size_t, size_t) {
+                    if (tile >= table->size())
+                        return false;
+                    MiniMapData[to] = (*table)[tile];
+                    return true;
+                },
+                [&](int32_t row) {
+                    return !progress.step(row + 1, MiniMapHeight) || arrays.unchanged();
+                });
     }
-
-    progress.phase("Generating Minimap...");
-    sampleTiles(
-        tileMap,
-        [&](size_t to, size_t tile, size_t, size_t) {
-            if (tile >= table.size())
-                return false;
-            MiniMapData[to] = table[tile];
-            return true;
-        },
-        [&](int32_t row) { progress.step(row + 1, MiniMapHeight); });
     MiniMapRefresh();
 }
 

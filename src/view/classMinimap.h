@@ -61,9 +61,11 @@ public:
     // buffer holds index 100. Stops at a tile number that lies outside the tile graphics.
     void MiniMapGenerateDraft(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
     // Each tile reduced to the palette colour nearest its average, sampled over the playable
-    // area as the draft samples it, under the progress window. Works on a copy of the tiles and
-    // holds off the map commands meanwhile, since window events run.
-    void MiniMapGenerateFinal(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
+    // area as the draft samples it, under the progress window. Reads the map's own arrays and
+    // holds off the map commands meanwhile, since window events run; arrays that grow, shrink
+    // or move all the same end the picture where it stands.
+    void MiniMapGenerateFinal(
+        const std::vector<int32_t>& MapData, const std::vector<uint8_t>& TileData);
     // Dots around the start positions (map pixels, entries 1..10) on the shown picture only.
     void MinimapDrawStartingLocations(
         const std::array<int32_t, 11>& PlayerPosX, const std::array<int32_t, 11>& PlayerPosY);
@@ -98,8 +100,8 @@ public:
 private:
     // Calls sample(buffer index, tile number, x, y in the tile) for each picture pixel, row by
     // row, stepping over the playable area in fractional steps, and rowDone(row) after each
-    // row; stops at a tile position outside MapData or when sample returns false. False when
-    // stopped.
+    // row; stops at a tile position outside MapData or when sample or rowDone returns false.
+    // False when stopped.
     template <class Sample, class RowDone>
     bool sampleTiles(std::span<const int32_t> MapData, Sample&& sample, RowDone&& rowDone);
     // Sizes the view rectangle; its width and height less one pixel, as last computed.

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWheelEvent>
 
 CanvasPicture::CanvasPicture(QWidget* parent)
     : PictureBox(parent)
@@ -16,17 +15,23 @@ CanvasPicture::CanvasPicture(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void CanvasPicture::paintAgain(const QRegion& area)
+{
+    QRegion stale = area.intersected(rect());
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && control->isVisible())
+            stale -= control->geometry();
+    }
+    if (!stale.isEmpty())
+        update(stale);
+}
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // Only the region asked for: a moved outline repaints its own pixels, not the map.
     PaintCanvas(painter, image(), event->region());
-}
-
-void CanvasPicture::wheelEvent(QWheelEvent* event)
-{
-    emit wheelTurned(event->angleDelta(), event->modifiers());
-    event->accept();
 }
 
 void CanvasPicture::keyPressEvent(QKeyEvent* event)

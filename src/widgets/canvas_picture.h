@@ -4,8 +4,6 @@
 
 #include "widgets/controls.h"
 
-#include <QPoint>
-
 class CanvasPicture : public PictureBox
 {
     Q_OBJECT
@@ -13,13 +11,15 @@ class CanvasPicture : public PictureBox
 public:
     explicit CanvasPicture(QWidget* parent = nullptr);
 
+    // Paints the area again, but not where the canvas's scroll bars and corner box cover it:
+    // they keep their pixels unless they changed themselves.
+    void paintAgain(const QRegion& area) override;
+
 signals:
-    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
     // An arrow key, Page Up or Page Down.
     void scrollKey(int key);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,13 +1,18 @@
 // Small controls of the editor's windows.
 #include "widgets/controls.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOption>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
@@ -43,19 +48,71 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 void PictureBox::resizeEvent(QResizeEvent*) { fitImage(); }
 
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PictureBox::wheelTurned))) {
+        event->ignore();
+        return;
+    }
+    emit wheelTurned(event->angleDelta(), event->modifiers());
+    event->accept();
+}
+
+void PictureBox::paintAgain(const QRegion& area) { update(area); }
+
+namespace {
+
+// Keeps a picture box's pixel memory alive for every image that lies over it.
+void releaseStore(void* store) { delete static_cast<QImage*>(store); }
+
+// The size a box's pixel memory is made for when it must be made anew: a quarter more than the
+// box, as far as its screen reaches, so that the steps of a window being maximised find room.
+QSize roomFor(QSize wanted, const QScreen* screen)
+{
+    QSize room(wanted.width() + wanted.width() / 4, wanted.height() + wanted.height() / 4);
+    if (screen)
+        room = room.boundedTo(screen->size());
+    return room.expandedTo(wanted);
+}
+
+// The w x h block of picture at (x, y), over the same pixels.
+QImage block(QImage& picture, int x, int y, int w, int h)
+{
+    return QImage(
+        picture.scanLine(y) + qsizetype(x) * 4, w, h, picture.bytesPerLine(), picture.format());
+}
+
+} // namespace
+
 void PictureBox::fitImage()
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (mImage.size() == wanted)
         return;
+    // New memory when the box grows past its memory, or shrinks far below it for good (the
+    // size a box has before its window is laid out), or when someone else holds a copy of the
+    // drawing, which keeps its pixels.
+    const bool shared = !mImage.isNull() && !mImage.isDetached();
+    const bool tooSmall = mStore.width() < wanted.width() || mStore.height() < wanted.height();
+    const bool farTooLarge
+        = int64_t(wanted.width()) * wanted.height() * 4 < int64_t(mStore.width()) * mStore.height();
+    const QImage old = mImage;
+    if (shared || tooSmall || farTooLarge)
+        mStore = QImage(roomFor(wanted, screen()), QImage::Format_RGB32);
+    mImage = QImage(const_cast<uchar*>(mStore.constBits()), wanted.width(), wanted.height(),
+        mStore.bytesPerLine(), QImage::Format_RGB32, releaseStore, new QImage(mStore));
     // The drawing is kept where it fits; new room takes the background colour.
-    QImage grown(wanted, QImage::Format_RGB32);
-    grown.fill(mBackColor);
-    if (!mImage.isNull()) {
-        QPainter painter(&grown);
-        painter.drawImage(0, 0, mImage);
+    const QSize kept = old.isNull() ? QSize(0, 0) : old.size().boundedTo(wanted);
+    if (!old.isNull() && old.constBits() != mImage.constBits()) {
+        QPainter painter(&mImage);
+        painter.drawImage(0, 0, old);
     }
-    mImage = grown;
+    if (kept.width() < wanted.width())
+        block(mImage, kept.width(), 0, wanted.width() - kept.width(), kept.height())
+            .fill(mBackColor);
+    if (kept.height() < wanted.height())
+        block(mImage, 0, kept.height(), wanted.width(), wanted.height() - kept.height())
+            .fill(mBackColor);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
@@ -113,6 +170,26 @@ bool ScrollBar::setValueChecked(int value)
     return true;
 }
 
+void ScrollBar::stepBy(int64_t steps)
+{
+    if (steps == 0)
+        return;
+    setValue(int(std::clamp<int64_t>(int64_t(value()) + steps, minimum(), maximum())));
+}
+
+void ScrollBar::turnWheel(int angleDelta) { stepBy(-mWheel.take(angleDelta)); }
+
+int64_t WheelSteps::take(int angleDelta)
+{
+    // A wheel's notch, in eighths of a degree.
+    constexpr int Notch = 120;
+    const int lines = std::max(QApplication::wheelScrollLines(), 1);
+    const int64_t eighths = int64_t(mRest) + int64_t(angleDelta) * lines;
+    const int64_t steps = eighths / Notch;
+    mRest = int(eighths - steps * Notch);
+    return steps;
+}
+
 Slider::Slider(Qt::Orientation orientation, QWidget* parent)
     : QSlider(orientation, parent)
 {
@@ -132,6 +209,8 @@ TabStrip::TabStrip(QWidget* parent)
     : QWidget(parent)
     , mBar(new QTabBar(this))
 {
+    // A layout gives the row its height and no more; a strip placed by hand keeps its own.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     mBar->setDrawBase(false);
     mBar->setUsesScrollButtons(true);
     // Keyboard focus stays with the palettes and the canvas.
@@ -153,6 +232,7 @@ void TabStrip::Clear()
     while (mBar->count() > 0)
         mBar->removeTab(mBar->count() - 1);
     mQuiet = false;
+    updateGeometry();
 }
 
 void TabStrip::Add(const QString& key, const QString& caption)
@@ -161,6 +241,7 @@ void TabStrip::Add(const QString& key, const QString& caption)
     int index = mBar->addTab(caption);
     mBar->setTabData(index, key);
     mQuiet = false;
+    updateGeometry();
 }
 
 QString TabStrip::keyAt(int index) const { return mBar->tabData(index).toString(); }
@@ -212,10 +293,16 @@ int TabStrip::rowHeight() const
     return mRowHeight;
 }
 
+QSize TabStrip::sizeHint() const { return { mBar->sizeHint().width(), rowHeight() }; }
+
+QSize TabStrip::minimumSizeHint() const { return { mBar->minimumSizeHint().width(), rowHeight() }; }
+
 void TabStrip::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         mRowHeight = 0;
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

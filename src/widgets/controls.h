@@ -4,13 +4,20 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QWidget>
 
+#include <cstdint>
+
 // A panel that keeps what was drawn on it in an image of its own size and paints it back.
-// Mouse presses, moves and releases are reported with the position in pixels.
+// Mouse presses, moves and releases are reported with the position in pixels; the wheel is
+// reported while someone listens, and otherwise goes on to the panel's parent. The image lies
+// over pixel memory with room to spare: a box made smaller and larger again, or a little larger
+// than it was, keeps its memory.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -20,6 +27,10 @@ public:
 
     // The retained drawing, as large as the box.
     QImage& image();
+    // The retained drawing changed within area: it is painted again.
+    void pictureChanged(const QRect& area) { paintAgain(QRegion(area)); }
+    // Paints the area of the box again.
+    virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.
     void Cls();
     void setBackColor(const QColor& color);
@@ -31,10 +42,12 @@ signals:
     void mouseUp(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
     // After the second press of a double click, which is reported as a press too.
     void dblClick();
+    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -43,6 +56,8 @@ protected:
 private:
     void fitImage();
 
+    // The pixel memory, at least as large as the box; mImage lies over its top-left part.
+    QImage mStore;
     QImage mImage;
     QColor mBackColor;
 };
@@ -65,6 +80,19 @@ private:
     int mX1 = 0, mX2 = 0, mY = 0;
 };
 
+// Turns a wheel's turns, in the eighths of a degree the wheel reports, into whole steps: each
+// notch is as many steps as the desktop's lines per notch, and a touchpad's small turns add up
+// until they make a step.
+class WheelSteps
+{
+public:
+    // The whole steps of this turn, positive for a turn away from the user; the rest is kept.
+    int64_t take(int angleDelta);
+
+private:
+    int mRest = 0;
+};
+
 // A scroll bar whose value is set only when it lies within the range; otherwise the position
 // stays (Qt's own bar would clamp it).
 class ScrollBar : public QScrollBar
@@ -73,6 +101,14 @@ public:
     explicit ScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
     // False, with the value unchanged, when value lies outside minimum..maximum.
     bool setValueChecked(int value);
+    // Moves the value by steps (negative towards the minimum), held within the range.
+    void stepBy(int64_t steps);
+    // A wheel turned over what the bar scrolls: a turn away from the user scrolls towards the
+    // minimum, by the desktop's lines per notch.
+    void turnWheel(int angleDelta);
+
+private:
+    WheelSteps mWheel;
 };
 
 // A slider with the three events the editor's handlers use: Scroll while its thumb is dragged
@@ -97,7 +133,7 @@ protected:
 // A tab strip whose tabs carry keys. Filling it raises nothing; a selection made from code
 // raises Click exactly once, also when the tab was already selected, and so does a user's
 // click on any tab. The row of tabs lies along its top; below the row, a strip taller than it
-// frames what is placed over it.
+// frames what is placed over it. In a layout it asks for the row alone, at its full height.
 class TabStrip : public QWidget
 {
     Q_OBJECT
@@ -122,6 +158,9 @@ public:
     // The height of the row of tabs.
     int rowHeight() const;
     QTabBar* tabBar() const { return mBar; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void Click();

@@ -85,6 +85,11 @@ NumberBox::NumberBox(
     layout->setSpacing(1);
     layout->addWidget(mBox, 1);
     layout->addWidget(mUpDown);
+    // Any text in the box, typed or written for the up-down, ends a loaded blank.
+    connect(mBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            mBlankAsLoaded = false;
+    });
     connect(mUpDown, &UpDown::Change, this, [this](int32_t v) {
         writeBox();
         emit Change(v);
@@ -105,7 +110,20 @@ void NumberBox::setText(const QString& text) { mBox->setText(text); }
 
 void NumberBox::clamp()
 {
+    if (mBlankAsLoaded)
+        return;
     setValue(clampedBoxNumber(mBox->text(), mUpDown->minimum(), mUpDown->maximum()));
+}
+
+void NumberBox::load(const QString& stored)
+{
+    if (!stored.trimmed().isEmpty()) {
+        mBlankAsLoaded = false;
+        setValue(clampedBoxNumber(stored, mUpDown->minimum(), mUpDown->maximum()));
+        return;
+    }
+    mBox->setText(stored);
+    mBlankAsLoaded = true;
 }
 
 void NumberBox::setDigitsOnly()

@@ -48,7 +48,7 @@ private:
 // A text box with its up-down beside it. When the box loses the focus, or clamp() runs, the
 // box's number is clamped into the up-down's range and becomes its value; every change of the
 // value is written back into the box, and so is a clamp that leaves the value where it was, so
-// the box always shows what the up-down holds.
+// the box always shows what the up-down holds; only a blank value loaded into it shows as blank.
 class NumberBox : public QWidget
 {
     Q_OBJECT
@@ -64,8 +64,14 @@ public:
     // The box's text, as typed or loaded; no clamp.
     QString text() const;
     void setText(const QString& text);
-    // Clamps the box's number into the range, sets the up-down and rewrites the box.
+    // Clamps the box's number into the range, sets the up-down and rewrites the box; a box that
+    // still holds the blank it was loaded with is left alone.
     void clamp();
+    // Shows a stored value: its number clamped into the range, or, for a blank value, an empty
+    // box that stays so until the user types into it or steps it.
+    void load(const QString& stored);
+    // The box holds the blank value it was loaded with, untouched: it stands for no value.
+    bool blankAsLoaded() const { return mBlankAsLoaded; }
     // Keys other than the digits and Backspace are refused (a paste of anything else too).
     void setDigitsOnly();
     // The box shows the value followed by suffix and cannot be typed into.
@@ -84,4 +90,5 @@ private:
     QLineEdit* mBox;
     UpDown* mUpDown;
     QString mSuffix;
+    bool mBlankAsLoaded = false;
 };

@@ -143,6 +143,35 @@ TEST_F(LoadFeaturesDialog, ListsEachWorldOnceUntickedInTheArchivesOrder)
     EXPECT_TRUE(user.shown().empty());
 }
 
+TEST_F(LoadFeaturesDialog, AWorldSpelledInTwoCasesIsListedOnceAndLoadsAsOne)
+{
+    const std::string spelled = path("spelled.hpi");
+    ASSERT_TRUE(fixture::writeGameArchiveKeepingCase(spelled,
+        { { "features\\Arctic\\ice.tdf", feature("Floe", "Ice") },
+            { "features\\arctic\\more.tdf", feature("Berg", "Ice") },
+            { "features\\loose.tdf", feature("Note", "Misc") } }));
+    ASSERT_EQ(fixture::archiveMembers(spelled),
+        (std::vector<std::string> { "features\\Arctic\\ice.tdf", "features\\arctic\\more.tdf",
+            "features\\loose.tdf" }))
+        << "two folders, each spelled as written";
+    FrmLoadFeatures& dialog = open(spelled);
+    ASSERT_TRUE(dialog.isLoaded());
+    EXPECT_EQ(listed(dialog), (QStringList { "Arctic", "loose.tdf" })) << "in the form met first";
+
+    // Left unticked, the world stays out in both spellings.
+    dialog.CmdOK->click();
+    EXPECT_FALSE(find("Floe"));
+    EXPECT_FALSE(find("Berg"));
+    EXPECT_TRUE(find("Note"));
+    // Ticked, both folders load.
+    FrmLoadFeatures& again = open(spelled);
+    tick(again, "Arctic");
+    again.CmdOK->click();
+    EXPECT_TRUE(find("Floe"));
+    EXPECT_TRUE(find("Berg"));
+    EXPECT_TRUE(user.shown().empty());
+}
+
 TEST_F(LoadFeaturesDialog, AnArchiveThatCannotServeIsToldAndClosesTheDialog)
 {
     const std::string bare = path("bare.hpi");

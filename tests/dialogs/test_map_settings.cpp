@@ -58,9 +58,40 @@ TEST_F(MapSettingsDialog, ABlankMapShowsItsDefaultsAndOKStoresTheTicksAsNumbers)
         dialog.CmdOK->click();
     }));
     EXPECT_EQ(setting(12), "0");
-    EXPECT_EQ(setting(18), "0");
-    EXPECT_EQ(setting(19), "0");
+    EXPECT_EQ(setting(18), "") << "a blank map never set it";
+    EXPECT_EQ(setting(19), "");
     EXPECT_EQ(setting(1), "Untitled Map");
+}
+
+TEST_F(MapSettingsDialog, BlankSettingsStayBlankUntilTheUserGivesThemAValue)
+{
+    for (size_t entry : { 10, 17, 35, 36, 12, 18, 19 })
+        setting(entry) = "";
+    edit([](FrmMapSettings& dialog) {
+        for (const char* name : { "TxtTidalStrength", "TxtGravity", "TxtMeteorRadius" })
+            EXPECT_EQ(box(dialog, name), "") << name;
+        // Passing through a box without typing leaves it blank.
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtMeteorRadius"), "");
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "");
+        // What the user types is clamped as ever, also into a box that was blank.
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtTidalStrength"), "99999");
+        EXPECT_EQ(box(dialog, "TxtTidalStrength"), "20000");
+        dialog.findChild<QLineEdit*>("TxtSolarStrength")->setText("");
+        dialog.ScrollMeteor[1]->upDown()->setValue(4);
+        // Ticked and unticked again: the user has said no.
+        dialog.chkImpassibleWater->click();
+        dialog.chkImpassibleWater->click();
+        dialog.CmdOK->click();
+    });
+    EXPECT_EQ(setting(10), "20000");
+    EXPECT_EQ(setting(11), "0") << "emptied by the user: no number reads 0";
+    EXPECT_EQ(setting(36), "4");
+    EXPECT_EQ(setting(12), "0");
+    for (size_t entry : { 17, 35, 18, 19 })
+        EXPECT_EQ(setting(entry), "") << entry;
+    const std::string ota = map(0).OTAText();
+    for (const char* line : { "waterdoesdamage=;", "waterdamage=;", "gravity=;" })
+        EXPECT_NE(ota.find(line), std::string::npos) << line;
 }
 
 TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)

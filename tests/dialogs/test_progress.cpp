@@ -2,6 +2,7 @@
 #include "dialogs/FrmProgress.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 
 #include <QLabel>
@@ -74,7 +75,7 @@ TEST_F(ProgressWindow, CancelIsShownOnlyWhenAskedAndClearedOnUnload)
 
 TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
 {
-    ProgressSink* previous = setProgressSink(&window);
+    InstalledProgressSink installed(window);
     {
         ProgressSession session("Step", "Title", true);
         EXPECT_TRUE(window.isVisible());
@@ -84,7 +85,6 @@ TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
         EXPECT_TRUE(progressWindow().Canceled());
     }
     EXPECT_FALSE(window.isLoaded());
-    setProgressSink(previous);
 }
 
 TEST_F(ProgressWindow, EachLoadingStartsAtZeroWithItsOwnCaptionAndNoStatus)
@@ -118,11 +118,10 @@ TEST_F(ProgressWindow, EachShowingStartsUncancelled)
 
 TEST_F(ProgressWindow, PackingMovesTheBar)
 {
-    ProgressSink* previous = setProgressSink(&window);
+    InstalledProgressSink installed(window);
     window.Captions("Compressing map...", "Saving map");
     EXPECT_EQ(PackProgressCallback(0, 0, 0, 0, 0, 0, 50, 200), 0);
     EXPECT_EQ(bar()->value(), 25);
     EXPECT_EQ(PackProgressCallback(0, 0, 0, 0, 0, 0, 0, 0), 0);
     EXPECT_EQ(bar()->value(), 0);
-    setProgressSink(previous);
 }

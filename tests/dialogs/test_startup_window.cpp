@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,24 @@ QColor labelColor(FrmStartup& window, const char* label)
 {
     return window.findChild<QWidget*>(label)->palette().color(QPalette::WindowText);
 }
+
+// Reports come faster than the bars are drawn: the last one shows within a thirtieth of a second.
+void waitForTheBars() { QTest::qWait(100); }
+
+// Counts the paints of one widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 class StartupWindow : public ::testing::Test
 {
@@ -54,6 +74,7 @@ TEST_F(StartupWindow, BarsFillCellByCellAndTurnGreenWhenDone)
 
     // 33 of 66 archives: half of a 116-pixel bar, cells at 0..54 red, from 63 black.
     window.Update(0, 33, 66);
+    waitForTheBars();
     EXPECT_FLOAT_EQ(window.pFiles, 50);
     EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::red));
     EXPECT_EQ(cell(window, "ProgressFiles", 54), QColor(Qt::red));
@@ -64,6 +85,7 @@ TEST_F(StartupWindow, BarsFillCellByCellAndTurnGreenWhenDone)
 
     // A list whose last index is 0 is done at once.
     window.Update(1, 0, 0);
+    waitForTheBars();
     EXPECT_FLOAT_EQ(window.pSections, 100);
     EXPECT_EQ(cell(window, "ProgressSections", 0), QColor(Qt::green));
     EXPECT_EQ(cell(window, "ProgressSections", 142), QColor(Qt::green));
@@ -76,6 +98,34 @@ TEST_F(StartupWindow, BarsFillCellByCellAndTurnGreenWhenDone)
     // A product past 32 bits is an error; it changes nothing.
     window.Update(2, 30000000, 30000000);
     EXPECT_FLOAT_EQ(window.pFeatures, 90);
+    window.close();
+}
+
+TEST_F(StartupWindow, AFloodOfReportsRepaintsAboutThirtyTimesASecondAndEndsOnTheLast)
+{
+    FrmStartup window;
+    window.Load();
+    PaintCounter bar(window.findChild<PictureBox*>("ProgressSections"));
+    const int pumpsBefore = user.eventPumps();
+    // A library of thousands of items reports each one, for a third of a second.
+    QElapsedTimer clock;
+    clock.start();
+    int32_t reports = 0;
+    while (clock.elapsed() < 330)
+        window.Update(1, reports++ % 6000, 6000);
+    const qint64 elapsed = clock.elapsed();
+    const int pumps = user.eventPumps() - pumpsBefore;
+    EXPECT_GT(reports, 1000);
+    EXPECT_LE(pumps, elapsed / 33 + 2) << reports << " reports in " << elapsed << " ms";
+    EXPECT_GE(pumps, 3) << "the window stays live while the loading runs";
+    EXPECT_LE(bar.paints, pumps);
+    EXPECT_GE(bar.paints, 1);
+
+    window.Update(1, 6000, 6000);
+    waitForTheBars();
+    EXPECT_EQ(cell(window, "ProgressSections", 0), QColor(Qt::green));
+    EXPECT_EQ(cell(window, "ProgressSections", 142), QColor(Qt::green));
+    EXPECT_EQ(labelColor(window, "LblSections"), QColor(0x80, 0x80, 0x80));
     window.close();
 }
 
@@ -93,6 +143,19 @@ TEST_F(StartupWindow, TicksComeFromTheSettingsAndGoBackWhenItCloses)
     EXPECT_FALSE(ui::IsBusy());
     EXPECT_EQ(ui::GetSetting("Startup", "LoadFeatures"), "0");
     EXPECT_EQ(ui::GetSetting("Startup", "LoadSections"), "0");
+}
+
+TEST_F(StartupWindow, StoredNumbersOtherThanZeroAndOneKeepTheBoxesTicked)
+{
+    for (const char* stored : { "-1", "2", "1e300", "-1e300", "4294967297" }) {
+        ui::SaveSetting("Startup", "LoadFeatures", stored);
+        ui::SaveSetting("Startup", "LoadSections", stored);
+        FrmStartup window;
+        window.Load();
+        EXPECT_TRUE(window.LblFeatures->isChecked()) << stored;
+        EXPECT_TRUE(window.LblSections->isChecked()) << stored;
+        window.close();
+    }
 }
 
 TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
@@ -138,11 +201,9 @@ TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
             << name;
     resetIndexGlobals();
     TADirectories = { "", folder };
-    int pumps = user.eventPumps();
     FrmStartup window;
     window.Load();
-    // One report per archive, each drawn and pumped; the last fills the bar.
-    EXPECT_GE(user.eventPumps() - pumps, 4);
+    // The last report fills the bar, and the window shows it once the loading is done.
     EXPECT_FLOAT_EQ(window.pFiles, 100);
     EXPECT_EQ(cell(window, "ProgressFiles", 0), QColor(Qt::green));
     EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0x80, 0x80, 0x80));

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
+#include "support/ota_fixture.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -160,13 +161,15 @@ TEST_F(FeatureTable, SettingsFileFeaturesArePlacedByCellIndex)
 {
     map.FeatureAdd(library("Rock02"));
     // W = 4, H = 2: x = W + 2 on row 0 lands on cell (2, 1); z = H lies outside.
-    map.OTAConvertFeatures({ "", "rock02", "Tree01", "NoSuchThing", "wreck03", "Tree01" },
-        { 0, 1, 6, 0, 0, -1 }, { 0, 0, 0, 1, 2, 0 });
+    const std::vector<bool> placed
+        = map.OTAConvertFeatures({ "", "rock02", "Tree01", "NoSuchThing", "wreck03", "Tree01" },
+            { 0, 1, 6, 0, 0, -1 }, { 0, 0, 0, 1, 2, 0 });
 
     EXPECT_EQ(tableNames(), std::vector<std::string>({ "Rock02", "Tree01", "Wreck03" }));
     EXPECT_EQ(map.FeatureMap, std::vector<int16_t>({ -1, 0, -1, -1, -1, -1, 1, -1 }));
     EXPECT_EQ(library("Tree01")->Holds, 1);
     EXPECT_EQ(library("Wreck03")->Holds, 1); // added although its cell lies outside
+    EXPECT_EQ(placed, std::vector<bool>({ false, true, true, false, false, false }));
 }
 
 TEST_F(FeatureTable, SettingsFileFeaturesArePlacedOnlyWhenTheUserAgrees)
@@ -189,4 +192,38 @@ TEST_F(FeatureTable, SettingsFileFeaturesArePlacedOnlyWhenTheUserAgrees)
     EXPECT_EQ(tableNames(), std::vector<std::string>({ "Tree01", "Rock02" }));
     EXPECT_EQ(map.FeatureMap[5], 0);
     EXPECT_EQ(map.FeatureMap[2], 1);
+}
+
+TEST_F(FeatureTable, SettingsFileFeaturesPlacedAreNotWrittenAgainAndTheOthersStayAsRead)
+{
+    fixture::OtaFields fields;
+    fields.schemas = { { { { "Type", "Network 1" } },
+        { { { "featurename", "Tree01" }, { "ident", "a" }, { "xpos", "1" }, { "zpos", "1" } },
+            { { "featurename", "NoSuchThing" }, { "xpos", "0" }, { "zpos", "0" } },
+            { { "featurename", "Rock02" }, { "xpos", "9" }, { "zpos", "9" } },
+            { { "featurename", "Rock02" }, { "xpos", "2" }, { "zpos", "0" },
+                { "featurename", "Wreck03" }, { "xpos", "0" }, { "zpos", "5" } } } } };
+    const std::string text = fixture::otaText(fields);
+    auto block = [&text](const char* name) {
+        const size_t from = text.find(std::string("\t\t\t[") + name + "]");
+        return text.substr(from, text.find("\t\t\t\t}\r\n", from) + 7 - from);
+    };
+
+    // Declined, every entry stays in the file as it was read.
+    script.answerMsgBox(ui::vbNo);
+    map.OTALoadText(text);
+    std::string written = map.OTAText();
+    for (const char* name : { "special0", "special1", "special2", "special3" })
+        EXPECT_NE(written.find(block(name)), std::string::npos) << name;
+
+    // Placed, an entry is in the map and is not written again; one the library does not know,
+    // one off the map, and a block with such an entry among its own, stay.
+    script.answerMsgBox(ui::vbYes);
+    map.OTALoadText(text);
+    EXPECT_EQ(map.FeatureMap[5], 0);
+    EXPECT_EQ(map.FeatureMap[2], 1);
+    written = map.OTAText();
+    EXPECT_EQ(written.find("Tree01"), std::string::npos) << written;
+    for (const char* name : { "special1", "special2", "special3" })
+        EXPECT_NE(written.find(block(name)), std::string::npos) << name;
 }

@@ -7,6 +7,7 @@
 #include "support/scripted_ui.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,25 @@ TEST_F(HpiIndex, ClicksDuringTheScanCannotChangeWhatItWalks)
     EXPECT_TRUE(user.sawGuard);
     EXPECT_FALSE(ui::OperationRunning());
     EXPECT_EQ(sortedMembers(2), (std::vector<std::string> { "anims\\a.gaf", "anims\\b.gaf", "anims\\c.gaf" }));
+}
+
+TEST_F(HpiIndex, AScanOfThousandsOfMembersLetsEventsRunAboutThirtyTimesASecond)
+{
+    // Events run at the first member of an archive, then as often as the window repaints,
+    // however many members there are.
+    std::vector<fixture::ArchiveMember> members;
+    for (int m = 0; m < 20000; ++m)
+        members.push_back({ "anims\\a" + std::to_string(m) + ".gaf", "" });
+    write("big.hpi", members);
+    TADirectories = { folder };
+    ScriptedUi user;
+    QElapsedTimer clock;
+    clock.start();
+    IndexGameArchives();
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(group(2).members.size(), 20000u);
+    EXPECT_GE(user.eventPumps(), 1);
+    EXPECT_LE(user.eventPumps(), elapsed / 33 + 2) << "in " << elapsed << " ms";
 }
 
 TEST(HpiIndexText, TrimAtNullAndBytesToString)

@@ -140,20 +140,37 @@ TEST_F(MapImports, MissingOrEmptyHeightMapNames)
     EXPECT_EQ(script.lastMessage()->title, "Export Heightmap");
 }
 
-TEST_F(MapImports, HeightMapOfASmallMapOnAFullDiskSaysWhyAndKeepsTheOldFile)
+TEST_F(MapImports, MapPicturesOnAFullDiskNameTheFileAndTheReasonAndKeepTheOldFiles)
 {
     LIMITED_DISK_OR_SKIP(disk);
     classTAMap map;
     map.CreateNewMap(4, 4); // a bitmap of about 1 KB
     const std::vector<uint8_t> old = { 'o', 'l', 'd' };
     fixture::writeFile(disk.path("h.bmp"), old);
+    fixture::writeFile(disk.path("m.bmp"), old);
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
     disk.leaveRoom(0);
     map.HeightMapExport(disk.path("h.bmp").toStdString());
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages()[0],
-        QStringLiteral("There was an error exporting the heightmap for this map. %1.")
-            .arg(disk.sharedRoom() ? "No space left on device" : "File too large"));
+        QStringLiteral("There was an error exporting the heightmap for this map. %1: %2.")
+            .arg(disk.path("h.bmp"), reason));
     EXPECT_EQ(fixture::readFile(disk.path("h.bmp")), old);
+
+    // A picture of 64 KB, also where only part of it fits.
+    tiledMap(map, 8, 8);
+    for (qint64 room : { 0, 8192 }) {
+        SCOPED_TRACE(room);
+        disk.leaveRoom(room);
+        script.clear();
+        map.ExportMapAsBMP(disk.path("m.bmp").toStdString());
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages()[0].toStdString(),
+            QStringLiteral("There was an error exporting this map: %1: %2")
+                .arg(disk.path("m.bmp"), reason)
+                .toStdString());
+        EXPECT_EQ(fixture::readFile(disk.path("m.bmp")), old);
+    }
 }
 
 TEST_F(MapImports, MapPictureHoldsEveryTileAtFullSizeBottomRowFirst)

@@ -281,39 +281,31 @@ TEST(OtaFile, KeysTheEditorDoesNotKnowAreKeptInOrderAfterItsOwn)
 {
     fixture::OtaFields fields;
     fields.global = { { "missionname", "Coast" }, { "UnitLimit", "250" }, { "numplayers", "4" },
-        { "glamoursound", "waves" }, { "UNIT_LIMIT", "" }, { "size", "8 x 8" },
-        { "timemul", "5" } };
-    fields.schemas = {
-        { { { "Type", "Network 1" }, { "StartEnergy", "500" }, { "aiprofile", "DEFAULT" } },
-            { { { "specialwhat", "StartPos1" }, { "XPos", "100" }, { "ZPos", "200" } },
-                { { "featurename", "Tree" }, { "ident", "t1" }, { "XPos", "30" },
-                    { "ZPos", "40" } } } },
-        { { { "Type", "Network 2" }, { "StartEnergy", "900" }, { "StartMetal", "300" } }, {} },
-    };
+        { "glamoursound", "waves" }, { "UNIT_LIMIT", "" }, { "size", "8 x 8" }, { "timemul", "5" },
+        { "UnitLimit", "300" } };
+    fields.schemas = { { { { "Type", "Network 1" }, { "StartEnergy", "500" },
+                             { "aiprofile", "DEFAULT" }, { "STARTENERGY", "" } },
+        { { { "specialwhat", "StartPos1" }, { "XPos", "100" }, { "ZPos", "200" } } } } };
     QTemporaryDir dir;
     const std::string in = QDir(dir.path()).filePath("in.ota").toStdString();
     const std::string out = QDir(dir.path()).filePath("out.ota").toStdString();
     writeAll(QString::fromStdString(in), fixture::otaText(fields));
 
-    ScriptedUi user;
-    user.answerMsgBox(ui::vbNo); // the feature entry is not placed
     classTAMap map;
     map.OTALoad(in);
     map.OTASave(out);
     const std::string text = readAll(QString::fromStdString(out));
     // The global header's own keys, then the others as first written, the last non-empty value
-    // of each; the schemas' others after the schema's own keys, the feature entry's left out.
-    EXPECT_NE(text.find("\tAllUnitsKilled=;\r\n\tUnitLimit=250;\r\n\tglamoursound=waves;\r\n"
+    // of each; the schema's others after the schema's own keys.
+    EXPECT_NE(text.find("\tAllUnitsKilled=;\r\n\tUnitLimit=300;\r\n\tglamoursound=waves;\r\n"
                         "\tSCHEMACOUNT=1;\r\n"),
         std::string::npos)
         << text;
-    EXPECT_NE(text.find("\t\tMeteorInterval=;\r\n\t\tStartEnergy=900;\r\n\t\tStartMetal=300;\r\n"
-                        "\t\t[specials]\r\n"),
+    EXPECT_NE(text.find("\t\tMeteorInterval=;\r\n\t\tStartEnergy=500;\r\n\t\t[specials]\r\n"),
         std::string::npos)
         << text;
-    EXPECT_EQ(text.find("ident"), std::string::npos);
     // The editor's own keys stand once, in their place.
-    for (const char* own : { "timemul=", "size=", "SCHEMACOUNT=" })
+    for (const char* own : { "timemul=", "size=", "SCHEMACOUNT=", "specialwhat=" })
         EXPECT_EQ(text.find(own), text.rfind(own)) << own;
     EXPECT_NE(text.find("\tnumplayers=4;\r\n"), std::string::npos);
 
@@ -326,6 +318,83 @@ TEST(OtaFile, KeysTheEditorDoesNotKnowAreKeptInOrderAfterItsOwn)
     // A reset document keeps nothing of them.
     again.Initialize();
     EXPECT_TRUE(again.OTAOtherKeys.empty());
+}
+
+// The schemas after the first, as they stand in a file: from the line naming the second to the
+// global header's closing brace.
+std::string laterSchemas(const std::string& text)
+{
+    const size_t begin = text.find("\t[Schema 1]\r\n");
+    const size_t end = text.rfind("\t}\r\n");
+    return begin < end && end != std::string::npos ? text.substr(begin, end - begin) : "";
+}
+
+TEST(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
+{
+    const std::string original = fixture::otaText(fixture::fourSchemas("2 x 1"));
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    classTAMap map;
+    map.TNTHeader[1] = 34;
+    map.TNTHeader[2] = 16;
+    map.OTALoadText(original);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 2 features found"));
+
+    // The editor's schema settings and start positions are the first schema's alone.
+    EXPECT_EQ(map.OTASettings[26], "Network 1");
+    EXPECT_EQ(map.OTASettings[28], "3");
+    EXPECT_EQ(map.OTASettings[32], "1000");
+    EXPECT_EQ(map.StartX[1], 512);
+    EXPECT_EQ(map.StartZ[1], 608);
+    EXPECT_EQ(map.StartX[3], 0) << "the Hard schema's player 3 is its own";
+    ASSERT_EQ(map.OTAOtherKeys.schemas.size(), 3u);
+    EXPECT_EQ(map.OTAOtherKeys.schemas[0][0], "\t[Schema 1]");
+    EXPECT_EQ(map.OTAOtherKeys.schemas[2].back(), "\t\t}");
+    ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
+
+    // Nothing edited: the same bytes. Edited: only the editor's entries change.
+    EXPECT_EQ(map.OTAText(), original);
+    map.OTASettings[28] = "9";
+    map.StartX[1] = 700;
+    const std::string edited = map.OTAText();
+    EXPECT_NE(edited.find("\t\tSurfaceMetal=9;\r\n"), std::string::npos);
+    EXPECT_NE(edited.find("\t\t\t\tXPos=700;\r\n"), std::string::npos);
+    EXPECT_FALSE(laterSchemas(original).empty());
+    EXPECT_EQ(laterSchemas(edited), laterSchemas(original));
+    // The feature entries and the metal spot, from the first of them to the end of the block.
+    const size_t keptFrom = original.find("\t\t\t[special2]");
+    const std::string keptSpecials
+        = original.substr(keptFrom, original.find("\t\t\t}\r\n\t\t}") - keptFrom);
+    EXPECT_NE(edited.find(keptSpecials + "\t\t\t}\r\n"), std::string::npos) << edited;
+}
+
+TEST(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
+{
+    // The file lists a feature first; the editor writes player 1 as [special0], so the kept
+    // entry takes the lowest name left free.
+    fixture::OtaFields fields;
+    fields.schemas = { { { { "Type", "Network 1" } },
+        { { { "featurename", "Tree01" }, { "xpos", "1" }, { "zpos", "1" } },
+            { { "specialwhat", "StartPos1" }, { "XPos", "100" }, { "ZPos", "200" } },
+            { { "specialwhat", "Geyser" } } } } };
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    classTAMap map;
+    map.OTALoadText(fixture::otaText(fields));
+    map.StartX[2] = 300;
+    map.StartZ[2] = 400;
+    const std::string text = map.OTAText();
+    EXPECT_NE(text.find("\t\t\t[special0]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos1;"),
+        std::string::npos);
+    EXPECT_NE(text.find("\t\t\t[special1]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos2;"),
+        std::string::npos);
+    EXPECT_NE(text.find("\t\t\t[special3]\r\n\t\t\t\t{\r\n\t\t\t\tfeaturename=Tree01;"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\t\t\t[special2]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=Geyser;"),
+        std::string::npos)
+        << text;
 }
 
 TEST(OtaFile, WriteThenReadGivesTheSameSettings)
@@ -372,16 +441,26 @@ TEST(OtaFile, GameMapSettingsReadWriteAndReadAgain)
     EXPECT_EQ(map.OTASettings[20], "2, 4, 6");
     EXPECT_EQ(map.OTASettings[21], ""); // never read
     EXPECT_EQ(map.OTASettings[23], "LUSCHIE.tdf");
-    EXPECT_EQ(map.OTASettings[26], "Hard"); // the last schema's value
+    EXPECT_EQ(map.OTASettings[26], "Network 1"); // the first schema's, not the last one's
     EXPECT_EQ(map.OTASettings[36], "0.000000");
     EXPECT_EQ(map.StartX[1], 512);
     EXPECT_EQ(map.StartZ[1], 6992);
     EXPECT_EQ(map.StartX[10], 5776);
     EXPECT_EQ(map.StartZ[10], 5072);
 
+    EXPECT_EQ(map.OTASettings[29], "40");
+
     QTemporaryDir dir;
     const std::string copy = QDir(dir.path()).filePath("Luschie.ota").toStdString();
     map.OTASave(copy);
+    // The "Easy", "Medium" and "Hard" schemas follow the editor's as they were read.
+    const std::string original = readAll(source);
+    const std::string written = readAll(QString::fromStdString(copy));
+    EXPECT_NE(written.find("\tSCHEMACOUNT=4;\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\t[Schema 0]\r\n\t\t{\r\n\t\tType=Network 1;\r\n"), std::string::npos);
+    EXPECT_FALSE(laterSchemas(original).empty());
+    EXPECT_EQ(laterSchemas(written), laterSchemas(original));
+
     classTAMap again;
     again.TNTHeader = map.TNTHeader;
     again.OTALoad(copy);
@@ -389,6 +468,7 @@ TEST(OtaFile, GameMapSettingsReadWriteAndReadAgain)
     EXPECT_EQ(again.OTASettings, map.OTASettings);
     EXPECT_EQ(again.StartX, map.StartX);
     EXPECT_EQ(again.StartZ, map.StartZ);
+    EXPECT_EQ(again.OTAText(), written) << "written again, nothing changes";
 }
 
 TEST(OtaSettings, DialogCopiesBringTheSizeUpToDateAndIgnoreExtraEntries)

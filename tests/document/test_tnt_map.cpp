@@ -419,13 +419,24 @@ TEST_F(TntMap, UnpastedSelectionIsOfferedAndKeptFloatingOnNo)
     map.OverlaySelectAll(); // the whole map floats, leaving height 0 under it
     ASSERT_TRUE(map.OverlayArea.Usable);
 
-    script.answerMsgBox(ui::vbNo);
+    // Cancel writes nothing: an old file stays as it was and no settings file appears.
+    const std::vector<uint8_t> old = { 1, 2, 3 };
+    ASSERT_TRUE(writeBytes(qpath("no.tnt"), old));
+    script.answerMsgBox(ui::vbCancel);
     map.SaveTNT(path("no.tnt"));
-    EXPECT_TRUE(map.OverlayArea.Usable) << "the selection stays floating";
     EXPECT_EQ(script.lastMessage()->text,
               "You have unpasted sections on your map.  Do you want to paste them now?");
     EXPECT_EQ(script.lastMessage()->title, "Save Map");
-    EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNo);
+    EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNoCancel);
+    EXPECT_EQ(script.messages().size(), 1) << "nothing else is said";
+    EXPECT_EQ(readBytes(qpath("no.tnt")), old);
+    EXPECT_FALSE(QFile::exists(qpath("no.ota")));
+    EXPECT_TRUE(map.OverlayArea.Usable);
+
+    script.clear();
+    script.answerMsgBox(ui::vbNo);
+    map.SaveTNT(path("no.tnt"));
+    EXPECT_TRUE(map.OverlayArea.Usable) << "the selection stays floating";
     classTAMap savedNo;
     savedNo.LoadMap(path("no.tnt"));
     EXPECT_EQ(savedNo.Heights[0], 0);

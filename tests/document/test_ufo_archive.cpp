@@ -10,9 +10,11 @@
 
 #include "support/game_archive_fixture.h"
 #include "support/limited_disk.h"
+#include "support/ota_fixture.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
+#include "support/zlib_archive_reader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -140,6 +142,29 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
     const QDir programFolder(QCoreApplication::applicationDirPath());
     EXPECT_FALSE(programFolder.exists("temp.ota"));
     EXPECT_FALSE(programFolder.exists("copyright.txt"));
+}
+
+TEST_F(UfoArchive, TheSavedArchiveInflatesWithZlibItselfToTheMapsFiles)
+{
+    // A map of several chunks, saved as File > Save saves it; the game reads it with zlib.
+    TntFixture f = TntFixture::make(64, 64, 200);
+    ASSERT_TRUE(f.writeFile(qpath("wide.tnt")));
+    ASSERT_TRUE(fixture::writePlainFile(path("wide.ota"), BeachOta));
+    ASSERT_TRUE(OpenMap(path("wide.tnt"), -1, ""));
+    current().SaveTNT(path("export.tnt"));
+    SaveCurrentMap(path("Coast.ufo"), 2);
+    ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+
+    std::string error;
+    const auto members = fixture::inflateWithZlib(path("Coast.ufo"), error);
+    ASSERT_TRUE(members) << error;
+    ASSERT_EQ(members->size(), 3u);
+    EXPECT_EQ((*members)[0].path, "maps\\Coast.ota");
+    EXPECT_TRUE((*members)[0].bytes == readBytes(qpath("export.ota")));
+    EXPECT_EQ((*members)[1].path, "maps\\Coast.tnt");
+    EXPECT_GT((*members)[1].bytes.size(), 3u * 65536u);
+    EXPECT_TRUE((*members)[1].bytes == readBytes(qpath("export.tnt")));
+    EXPECT_EQ(asText((*members)[2].bytes), classTAMap::copyrightText());
 }
 
 TEST_F(UfoArchive, MapFromAnArchiveMemberIsSavedBesideTheArchiveUnderItsName)
@@ -336,6 +361,73 @@ TEST_F(UfoArchive, ReadOnlyArchivesAreKeptAndLinksWrittenThrough)
     EXPECT_TRUE(QFileInfo(qpath("Coast.ufo")).isSymLink()) << "the link stays a link";
     EXPECT_EQ(readMember(path("maps/Real.ufo"), "maps\\Coast.tnt").at(64 + 12), 99)
         << "the archive it leads to holds the map as saved";
+}
+
+TEST_F(UfoArchive, FourSchemasAndDeclinedFeatureEntriesComeBackByteForByte)
+{
+    // The island map is 6 x 4 cells: one size unit each way.
+    const std::string settings = fixture::otaText(fixture::fourSchemas("1 x 1"));
+    ASSERT_TRUE(TntFixture::make(6, 4, 3).writeFile(qpath("seasons.tnt")));
+    ASSERT_TRUE(fixture::writePlainFile(path("seasons.ota"), settings));
+    script.answerMsgBox(ui::vbNo); // the two feature entries are not placed
+    ASSERT_TRUE(OpenMap(path("seasons.tnt"), -1, ""));
+    ASSERT_EQ(script.messages().size(), 1);
+    script.clear();
+
+    ASSERT_TRUE(SaveCurrentMap(path("seasons.ufo"), 2));
+    EXPECT_EQ(asText(readMember(path("seasons.ufo"), "maps\\seasons.ota")), settings);
+    current().SaveTNT(path("export.tnt"));
+    EXPECT_EQ(asText(readBytes(qpath("export.ota"))), settings);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+}
+
+TEST_F(UfoArchive, MemberNamesAreInTheGamesCodePage)
+{
+    openIsland();
+    ASSERT_TRUE(SaveCurrentMap(path("\xC3\xAEle Test.ufo"), 2)); // i circumflex, in UTF-8
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(fixture::archiveMembers(path("\xC3\xAEle Test.ufo")),
+        (Members { "maps\\\xEEle Test.ota", "maps\\\xEEle Test.tnt", "Quorvane.txt" }));
+
+    // Saved again over itself, the map's own members are known as its own.
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+}
+
+TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
+{
+    openIsland();
+    const struct
+    {
+        const char* typed;
+        const char* why;
+    } cases[] = {
+        { "\xCE\xA9mega.ufo", "the game's file names cannot hold the character \"\xCE\xA9\"." },
+        { "sea \xF0\x9F\x8C\x8A.ufo",
+            "the game's file names cannot hold the character \"\xF0\x9F\x8C\x8A\"." },
+        { "x\\..\\..\\evil.ufo", "its name holds \"\\\" or \"/\"." },
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(SaveCurrentMap(path(c.typed), 2)) << c.typed;
+        ASSERT_EQ(script.messages().size(), 1) << c.typed;
+        EXPECT_EQ(script.messages()[0],
+            QStringLiteral("The map cannot be saved as \"%1\": %2")
+                .arg(QString::fromUtf8(c.typed), QString::fromUtf8(c.why)));
+        EXPECT_EQ(script.lastMessage()->title, "Save Map");
+        EXPECT_EQ(current().MapFilename, path("island")) << "the map keeps its name";
+        EXPECT_FALSE(progress.loaded);
+        script.clear();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".ufo"), QStringList());
+
+    // A map opened from a file of such a name is refused at a plain save too.
+    ASSERT_TRUE(QFile::copy(qpath("island.tnt"), qpath("a\\..\\b.tnt")));
+    ASSERT_TRUE(OpenMap(path("a\\..\\b.tnt"), -1, ""));
+    script.clear();
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].endsWith("its name holds \"\\\" or \"/\"."));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".ufo"), QStringList());
 }
 
 TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)

@@ -141,9 +141,12 @@ TEST_F(FeaturePalette, ImagesOfTheShownCategoryLoadUnderTheProgressWindow)
     for (const auto& f : category().features())
         EXPECT_TRUE(f->Loaded) << f->Name;
     EXPECT_EQ(progress.captions, QStringList { "Loading features" });
-    EXPECT_EQ(progress.statuses,
-        QStringList(
-            { "Initializing...", "Loading Pine...", "Loading Rock...", "Loading Bush..." }));
+    // The window is told of the first and the last feature, and of others only as often as it
+    // repaints.
+    ASSERT_GE(progress.statuses.size(), 3);
+    EXPECT_EQ(progress.statuses.mid(0, 2), QStringList({ "Initializing...", "Loading Pine..." }));
+    EXPECT_EQ(progress.statuses.back(), "Loading Bush...");
+    EXPECT_EQ(progress.updates.front(), std::make_pair(0, 2));
     EXPECT_EQ(progress.updates.back(), std::make_pair(2, 2));
     EXPECT_EQ(progress.unloads, 1);
     FeatureLibrary.ClearMemory();

@@ -276,6 +276,29 @@ TEST_F(PaletteCell, CellPlacesPictureFrameCaptionAndSeparator)
     }
 }
 
+TEST_F(PaletteCell, ACellWhosePictureWasLetGoShowsNoOtherPicture)
+{
+    // Both draw from the same sprite; the second one's picture is released and keeps its size.
+    classFeature shown = make("Rock", "rocks", "Rock1", "");
+    classFeature released = make("Stone", "rocks", "Rock1", "");
+    shown.LoadImage();
+    released.LoadImage();
+    released.ClearMemory();
+    ASSERT_FALSE(released.Loaded);
+    ASSERT_EQ(released.Height, 2);
+
+    int16_t y = 10;
+    shown.CreatePalette(10, y, false);
+    ASSERT_EQ(picture.pixel(10, 10), gameColour(1)) << "the first cell shows its picture";
+    y = 60;
+    released.CreatePalette(10, y, false);
+    EXPECT_EQ(y, 92) << "the cell keeps the size it had";
+    for (int row = 60; row < 62; ++row)
+        for (int col = 10; col < 13; ++col)
+            EXPECT_EQ(picture.pixel(col, row), Grey)
+                << "the surface's last picture at " << col << ", " << row;
+}
+
 TEST_F(PaletteCell, SelectedCellWithoutPictureShowsItsFrame)
 {
     classFeature f;

@@ -1,5 +1,5 @@
-// A map file for the started editor's canvas, the answer to the start-up choice that opens it
-// without the libraries, and the fixture of the editor started with such a map.
+// A map file for the started editor's canvas, and the fixture of the editor started with such a
+// map, opened without the libraries.
 #pragma once
 
 #include "main_window_fixture.h"
@@ -14,15 +14,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QString>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +38,6 @@ inline bool writeProjectMap(const QString& path, int32_t tilesWide, int32_t tile
         map.TileMap[i] = int32_t((i * 3 + i / size_t(tilesWide)) % Tiles);
     map.SaveTNT(path.toStdString());
     return QFile::exists(path);
-}
-
-// Picks the quick load in the start-up choice a command-line map brings up.
-inline void answerQuickLoad()
-{
-    QTimer::singleShot(0, [] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        choice->findChild<QRadioButton*>("optQuickLoad")->setChecked(true);
-        choice->findChild<QPushButton*>("CmdOK")->click();
-    });
 }
 
 // The editor started with a map file of its own on its command line, and mouse events sent

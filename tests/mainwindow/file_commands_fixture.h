@@ -17,7 +17,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <functional>
 
@@ -30,6 +29,8 @@ protected:
     // What the last prompt listed, in order.
     QStringList listed;
     bool prompted = false;
+    // The answer to the next save-changes prompt; declared after what it writes, so it goes first.
+    ModalAnswer promptAnswer;
 
     void SetUp() override
     {
@@ -79,13 +80,11 @@ protected:
     {
         prompted = false;
         listed.clear();
-        QTimer::singleShot(0, [this, act] {
-            auto* prompt = qobject_cast<FrmSaveChanges*>(QApplication::activeModalWidget());
-            ASSERT_NE(prompt, nullptr) << "no prompt is up";
+        promptAnswer.expect<FrmSaveChanges>([this, act](FrmSaveChanges& prompt) {
             prompted = true;
-            for (int i = 0; i < prompt->LstFiles->count(); ++i)
-                listed << prompt->LstFiles->item(i)->text();
-            act(*prompt);
+            for (int i = 0; i < prompt.LstFiles->count(); ++i)
+                listed << prompt.LstFiles->item(i)->text();
+            act(prompt);
         });
     }
     void answerPrompt(const char* button)

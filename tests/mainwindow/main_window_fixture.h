@@ -4,12 +4,20 @@
 #pragma once
 
 #include "dialogs/FrmStartup.h"
+#include "dialogs/FrmStartupOption.h"
+#include "dialogs/modal_dialog.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 #include "view/tool_state.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +29,8 @@ protected:
     ScopedSettingsStore settings;
     ScriptedUi user;
     std::unique_ptr<FrmQuorvane> window;
+    // The answer to the start-up choice that a file on the command line brings up.
+    ModalAnswer startupChoice;
 
     // Started as a normal window of the given size, not maximised as designed.
     void start(const QStringList& arguments = { "quorvane" }, QSize size = QSize(1024, 768))
@@ -40,6 +50,38 @@ protected:
     {
         ASSERT_TRUE(window->Load());
         QApplication::processEvents();
+    }
+
+    // Picks the quick or the complete load in the start-up choice, then OK.
+    void answerStartupChoice(bool quick)
+    {
+        startupChoice.expect<FrmStartupOption>([quick](FrmStartupOption& choice) {
+            choice.findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
+                ->setChecked(true);
+            choice.findChild<QPushButton*>("CmdOK")->click();
+        });
+    }
+    void answerQuickLoad() { answerStartupChoice(true); }
+    // A toolbox button clicked.
+    void tool(const char* key)
+    {
+        auto* button
+            = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A wheel turned over a point of a widget, delivered as the desktop does: to whatever lies
+    // under the pointer in the window.
+    void turnWheel(QWidget* over, QPoint at, QPoint angleDelta,
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPoint inWindow = over->mapTo(window.get(), at);
+        QWidget* under = window->childAt(inWindow);
+        ASSERT_NE(under, nullptr);
+        const QPointF local = under->mapFrom(window.get(), inWindow);
+        QWheelEvent event(local, under->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton,
+            modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(under, &event);
     }
 
     void TearDown() override

@@ -17,7 +17,6 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <vector>
 
@@ -64,10 +63,7 @@ protected:
 
     void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QPointF at(100, 100);
-        QWheelEvent event(at, window->Canvas->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton,
-            modifiers, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(window->Canvas, &event);
+        turnWheel(window->Canvas, QPoint(100, 100), angleDelta, modifiers);
     }
 };
 
@@ -325,6 +321,35 @@ TEST_F(CanvasInput, TheWheelScrollsThroughTheBarsAndShiftTurnsItAcross)
     // A wheel that turns sideways itself.
     wheel(QPoint(120, 0));
     EXPECT_EQ(map().ViewX, 0);
+}
+
+TEST_F(CanvasInput, TheWheelOverAPaletteScrollsThatPaletteAndLeavesTheCanvas)
+{
+    startWithMap(64, 64);
+    const int lines = QApplication::wheelScrollLines();
+    // Seven tiles in four columns: two rows, so the bar scrolls by one.
+    tool("Tiles");
+    ASSERT_FALSE(window->ScrollTiles->isHidden());
+    ASSERT_EQ(window->ScrollTiles->maximum(), 1);
+    turnWheel(window->PicTilePalette, QPoint(20, 20), QPoint(0, -WheelNotch));
+    EXPECT_EQ(window->ScrollTiles->value(), 1);
+    EXPECT_EQ(map().ViewY, 0);
+    turnWheel(window->PicTilePalette, QPoint(20, 20), QPoint(0, WheelNotch));
+    EXPECT_EQ(window->ScrollTiles->value(), 0);
+
+    tool("Special");
+    turnWheel(window->PicSpecial, QPoint(20, 20), QPoint(0, -WheelNotch));
+    EXPECT_EQ(window->ScrollSpecial->value(), lines);
+    EXPECT_EQ(map().ViewY, 0);
+    EXPECT_EQ(map().ViewX, 0);
+    // The first player shown follows the bar.
+    QTest::mouseClick(window->PicSpecial, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(SelectedStartPosition, lines + 1);
+
+    // The canvas still scrolls by itself.
+    wheel(QPoint(0, -WheelNotch));
+    EXPECT_EQ(map().ViewY, lines);
+    EXPECT_EQ(window->ScrollSpecial->value(), lines);
 }
 
 TEST_F(CanvasInput, ArrowKeysScrollByATileAndPageKeysByAPage)

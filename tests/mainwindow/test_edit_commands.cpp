@@ -4,6 +4,7 @@
 #include "file_commands_fixture.h"
 
 #include "document/modBmp.h"
+#include "mainwindow/FrmPopup.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
@@ -134,6 +135,37 @@ TEST_F(EditCommands, FillMapAsksFirstAndNoChangesNothing)
     run("mnuEditFillMap");
     for (int32_t t : m.TileMap)
         EXPECT_EQ(m.TileData[size_t(t) * classTAMap::TileBytes], 20) << "tile 0's pattern";
+}
+
+TEST_F(EditCommands, AFillWithNothingToFillWithSaysSoInsteadOfAsking)
+{
+    classTAMap& m = openPatternMap();
+    const MapState before = state(m);
+    struct Case
+    {
+        const char* command;
+        QAction* item;
+        QString told;
+    } cases[] = {
+        { "Edit > Fill Map without a floating block", window->action("mnuEditFillMap"),
+            "There is nothing selected to fill the map with.  Select an area of the map, or "
+            "paste a section, first." },
+        { "the section palette's Fill Map without a chosen section",
+            FrmPopup::instance().item("mnuSectionFillMap"),
+            "There is no section chosen to fill the map with.  Choose a section in the section "
+            "palette first." },
+    };
+    for (const Case& c : cases) {
+        user.clear();
+        user.answerMsgBox(ui::vbYes);
+        c.item->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(user.shown().size(), 1u) << c.command;
+        EXPECT_EQ(user.shown()[0].text, c.told) << c.command;
+        EXPECT_EQ(user.shown()[0].style, ui::vbOKOnly | ui::vbInformation) << c.command;
+        EXPECT_EQ(user.shown()[0].title, "Fill") << c.command;
+        EXPECT_EQ(state(m), before) << c.command;
+    }
 }
 
 TEST_F(EditCommands, CopyToPaletteReachesTheSectionLibrary)

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -209,6 +210,121 @@ TEST_F(WindowWithMaps, ExportWritesTheMapAndSettingsFilesAndKeepsTheMapsName)
     EXPECT_EQ(InitFileSaveDir, dir.path() + "/saves/") << "export only reads the folder";
     EXPECT_FALSE(ui::IsBusy());
     EXPECT_TRUE(InterfaceEnabled);
+}
+
+TEST_F(WindowWithMaps, ExportAlwaysWritesAMapFileAndItsSettingsThatOpenAgain)
+{
+    openThroughMenu(writeMap("island"));
+    const struct
+    {
+        const char* typed;
+        const char* map;
+        const char* settings;
+    } cases[] = {
+        { "s5.ufo", "s5.tnt", "s5.ota" },
+        { "s6.OTA", "s6.tnt", "s6.ota" },
+        { "S7.TNT", "S7.TNT", "S7.ota" },
+        { "v1.2", "v1.2.tnt", "v1.2.ota" },
+        { "dot.", "dot.tnt", "dot.ota" },
+    };
+    for (const auto& c : cases) {
+        user.clear();
+        user.answerFile(path(c.typed));
+        window->action("mnuFileExportMap")->trigger();
+        EXPECT_TRUE(user.messages().isEmpty()) << c.typed;
+        ASSERT_TRUE(QFileInfo::exists(path(c.map))) << c.typed;
+        EXPECT_EQ(tntField(readBytes(path(c.map)), 1), 6) << c.typed;
+        EXPECT_TRUE(QFileInfo::exists(path(c.settings))) << c.typed;
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("s5.ufo")));
+    EXPECT_FALSE(QFileInfo::exists(path("s6.OTA")));
+
+    openThroughMenu(path("s5.tnt"));
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(1).MapFilename, path("s5").toStdString());
+}
+
+TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingElse)
+{
+    NewMap(16, 16);
+    // An archive of that name is there already: the refusal comes before the replace question.
+    ASSERT_TRUE(fixture::writePlainFile(path("x\\..\\evil.ufo").toStdString(), "old"));
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        { "\xCE\xA9mega.ufo", "the character \"\xCE\xA9\"" },
+        { "x\\..\\evil", "its name holds \"\\\" or \"/\"" },
+    };
+    for (const auto& c : cases) {
+        user.clear();
+        user.answerFile(path(c.typed));
+        window->action("mnuFileSaveAs")->trigger();
+        ASSERT_EQ(user.messages().size(), 1) << c.typed;
+        EXPECT_TRUE(user.messages()[0].contains(QString::fromUtf8(c.shown)))
+            << user.messages()[0].toStdString();
+        EXPECT_EQ(user.lastMessage()->title, "Save Map");
+        EXPECT_TRUE(map(0).MapFilename.empty()) << c.typed;
+        EXPECT_TRUE(InterfaceEnabled);
+    }
+    EXPECT_EQ(readBytes(path("x\\..\\evil.ufo")), std::vector<uint8_t>({ 'o', 'l', 'd' }));
+    EXPECT_FALSE(QFileInfo::exists(path("\xCE\xA9mega.ufo")));
+}
+
+TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBackAtClose)
+{
+    NewMap(16, 16);
+    classTAMap& m = map(0);
+    m.MapFilename = path("lifted").toStdString();
+    window->action("mnuEditSelectAll")->trigger();
+    ASSERT_TRUE(m.OverlayArea.Usable) << "the whole map floats, tile 0 and height 0 under it";
+    const QString question
+        = "You have unpasted sections on your map.  Do you want to paste them now?";
+
+    // Cancel, in Save and in Export Map, writes nothing and leaves the block floating.
+    user.answerMsgBox(ui::vbCancel);
+    window->action("mnuFileSave")->trigger();
+    user.answerFile(path("lifted.tnt"));
+    user.answerMsgBox(ui::vbCancel);
+    window->action("mnuFileExportMap")->trigger();
+    EXPECT_EQ(user.messages(), (QStringList { question, question }));
+    EXPECT_EQ(user.lastMessage()->style, ui::vbQuestion | ui::vbYesNoCancel);
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+    for (const char* file : { "lifted.ufo", "lifted.tnt", "lifted.ota" })
+        EXPECT_FALSE(QFileInfo::exists(path(file))) << file;
+    EXPECT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(m.MapFilename, path("lifted").toStdString());
+    EXPECT_TRUE(InterfaceEnabled);
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Ready");
+
+    // No saves the map without the block, which goes on floating.
+    user.clear();
+    user.answerMsgBox(ui::vbNo);
+    window->action("mnuFileSave")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path("lifted.ufo")));
+    EXPECT_TRUE(m.OverlayArea.Usable);
+
+    // Close asks about the map again, and its Yes asks about the block once more: Cancel there
+    // keeps the map open with its block.
+    user.clear();
+    user.answerMsgBox(ui::vbCancel);
+    answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdYes, Qt::LeftButton); });
+    window->action("mnuFileClose")->trigger();
+    EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
+    EXPECT_EQ(user.messages(), QStringList { question });
+    EXPECT_TRUE(m.MapLoaded);
+    EXPECT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(window->Flag, 2);
+
+    // So does Exit.
+    answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdCancel, Qt::LeftButton); });
+    window->action("mnuFileExit")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(m.OverlayArea.Usable);
 }
 
 TEST_F(WindowWithMaps, WithoutACurrentMapTheSaveCommandsDoNothing)

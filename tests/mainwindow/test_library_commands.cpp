@@ -1,5 +1,6 @@
 // The Sections and Features menu items that open the library dialogs, as a map maker reaches
-// them: Load Features after choosing an archive, Import BMP and Edit Sections modally.
+// them: Load Features after choosing an archive (its OK waiting while another long operation
+// runs), Import BMP and Edit Sections modally.
 #include "main_window_fixture.h"
 
 #include "dialogs/FrmImportBMP.h"
@@ -8,18 +9,32 @@
 #include "dialogs/modal_dialog.h"
 #include "document/document_globals.h"
 #include "document/hpi_index.h"
+#include "features/classFeatures.h"
+#include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "support/scripted_progress.h"
+#include "support/sct_fixture.h"
+#include "support/tdf_fixture.h"
+#include "widgets/controls.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
+
+std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
 
 class LibraryCommands : public StartedWindow
 {
@@ -83,6 +98,83 @@ TEST_F(LibraryCommands, LoadFeaturesAsksForAnArchiveAndShowsItsWorlds)
     ASSERT_FALSE(FeatureLibrary.worlds().empty());
     std::shared_ptr<classFeature> floe;
     EXPECT_TRUE(FeatureLibrary.AttachFeature("Floe", floe));
+}
+
+TEST_F(LibraryCommands, LoadFeaturesOkWaitsWhileALongOperationRuns)
+{
+    const std::string game = dir.path().toStdString() + "/game.hpi";
+    const std::string extra = dir.path().toStdString() + "/extra.hpi";
+    const std::string tileset = dir.path().toStdString() + "/tileset.hpi";
+    const std::string sprite = bytes(fixture::writeGaf(
+        { { "pine", { fixture::gafRawFrame(4, 6, std::vector<uint8_t>(24, 5)) } } }));
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "anims\\trees.gaf", sprite },
+            { "features\\arctic\\all.tdf",
+                fixture::tdfText({ { "Pine", "Trees", 1, 1, "trees", "pine", "" },
+                                     { "Boulder", "Rocks", 1, 1, "trees", "pine", "" },
+                                     { "Stone", "Rocks", 1, 1, "trees", "pine", "" } },
+                    fixture::TdfLayout::Packed) } }));
+    ASSERT_TRUE(fixture::writeGameArchive(extra,
+        { { "features\\lava\\lava.tdf",
+            fixture::tdfText(
+                { { "Ember", "Coals", 1, 1, "", "", "" } }, fixture::TdfLayout::Packed) } }));
+    ASSERT_TRUE(fixture::writeGameArchive(tileset,
+        { { "sections\\desert\\dunes\\d1.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    StartupFinished = true;
+    HPIIndex.LoadHPI(game);
+    LoadFeatureLibrary();
+    FeatureLibrary.CreateTabs();
+    ASSERT_EQ(window->TabFeatureCategory->count(), 2);
+
+    user.answerFile(QString::fromStdString(extra));
+    window->action("mnuFeaturesLoad")->trigger();
+    FrmLoadFeatures& dialog = FrmLoadFeatures::instance();
+    ASSERT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.CmdSelectAll, Qt::LeftButton);
+    auto pressOk = [&dialog] { QTest::mouseClick(dialog.CmdOK, Qt::LeftButton); };
+    auto stillWaiting = [&](const char* during) {
+        EXPECT_TRUE(dialog.isVisible()) << during;
+        EXPECT_TRUE(dialog.isLoaded()) << during;
+        EXPECT_TRUE(dialog.CmdOK->isEnabled()) << during;
+        EXPECT_TRUE(user.messages().isEmpty())
+            << during << ": " << user.messages().join("|").toStdString();
+        std::shared_ptr<classFeature> ember;
+        EXPECT_FALSE(FeatureLibrary.AttachFeature("Ember", ember)) << during;
+    };
+
+    // OK pressed while the pictures of the category tab clicked are loading.
+    ScriptedProgress progress;
+    bool pressed = false;
+    progress.onUpdate = [&](int32_t, int32_t) {
+        if (!std::exchange(pressed, true))
+            pressOk();
+    };
+    QTabBar* categories = window->TabFeatureCategory->tabBar();
+    QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(1).center());
+    ASSERT_TRUE(pressed) << "the pictures loaded under the progress window";
+    stillWaiting("a category's pictures loading");
+    EXPECT_EQ(CurrentFeatureCategory, "Rocks");
+    EXPECT_EQ(window->TabFeatureCategory->currentIndex(), 1);
+
+    // OK pressed while an imported tileset is being indexed.
+    progress.onUpdate = nullptr;
+    bool walking = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        walking = HPIIndex.walking();
+        pressOk();
+    });
+    user.answerFile(QString::fromStdString(tileset));
+    window->action("mnuSectionsImportTileset")->trigger();
+    ASSERT_TRUE(walking) << "OK was pressed while the tileset's members were indexed";
+    stillWaiting("a tileset being indexed");
+
+    // Once nothing else runs, OK loads the ticked worlds.
+    pressOk();
+    EXPECT_FALSE(dialog.isVisible());
+    std::shared_ptr<classFeature> ember;
+    EXPECT_TRUE(FeatureLibrary.AttachFeature("Ember", ember));
+    EXPECT_TRUE(user.messages().isEmpty());
 }
 
 TEST_F(LibraryCommands, ImportBmpAndEditSectionsOpenTheirDialogs)

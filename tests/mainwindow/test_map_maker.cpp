@@ -206,14 +206,6 @@ protected:
     }
     classTAMap& map() const { return *Maps[size_t(CurrentMap)]; }
 
-    // A toolbox button clicked.
-    void tool(const char* key)
-    {
-        auto* button
-            = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
-        ASSERT_NE(button, nullptr) << key;
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
     // A press and release on a palette picture.
     static void pick(QWidget* palette, QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 
@@ -53,6 +54,9 @@ TEST(MinimapPlacement, StoredPlacesAndTheScreensEdges)
         { "no number reads 0", "left", "", std::nullopt, std::nullopt },
         { "past the right and bottom edges", "30000", "20000", 19200 - 1920 - 100,
             15360 - 2145 - 500 },
+        // However large: past the edges; however small: as far left and up as a place goes.
+        { "numbers beyond 32 bits", "3e9", "1e300", 19200 - 1920 - 100, 15360 - 2145 - 500 },
+        { "negative numbers beyond 32 bits", "-3e9", "-1e300", -2147483647 - 1, -2147483647 - 1 },
     };
     for (const Case& c : cases) {
         const MinimapPlacement place
@@ -83,6 +87,16 @@ TEST_F(MinimapWindow, ShowsTheCurrentMapsMinimapAndAClickScrollsTheMainView)
     ASSERT_TRUE(minimap().isVisible());
     EXPECT_EQ(minimap().windowTitle(), "Minimap");
     EXPECT_EQ(minimap().PicMiniMap->size(), QSize(MiniSize, MiniSize));
+    // A tool window's title bar with the close box alone: without the customize hint the window
+    // system would add its minimise and maximise buttons. Its size is the minimap's, fixed.
+    const Qt::WindowFlags flags = minimap().windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    window->action("mnuViewMiniMapSizeLarge")->trigger();
+    EXPECT_EQ(minimap().minimumSize(), QSize(256, 256));
+    EXPECT_EQ(minimap().maximumSize(), QSize(256, 256));
+    window->action("mnuViewMiniMapSizeMedium")->trigger();
     // The draft of the new map, stretched over the picture.
     const QImage& shown = minimap().PicMiniMap->image();
     EXPECT_EQ(shown.pixel(5, 5), currentColour(current().Minimap.data()[0]));
@@ -146,4 +160,35 @@ TEST_F(MinimapWindow, CloseBoxTurnsTheMinimapOffAndViewMinimapBringsItBack)
     item->trigger();
     EXPECT_FALSE(minimap().isVisible());
     EXPECT_FALSE(ShowMinimap);
+}
+
+TEST_F(MinimapWindow, AStoredPlaceOfAnySizeOpensTheWindowOnTheScreen)
+{
+    NewMap(16, 16);
+    QApplication::processEvents();
+    const QRect screen = minimap().screen()->availableGeometry();
+    const struct
+    {
+        const char* left;
+        const char* top;
+        bool farEdges; // at the right and bottom edges, else at the left and top
+    } cases[] = { { "3e9", "1e300", true }, { "-3e9", "-1e300", false },
+        { "2147483647", "99999999999999999999", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.left) + ", " + c.top);
+        minimap().close();
+        QApplication::processEvents();
+        ui::SaveSetting("Startup", "MiniLeft", c.left);
+        ui::SaveSetting("Startup", "MiniTop", c.top);
+        window->action("mnuViewMinimap")->trigger();
+        QApplication::processEvents();
+        const QRect placed = minimap().frameGeometry();
+        EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+        if (c.farEdges) {
+            EXPECT_GT(placed.right(), screen.right() - 40);
+            EXPECT_GT(placed.bottom(), screen.bottom() - 60);
+        } else {
+            EXPECT_EQ(placed.topLeft(), screen.topLeft());
+        }
+    }
 }

@@ -10,13 +10,19 @@
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
+#include "features/classFeature.h"
+#include "features/classFeatures.h"
+#include "features/feature_image.h"
 #include "support/gaf_fixture.h"
+#include "support/model3do_fixture.h"
+#include "support/palette_colours.h"
 #include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +60,13 @@ void press(QWidget* target, QPointF at, Qt::MouseButton button = Qt::LeftButton)
     QMouseEvent event(
         QEvent::MouseButtonPress, at, target->mapToGlobal(at), button, button, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &event);
+}
+
+// A feature drawn from the model objects3d\\<object>.3do.
+std::string modelFeature(const std::string& name, const std::string& object)
+{
+    return crlf("[" + name + "]\n{\n\tcategory=Models;\n\tfootprintx=1;\n\tfootprintz=1;\n\tobject="
+        + object + ";\n}\n");
 }
 
 } // namespace
@@ -109,6 +122,49 @@ protected:
     {
         press(window->PicSections,
             QPointF(20, window->TabSectionCategory->height() + row * 158 + 10), button);
+    }
+
+    // The editor started with only the models' features in its feature palette, on show.
+    void startWithModels(const std::vector<std::pair<std::string, std::string>>& models)
+    {
+        std::vector<fixture::ArchiveMember> members;
+        std::string definitions;
+        for (const auto& [name, bytes] : models) {
+            members.push_back({ "objects3d\\" + name + ".3do", bytes });
+            definitions += modelFeature(name, name);
+        }
+        members.push_back({ "features\\models\\models.tdf", definitions });
+        archive = dir.path().toStdString() + "/models.hpi";
+        ASSERT_TRUE(fixture::writeGameArchive(archive, members));
+        startWithLibraries(QSize(1024, 900));
+        tool("Features");
+        ASSERT_EQ(window->TabFeatureCategory->tabText(0), "Models");
+    }
+    // Every cell shows its feature's whole picture: the picture's rows, pixel for pixel (the
+    // transparent ones as the palette's white), start at the cell's top, and the rows just
+    // above and below it hold none of the outline.
+    void cellsHoldTheirWholePictures()
+    {
+        const QImage& shown = window->PicFeatures->image();
+        int top = window->TabFeatureCategory->height() + 2;
+        const auto& features = FeatureLibrary.worlds()[0]->categories()[0]->features();
+        for (const auto& f : features) {
+            ASSERT_GT(f->Height, 0) << f->Name;
+            ASSERT_LE(top + f->Height + 1, shown.height()) << f->Name;
+            int differing = 0;
+            for (int y = 0; y < f->Height; ++y)
+                for (int x = 0; x < f->Width; ++x) {
+                    const uint8_t p = f->pixels()[size_t(y * f->Width + x)];
+                    differing += shown.pixel(2 + x, top + y)
+                        != currentColour(p == TransparentIndex ? 255 : p);
+                }
+            EXPECT_EQ(differing, 0) << f->Name << ", " << f->Width << " x " << f->Height;
+            for (int x = 0; x < f->Width; ++x) {
+                EXPECT_NE(shown.pixel(2 + x, top - 1), currentColour(0)) << f->Name;
+                EXPECT_NE(shown.pixel(2 + x, top + f->Height), currentColour(0)) << f->Name;
+            }
+            top += f->Height + 30;
+        }
     }
 
     QTemporaryDir dir;
@@ -206,6 +262,119 @@ TEST_F(Palettes, ChoosingSeveralFeaturesShowsTheSprayOptions)
     for (QWidget* box :
         { static_cast<QWidget*>(window->TxtDensity), static_cast<QWidget*>(window->TxtRadius) })
         EXPECT_TRUE(box->isVisible());
+}
+
+TEST_F(Palettes, TheWheelOverASectionOrFeaturePaletteScrollsItsEntries)
+{
+    // A short window shows one section at a time, so the two rocks need the bar.
+    startWithLibraries(QSize(1024, 400));
+    ASSERT_FALSE(window->ScrollSections->isHidden());
+    ASSERT_EQ(window->ScrollSections->maximum(), 1);
+    const QImage first = window->PicSections->image().copy();
+    const QPoint inEntries(40, window->TabSectionCategory->height() + 40);
+    // Turns smaller than a step add up: two of half a step each make one.
+    const int halfStep = 120 / (2 * QApplication::wheelScrollLines());
+    turnWheel(window->PicSections, inEntries, QPoint(0, -halfStep));
+    EXPECT_EQ(window->ScrollSections->value(), 0);
+    turnWheel(window->PicSections, inEntries, QPoint(0, -halfStep));
+    EXPECT_EQ(window->ScrollSections->value(), 1);
+    EXPECT_NE(window->PicSections->image(), first) << "the palette is drawn from r2 on";
+    pressSectionRow(0);
+    EXPECT_EQ(SelectedSection->Name, "r2.sct");
+    turnWheel(window->PicSections, inEntries, QPoint(0, 120));
+    EXPECT_EQ(window->ScrollSections->value(), 0);
+
+    tool("Features");
+    ASSERT_FALSE(window->ScrollFeatures->isHidden());
+    turnWheel(window->PicFeatures, QPoint(20, window->TabFeatureCategory->height() + 4),
+        QPoint(0, -120));
+    EXPECT_EQ(window->ScrollFeatures->value(), 1) << "Spruce on top, as far as the bar goes";
+    press(window->PicFeatures, QPointF(10, window->TabFeatureCategory->height() + 5));
+    ASSERT_EQ(SelectedFeatures.size(), 1u);
+    EXPECT_EQ(SelectedFeatures[0]->Name, "Spruce");
+}
+
+TEST_F(Palettes, EveryPaletteFillsTheToolboxAtItsPresentWidth)
+{
+    startWithLibraries();
+    auto dragSplitter = [this](double by) {
+        auto send = [this](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+                        double x) {
+            QMouseEvent event(type, QPointF(x, 5), QPointF(x, 5), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->PicToolSize, &event);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, 1);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, 1 + by);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, 1 + by);
+    };
+    // A palette's separators run across its whole picture, so a drawing made for a narrower
+    // picture shows as a white strip at the right.
+    auto fills = [this](PictureBox* panel, PictureBox* picture, const char* step) {
+        const int W = window->PicToolbox->width();
+        EXPECT_TRUE(panel->isVisible()) << step;
+        EXPECT_EQ(panel->width(), W) << step;
+        EXPECT_EQ(picture->width(), W - 8) << step;
+        const QImage& drawn = picture->image();
+        int separators = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            if (drawn.pixel(2, y) != qRgb(0, 0, 0))
+                continue;
+            ++separators;
+            EXPECT_EQ(drawn.pixel(drawn.width() - 1, y), qRgb(0, 0, 0)) << step << ", row " << y;
+        }
+        EXPECT_GT(separators, 0) << step;
+    };
+    const struct
+    {
+        const char* step;
+        double drag;
+    } steps[] = { { "wider", 120 }, { "narrower", -60 } };
+    for (const auto& s : steps) {
+        tool("Special");
+        dragSplitter(s.drag);
+        EXPECT_EQ(window->PicSpecial->width(), window->PicToolbox->width()) << s.step;
+        tool("Features");
+        fills(window->PicFeaturePalette, window->PicFeatures, s.step);
+        tool("Sections");
+        fills(window->PicSectionPalette, window->PicSections, s.step);
+    }
+}
+
+TEST_F(Palettes, ATallModelsOutlineFitsItsPaletteCell)
+{
+    // A tower seen from above: 13 pixels wide and 81 high, with a wide one below it.
+    fixture::Object3do tower;
+    tower.vertices = { { -6, 0, -40 }, { 6, 0, -40 }, { 6, 90, 40 }, { -6, 90, 40 } };
+    tower.primitives = { { 0, 1, 2, 3 } };
+    fixture::Object3do wall;
+    wall.vertices = { { -30, 0, -3 }, { 30, 0, -3 }, { 30, 0, 3 }, { -30, 0, 3 } };
+    wall.primitives = { { 0, 1, 2, 3 } };
+    startWithModels({ { "tower", bytes(fixture::write3do(tower).bytes) },
+        { "wall", bytes(fixture::write3do(wall).bytes) } });
+    const auto& features = FeatureLibrary.worlds()[0]->categories()[0]->features();
+    ASSERT_EQ(features.size(), 2u);
+    const classFeature& t = *features[0];
+    ASSERT_EQ(t.Width, 13);
+    ASSERT_EQ(t.Height, 81);
+    for (int x = 0; x < t.Width; ++x) {
+        EXPECT_EQ(t.pixels()[size_t(x)], 0) << "the top edge, column " << x;
+        EXPECT_EQ(t.pixels()[size_t(80 * 13 + x)], 0) << "the bottom edge, column " << x;
+    }
+    cellsHoldTheirWholePictures();
+}
+
+TEST_F(Palettes, RealModelsOutlinesFitTheirPaletteCells)
+{
+    std::vector<std::pair<std::string, std::string>> models;
+    for (const char* name : { "armpw", "armjeth", "corfav" }) {
+        QFile file(QStringLiteral(QUORVANE_SHARED_DATA "/%1.3do").arg(name));
+        if (!file.open(QIODevice::ReadOnly))
+            GTEST_SKIP() << "the shared game files are not there: " << file.fileName().toStdString();
+        models.push_back({ name, file.readAll().toStdString() });
+    }
+    startWithModels(models);
+    ASSERT_EQ(FeatureLibrary.worlds()[0]->categories()[0]->features().size(), 3u);
+    cellsHoldTheirWholePictures();
 }
 
 TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)

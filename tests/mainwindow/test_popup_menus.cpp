@@ -6,6 +6,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "view/fast_wins.h"
 #include "view/classRubberband.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
@@ -191,6 +192,20 @@ TEST_F(PopupMenus, SwitchColorsFlipsTheColoursAndItsCheckFollowsThem)
     EXPECT_TRUE(HeightColorsSwitched);
     EXPECT_TRUE(popup().item("mnuHeightSwitchColors")->isChecked());
     HeightColorsSwitched = false;
+}
+
+TEST_F(PopupMenus, SwitchColorsRedrawsTheHeightfieldFromTheOtherTable)
+{
+    NewMap(8, 8);
+    map(CurrentMap).TNTHeader[9] = 0;
+    window->action("overheight")->trigger();
+    // Flat ground at the sea level: land band 0, or the water table's last entry once switched.
+    auto lineRight = [] { return FastWins[0].bits()[8]; };
+    EXPECT_EQ(lineRight(), 192);
+    run("mnuHeightSwitchColors");
+    EXPECT_EQ(lineRight(), 96);
+    run("mnuHeightSwitchColors");
+    EXPECT_EQ(lineRight(), 192);
 }
 
 TEST_F(PopupMenus, TheFiltersTurnWithTheirChecks)

@@ -1,5 +1,6 @@
 // The Sections and Features menus: the height offset of pasted sections, the chosen section's
-// bitmap, Clear All's question, and an archive tileset imported beside the game's archives.
+// bitmap, Clear All's question, and an archive tileset imported beside the game's archives,
+// which files no section twice.
 #include "file_commands_fixture.h"
 
 #include "document/modBmp.h"
@@ -203,6 +204,48 @@ TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)
     FeatureLibrary.LoadMemory();
     const auto& pine = FeatureLibrary.worlds()[0]->categories()[0]->features()[0];
     EXPECT_EQ(pine->Width, 4);
+}
+
+TEST_F(SectionCommands, ATilesetImportedAgainFilesOnlyTheSectionsItsCategoriesLack)
+{
+    const std::string game = path("game.hpi").toStdString();
+    const std::string sct = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "sections\\greenworld\\grass\\Grass1.sct", sct },
+            { "sections\\greenworld\\grass\\Grass2.sct", sct } }));
+    StartupFinished = true;
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    const QStringList grass { "Grass1.sct", "Grass2.sct" };
+    ASSERT_EQ(sectionNames("Greenworld", "Grass"), grass);
+
+    // The world exported as a tileset and imported again adds nothing.
+    user.answerFile(path("green.hpi"));
+    run("mnuSectionsExportGroup");
+    ASSERT_TRUE(QFileInfo::exists(path("green.hpi")));
+    user.answerFile(path("green.hpi"));
+    run("mnuSectionsImportTileset");
+    EXPECT_EQ(sectionNames("Greenworld", "Grass"), grass);
+
+    // Names compare ignoring case; a section the category lacks joins it, and the world can
+    // be exported again.
+    const std::string more = path("more.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(more,
+        { { "sections\\GREENWORLD\\Grass\\grass2.SCT", sct },
+            { "sections\\greenworld\\grass\\Grass3.sct", sct },
+            { "sections\\greenworld\\rocks\\Grass1.sct", sct } }));
+    user.answerFile(QString::fromStdString(more));
+    run("mnuSectionsImportTileset");
+    EXPECT_EQ(sectionNames("Greenworld", "Grass"), grass + QStringList { "Grass3.sct" });
+    EXPECT_EQ(sectionNames("Greenworld", "Rocks"), QStringList { "Grass1.sct" })
+        << "a section of that name in another category is filed";
+    user.clear();
+    user.answerFile(path("again.hpi"));
+    run("mnuSectionsExportGroup");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path("again.hpi")));
 }
 
 TEST_F(SectionCommands, ATilesetThatCannotBeOpenedIsToldAndTheIndexKept)

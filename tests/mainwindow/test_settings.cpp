@@ -7,8 +7,12 @@
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
 #include "platform/ui/settings.h"
+#include "support/file_opens.h"
+#include "support/limited_disk.h"
 #include "widgets/controls.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
@@ -254,4 +258,101 @@ TEST_F(Settings, HelpLinksOpenTheirStoredAddressesAndWithoutOneStayDisabled)
     EXPECT_TRUE(window->action("mnuOnlineOstrel")->isEnabled());
     EnableInterface(true);
     EXPECT_FALSE(window->action("mnuOnlineDrellwick")->isEnabled());
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void closeStartupWindow()
+{
+    if (FrmStartup* splash = FrmStartup::current())
+        splash->close();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(Settings, AnExitOnAFullDiskKeepsTheSettingsFileAndSaysSoOnce)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    ui::setSettingsFolder(QFileInfo(disk.path("Quorvane.ini")).path());
+    start();
+    closeStartupWindow();
+    for (int n = 0; n < 300; ++n)
+        TADirectories.push_back("/maps/folder " + std::to_string(n) + "/");
+    exit();
+    const QByteArray old = fileBytes(ui::settingsFilePath());
+    ASSERT_GT(old.size(), 8192) << "larger than the room left below";
+
+    restart();
+    closeStartupWindow();
+    window->resize(640, 480);
+    window->action("mnuViewStatusBar")->trigger();
+    RetainFeatures = !RetainFeatures;
+    disk.leaveRoom(8192);
+    user.clear();
+    exit();
+    EXPECT_EQ(fileBytes(ui::settingsFilePath()), old) << "the game folders and the place stay";
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    EXPECT_EQ(user.messages(),
+        QStringList {
+            QString("There was an error saving %1: %2").arg(ui::settingsFilePath(), reason) })
+        << "one message for the minimap's keys and the main window's";
+}
+
+TEST_F(Settings, TwentyThousandGameFoldersStartFromOneReadingOfTheFile)
+{
+    QByteArray text = "[Locations]\n";
+    constexpr size_t Folders = 20000;
+    for (size_t n = 0; n < Folders; ++n)
+        text += "Startup" + QByteArray::number(qulonglong(n)) + "=/maps/"
+            + QByteArray::number(qulonglong(n)) + "/\n";
+    QFile file(ui::settingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    FileOpens opens(QFileInfo(ui::settingsFilePath()).path());
+    if (!opens.usable())
+        GTEST_SKIP() << "the system reports no file opens here";
+    start();
+    ASSERT_EQ(TADirectories.size(), Folders + 2);
+    EXPECT_EQ(TADirectories.back(), "/maps/19999/");
+    EXPECT_EQ(opens.of("Quorvane.ini"), 1)
+        << "the main window, the start-up window and the minimap";
+}
+
+TEST_F(Settings, HugeAndNegativeStoredNumbersLeaveTheWindowWhereItCanBeUsed)
+{
+    const struct
+    {
+        const char* key;
+        const char* value;
+    } cases[] = { { "Left", "-2147483648" }, { "Left", "-1e300" }, { "Top", "2147483647" },
+        { "Top", "3e9" }, { "Width", "-7500" }, { "Width", "2147483647" }, { "Height", "-1" },
+        { "Height", "1e300" }, { "SliderLeft", "-2147483648" }, { "SliderLeft", "2147483647" },
+        { "SliderLeft", "1e300" }, { "Minisize", "-128" }, { "Minisize", "4294967424" },
+        { "WindowState", "-2" }, { "WindowState", "4294967298" }, { "Status", "4294967297" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        ui::SaveSetting("Startup", "WindowState", "0");
+        ui::SaveSetting("Startup", c.key, c.value);
+        start({ "quorvane" }, QSize(700, 500));
+        closeStartupWindow();
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(screen().intersects(frame)) << frame.x() << "," << frame.y();
+        EXPECT_LE(window->width(), screen().width());
+        EXPECT_GT(window->width(), 0);
+        const int splitter = window->twipsGeometry(window->PicToolSize).left();
+        EXPECT_GE(splitter, 2000);
+        EXPECT_LT(splitter, window->width() * 15 / 2);
+        EXPECT_GT(window->Canvas->width(), 0);
+        EXPECT_TRUE(MiniSize == 64 || MiniSize == 128 || MiniSize == 256 || MiniSize == 512);
+        window.reset();
+        ui::DeleteSetting("Startup", c.key);
+    }
 }

@@ -2,8 +2,10 @@
 #include "main_window_fixture.h"
 
 #include "document/document_globals.h"
+#include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/pixels/game_palette.h"
+#include "sample_game/sample_game.h"
 #include "sections/section_globals.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
@@ -17,9 +19,6 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTimer>
 
 TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
 {
@@ -74,25 +73,11 @@ TEST_F(StartedWindow, WithoutACommandLineShowsTheStartupWindowAndNoChoice)
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
-// Answers the start-up choice when it shows, picking quick or complete load.
-static void answerStartupChoice(bool quick, bool* asked)
-{
-    QTimer::singleShot(0, [quick, asked] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        *asked = choice->objectName() == "FrmStartupOption";
-        choice->findChild<QRadioButton*>(quick ? "optQuickLoad" : "optCompleteLoad")
-            ->setChecked(true);
-        choice->findChild<QPushButton*>("CmdOK")->click();
-    });
-}
-
 TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowShows)
 {
-    bool asked = false;
-    answerStartupChoice(true, &asked);
+    answerStartupChoice(true);
     start({ "quorvane", "\"/no such/folder with blanks/hill.tnt\"" });
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_TRUE(window->QuickLoad);
     // Quick load builds no libraries, so no start-up window.
     EXPECT_EQ(FrmStartup::current(), nullptr);
@@ -107,10 +92,9 @@ TEST_F(StartedWindow, AMapOnTheCommandLineAsksTheChoiceAndOpensAfterTheWindowSho
 
 TEST_F(StartedWindow, CompleteLoadOnTheChoiceShowsTheStartupWindow)
 {
-    bool asked = false;
-    answerStartupChoice(false, &asked);
+    answerStartupChoice(false);
     start({ "quorvane", "/maps/notes.ota" });
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_FALSE(window->QuickLoad);
     EXPECT_NE(FrmStartup::current(), nullptr);
     // A file that is neither a map nor an archive is ignored without a word.
@@ -119,13 +103,12 @@ TEST_F(StartedWindow, CompleteLoadOnTheChoiceShowsTheStartupWindow)
 
 TEST_F(StartedWindow, TheChoiceClosedWithItsCloseBoxKeepsQuickLoad)
 {
-    QTimer::singleShot(0, [] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        choice->findChild<QRadioButton*>("optCompleteLoad")->setChecked(true);
-        choice->reject();
+    startupChoice.expect<FrmStartupOption>([](FrmStartupOption& choice) {
+        choice.findChild<QRadioButton*>("optCompleteLoad")->setChecked(true);
+        choice.reject();
     });
     start({ "quorvane", "/maps/a.ufo" });
+    EXPECT_TRUE(startupChoice.answered());
     EXPECT_TRUE(window->QuickLoad);
     EXPECT_EQ(FrmStartup::current(), nullptr);
 }
@@ -246,6 +229,52 @@ TEST_F(StartedWindow, WithoutTheGamesFolderSaysOnceHowToPointTheEditorAtIt)
     EXPECT_EQ(user.messages().size(), 1);
 }
 
+namespace {
+
+// The editor started on the sample game folder, written for the test; the libraries it fills
+// are emptied afterwards.
+class SampleStart : public StartedWindow
+{
+protected:
+    void TearDown() override
+    {
+        StartedWindow::TearDown();
+        resetIndexGlobals();
+        resetSectionGlobals();
+        resetFeatureGlobals();
+    }
+};
+
+QStringList captions(const TabStrip* tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SampleStart, TheSampleGameFolderStandsInForTheGamesOneAndSaysSo)
+{
+    QTemporaryDir sample;
+    ASSERT_NO_THROW(sample::writeSampleGame(sample.path().toStdString()));
+    ScopedVariable game("QUORVANE_GAME_DIR", QFile::encodeName(sample.path()));
+    start();
+    ASSERT_EQ(user.messages().size(), 1);
+    const QString told = user.messages()[0];
+    EXPECT_TRUE(told.startsWith("The game's folder was not found, so the sample game folder"))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(sample.path())) << told.toStdString();
+    EXPECT_TRUE(told.contains("QUORVANE_GAME_DIR"));
+    EXPECT_EQ(user.lastMessage()->style & ui::IconMask, ui::vbInformation);
+    EXPECT_EQ(window->StatusPanels[1]->text(), "Using the sample game folder");
+    // Its sections and features are in the palettes.
+    EXPECT_EQ(captions(window->TabSectionWorld), QStringList({ "Meadow", "Desert", "Coast" }));
+    EXPECT_EQ(captions(window->TabSectionCategory), QStringList({ "Grass", "Pond" }));
+    EXPECT_EQ(captions(window->TabFeatureWorld).size(), 2);
+}
+
 TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)
 {
     QTemporaryDir game;
@@ -279,11 +308,9 @@ TEST_F(StartedWindow, TheStartupWindowIsCentredOnTheScreenAndStaysAboveTheMainWi
 TEST_F(StartedWindow, TheStartupChoiceIsCentredOnTheScreenNotOnTheHiddenMainWindow)
 {
     QPoint middle;
-    QTimer::singleShot(0, [&middle] {
-        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(choice, nullptr);
-        middle = choice->frameGeometry().center();
-        choice->findChild<QPushButton*>("CmdOK")->click();
+    startupChoice.expect<FrmStartupOption>([&middle](FrmStartupOption& choice) {
+        middle = choice.frameGeometry().center();
+        choice.findChild<QPushButton*>("CmdOK")->click();
     });
     resetToolGlobals();
     window = std::make_unique<FrmQuorvane>();

@@ -143,6 +143,25 @@ TEST(AtomicWriteOnAFullDisk, ASmallFileIsRefusedWithTheSystemsReasonAndTheOldOne
     }
 }
 
+TEST(AtomicWriteOnAFullDisk, ABlockThatFitsOnlyInPartIsRefusedWithTheSystemsReason)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    putFile(disk.path("a.tnt"), "old map");
+    const QString expected = disk.sharedRoom() ? "No space left on device" : "File too large";
+    for (qint64 room : { 4096, 8192, 12288 }) {
+        disk.leaveRoom(room);
+        for (size_t size : { size_t(20000), size_t(100000) }) {
+            SCOPED_TRACE(QString("%1 bytes with %2 free").arg(size).arg(room).toStdString());
+            AtomicFile file(disk.path("a.tnt"));
+            file.write(std::string(size, 'n'));
+            const WriteResult written = file.commit();
+            EXPECT_EQ(written.reason.toStdString(), expected.toStdString());
+            EXPECT_EQ(readFile(disk.path("a.tnt")), "old map");
+        }
+    }
+    EXPECT_EQ(filesIn(disk.path(".")), QStringList { "a.tnt" });
+}
+
 TEST(AtomicWriteOnAFullDisk, FilesThatBelongTogetherStayOldWhenOnlyTheFirstHasRoom)
 {
     LIMITED_DISK_OR_SKIP(disk);
@@ -181,4 +200,23 @@ TEST_F(AtomicWrite, ReadOnlyFilesAreRefusedAndLinksWrittenThrough)
     ASSERT_TRUE(QFile::link("loop.txt", path("loop.txt")));
     EXPECT_FALSE(writeFileAtomically(path("loop.txt"), "x"));
     QFile::setPermissions(path("locked.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(AtomicWriteOnAFullDisk, AFileThatIsToTakeALinksPlaceSaysWhyAndLeavesTheLink)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    putFile(disk.path("target.txt"), "old");
+    ASSERT_TRUE(QFile::link(disk.path("target.txt"), disk.path("link.txt")));
+    disk.leaveRoom(0);
+    const QString expected = disk.sharedRoom() ? "No space left on device" : "File too large";
+    for (qint64 size : { 1, 600, 100000 }) {
+        SCOPED_TRACE(size);
+        const WriteResult written = writeFileAtomically(
+            disk.path("link.txt"), std::string(size_t(size), 'n'), AtomicFile::LinkAtPath::Replace);
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(written.reason.contains(expected)) << written.reason.toStdString();
+        EXPECT_TRUE(QFileInfo(disk.path("link.txt")).isSymLink());
+        EXPECT_EQ(readFile(disk.path("target.txt")), "old");
+        EXPECT_EQ(filesIn(disk.path(".")), (QStringList { "link.txt", "target.txt" }));
+    }
 }

@@ -62,6 +62,25 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
     EXPECT_EQ(text::toCp1252(QString::fromUtf8("a\xe2\x98\x83" "b")), "a?b");
 }
 
+TEST(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
+{
+    const struct
+    {
+        const char* utf8;
+        const char* outside;
+    } cases[] = {
+        { "plain", "" }, // ASCII
+        { "\xC3\xAEle Test", "" }, // i circumflex: byte EE
+        { "\xE2\x82\xAC and \xC5\xB8", "" }, // euro sign and Y diaeresis: bytes 80 and 9F
+        { "x\xC2\x80", "\xC2\x80" }, // U+0080: byte 80 is the euro sign
+        { "\xE2\x98\x83 then \xCE\xA9", "\xE2\x98\x83" }, // a snowman before an omega
+        { "sea \xF0\x9F\x8C\x8A", "\xF0\x9F\x8C\x8A" }, // outside the basic plane: both halves
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::firstOutsideCp1252(QString::fromUtf8(c.utf8)), QString::fromUtf8(c.outside))
+            << c.utf8;
+}
+
 TEST(CaseBlind, ComparesAsciiOnly)
 {
     EXPECT_TRUE(text::equalsIgnoreCase("Features\\Trees", "FEATURES\\trees"));

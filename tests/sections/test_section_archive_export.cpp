@@ -5,7 +5,9 @@
 #include "sections/modSections.h"
 #include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
+#include "support/bmp_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 
@@ -210,6 +212,8 @@ TEST_F(SectionExportTest, NamesThatWouldBreakTheArchiveAreRefusedBeforeAnythingI
             "The category name \"Ice/Snow\" in Arctic holds \"\\\" or \"/\"." },
         { "world name with a backslash", [] { SectionLibrary.RenameWorld(0, "..\\Arctic"); },
             "The world name \"..\\Arctic\" holds \"\\\" or \"/\"." },
+        { "world named as the folder above", [] { SectionLibrary.RenameWorld(0, ".."); },
+            "The world name \"..\" names the folder above." },
         { "two sections of one name ignoring case",
             [] { SectionLibrary.RenameSection(0, 0, 1, "A.SCT"); },
             "Two sections would be written as the same archive member: "
@@ -241,10 +245,15 @@ TEST_F(SectionExportTest, NamesThatWouldBreakTheArchiveAreRefusedBeforeAnythingI
 
 TEST_F(SectionExportTest, FailuresAreReportedAndLeaveNoArchive)
 {
-    // The packer cannot write where there is no folder: its failure has no description.
+    // The packer cannot write where there is no folder, and says why.
     const std::string nowhere = dir.path().toStdString() + "/missing/out.hpi";
     EXPECT_FALSE(exportTo(nowhere));
-    EXPECT_EQ(lastText(), "  There was an error exporting the section archive.");
+    const QString shown = QString::fromStdString(nowhere);
+    EXPECT_TRUE(lastText().startsWith("The archive " + shown + " could not be written. "))
+        << lastText().toStdString();
+    EXPECT_TRUE(lastText().endsWith(
+        ": No such file or directory.  There was an error exporting the section archive."))
+        << lastText().toStdString();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(nowhere)));
 
     // A section whose archive has gone cannot be read (a fresh library: the failed export
@@ -265,6 +274,23 @@ TEST_F(SectionExportTest, FailuresAreReportedAndLeaveNoArchive)
         "No section world is selected.  There was an error exporting the section archive.");
     EXPECT_EQ(progress.unloads, 3);
     EXPECT_EQ(user.messages().size(), 3u);
+}
+
+TEST_F(SectionExportTest, AFullDiskKeepsTheOldArchiveAndSaysWhy)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    fixture::writeFile(disk.path("tiles.hpi"), old);
+    disk.leaveRoom(0);
+    user.answerFile(disk.path("tiles.hpi"));
+    ExportSectionTileset();
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    EXPECT_TRUE(
+        lastText().startsWith("The archive " + disk.path("tiles.hpi") + " could not be written. "))
+        << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(": " + reason + ".  There was an error exporting"))
+        << lastText().toStdString();
+    EXPECT_EQ(fixture::readFile(disk.path("tiles.hpi")), old);
 }
 
 TEST_F(SectionExportTest, ABlankOrMissingWorldEndsQuietly)

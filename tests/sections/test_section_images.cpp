@@ -302,7 +302,8 @@ TEST_F(SectionImages, SavesOnAFullDiskSayTheSystemsReasonAndKeepTheOldFiles)
     EXPECT_TRUE(user.lastMessage()->text.endsWith(": " + reason)) << user.lastMessage()->text.toStdString();
     EXPECT_FALSE(s.ExportHeight(disk.path("h.bmp")));
     EXPECT_EQ(user.lastMessage()->text,
-        "There was an error exporting the heightmap for this section. " + reason + ".");
+        "There was an error exporting the heightmap for this section. " + disk.path("h.bmp") + ": "
+            + reason + ".");
     EXPECT_FALSE(s.ExportSCT(disk.path("a.sct")));
     EXPECT_EQ(user.lastMessage()->text,
         "There was an error saving " + disk.path("a.sct") + ": " + reason);

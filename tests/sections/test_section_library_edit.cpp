@@ -218,6 +218,8 @@ TEST_F(SectionLibraryEdit, NamesThatWouldBreakAMemberPathAreRefusedAndNamed)
         { 0, 1, -1, "Rocks", "The category name \"Rocks\" is used by another category in arctic." },
         { 1, 0, -1, "rocks", "" },
         { 0, 0, -1, "x/y", "The category name \"x/y\" holds \"\\\" or \"/\"." },
+        { 0, 0, -1, "..", "The category name \"..\" names the folder above." },
+        { 0, 0, -1, "...", "" },
         { 0, 0, 0, "R2.SCT",
             "The section name \"R2.SCT\" is used by another section in arctic, rocks." },
         { 0, 0, 1, "r3.sct", "" },

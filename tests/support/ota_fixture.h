@@ -26,4 +26,11 @@ struct OtaFields
 // The whole text: TAB indents, CR LF line ends, "SCHEMACOUNT" after the global keys.
 std::string otaText(const OtaFields& fields);
 
+// A file laid out as the editor writes one (its own keys in their order, the start positions of
+// players 1 and 2 first), with what the game's and older editors' files carry besides: keys the
+// editor does not know, two feature entries and a special of another kind in the first schema,
+// and the schemas "Easy", "Medium" and "Hard" with their own metal, energy, start positions and
+// keys. sizeText is the map's "<w> x <h>".
+OtaFields fourSchemas(const std::string& sizeText);
+
 } // namespace fixture

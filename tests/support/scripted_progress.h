@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,8 @@ public:
 
     // Canceled() turns true once this many Update calls have been made (never when negative).
     int cancelAfterUpdates = -1;
+    // Run at each Update, where the real window lets the user's clicks through.
+    std::function<void(int32_t value, int32_t max)> onUpdate;
 
     void setShowCancel(bool show) override
     {
@@ -33,7 +36,12 @@ public:
         loaded = true;
     }
     void show() override { shown = true; }
-    void Update(int32_t value, int32_t max) override { updates.emplace_back(value, max); }
+    void Update(int32_t value, int32_t max) override
+    {
+        updates.emplace_back(value, max);
+        if (onUpdate)
+            onUpdate(value, max);
+    }
     bool Canceled() const override
     {
         return cancelAfterUpdates >= 0 && int(updates.size()) >= cancelAfterUpdates;
@@ -53,6 +61,22 @@ public:
     QStringList statuses;
     QStringList captions;
     std::vector<std::pair<int32_t, int32_t>> updates;
+
+private:
+    ProgressSink* mPrevious;
+};
+
+// Sends the operations' progress to sink (the real window, say) for as long as it lives, so a
+// check that fails halfway cannot leave it installed for the tests after it.
+class InstalledProgressSink
+{
+public:
+    explicit InstalledProgressSink(ProgressSink& sink)
+        : mPrevious(setProgressSink(&sink))
+    { }
+    ~InstalledProgressSink() { setProgressSink(mPrevious); }
+    InstalledProgressSink(const InstalledProgressSink&) = delete;
+    InstalledProgressSink& operator=(const InstalledProgressSink&) = delete;
 
 private:
     ProgressSink* mPrevious;

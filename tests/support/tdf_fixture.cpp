@@ -1,6 +1,8 @@
 // Feature definition texts for tests, in two layouts.
 #include "support/tdf_fixture.h"
 
+#include "sample_game/tdf_writer.h"
+
 namespace fixture {
 
 namespace {
@@ -10,7 +12,7 @@ namespace {
 std::string keyLine(const std::string& key, const std::string& value, TdfLayout layout, int n)
 {
     if (layout == TdfLayout::Packed)
-        return "\t" + key + "=" + value + ";\r\n";
+        return tdf::keyLine(key, value);
     std::string shown = key;
     if (n % 2 == 0 && !shown.empty())
         shown[0] = char(shown[0] - 'a' + 'A');
@@ -30,11 +32,10 @@ std::string tdfText(const std::vector<TdfFeature>& features, TdfLayout layout)
 {
     std::string out;
     for (const TdfFeature& f : features) {
-        out += "[" + f.name + "]\r\n\t{\r\n";
-        int n = 0;
+        std::vector<std::string> lines;
         auto add = [&](const std::string& key, const std::string& value) {
             if (!value.empty())
-                out += keyLine(key, value, layout, n++);
+                lines.push_back(keyLine(key, value, layout, int(lines.size())));
         };
         add("world", "ignored");
         add("category", f.category);
@@ -43,7 +44,7 @@ std::string tdfText(const std::vector<TdfFeature>& features, TdfLayout layout)
         add("filename", f.filename);
         add("seqname", f.seqname);
         add("object", f.object);
-        out += "\t}\r\n";
+        out += tdf::sectionText(f.name, lines);
     }
     return out;
 }

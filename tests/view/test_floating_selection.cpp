@@ -216,6 +216,35 @@ TEST_F(FloatingTest, ClearDeletesTheSelectedFeaturesFirstAndTheSelectionNext)
     EXPECT_EQ(snapshot(), cleared);
 }
 
+TEST_F(FloatingTest, ClearOfADroppedPaletteSectionKeepsItsDataWhileThePaletteHasItLoaded)
+{
+    const struct
+    {
+        const char* name;
+        int16_t selected;
+        bool kept;
+    } cases[] = { { "loaded in the palette", -1, true }, { "no longer loaded", 0, false } };
+    for (const auto& c : cases) {
+        // A section read from an archive, whose data goes once nothing holds it.
+        auto loaded = librarySection("ridge.sct", 1, 1);
+        loaded->Hold = 0;
+        SelectedSection = loaded;
+        ASSERT_TRUE(map.OverlayPutAt(1, 1)) << c.name;
+        ASSERT_EQ(loaded->Holds, 1);
+        loaded->Selected = c.selected;
+        // Chosen again in the palette while its copy floats.
+        SelectedSection = loaded;
+
+        map.OverlayClear();
+        EXPECT_FALSE(map.OverlayArea.Usable) << c.name;
+        EXPECT_EQ(loaded->Holds, 0) << c.name;
+        EXPECT_EQ(loaded->tileData().empty(), !c.kept) << c.name;
+        EXPECT_EQ(loaded->heightData().empty(), !c.kept) << c.name;
+        EXPECT_EQ(SelectedSection == loaded, c.kept) << c.name << ": still the palette's choice";
+        EXPECT_EQ(snapshot(), original) << c.name << ": a discarded drop leaves the map";
+    }
+}
+
 TEST_F(FloatingTest, SelectAllLiftsTheWholeMapAndLeavesThePaletteSectionAlone)
 {
     auto chosen = librarySection("rock.sct", 1, 1);

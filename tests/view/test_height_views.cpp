@@ -125,11 +125,37 @@ TEST_F(HeightViews, HeightfieldVoidCellsAndTheMapsLastRowAndColumn)
     EXPECT_EQ(pixel(16, 24), 249) << "the void cell's line down";
     EXPECT_EQ(pixel(8, 16), 192) << "the left neighbour's line into it keeps its colour";
     EXPECT_EQ(pixel(16, 8), 192) << "the line from the cell above keeps its colour";
-    // The map is 8 cells: the last column (x = 112) draws no line right, the last row none down.
-    EXPECT_EQ(pixel(112, 40), 192);
-    EXPECT_EQ(pixel(120, 40), Untouched);
-    EXPECT_EQ(pixel(40, 112), 192);
-    EXPECT_EQ(pixel(40, 120), Untouched);
+    // The map is 8 cells: the last column (x = 112) draws no line right, the last row (y = 112)
+    // none down. Flat ground draws on the vertex rows and columns, so the probes lie on them.
+    EXPECT_EQ(pixel(112, 40), 192) << "the last column's line down";
+    EXPECT_EQ(pixel(104, 32), 192) << "the line into the last column";
+    EXPECT_EQ(pixel(120, 32), Untouched) << "no line right of the last column";
+    EXPECT_EQ(pixel(40, 112), 192) << "the last row's line right";
+    EXPECT_EQ(pixel(32, 120), Untouched) << "no line below the last row";
+}
+
+TEST_F(HeightViews, SwitchedColoursDrawWaterFromTheLandTableAndLandFromTheWaterTable)
+{
+    makeMap(4, 4);
+    map.TNTHeader[9] = 20;
+    // Water at height 10 (band 4, raised by 5) above land at height 60 (band 1, raised by 30).
+    for (int32_t row = 0; row < 8; ++row)
+        setRow(row, row < 4 ? 10 : 60);
+    map.FeatureMap[size_t(cell(3, 2))] = classTAMap::VoidCell;
+    const struct
+    {
+        bool switched;
+        uint8_t water, land;
+    } cases[] = { { false, 101, 193 }, { true, 197, 97 } };
+    for (const auto& c : cases) {
+        HeightColorsSwitched = c.switched;
+        fillSurface(Untouched);
+        map.DrawHeight();
+        const char* which = c.switched ? "switched" : "as they are";
+        EXPECT_EQ(pixel(8, 27), c.water) << "row 2's line right, " << which;
+        EXPECT_EQ(pixel(8, 66), c.land) << "row 6's line right, " << which;
+        EXPECT_EQ(pixel(56, 27), 249) << "a void cell keeps its colour, " << which;
+    }
 }
 
 TEST_F(HeightViews, RowsBelowTheCanvasReachUpOnlyAsFarAsEachViewDraws)

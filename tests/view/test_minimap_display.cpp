@@ -4,6 +4,7 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "support/bmp_fixture.h"
+#include "support/limited_disk.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/canvas_state.h"
@@ -133,7 +134,7 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
         { std::pair { 63, 61 }, { 65, 61 }, { 64, 60 }, { 64, 62 }, { 63, 60 }, { 65, 62 } })
         EXPECT_EQ(shown(p.first, p.second), red) << p.first << "," << p.second;
     EXPECT_EQ(shown(64, 61), currentColour(9));
-    EXPECT_EQ(shown(32, 61), currentColour(9)) << "player 2 has no dots";
+    EXPECT_EQ(shown(32, 1), currentColour(9)) << "player 2 has no dots around (31, 0)";
     EXPECT_EQ(m.data()[size_t(30 * 252 + 126)], 9) << "dots are never part of the picture bytes";
 
     // The rectangle: the canvas's 20 x 15 tiles at the minimap's scale, placed from the bars.
@@ -146,6 +147,36 @@ TEST_F(MinimapDisplay, RefreshStretchesThePictureAndDrawsTheRectangleAndDots)
     map->StartX[1] = 2;
     map->MiniMapRefresh();
     EXPECT_EQ(shown(1, 61), red);
+}
+
+TEST_F(MinimapDisplay, APositionWithXOrZAtZeroIsUnsetAndHasNoDots)
+{
+    std::fill(map->Minimap.data().begin(), map->Minimap.data().end(), 9);
+    ShowStartingPositions = true;
+    map->MiniMapRefresh();
+    const QImage withoutDots = picture.copy();
+    const struct
+    {
+        const char* name;
+        int32_t x, z;
+        bool dots;
+    } cases[] = {
+        { "x at 0", 0, 960, false },
+        { "z at 0", 1008, 0, false },
+        { "both at 0", 0, 0, false },
+        { "the first pixel of the map", 1, 1, true },
+    };
+    for (const auto& c : cases) {
+        map->StartX.fill(0);
+        map->StartZ.fill(0);
+        map->StartX[3] = c.x;
+        map->StartZ[3] = c.z;
+        map->MiniMapRefresh();
+        EXPECT_EQ(picture != withoutDots, c.dots) << c.name;
+    }
+    // Around (0, 0) only the dots that fall on the picture are set.
+    EXPECT_EQ(shown(1, 1), currentColour(StartColors[3]));
+    EXPECT_EQ(shown(0, 0), currentColour(9));
 }
 
 TEST_F(MinimapDisplay, ClickCentresTheRectangleAndScrollsTheMainView)
@@ -266,4 +297,23 @@ TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)
     EXPECT_TRUE(user.lastMessage()->text.startsWith(
         "There was an error saving " + dir.filePath("missing/mini.bmp") + ": "));
     EXPECT_EQ(fixture::readFile(kept), good);
+}
+
+TEST_F(MinimapDisplay, AnExportOnAFullDiskNamesTheFileAndTheSystemsReason)
+{
+    LIMITED_DISK_OR_SKIP(disk);
+    const std::vector<uint8_t> old = { 'o', 'l', 'd' };
+    fixture::writeFile(disk.path("mini.bmp"), old);
+    const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
+    // The picture is 62 KB: with a few KB free only part of it fits.
+    for (qint64 room : { 0, 8192, 12288 }) {
+        SCOPED_TRACE(room);
+        disk.leaveRoom(room);
+        user.clear();
+        EXPECT_FALSE(map->Minimap.Export(disk.path("mini.bmp")));
+        ASSERT_EQ(user.messages().size(), 1);
+        EXPECT_EQ(user.messages()[0].toStdString(),
+            ("There was an error saving " + disk.path("mini.bmp") + ": " + reason).toStdString());
+        EXPECT_EQ(fixture::readFile(disk.path("mini.bmp")), old);
+    }
 }

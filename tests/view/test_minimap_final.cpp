@@ -1,5 +1,5 @@
 // The final minimap: average tile colours matched to the palette, sampled over the whole
-// playable area, under the progress window and on a copy of the map's tiles.
+// playable area, under the progress window and from the map's own tiles.
 #include "view/classMinimap.h"
 
 #include "tile_grid_fixture.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -128,37 +129,70 @@ TEST_F(MinimapFinal, BadTilesAndMapsWithoutPlayableAreaLeaveBackground)
     EXPECT_EQ(progress.unloads, 5) << "the progress window closes on every path";
 }
 
-TEST_F(MinimapFinal, WorksOnACopyWhileEventsRunAndRefusesToRunTwice)
+TEST_F(MinimapFinal, ArraysChangedUnderTheBarEndThePictureAndARunInsideIsRefused)
 {
-    // Window events run at each step: a click meanwhile may empty the map's arrays.
-    struct ClearingProgress : ScriptedProgress
+    // Window events run at each step and the canvas stays live: a click meanwhile may grow the
+    // graphics (a pasted section), empty the map or renumber a tile in place. The arrays are
+    // read where they stand, so a change that moves them ends the picture there.
+    struct ChangingProgress : ScriptedProgress
     {
-        UniformTiles* map = nullptr;
+        std::function<void()> change;
+        QString when;
         bool running = false;
         void Update(int32_t value, int32_t max) override
         {
             ScriptedProgress::Update(value, max);
             running = running || ui::OperationRunning();
-            map->tiles.clear();
-            map->tiles.shrink_to_fit();
-            map->tileMap.clear();
-            map->tileMap.shrink_to_fit();
+            if (value > 0 && statuses.last() == when)
+                if (auto run = std::exchange(change, nullptr))
+                    run();
         }
     };
-    UniformTiles map(64, 64), same(64, 64);
+    const QString table = "Creating average tile color table...";
+    const QString sampling = "Generating Minimap...";
+    const struct
+    {
+        const char* name;
+        QString when;
+        std::function<void(UniformTiles&)> change;
+        bool lastRowDrawn;
+    } cases[] = {
+        { "graphics grown", table,
+            [](UniformTiles& m) { m.tiles.resize(m.tiles.size() + 4096 * 1024, 9); }, false },
+        { "map emptied", sampling,
+            [](UniformTiles& m) {
+                m.tileMap.clear();
+                m.tileMap.shrink_to_fit();
+                m.tiles.clear();
+                m.tiles.shrink_to_fit();
+            },
+            false },
+        { "tile renumbered in place", sampling, [](UniformTiles& m) { m.tileMap[5] = 0; }, true },
+    };
+    UniformTiles same(64, 64);
     classMinimap expected;
     expected.HeaderWidth = expected.HeaderHeight = 64;
     expected.MiniMapGenerateDraft(same.tileMap, same.tiles);
+    auto px = [](const classMinimap& m, int row, int col) {
+        return m.data()[size_t(row) * 252 + size_t(col)];
+    };
+    for (const auto& c : cases) {
+        UniformTiles map(64, 64);
+        classMinimap m;
+        m.HeaderWidth = m.HeaderHeight = 64;
+        ChangingProgress changing;
+        changing.when = c.when;
+        changing.change = [&] { c.change(map); };
+        m.MiniMapGenerateFinal(map.tileMap, map.tiles);
+        EXPECT_TRUE(changing.running) << c.name;
+        EXPECT_FALSE(changing.change) << c.name << ": the change was made";
+        EXPECT_EQ(changing.unloads, 1) << c.name;
+        EXPECT_EQ(px(m, 0, 0), c.when == table ? 100 : px(expected, 0, 0)) << c.name;
+        EXPECT_EQ(px(m, 226, 251), c.lastRowDrawn ? px(expected, 226, 251) : 100) << c.name;
+    }
+
     classMinimap m;
     m.HeaderWidth = m.HeaderHeight = 64;
-    {
-        ClearingProgress clearing;
-        clearing.map = &map;
-        m.MiniMapGenerateFinal(map.tileMap, map.tiles);
-        EXPECT_TRUE(clearing.running);
-    }
-    EXPECT_EQ(m.data(), expected.data());
-
     ui::OperationGuard busyElsewhere;
     std::fill(m.data().begin(), m.data().end(), 5);
     m.MiniMapGenerateFinal(same.tileMap, same.tiles);

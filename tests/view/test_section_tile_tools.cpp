@@ -81,6 +81,29 @@ TEST_F(SectionTileTools, ALeftPressFloatsTheChosenSectionAtTheCursorAndLetsGoOfT
     EXPECT_TRUE(SelectionRubberband.Moving);
 }
 
+TEST_F(SectionTileTools, ADropWhileTheViewIsScrolledLandsOnTheMapTileUnderTheCursor)
+{
+    ToolType = Tool::Sections;
+    map.ViewX = 2;
+    map.ViewY = 1;
+    SelectedSection = librarySection("rock.sct", 1, 1);
+    map.ToolsProcess(56, 56, 0, true);
+    ASSERT_EQ(MapCanvas.CanvasCursor.Left(), 32);
+    ASSERT_EQ(MapCanvas.CanvasCursor.Top(), 32);
+    map.ToolsProcess(56, 56, 1, false);
+    ASSERT_TRUE(map.OverlayArea.Usable);
+    EXPECT_EQ(map.OverlayArea.Left, 3) << "canvas tile 1 of a view that starts at tile 2";
+    EXPECT_EQ(map.OverlayArea.Top, 2);
+    EXPECT_EQ(MapCanvas.Selected.Left(), 32) << "the outline lies where the cursor was";
+    EXPECT_EQ(MapCanvas.Selected.Top(), 32);
+
+    map.OverlayPaste();
+    EXPECT_EQ(tileAt(3, 2), 12) << "the section's tile, appended to the map's twelve";
+    EXPECT_EQ(heightAt(6, 4), 50);
+    EXPECT_EQ(heightAt(7, 5), 53);
+    EXPECT_EQ(tileAt(1, 1), original.tileMap[5]) << "nothing lands where the view has not moved";
+}
+
 TEST_F(SectionTileTools, ARightPressOnlyLetsGoOfTheChosenSection)
 {
     ToolType = Tool::Sections;

@@ -47,18 +47,21 @@ bool mayWrite(const std::string& path, const struct stat& st)
 
 } // namespace
 
-FileTarget resolveFileTarget(const std::string& path)
+FileTarget resolveFileTarget(const std::string& path, LinkAtPath links)
 {
     std::string at = path;
     struct stat st {};
-    for (int links = 0;; ++links) {
+    for (int followed = 0;; ++followed) {
         // Nothing there yet, or nothing that can be looked at: the write itself says why.
         if (::lstat(at.c_str(), &st) != 0)
             return { at, {} };
         if (!S_ISLNK(st.st_mode))
             break;
+        // A link that is to be replaced is no file of the user's to keep.
+        if (links == LinkAtPath::Replace)
+            return { at, {} };
         std::string target;
-        if (links == MaxLinks || !readLink(at, target))
+        if (followed == MaxLinks || !readLink(at, target))
             return { at, "its symbolic links lead nowhere" };
         at = besideLink(at, target);
     }
@@ -67,6 +70,18 @@ FileTarget resolveFileTarget(const std::string& path)
     if (!mayWrite(at, st))
         return { at, "the file is read-only" };
     return { at, {} };
+}
+
+mode_t newFileMode(const std::string& path, LinkAtPath links)
+{
+    struct stat st {};
+    const int found
+        = links == LinkAtPath::Replace ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
+    if (found == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace hpi

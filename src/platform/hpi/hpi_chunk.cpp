@@ -7,23 +7,49 @@
 #include "platform/hpi/lz77.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace hpi {
 
 namespace {
 
-std::vector<uint8_t> deflateChunk(const uint8_t* plain, size_t size)
+// The level the chunks are deflated at: about a third of the time of zlib's default level, and
+// of the levels that fast the one whose streams come closest to zlib's in size (on map files
+// about 2% larger; the levels that come closer take as long as zlib or longer).
+constexpr int DeflateLevel = 4;
+
+// One compressor per thread, kept for the thread's life. libdeflate writes the same standard
+// zlib streams as zlib, which the game and every reader inflate.
+class Deflater
 {
-    uLongf room = compressBound(uLong(size));
-    std::vector<uint8_t> out(room);
-    if (compress2(out.data(), &room, plain, uLong(size), Z_DEFAULT_COMPRESSION) != Z_OK)
-        throw std::runtime_error("zlib could not compress a chunk");
-    out.resize(room);
-    return out;
-}
+public:
+    Deflater() : mCompressor(libdeflate_alloc_compressor(DeflateLevel)) { }
+    ~Deflater()
+    {
+        if (mCompressor)
+            libdeflate_free_compressor(mCompressor);
+    }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The zlib stream of size plain bytes, written into out from offset at on.
+    void compress(const uint8_t* plain, size_t size, std::vector<uint8_t>& out, size_t at)
+    {
+        if (!mCompressor)
+            throw std::runtime_error("there was no memory to compress a chunk");
+        out.resize(at + libdeflate_zlib_compress_bound(mCompressor, size));
+        const size_t written
+            = libdeflate_zlib_compress(mCompressor, plain, size, out.data() + at, out.size() - at);
+        if (written == 0)
+            throw std::runtime_error("a chunk could not be compressed");
+        out.resize(at + written);
+    }
+
+private:
+    libdeflate_compressor* mCompressor;
+};
 
 // One decompressor per thread, kept for the thread's life. libdeflate inflates these whole
 // 64 KB chunks about twice as fast as zlib does.
@@ -65,20 +91,29 @@ bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expecte
 
 std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method)
 {
-    std::vector<uint8_t> payload =
-        method == HpiLz77 ? lz77Encode(plain, size) : deflateChunk(plain, size);
-    obfuscateChunk(payload.data(), payload.size());
+    // The payload is made in place behind room for the header, so it is never copied.
+    std::vector<uint8_t> chunk;
+    if (method == HpiLz77) {
+        const std::vector<uint8_t> payload = lz77Encode(plain, size);
+        chunk.resize(HpiChunkHeaderSize + payload.size());
+        std::copy(payload.begin(), payload.end(), chunk.begin() + HpiChunkHeaderSize);
+    } else {
+        thread_local Deflater deflater;
+        deflater.compress(plain, size, chunk, HpiChunkHeaderSize);
+    }
+    uint8_t* payload = chunk.data() + HpiChunkHeaderSize;
+    const size_t payloadSize = chunk.size() - HpiChunkHeaderSize;
+    obfuscateChunk(payload, payloadSize);
     ByteWriter w;
-    w.buffer().reserve(HpiChunkHeaderSize + payload.size());
     w.u32(HpiChunkMarker);
     w.u8(HpiChunkPackerByte);
     w.u8(method);
     w.u8(1);
-    w.u32(uint32_t(payload.size()));
+    w.u32(uint32_t(payloadSize));
     w.u32(uint32_t(size));
-    w.u32(chunkChecksum(payload.data(), payload.size()));
-    w.bytes(payload.data(), payload.size());
-    return std::move(w.buffer());
+    w.u32(chunkChecksum(payload, payloadSize));
+    std::copy(w.buffer().begin(), w.buffer().end(), chunk.begin());
+    return chunk;
 }
 
 void decodeChunk(uint8_t* chunk, size_t chunkSize, uint8_t* out, size_t expected, uint64_t base)

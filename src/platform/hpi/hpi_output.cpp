@@ -28,17 +28,6 @@ std::runtime_error systemError(const std::string& what)
     return std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-// The mode a new archive gets: that of the archive it replaces, else the usual one.
-mode_t archiveMode(const std::string& target)
-{
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0)
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool isNameCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -110,7 +99,7 @@ OutputFile::OutputFile(const std::string& target)
     if (mName.empty())
         throw std::runtime_error("no file name to write");
     sweepLeftovers(mFolder, mName);
-    const mode_t mode = archiveMode(mTarget);
+    const mode_t mode = newFileMode(mTarget);
     // An unnamed file is given its name through /proc when it is complete.
     if (unnamedAllowed && ::access("/proc/self/fd", X_OK) == 0) {
         const std::string folder = mFolder.empty() ? std::string(".") : mFolder;

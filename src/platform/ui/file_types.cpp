@@ -22,17 +22,28 @@ namespace {
 const char* const ArchiveMagic = "HAPI";
 const char* const MapVersion = "0x2000";
 
-// Writes bytes at path unless the file already holds exactly them; beside and renamed.
-// False when the file could not be written.
+// Whether the plain file at path holds exactly bytes. A link is never read through: it is to be
+// replaced whatever it leads to.
+bool holdsExactly(const QString& path, const QByteArray& bytes)
+{
+    const QFileInfo at(path);
+    if (at.isSymLink() || !at.isFile() || at.size() != bytes.size())
+        return false;
+    QFile existing(path);
+    return existing.open(QIODevice::ReadOnly) && existing.read(bytes.size() + 1) == bytes;
+}
+
+// Writes bytes at path unless the file already holds exactly them; beside and renamed, and in
+// place of a link found there, so that a link planted in the data folder never makes the
+// registration write a file elsewhere. False when the file could not be written.
 bool writeWhenDifferent(const QString& path, const QByteArray& bytes, QStringList& written)
 {
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
+    if (holdsExactly(path, bytes))
         return true;
-    existing.close();
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    if (!writeFileAtomically(path, std::string_view(bytes.constData(), size_t(bytes.size()))))
+    if (!writeFileAtomically(path, std::string_view(bytes.constData(), size_t(bytes.size())),
+            AtomicFile::LinkAtPath::Replace))
         return false;
     written << path;
     return true;
@@ -164,11 +175,16 @@ Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileT
     return result;
 }
 
+Registration registerEditorFileTypes(const QString& DataHome, const QString& ExePath, bool RunTools)
+{
+    return AssociateFileTypes(
+        DataHome, editorFileTypes(), ExePath, "Quorvane", EditorPurpose, RunTools);
+}
+
 void registerEditorFileTypes()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    AssociateFileTypes(dataHome, editorFileTypes(), QCoreApplication::applicationFilePath(),
-        "Quorvane", "Quorvane");
+    registerEditorFileTypes(dataHome, QCoreApplication::applicationFilePath(), true);
 }
 
 } // namespace file_types

@@ -44,15 +44,23 @@ struct Registration
 
 // Writes the MIME package (DataHome/mime/packages/<id>.xml) and the desktop entry
 // (DataHome/applications/<id>.desktop), each only when missing or different, each written
-// beside and renamed into place. When something was written and RunTools is set, the update
-// tools found on the path are started, their failures ignored. The user's choice of a default
-// application is never touched. An empty ProgramId becomes "Reg.Application", an empty
+// beside and renamed into place; a symbolic link at either path is replaced, never written
+// through. When something was written and RunTools is set, the update tools found on the path
+// are started, their failures ignored. The user's choice of a default application is never
+// touched. An empty ProgramId becomes "Reg.Application", an empty
 // Description "RegDescription".
 Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileType>& types,
     const QString& ExePath, QString ProgramId, QString Description, bool RunTools = true);
 
-// The registration the editor makes at every start: its types, its own executable, the user's
-// data folder (XDG_DATA_HOME, else ~/.local/share). Failures are ignored.
+// What the editor's desktop entry says the program is for.
+inline const char* const EditorPurpose = "Create and edit maps for Total Annihilation";
+
+// The editor's own registration into DataHome: its types, the program at ExePath, named
+// "Quorvane" and described by what it is for.
+Registration registerEditorFileTypes(
+    const QString& DataHome, const QString& ExePath, bool RunTools);
+// The registration the editor makes at every start: its own executable, the user's data folder
+// (XDG_DATA_HOME, else ~/.local/share). Failures are ignored.
 void registerEditorFileTypes();
 
 } // namespace file_types

@@ -78,6 +78,20 @@ FileDialogResult ShowSave(const FileDialogRequest& request) { return backend().s
 void DoEvents() { backend().doEvents(); }
 bool OpenUrl(const QString& url) { return backend().openUrl(url); }
 
+bool EventPace::due()
+{
+    if (mSinceEvents.isValid() && mSinceEvents.elapsed() < EventPaceInterval)
+        return false;
+    mSinceEvents.start();
+    return true;
+}
+
+void EventPace::DoEvents()
+{
+    if (due())
+        ui::DoEvents();
+}
+
 void SetBusy(bool busy)
 {
     if (busy == busyFlag)
@@ -140,6 +154,16 @@ QString WithReason(const QString& sentence, const QString& reason)
     if (!told.endsWith('.'))
         told += '.';
     return sentence + ' ' + told;
+}
+
+QString WithFileReason(const QString& sentence, const QString& file, const QString& reason)
+{
+    QString told = reason.trimmed();
+    if (told.isEmpty())
+        told = QStringLiteral("the file could not be written");
+    if (!told.endsWith('.'))
+        told += '.';
+    return sentence + ' ' + file + ": " + told;
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 // scripted one.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -86,6 +87,24 @@ FileDialogResult ShowSave(const FileDialogRequest& request);
 void DoEvents();
 bool OpenUrl(const QString& url);
 
+// How often a loop of many short steps lets window events run, in milliseconds: about 30 times
+// a second, as often as a window needs to repaint and follow the user's clicks.
+constexpr qint64 EventPaceInterval = 33;
+
+// Paces the window events of such a loop: they run at its first step, then whenever the
+// interval has gone by since they last ran, however many steps there are.
+class EventPace
+{
+public:
+    // True when events are due; the interval then starts again.
+    bool due();
+    // Lets window events run when they are due.
+    void DoEvents();
+
+private:
+    QElapsedTimer mSinceEvents;
+};
+
 // "There was an error saving <file>: <reason>" with the exclamation icon: how a failed save,
 // export or import tells the user when its own message does not say more.
 void ShowSaveError(const QString& file, const QString& reason);
@@ -93,6 +112,10 @@ void ShowSaveError(const QString& file, const QString& reason);
 // loading the map file you selected. The map file ends early." The sentence alone when there is
 // no reason.
 QString WithReason(const QString& sentence, const QString& reason);
+
+// A message's own sentence followed by the file a write failed on and the reason: "There was an
+// error exporting the heightmap for this map. /maps/h.bmp: No space left on device."
+QString WithFileReason(const QString& sentence, const QString& file, const QString& reason);
 
 // The busy pointer is one flag: setting it twice needs one reset, never two.
 void SetBusy(bool busy);

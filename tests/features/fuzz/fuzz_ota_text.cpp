@@ -10,11 +10,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ota::Settings settings;
     ota::StartPositions startX {}, startZ {};
-    const auto found = ota::readText(
-        std::string_view(reinterpret_cast<const char*>(data), size), settings, startX, startZ);
+    ota::OtherKeys kept;
+    const auto found = ota::readText(std::string_view(reinterpret_cast<const char*>(data), size),
+        settings, startX, startZ, &kept);
     if (found.Names.size() != found.XPos.size() || found.Names.size() != found.ZPos.size())
         __builtin_trap();
-    const std::string written = ota::writeText(settings, startX, startZ);
+    for (const ota::KeptSpecial& block : kept.specials) {
+        for (size_t i : block.features) {
+            if (i == 0 || i > found.count())
+                __builtin_trap();
+        }
+    }
+    const std::string written = ota::writeText(settings, startX, startZ, &kept);
     ota::Settings again;
     ota::StartPositions againX {}, againZ {};
     ota::readText(written, again, againX, againZ);

@@ -4,6 +4,8 @@
 #include "hpi_test_support.h"
 
 #include "platform/hpi/hpi_cipher.h"
+#include "platform/hpi/hpi_writer.h"
+#include "support/zlib_archive_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -69,8 +71,10 @@ TEST(HpiFormat, zlibArchiveHasTheReferenceLayout)
               (std::vector<uint8_t>{0x53, 0x51, 0x53, 0x48, 0x02, 0x02, 0x01}));
     EXPECT_EQ(u32At(b, 259), 19 + u32At(b, first + 7));
     EXPECT_EQ(u32At(b, first + 11), 0x10000u);
+    // A zlib header: 0x78 0x5E once the obfuscation is undone, the level flags of a fast level
+    // where the reference packer's default level gives 0x9C; inflaters do not read them.
     EXPECT_EQ(b[first + 19], 0x78);
-    EXPECT_EQ(b[first + 20], 0x9E); // 0x9C once the obfuscation is undone
+    EXPECT_EQ(b[first + 20], 0x60);
     const size_t third = first + u32At(b, 259) + u32At(b, 263);
     EXPECT_EQ(u32At(b, third + 11), 182749u - 2 * 65536u);
     uint32_t sum = 0;
@@ -128,6 +132,35 @@ TEST(HpiFormat, handBuiltGameArchiveReadsBack)
     EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\coast.ota"), ota);
     EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\COAST.tnt"), tnt);
     hpi::HPIClose(archive);
+}
+
+// What the game reads: every chunk of every member inflated by zlib itself gives the member back,
+// whatever it holds, on any number of packing threads.
+TEST(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
+{
+    QTemporaryDir dir;
+    const Members members = {
+        { "maps\\ground.tnt", tileLikeBytes(300000, 3) },   // five chunks, the last one short
+        { "maps\\noise.tnt", randomBytes(70000, 4) },       // larger once deflated
+        { "maps\\flat.tnt", std::vector<uint8_t>(131072, 100) }, // two whole chunks of one byte
+        { "maps\\one.ota", { '[' } },
+        { "maps\\empty.txt", {} },
+    };
+    for (unsigned threads : { 1u, 4u }) {
+        hpi::setPackThreadCount(threads);
+        const std::string path = pathIn(dir, "zlib" + std::to_string(threads) + ".ufo");
+        ASSERT_TRUE(packMembers(path, members, 2));
+        std::string error;
+        const auto inflated = fixture::inflateWithZlib(path, error);
+        ASSERT_TRUE(inflated) << error;
+        ASSERT_EQ(inflated->size(), members.size());
+        for (size_t m = 0; m < members.size(); ++m) {
+            EXPECT_EQ((*inflated)[m].path, members[m].first);
+            EXPECT_TRUE((*inflated)[m].bytes == members[m].second)
+                << members[m].first << " on " << threads << " threads";
+        }
+    }
+    hpi::setPackThreadCount(0);
 }
 
 } // namespace

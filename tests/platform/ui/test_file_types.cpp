@@ -33,15 +33,20 @@ QString entryValue(const QByteArray& entry, const QString& key)
     return QString();
 }
 
-// A tool's verdict on a file, or nothing when the tool is not installed.
-std::optional<int> validatedBy(const QString& tool, const QStringList& arguments)
+// A tool's verdict on a file, or nothing when the tool is not installed; said gets what it
+// printed.
+std::optional<int> validatedBy(
+    const QString& tool, const QStringList& arguments, QString* said = nullptr)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return std::nullopt;
     QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     process.waitForFinished(30000);
+    if (said)
+        *said = QString::fromLocal8Bit(process.readAll());
     return process.exitCode();
 }
 
@@ -53,11 +58,7 @@ protected:
 
     QString package() const { return home.filePath("mime/packages/quorvane.xml"); }
     QString entry() const { return home.filePath("applications/quorvane.desktop"); }
-    Registration associate()
-    {
-        return AssociateFileTypes(
-            home.path(), editorFileTypes(), exe, "Quorvane", "Quorvane", false);
-    }
+    Registration associate() { return registerEditorFileTypes(home.path(), exe, false); }
 };
 
 } // namespace
@@ -96,12 +97,16 @@ TEST_F(FileTypes, TheDesktopEntryOpensOneFileWithTheProgramWhateverItsPath)
 {
     ASSERT_TRUE(associate().Ok);
     const QByteArray desktop = readAll(entry());
-    if (auto verdict = validatedBy("desktop-file-validate", { entry() })) {
+    QString said;
+    if (auto verdict = validatedBy("desktop-file-validate", { entry() }, &said)) {
         EXPECT_EQ(*verdict, 0) << desktop.toStdString();
+        EXPECT_EQ(said.toStdString(), "") << "not even a hint";
     }
     EXPECT_TRUE(desktop.startsWith("[Desktop Entry]\n"));
     EXPECT_EQ(entryValue(desktop, "Type"), "Application");
     EXPECT_EQ(entryValue(desktop, "Name"), "Quorvane");
+    EXPECT_EQ(entryValue(desktop, "Comment"), "Create and edit maps for Total Annihilation")
+        << "what the program is for, not its name again";
     EXPECT_EQ(entryValue(desktop, "Exec"), "\"/opt/map tools/bin/quorvane\" %f")
         << "the path with its blanks stays one word; %f passes one file whole";
     EXPECT_EQ(entryValue(desktop, "MimeType").split(';', Qt::SkipEmptyParts).size(), 6);
@@ -167,4 +172,43 @@ TEST_F(FileTypes, AFolderThatCannotBeWrittenFailsQuietly)
     EXPECT_TRUE(QFileInfo::exists(home.filePath("applications/reg.application.desktop")));
     EXPECT_EQ(entryValue(readAll(home.filePath("applications/reg.application.desktop")), "Comment"),
         "RegDescription");
+}
+
+TEST_F(FileTypes, ALinkFoundWhereAFileGoesIsReplacedAndWhatItLedToIsLeftAlone)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath("important.txt");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the user's own file");
+    file.close();
+    const QString dangling = elsewhere.filePath("not/there/yet.xml");
+    ASSERT_TRUE(QDir().mkpath(home.filePath("applications")));
+    ASSERT_TRUE(QDir().mkpath(home.filePath("mime/packages")));
+    ASSERT_TRUE(QFile::link(victim, entry()));
+    ASSERT_TRUE(QFile::link(dangling, package()));
+
+    const Registration r = associate();
+    EXPECT_TRUE(r.Ok);
+    EXPECT_EQ(r.Written, (QStringList { package(), entry() }));
+    EXPECT_EQ(readAll(victim), "the user's own file");
+    EXPECT_FALSE(QFileInfo::exists(dangling)) << "a dangling link creates nothing";
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("not")));
+    for (const QString& written : { entry(), package() }) {
+        EXPECT_FALSE(QFileInfo(written).isSymLink()) << written.toStdString();
+        EXPECT_TRUE(QFileInfo(written).isFile()) << written.toStdString();
+    }
+    EXPECT_TRUE(entryValue(readAll(entry()), "Exec").contains("/opt/map tools/bin/quorvane"));
+    QFile plain(home.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_EQ(QFileInfo(entry()).permissions(), QFileInfo(plain.fileName()).permissions())
+        << "as any file the user makes";
+
+    // A link to a file that happens to hold exactly the entry is replaced all the same.
+    ASSERT_TRUE(QFile::copy(entry(), elsewhere.filePath("copy.desktop")));
+    ASSERT_TRUE(QFile::remove(entry()));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("copy.desktop"), entry()));
+    EXPECT_EQ(associate().Written, QStringList { entry() });
+    EXPECT_FALSE(QFileInfo(entry()).isSymLink());
 }

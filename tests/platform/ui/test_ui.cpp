@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(FileFilters, VbFiltersBecomeQtFilters)
 {
     QString vb = "TA:CC map (*.ufo)|*.ufo|TA map|*.ufo|Maps|*.tnt;*.ufo";
@@ -93,4 +95,21 @@ TEST(Settings, NumbersAndSwitchesAreReadAsTheEditorReadsNumbersFromText)
         EXPECT_EQ(ui::GetSettingNumber("Startup", "Status"), c.number) << c.stored;
         EXPECT_EQ(ui::GetSettingFlag("Startup", "Status", true), c.flag) << c.stored;
     }
+}
+
+TEST(Settings, NumbersCanBeClampedIntoTheRangeTheirUseHolds)
+{
+    const struct
+    {
+        const char* stored;
+        int32_t number;
+    } cases[] = { { "42", 42 }, { " -100", -100 }, { "99.5", 100 }, { "100.5", 100 },
+        { "-100.5", -100 }, { "101", 100 }, { "1e300", 100 }, { "-1e300", -100 }, { "1e999", 100 },
+        { "-99999999999999999999", -100 }, { "abc", 0 }, { "", 0 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::settingNumberIn(c.stored, -100, 100), c.number) << c.stored;
+    EXPECT_EQ(ui::settingNumberIn("none", 5, 10), 5) << "0 is outside the range too";
+    EXPECT_EQ(ui::settingNumberIn("1e300", std::numeric_limits<int32_t>::min(),
+                  std::numeric_limits<int32_t>::max()),
+        std::numeric_limits<int32_t>::max());
 }

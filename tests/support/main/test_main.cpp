@@ -27,8 +27,8 @@ int main(int argc, char** argv)
     // they stand already, so that no start writes them again or runs the desktop's tools.
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
-    file_types::AssociateFileTypes(dataHome.path(), file_types::editorFileTypes(),
-        QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane", false);
+    file_types::registerEditorFileTypes(
+        dataHome.path(), QCoreApplication::applicationFilePath(), false);
 #ifdef QUORVANE_TEST_WIDGETS
     // The main window looks for the game's folder at start-up; an empty one of its own keeps it
     // from telling each test that none was found, and from reading the machine's.

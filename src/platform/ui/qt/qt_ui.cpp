@@ -1,6 +1,8 @@
 // The Qt backend of the seams to the user: real message boxes, file dialogs and pointer.
 #include "platform/ui/qt/qt_ui.h"
 
+#include "platform/ui/qt/file_dialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -56,6 +58,26 @@ ButtonSet buttonsOf(int style)
     }
 }
 
+// The folder the dialog opens in, with the proposed file name when there is one.
+QString startPath(const FileDialogRequest& request)
+{
+    return request.FileName.isEmpty() ? request.InitDir
+                                      : QDir(request.InitDir).filePath(request.FileName);
+}
+
+FileDialogResult chosenFile(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    const QString entry = qtFilterEntry(request.Filter, request.FilterIndex);
+    if (!entry.isEmpty())
+        dialog.selectNameFilter(entry);
+    if (!execFileDialog(dialog))
+        return {};
+    const QString name = dialog.selectedFiles().value(0);
+    if (name.isEmpty())
+        return {};
+    return { true, name, vbFilterIndex(request.Filter, dialog.selectedNameFilter()) };
+}
+
 } // namespace
 
 int QtBackend::msgBox(const QString& prompt, int style, const QString& title)
@@ -85,29 +107,19 @@ QString QtBackend::inputBox(const QString& prompt, const QString& title, const Q
 
 FileDialogResult QtBackend::showOpen(const FileDialogRequest& request)
 {
-    QString selected = qtFilterEntry(request.Filter, request.FilterIndex);
-    QString start = request.FileName.isEmpty() ? request.InitDir
-                                               : QDir(request.InitDir).filePath(request.FileName);
-    QString name = QFileDialog::getOpenFileName(mParent, request.DialogTitle, start,
-                                                qtFilter(request.Filter), &selected);
-    if (name.isEmpty())
-        return {};
-    return { true, name, vbFilterIndex(request.Filter, selected) };
+    QFileDialog dialog(mParent, request.DialogTitle, startPath(request), qtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosenFile(dialog, request);
 }
 
 FileDialogResult QtBackend::showSave(const FileDialogRequest& request)
 {
-    QString selected = qtFilterEntry(request.Filter, request.FilterIndex);
-    QString start = request.FileName.isEmpty() ? request.InitDir
-                                               : QDir(request.InitDir).filePath(request.FileName);
-    QFileDialog::Options options;
-    if (!request.OverwritePrompt)
-        options |= QFileDialog::DontConfirmOverwrite;
-    QString name = QFileDialog::getSaveFileName(mParent, request.DialogTitle, start,
-                                                qtFilter(request.Filter), &selected, options);
-    if (name.isEmpty())
-        return {};
-    return { true, name, vbFilterIndex(request.Filter, selected) };
+    QFileDialog dialog(mParent, request.DialogTitle, startPath(request), qtFilter(request.Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.OverwritePrompt);
+    return chosenFile(dialog, request);
 }
 
 void QtBackend::setBusy(bool busy)

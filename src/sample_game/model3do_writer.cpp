@@ -1,18 +1,19 @@
-// Writes small 3DO model files in code for tests: object trees with vertices and primitives.
-#include "support/model3do_fixture.h"
+// Writes 3D models in the game's 3DO layout.
+#include "sample_game/model3do_writer.h"
 
+#include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
 
 #include <cmath>
 
-namespace fixture {
+namespace model3do {
 
 int32_t fixed16(double pixels) { return int32_t(std::lround(pixels * 65536.0)); }
 
 namespace {
 
 // Writes the object and its children at the end of out; returns the header's offset.
-size_t writeObject(ByteWriter& out, const Object3do& o, std::vector<size_t>& headers)
+size_t writeObject(ByteWriter& out, const Piece& o, std::vector<size_t>& headers)
 {
     const size_t at = out.size();
     headers.push_back(at);
@@ -22,10 +23,10 @@ size_t writeObject(ByteWriter& out, const Object3do& o, std::vector<size_t>& hea
     out.i32(o.selection);
     for (double v : o.offset)
         out.i32(fixed16(v));
-    out.zeros(4 * 8); // name, unused, the four offsets: patched below
+    out.zeros(Object3DHeaderSize - (out.size() - at)); // name, unused, the four offsets
 
-    out.patchU32(at + 28, uint32_t(out.size()));
-    out.fixedString("piece", 6);
+    out.patchU32(at + HeaderNameOffset, uint32_t(out.size()));
+    out.fixedString(o.name, o.name.size() + 1);
     out.patchU32(at + HeaderVertexArray, uint32_t(out.size()));
     for (const auto& v : o.vertices) {
         for (double c : v)
@@ -33,10 +34,11 @@ size_t writeObject(ByteWriter& out, const Object3do& o, std::vector<size_t>& hea
     }
     const size_t primitives = out.size();
     out.patchU32(at + HeaderPrimitiveArray, uint32_t(primitives));
-    out.zeros(32 * o.primitives.size());
+    out.zeros(Primitive3DSize * o.primitives.size());
     for (size_t j = 0; j < o.primitives.size(); ++j) {
-        out.patchU32(primitives + 32 * j + 4, uint32_t(o.primitives[j].size()));
-        out.patchU32(primitives + 32 * j + 12, uint32_t(out.size()));
+        const size_t p = primitives + Primitive3DSize * j;
+        out.patchU32(p + PrimitiveIndexCount, uint32_t(o.primitives[j].size()));
+        out.patchU32(p + PrimitiveIndexArray, uint32_t(out.size()));
         for (int16_t n : o.primitives[j])
             out.i16(n);
     }
@@ -51,13 +53,13 @@ size_t writeObject(ByteWriter& out, const Object3do& o, std::vector<size_t>& hea
 
 } // namespace
 
-Written3do write3do(const Object3do& root)
+WrittenModel writeModel(const Piece& root)
 {
     ByteWriter out;
-    Written3do written;
+    WrittenModel written;
     writeObject(out, root, written.headers);
     written.bytes = out.buffer();
     return written;
 }
 
-} // namespace fixture
+} // namespace model3do
