@@ -1,154 +1,290 @@
-// A pointer movement over the canvas without a button (the status read-out, the tool cursor and
-// the repaint of its outline), beside one full redraw of a 1920 x 1080 view with its repaint.
+// The canvas as the map maker waits for it: the main window shown on the offscreen platform with
+// a wooded 512 x 512-cell map, timed from DrawCurrentMap until the canvas has been painted, at
+// three canvas sizes, on every processor and on one; a redraw after a small edit; and a pointer
+// movement without a button (the status read-out, the tool cursor and the paint of its outline)
+// beside the full redraw.
+#include "bench_maps.h"
 #include "bench_reporters.h"
+#include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
-#include "platform/ui/window.h"
-#include "view/canvas_shapes.h"
+#include "document/document_globals.h"
+#include "document/modTAMap.h"
+#include "mainwindow/FrmQuorvane.h"
+#include "mainwindow/modInterface.h"
+#include "platform/parallel.h"
+#include "platform/ui/file_types.h"
+#include "platform/ui/settings.h"
 #include "view/canvas_state.h"
-#include "view/fast_wins.h"
 #include "view/tool_state.h"
+#include "widgets/controls.h"
 
-#include <QImage>
-#include <QObject>
-#include <QPainter>
+#include <QApplication>
+#include <QFile>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <random>
+#include <memory>
+#include <string>
 
 namespace {
 
 constexpr int32_t Cells = 512;
 constexpr int32_t Tiles = 4096;
-constexpr int32_t ViewWidth = 1920;
-constexpr int32_t ViewHeight = 1080;
 
-// The canvas as the window keeps it: the 32-bit picture the view is shown on, and the screen
-// the changed parts are painted onto, as the canvas paints them.
-class BenchCanvas : public ui::Window
+struct CanvasSize
+{
+    const char* name;
+    int width, height;
+};
+constexpr CanvasSize Hd { "Hd", 1280, 720 };
+constexpr CanvasSize FullHd { "FullHd", 1920, 1080 };
+constexpr CanvasSize Uhd { "Uhd", 3840, 2160 };
+constexpr CanvasSize Sizes[] = { Hd, FullHd, Uhd };
+
+// Counts the paints of a widget and the pixels they cover.
+class PaintCounter : public QObject
 {
 public:
-    QImage shown { ViewWidth, ViewHeight, QImage::Format_RGB32 };
-    QImage screen { ViewWidth, ViewHeight, QImage::Format_RGB32 };
-    QRegion changed;
-    QString panels[3];
+    int64_t paints = 0;
+    int64_t pixels = 0;
 
-    QImage* picture(ui::Surface surface) override
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        return surface == ui::Surface::Canvas ? &shown : nullptr;
-    }
-    void pictureChanged(ui::Surface, const QRect& area) override { changed += area; }
-    void canvasShapesChanged(const QRegion& area) override { changed += area; }
-    void updateStatusBar(int16_t, int32_t PosX, int32_t PosY, int32_t PosHeight, int32_t SelWidth,
-        int32_t SelHeight, const QString& ItemName) override
-    {
-        panels[0] = QString("x: %1, y: %2, h: %3 ").arg(PosX).arg(PosY).arg(PosHeight);
-        panels[1] = QString("(%1, %2) ").arg(SelWidth).arg(SelHeight);
-        panels[2] = ItemName + " ";
-    }
-    void paint()
-    {
-        QPainter painter(&screen);
-        PaintCanvas(painter, shown, changed);
-        changed = QRegion();
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += int64_t(r.width()) * r.height();
+        }
+        return false;
     }
 };
 
-struct Scene
+// The editor as it runs: private settings, data and game folders, the main window started and
+// shown, the wooded map open as its current map.
+struct Editor
 {
-    QObject owner;
-    BenchCanvas canvas;
-    classTAMap map;
+    QTemporaryDir settings, data, game, maps;
+    std::unique_ptr<FrmQuorvane> window;
+    PaintCounter canvasPaints, barPaints;
+
+    classTAMap& map() { return *Maps[0]; }
 };
 
-Scene& scene()
+Editor& editor()
 {
-    static Scene s;
-    return s;
+    static Editor e;
+    return e;
 }
 
-// A new map of 256 x 256 tiles, given 4096 tiles of noise spread over it, rough ground and
-// its ten start positions; the view a little way in.
-void buildScene()
+void startEditor()
 {
-    Scene& s = scene();
-    ui::setWindow(&s.canvas);
-    FastWins[0].Initialize(2000, 2000, &s.owner);
-    BlankTile.fill(255);
-    StartColors = DefaultStartColors;
-    ShowStartingPositions = true;
-    MapCanvas.ScaleWidth = ViewWidth;
-    MapCanvas.ScaleHeight = ViewHeight;
+    Editor& e = editor();
+    ui::setSettingsFolder(e.settings.path());
+    // The file types stand registered already, so the start runs none of the desktop's tools.
+    qputenv("XDG_DATA_HOME", e.data.path().toLocal8Bit());
+    file_types::AssociateFileTypes(e.data.path(), file_types::editorFileTypes(),
+        QCoreApplication::applicationFilePath(), "Quorvane", "Quorvane", false);
+    qputenv("QUORVANE_GAME_DIR", QFile::encodeName(e.game.path()));
+    e.window = std::make_unique<FrmQuorvane>();
+    e.window->setArguments({ "quorvane" });
+    e.window->Load();
+    QApplication::processEvents();
+    if (FrmStartup* splash = FrmStartup::current())
+        splash->close();
+    e.window->setWindowState(Qt::WindowNoState);
 
-    classTAMap& m = s.map;
-    m.CreateNewMap(Cells / 2, Cells / 2);
-    std::mt19937 random(7);
-    auto below = [&random](uint32_t n) { return [&random, n] { return random() % n; }; };
-    m.TileData.resize(size_t(Tiles) * classTAMap::TileBytes);
-    std::generate(m.TileData.begin(), m.TileData.end(), below(256));
-    std::generate(m.TileMap.begin(), m.TileMap.end(), below(Tiles));
-    std::generate(m.Heights.begin(), m.Heights.end(), below(120));
-    m.CreateStartingPositions();
-    m.ViewX = m.ViewY = 3;
+    bench::woodedMap(*Maps[0], Cells, Tiles, e.maps.path().toStdString());
+    Maps[0]->MapFilename = e.maps.filePath("wood").toStdString();
+    CurrentMap = 0;
+    RefreshMapTabs();
+    QApplication::processEvents();
+    e.window->Canvas->installEventFilter(&e.canvasPaints);
+    e.window->CanvasHScroll->installEventFilter(&e.barPaints);
+    e.window->CanvasVScroll->installEventFilter(&e.barPaints);
 }
 
-// The view drawn anew and shown, moved a little each time as when scrolling.
-void DrawMapAndShow(benchmark::State& state)
+// Sizes the main window so that its canvas has that size, and lets it settle.
+void sizeCanvas(CanvasSize size)
 {
-    Scene& s = scene();
+    FrmQuorvane& w = *editor().window;
+    for (int tries = 0; tries < 4 && w.Canvas->size() != QSize(size.width, size.height); ++tries) {
+        w.resize(w.size() + QSize(size.width, size.height) - w.Canvas->size());
+        QApplication::processEvents();
+    }
+    DrawCurrentMap();
+    QApplication::processEvents();
+}
+
+// Lets the window paint what the redraw changed: the paint comes with the pending events, now
+// and then with those of the next round.
+void paintChanges()
+{
+    const int64_t before = editor().canvasPaints.paints;
+    for (int round = 0; round < 4 && editor().canvasPaints.paints == before; ++round)
+        QApplication::processEvents();
+}
+
+// Hands the paints counted per redraw to the run's counters.
+void countPaints(benchmark::State& state, int64_t paints0, int64_t pixels0, int64_t bars0)
+{
+    const Editor& e = editor();
+    const double n = double(state.iterations());
+    state.counters["canvas_paints"] = double(e.canvasPaints.paints - paints0) / n;
+    state.counters["painted_px"] = double(e.canvasPaints.pixels - pixels0) / n;
+    state.counters["bar_paints"] = double(e.barPaints.paints - bars0) / n;
+}
+
+// The view moved a little each time, as a scroll leaves it, drawn and painted: every pixel
+// changes. The scroll bars stay where they are.
+void drawAndPaint(benchmark::State& state, CanvasSize size)
+{
+    Editor& e = editor();
+    sizeCanvas(size);
+    if (e.window->Canvas->size() != QSize(size.width, size.height)) {
+        state.SkipWithError("the canvas did not take the size");
+        return;
+    }
+    const int64_t paints0 = e.canvasPaints.paints, pixels0 = e.canvasPaints.pixels;
+    const int64_t bars0 = e.barPaints.paints;
     int32_t step = 0;
     for (auto _ : state) {
-        s.map.ViewX = step % 8;
-        s.map.ViewY = step % 5;
+        e.map().ViewX = 1 + step % 8;
+        e.map().ViewY = 1 + step % 5;
         ++step;
-        s.map.DrawMap();
-        s.canvas.paint();
-        benchmark::DoNotOptimize(s.canvas.screen.constBits());
+        DrawCurrentMap();
+        paintChanges();
     }
+    countPaints(state, paints0, pixels0, bars0);
+}
+
+void DrawAndPaint(benchmark::State& state, CanvasSize size) { drawAndPaint(state, size); }
+void DrawAndPaintOneThread(benchmark::State& state, CanvasSize size)
+{
+    const bench::ProcessorLimit one(1);
+    drawAndPaint(state, size);
+}
+
+// A tree placed and taken away again by turns in the middle of the view: the redraw converts
+// and paints only what changed.
+void editAndPaint(benchmark::State& state)
+{
+    Editor& e = editor();
+    sizeCanvas(FullHd);
+    classTAMap& map = e.map();
+    map.ViewX = map.ViewY = 2;
+    const size_t cell = size_t(map.ViewY * 2 + 30) * size_t(Cells) + size_t(map.ViewX * 2 + 60);
+    const int16_t before = map.FeatureMap[cell];
+    // Drawn twice where it stands: the first after the move takes the view whole.
+    DrawCurrentMap();
+    DrawCurrentMap();
+    QApplication::processEvents();
+    const int64_t paints0 = e.canvasPaints.paints, pixels0 = e.canvasPaints.pixels;
+    const int64_t bars0 = e.barPaints.paints;
+    int64_t step = 0;
+    for (auto _ : state) {
+        map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
+        DrawCurrentMap();
+        paintChanges();
+    }
+    countPaints(state, paints0, pixels0, bars0);
+    map.FeatureMap[cell] = before;
+}
+
+void EditAndPaintFullHd(benchmark::State& state) { editAndPaint(state); }
+void EditAndPaintFullHdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    editAndPaint(state);
 }
 
 // The pointer crossing the view without a button, a few pixels each event, with the tool's
-// cursor following it.
+// cursor following it and its outline painted.
 void moveWithoutButton(benchmark::State& state, Tool tool)
 {
-    Scene& s = scene();
+    Editor& e = editor();
+    sizeCanvas(FullHd);
     ToolType = tool;
     Mode = CursorMode::Default;
     HeightCursorSize = 8;
+    const int64_t paints0 = e.canvasPaints.paints, pixels0 = e.canvasPaints.pixels;
+    const int64_t bars0 = e.barPaints.paints;
     int32_t step = 0;
     for (auto _ : state) {
         const int32_t x = 100 + (step * 7) % 1700, y = 100 + (step * 3) % 850;
         ++step;
-        s.map.ToolsProcess(x, y, 0, true);
-        s.canvas.paint();
-        benchmark::DoNotOptimize(s.canvas.screen.constBits());
+        e.map().ToolsProcess(x, y, 0, true);
+        QApplication::processEvents();
     }
+    countPaints(state, paints0, pixels0, bars0);
+    ToolType = Tool::Sections;
 }
 
 // Tile by tile; and a brush of 8 x 8 cells, lifted by the ground under it.
 void MoveTileCursor(benchmark::State& state) { moveWithoutButton(state, Tool::Tiles); }
 void MoveHeightBrush(benchmark::State& state) { moveWithoutButton(state, Tool::Height); }
 
+void repeated(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.2)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", fastestRun);
+}
+
+void registerSizes()
+{
+    for (const CanvasSize& size : Sizes) {
+        const std::string name = std::string("DrawAndPaint") + size.name;
+        benchmark::RegisterBenchmark(name.c_str(), DrawAndPaint, size)->Apply(repeated);
+        benchmark::RegisterBenchmark((name + "OneThread").c_str(), DrawAndPaintOneThread, size)
+            ->Apply(repeated);
+    }
+}
+
 } // namespace
 
-BENCHMARK(DrawMapAndShow)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(MoveTileCursor)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
-BENCHMARK(MoveHeightBrush)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(EditAndPaintFullHd)->Apply(repeated);
+BENCHMARK(EditAndPaintFullHdOneThread)->Apply(repeated);
+BENCHMARK(MoveTileCursor)->Apply(repeated);
+BENCHMARK(MoveHeightBrush)->Apply(repeated);
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    buildScene();
+    startEditor();
+    registerSizes();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double draw = reporter.times["DrawMapAndShow"];
-    if (draw > 0)
-        std::printf("a movement without a button / a full redraw of the view: tile cursor %.4f, "
-                    "height brush %.4f\n",
-            reporter.times["MoveTileCursor"] / draw, reporter.times["MoveHeightBrush"] / draw);
+    const double frame = 1e6 / 60; // microseconds
+    std::printf("\nBest times of the same run, on %u processors:\n", parallel::usableCpus());
+    for (const CanvasSize& size : Sizes) {
+        const std::string name = std::string("DrawAndPaint") + size.name;
+        const char* goal = size.width == Uhd.width ? "(goal 0.25)" : "";
+        std::printf("redraw and paint of a %d x %d canvas / one frame at 60 Hz = %5.2f %s; one "
+                    "thread %5.2f (%.0f us, %.0f us)\n",
+            size.width, size.height, reporter.time(name) / frame, goal,
+            reporter.time(name + "OneThread") / frame, reporter.time(name),
+            reporter.time(name + "OneThread"));
+    }
+    std::printf("redraw and paint after a small edit / the full one, 1920 x 1080 = %5.2f; one "
+                "thread %5.2f\n",
+        reporter.ratio("EditAndPaintFullHd", "DrawAndPaintFullHd"),
+        reporter.ratio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"));
+    std::printf("a movement without a button / the full redraw and paint, 1920 x 1080: tile "
+                "cursor %.4f, height brush %.4f\n",
+        reporter.ratio("MoveTileCursor", "DrawAndPaintFullHd"),
+        reporter.ratio("MoveHeightBrush", "DrawAndPaintFullHd"));
     benchmark::Shutdown();
-    ui::setWindow(nullptr);
+    editor().window.reset();
+    InitializeMaps();
     return 0;
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "document/classTAMap.h"
+#include "features/classFeature.h"
+#include "platform/byte_reader.h"
+#include "platform/hpi/hpiutil.h"
 #include "platform/ui/window.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
@@ -17,6 +20,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,16 +67,105 @@ inline void largeCanvas(QObject& owner)
     MapCanvas.ScaleHeight = LargeViewHeight;
 }
 
-// The main window as far as a redraw needs it: the canvas's retained 32-bit picture.
+// The main window as far as a redraw needs it: the canvas's retained 32-bit picture and the
+// minimap window's, of the size that window starts with.
 class CanvasWindow : public ui::Window
 {
 public:
     QImage canvas;
+    QImage minimap { 128, 128, QImage::Format_RGB32 };
     QImage* picture(ui::Surface surface) override
     {
+        if (surface == ui::Surface::Minimap)
+            return &minimap;
         return surface == ui::Surface::Canvas ? &canvas : nullptr;
     }
 };
+
+// The sprites of the wooded map: name, size and hot spot.
+struct Sprite
+{
+    std::string name;
+    int16_t width, height, hotX, hotY;
+};
+inline const Sprite WoodSprites[]
+    = { { "Tree", 40, 64, 20, 60 }, { "Rock", 24, 18, 12, 10 }, { "Bush", 32, 30, 16, 26 } };
+
+// A sprite file of one raw frame per sprite: a body of colours with index 9 around it.
+inline std::vector<uint8_t> woodSpriteFile()
+{
+    ByteWriter out;
+    out.u32(0x00010100);
+    out.u32(uint32_t(std::size(WoodSprites)));
+    out.u32(0);
+    const size_t table = out.size();
+    out.zeros(4 * std::size(WoodSprites));
+    for (size_t i = 0; i < std::size(WoodSprites); ++i) {
+        const Sprite& s = WoodSprites[i];
+        out.patchU32(table + 4 * i, uint32_t(out.size()));
+        out.u16(1);
+        out.u16(1);
+        out.u32(0);
+        out.fixedString(s.name, 32);
+        out.u32(uint32_t(out.size() + 8));
+        out.u32(0);
+        out.i16(s.width);
+        out.i16(s.height);
+        out.i16(s.hotX);
+        out.i16(s.hotY);
+        out.u8(9);
+        out.u8(0);
+        out.u8(0);
+        out.u8(0);
+        out.u32(0);
+        out.u32(uint32_t(out.size() + 8));
+        out.u32(0);
+        for (int y = 0; y < s.height; ++y)
+            for (int x = 0; x < s.width; ++x) {
+                const bool edge = x < 3 || x >= s.width - 3 || y < 2;
+                out.u8(edge ? 9 : uint8_t(20 + (x * 7 + y * 3) % 200));
+            }
+    }
+    return out.buffer();
+}
+
+// A wooded map of cells x cells: tiles tiles of scattered bytes spread over it, rough ground,
+// about one cell in twelve holding a tree, a rock or a bush (their sprites written into an
+// archive in folder), and the ten start positions across the first screens.
+inline void woodedMap(classTAMap& m, int32_t cells, size_t tiles, const std::string& folder)
+{
+    const std::string archive = folder + "/sprites.hpi";
+    const std::vector<uint8_t> sprites = woodSpriteFile();
+    const int32_t pack = hpi::HPICreate(archive, nullptr);
+    hpi::HPIAddFileFromMemory(pack, "anims\\bench.gaf", sprites.data(), int32_t(sprites.size()));
+    hpi::HPIPackArchive(pack, 2);
+
+    m.CreateNewMap(cells / 2, cells / 2);
+    for (size_t i = 0; i < m.TileMap.size(); ++i)
+        m.TileMap[i] = int32_t(i * 2654435761u % tiles);
+    m.TileData = hashedTiles(tiles);
+    std::mt19937 random(7);
+    for (uint8_t& h : m.Heights)
+        h = uint8_t(random() % 120);
+    for (const Sprite& sprite : WoodSprites) {
+        auto f = std::make_shared<classFeature>();
+        f->Name = sprite.name;
+        f->HPIFile = archive;
+        f->Filename = "anims\\bench.gaf";
+        f->Seqname = sprite.name;
+        f->FootprintX = f->FootprintY = 1;
+        f->LoadImage();
+        m.MapFeatures.push_back(f);
+    }
+    for (int16_t& cell : m.FeatureMap)
+        cell = random() % 12 == 0 ? int16_t(random() % std::size(WoodSprites)) : int16_t(-1);
+    for (size_t i = 1; i <= 10; ++i) {
+        m.StartX[i] = int32_t(100 + i * 150);
+        m.StartZ[i] = int32_t(100 + i * 90);
+    }
+    m.TNTHeader[6] = int32_t(tiles);
+    m.TileChecksums.assign(tiles, 0);
+}
 
 // A map of cellsWide x cellsHigh cells and tiles tiles: every tile used, rolling heights, its
 // settings the defaults.
@@ -117,6 +211,30 @@ inline unsigned useProcessors(unsigned n)
     sched_setaffinity(0, sizeof kept, &kept);
     return taken;
 }
+
+// The process kept on its first n processors while the object lives, for a figure of the same
+// work on fewer threads; the processors it had come back at the end.
+class ProcessorLimit
+{
+public:
+    explicit ProcessorLimit(unsigned n)
+    {
+        CPU_ZERO(&mSaved);
+        mRestore = sched_getaffinity(0, sizeof mSaved, &mSaved) == 0;
+        useProcessors(n);
+    }
+    ~ProcessorLimit()
+    {
+        if (mRestore)
+            sched_setaffinity(0, sizeof mSaved, &mSaved);
+    }
+    ProcessorLimit(const ProcessorLimit&) = delete;
+    ProcessorLimit& operator=(const ProcessorLimit&) = delete;
+
+private:
+    cpu_set_t mSaved;
+    bool mRestore = false;
+};
 
 // A figure of /proc/self/status in kilobytes ("VmRSS", "VmHWM"), -1 when there is none.
 inline long statusKb(const char* key)

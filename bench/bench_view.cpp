@@ -1,11 +1,11 @@
-// The editor's whole redraw of a 512 x 512-cell wooded map, the canvas picture step included, at
-// 1920 x 1080 and at 3840 x 2160, each beside a plain copy of the view's 32-bit picture.
+// The editor's whole redraw of a 512 x 512-cell wooded map as the map view runs it, the canvas
+// picture step and the minimap refresh included, at three screen sizes, each beside a plain copy
+// of the view's 32-bit picture; on every processor and on one. Also a redraw after a small edit,
+// where only what changed reaches the picture.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "document/classTAMap.h"
-#include "features/classFeature.h"
-#include "platform/byte_reader.h"
-#include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 #include "platform/pixels/game_palette.h"
 #include "platform/ui/window.h"
 #include "view/canvas_state.h"
@@ -22,9 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,56 +35,13 @@ constexpr QRgb Undrawn = qRgb(1, 254, 3);
 
 struct ViewSize
 {
+    const char* name;
     int32_t width, height;
 };
-constexpr ViewSize FullHd { 1920, 1080 };
-constexpr ViewSize Uhd { 3840, 2160 };
-
-struct Sprite
-{
-    std::string name;
-    int16_t width, height, hotX, hotY;
-};
-const Sprite Sprites[] = { { "Tree", 40, 64, 20, 60 }, { "Rock", 24, 18, 12, 10 },
-    { "Bush", 32, 30, 16, 26 } };
-
-// A sprite file of one raw frame per sprite: a body of colours with index 9 around it.
-std::vector<uint8_t> spriteFile()
-{
-    ByteWriter out;
-    out.u32(0x00010100);
-    out.u32(uint32_t(std::size(Sprites)));
-    out.u32(0);
-    const size_t table = out.size();
-    out.zeros(4 * std::size(Sprites));
-    for (size_t i = 0; i < std::size(Sprites); ++i) {
-        const Sprite& s = Sprites[i];
-        out.patchU32(table + 4 * i, uint32_t(out.size()));
-        out.u16(1);
-        out.u16(1);
-        out.u32(0);
-        out.fixedString(s.name, 32);
-        out.u32(uint32_t(out.size() + 8));
-        out.u32(0);
-        out.i16(s.width);
-        out.i16(s.height);
-        out.i16(s.hotX);
-        out.i16(s.hotY);
-        out.u8(9);
-        out.u8(0);
-        out.u8(0);
-        out.u8(0);
-        out.u32(0);
-        out.u32(uint32_t(out.size() + 8));
-        out.u32(0);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x) {
-                const bool edge = x < 3 || x >= s.width - 3 || y < 2;
-                out.u8(edge ? 9 : uint8_t(20 + (x * 7 + y * 3) % 200));
-            }
-    }
-    return out.buffer();
-}
+constexpr ViewSize Hd { "Hd", 1280, 720 };
+constexpr ViewSize FullHd { "FullHd", 1920, 1080 };
+constexpr ViewSize Uhd { "Uhd", 3840, 2160 };
+constexpr ViewSize Sizes[] = { Hd, FullHd, Uhd };
 
 struct Scene
 {
@@ -106,51 +60,17 @@ Scene& scene()
 void buildScene()
 {
     Scene& s = scene();
-    const std::string archive = (s.dir.path() + "/sprites.hpi").toStdString();
-    const std::vector<uint8_t> sprites = spriteFile();
-    const int32_t pack = hpi::HPICreate(archive, nullptr);
-    hpi::HPIAddFileFromMemory(pack, "anims\\bench.gaf", sprites.data(), int32_t(sprites.size()));
-    hpi::HPIPackArchive(pack, 2);
-
     const auto game = pixels::gamePaletteBgr0();
     std::copy(game.begin(), game.end(), Palette.begin());
     // The canvas surface as the main window makes it.
     FastWins[0].Initialize(FastWinSizes[0].Width, FastWinSizes[0].Height, &s.canvas);
+    FastWins[1].Initialize(FastWinSizes[1].Width, FastWinSizes[1].Height, &s.canvas);
     BlankTile.fill(255);
     StartColors = DefaultStartColors;
-    ShowFeatures = ShowStartingPositions = true;
+    ShowFeatures = ShowStartingPositions = ShowMinimap = true;
     ToolType = Tool::Sections;
     ui::setWindow(&s.window);
-
-    classTAMap& m = s.map;
-    m.TNTHeader[1] = m.TNTHeader[2] = Cells;
-    m.TileMap.resize(size_t(Cells / 2) * (Cells / 2));
-    for (size_t i = 0; i < m.TileMap.size(); ++i)
-        m.TileMap[i] = int32_t(i * 2654435761u % Tiles);
-    m.TileData = bench::hashedTiles(Tiles);
-    std::mt19937 random(7);
-    m.Heights.resize(size_t(Cells) * Cells);
-    for (uint8_t& h : m.Heights)
-        h = uint8_t(random() % 120);
-    for (const Sprite& sprite : Sprites) {
-        auto f = std::make_shared<classFeature>();
-        f->Name = sprite.name;
-        f->HPIFile = archive;
-        f->Filename = "anims\\bench.gaf";
-        f->Seqname = sprite.name;
-        f->FootprintX = f->FootprintY = 1;
-        f->LoadImage();
-        m.MapFeatures.push_back(f);
-    }
-    // About one cell in twelve holds a feature, as in a wooded map.
-    m.FeatureMap.resize(m.Heights.size());
-    for (int16_t& cell : m.FeatureMap)
-        cell = random() % 12 == 0 ? int16_t(random() % std::size(Sprites)) : int16_t(-1);
-    for (size_t i = 1; i <= 10; ++i) {
-        m.StartX[i] = int32_t(100 + i * 150);
-        m.StartZ[i] = int32_t(100 + i * 90);
-    }
-    m.MapLoaded = true;
+    bench::woodedMap(s.map, Cells, Tiles, s.dir.path().toStdString());
 }
 
 // A canvas of that size, as a resize of the main window leaves it: the view keeps its size, the
@@ -176,8 +96,9 @@ int64_t undrawnPixels()
     return undrawn;
 }
 
-// The whole redraw over and over, the view moved a little each time as when scrolling. The
-// first one starts from a picture of a colour no redraw paints, to tell whether all was drawn.
+// The whole redraw over and over, the view moved a little each time as when scrolling, so
+// that every pixel changes. The first one starts from a picture of a colour no redraw paints,
+// to tell whether all was drawn.
 void drawRepeatedly(benchmark::State& state, ViewSize size, void (classTAMap::*draw)())
 {
     setCanvas(size);
@@ -188,16 +109,24 @@ void drawRepeatedly(benchmark::State& state, ViewSize size, void (classTAMap::*d
     state.counters["undrawn_pixels"] = double(undrawnPixels());
     int32_t step = 0;
     for (auto _ : state) {
-        map.ViewX = step % 8;
-        map.ViewY = step % 5;
+        map.ViewX = 1 + step % 8;
+        map.ViewY = 1 + step % 5;
         ++step;
         (map.*draw)();
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
 }
 
-void DrawMapFullHd(benchmark::State& state) { drawRepeatedly(state, FullHd, &classTAMap::DrawMap); }
-void DrawMapUhd(benchmark::State& state) { drawRepeatedly(state, Uhd, &classTAMap::DrawMap); }
+void DrawMap(benchmark::State& state, ViewSize size)
+{
+    drawRepeatedly(state, size, &classTAMap::DrawMap);
+}
+
+void DrawMapOneThread(benchmark::State& state, ViewSize size)
+{
+    const bench::ProcessorLimit one(1);
+    drawRepeatedly(state, size, &classTAMap::DrawMap);
+}
 
 // The two layers that cost the most, alone: the tiles, and the features over them.
 void DrawTilesFullHd(benchmark::State& state)
@@ -209,8 +138,36 @@ void DrawFeaturesFullHd(benchmark::State& state)
     drawRepeatedly(state, FullHd, &classTAMap::DrawFeatures);
 }
 
+// A redraw after an edit of a few cells, as a feature placed and taken away again by turns:
+// the view stays, a tree comes and goes in the middle of it.
+void drawAfterEdit(benchmark::State& state)
+{
+    setCanvas(FullHd);
+    classTAMap& map = scene().map;
+    map.ViewX = map.ViewY = 2;
+    const size_t cell = size_t(map.ViewY * 2 + 30) * size_t(Cells) + size_t(map.ViewX * 2 + 60);
+    const int16_t before = map.FeatureMap[cell];
+    // Drawn twice where it stands: the first after the move takes the view whole.
+    map.DrawMap();
+    map.DrawMap();
+    int64_t step = 0;
+    for (auto _ : state) {
+        map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
+        map.DrawMap();
+        benchmark::DoNotOptimize(scene().window.canvas.constBits());
+    }
+    map.FeatureMap[cell] = before;
+}
+
+void DrawMapAfterEditFullHd(benchmark::State& state) { drawAfterEdit(state); }
+void DrawMapAfterEditFullHdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    drawAfterEdit(state);
+}
+
 // A plain copy of the view's 32-bit picture, the least any redraw of it costs.
-void copyPicture(benchmark::State& state, ViewSize size)
+void CopyPicture(benchmark::State& state, ViewSize size)
 {
     const size_t bytes = size_t(size.width) * size_t(size.height) * 4;
     std::vector<uint8_t> source(bytes, 1), target(bytes, 0);
@@ -221,47 +178,73 @@ void copyPicture(benchmark::State& state, ViewSize size)
     }
 }
 
-void CopyPictureFullHd(benchmark::State& state) { copyPicture(state, FullHd); }
-void CopyPictureUhd(benchmark::State& state) { copyPicture(state, Uhd); }
-
 void repeated(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)
+    b->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.2)
+        ->Repetitions(5)
         ->ComputeStatistics("min", fastestRun);
+}
+
+void registerSizes()
+{
+    for (const ViewSize& size : Sizes) {
+        const std::string name = size.name;
+        benchmark::RegisterBenchmark(("CopyPicture" + name).c_str(), CopyPicture, size)
+            ->Apply(repeated);
+        benchmark::RegisterBenchmark(("DrawMap" + name).c_str(), DrawMap, size)->Apply(repeated);
+        benchmark::RegisterBenchmark(
+            ("DrawMap" + name + "OneThread").c_str(), DrawMapOneThread, size)
+            ->Apply(repeated);
+    }
+}
+
+// A ratio beside its goal, the same work on one thread after it: against the same base, or
+// against the base on one thread where the base itself runs on several.
+void printRatio(const TimeKeepingReporter& reporter, const char* what, const std::string& name,
+    const std::string& base, const char* goal, bool baseOnOneThread = false)
+{
+    std::printf("%-52s = %5.2f %s; one thread %5.2f\n", what, reporter.ratio(name, base), goal,
+        reporter.ratio(name + "OneThread", baseOnOneThread ? base + "OneThread" : base));
 }
 
 } // namespace
 
-BENCHMARK(CopyPictureFullHd)->Apply(repeated);
-BENCHMARK(DrawMapFullHd)->Apply(repeated);
 BENCHMARK(DrawTilesFullHd)->Apply(repeated);
 BENCHMARK(DrawFeaturesFullHd)->Apply(repeated);
-BENCHMARK(CopyPictureUhd)->Apply(repeated);
-BENCHMARK(DrawMapUhd)->Apply(repeated);
+BENCHMARK(DrawMapAfterEditFullHd)->Apply(repeated);
+BENCHMARK(DrawMapAfterEditFullHdOneThread)->Apply(repeated);
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     buildScene();
+    registerSizes();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nBest times of the same run:\n");
-    std::printf("%-56s %6.2f  (at most 2)\n", "redraw 1920 x 1080 / copy of its 32-bit picture",
-        reporter.ratio("DrawMapFullHd", "CopyPictureFullHd"));
-    std::printf("%-56s %6.2f / %.2f\n", "  tiles alone, features alone / the same copy",
+    std::printf("\nBest times of the same run, on %u processors:\n", parallel::usableCpus());
+    printRatio(reporter, "redraw 1280 x 720 / copy of its 32-bit picture", "DrawMapHd",
+        "CopyPictureHd", "");
+    printRatio(reporter, "redraw 1920 x 1080 / copy of its 32-bit picture", "DrawMapFullHd",
+        "CopyPictureFullHd", "(goal 2)");
+    printRatio(reporter, "redraw 3840 x 2160 / copy of its 32-bit picture", "DrawMapUhd",
+        "CopyPictureUhd", "");
+    std::printf("%-52s = %5.2f / %.2f\n", "  tiles alone, features alone / the same copy",
         reporter.ratio("DrawTilesFullHd", "CopyPictureFullHd"),
         reporter.ratio("DrawFeaturesFullHd", "CopyPictureFullHd"));
-    std::printf("%-56s %6.2f\n", "redraw 3840 x 2160 / copy of its 32-bit picture",
-        reporter.ratio("DrawMapUhd", "CopyPictureUhd"));
+    printRatio(reporter, "redraw after a small edit / the full redraw, 1080",
+        "DrawMapAfterEditFullHd", "DrawMapFullHd", "", true);
     const double frame = 1e6 / 60; // microseconds
-    const double uhd = reporter.time("DrawMapUhd");
-    std::printf("%-56s %6.2f  (under 0.25; %.0f us)\n", "redraw 3840 x 2160 / one frame at 60 Hz",
-        uhd / frame, uhd);
+    std::printf("%-52s = %5.2f; one thread %5.2f (%.0f us, %.0f us)\n",
+        "redraw 3840 x 2160 / one frame at 60 Hz", reporter.time("DrawMapUhd") / frame,
+        reporter.time("DrawMapUhdOneThread") / frame, reporter.time("DrawMapUhd"),
+        reporter.time("DrawMapUhdOneThread"));
     setCanvas(Uhd);
     scene().window.canvas.fill(Undrawn);
     scene().map.DrawMap();
-    std::printf("%-56s %6lld  (0: every pixel drawn)\n", "pixels of the 3840 x 2160 canvas not drawn",
-        static_cast<long long>(undrawnPixels()));
+    std::printf("%-52s = %lld (0: every pixel drawn)\n",
+        "pixels of the 3840 x 2160 canvas not drawn", static_cast<long long>(undrawnPixels()));
     ui::setWindow(nullptr);
     benchmark::Shutdown();
     return 0;

@@ -201,12 +201,21 @@ void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bo
     classFastWin* surface = fastWin(ui::Surface::Canvas);
     if (!surface)
         return;
-    classFastWin& canvas = *surface;
-    const int64_t x = MapPositionX, y = MapPositionY;
+    DrawMapFeature(surface->band(0, surface->BmpHeight), MapPositionX, MapPositionY, Selected);
+}
+
+void classFeature::DrawMapFeature(
+    const SurfaceBand& Band, int32_t MapPositionX, int32_t MapPositionY, bool Selected) const
+{
+    // In the band's own rows; the pixels drawn do not depend on where the band starts.
+    const int64_t x = MapPositionX, y = int64_t(MapPositionY) - Band.Top;
     const int64_t w = Width, h = Height;
+    if (y + h < 0 || y >= Band.Height)
+        return;
     if (Selected) {
-        auto line = [&canvas](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-            canvas.LineDraw(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), SelectionIndex);
+        auto line = [&Band](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+            pixels::DrawLine(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), SelectionIndex,
+                Band.Width, Band.Height, Band.Bits);
         };
         line(x, y, x + w, y);
         line(x + w, y, x + w, y + h);
@@ -216,8 +225,9 @@ void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bo
     if (Width <= 0 || Height <= 0)
         return;
     if (Runs.Width == Width && Runs.Height == Height)
-        canvas.RunsDraw(MapPositionX, MapPositionY, Pixels, Runs);
+        pixels::DrawOpaqueRuns(
+            MapPositionX, int32_t(y), Band.Width, Band.Height, Band.Bits, Pixels, Runs);
     else
-        canvas.ClearTileDraw(MapPositionX, MapPositionY, Width, Height, Pixels, TransparentIndex,
-                             100, 1);
+        pixels::ClearTile(MapPositionX, int32_t(y), Width, Height, Band.Width, Band.Height,
+            Band.Bits, Pixels, TransparentIndex, 100, 1);
 }

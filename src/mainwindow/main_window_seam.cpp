@@ -70,9 +70,9 @@ QImage* MainWindowSeam::picture(ui::Surface surface)
 void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
 {
     if (surface == ui::Surface::Minimap)
-        mWindow.MiniMapWindow->PicMiniMap->update(changed);
+        mWindow.MiniMapWindow->PicMiniMap->pictureChanged(changed);
     else if (PictureBox* box = controls(surface).picture)
-        box->update(changed);
+        box->pictureChanged(changed);
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
@@ -207,7 +207,7 @@ void MainWindowSeam::showFeatureOptions(bool shown)
 
 void MainWindowSeam::layOutWindow() { mWindow.Form_Resize(); }
 
-void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->update(area); }
+void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->paintAgain(area); }
 
 void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }
 

@@ -1,14 +1,19 @@
 // The outlines over the canvas picture and the canvas pointer.
 #include "view/canvas_shapes.h"
 
+#include "platform/parallel.h"
 #include "platform/ui/window.h"
 #include "view/canvas_state.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,70 @@ void xorEdge(
 std::array<const CanvasShape*, 3> shapes()
 {
     return { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber };
+}
+
+// The image a painter paints into, when painting the picture there one to one needs nothing of
+// the painter but a move by whole pixels: a 32-bit image under full opacity, drawing over or in
+// place of what is there, without a clip of its own. The part it may paint (the window's, in
+// the image's pixels) comes with it.
+struct CopyTarget
+{
+    QImage* image;
+    QPoint shift;
+    QRegion allowed;
+};
+
+std::optional<CopyTarget> copyTarget(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping()
+        || painter.opacity() != 1.0
+        || (mode != QPainter::CompositionMode_SourceOver
+            && mode != QPainter::CompositionMode_Source))
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+        && format != QImage::Format_ARGB32_Premultiplied)
+        return std::nullopt;
+    const QTransform transform = painter.deviceTransform();
+    const QPoint shift(int(transform.dx()), int(transform.dy()));
+    if (transform.type() > QTransform::TxTranslate || shift.x() != transform.dx()
+        || shift.y() != transform.dy())
+        return std::nullopt;
+    const QRegion clip = engine->systemClip();
+    return CopyTarget { image, shift, clip.isEmpty() ? QRegion(image->rect()) : clip };
+}
+
+// From this many pixels on, a copy is shared out among threads in bands of rows.
+constexpr int64_t ParallelPixels = 512 * 1024;
+constexpr int32_t BandRows = 32;
+
+// Copies the area of the opaque 32-bit picture into the target as drawing it would: the same
+// pixels, row by row, a large area on several threads.
+void copyInto(CopyTarget& target, const QImage& picture, const QRegion& area)
+{
+    // The painter holds the image's memory already: it is written in place, never detached.
+    uchar* bits = const_cast<uchar*>(target.image->constBits());
+    const qsizetype stride = target.image->bytesPerLine();
+    std::vector<QRect> bands;
+    int64_t pixels = 0;
+    for (const QRect& r : area.translated(target.shift).intersected(target.allowed)) {
+        for (int top = r.top(); top <= r.bottom(); top += BandRows)
+            bands.emplace_back(r.left(), top, r.width(), std::min(BandRows, r.bottom() + 1 - top));
+        pixels += int64_t(r.width()) * r.height();
+    }
+    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(bands.size(), threads, [&](size_t i) {
+        const QRect& band = bands[i];
+        const QPoint from = band.topLeft() - target.shift;
+        for (int row = 0; row < band.height(); ++row)
+            std::memcpy(bits + qsizetype(band.top() + row) * stride + qsizetype(band.left()) * 4,
+                picture.constScanLine(from.y() + row) + qsizetype(from.x()) * 4,
+                size_t(band.width()) * 4);
+    });
 }
 
 } // namespace
@@ -130,8 +199,14 @@ void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
         outlines += shape->outline();
     const QRegion shown = area.intersected(picture.rect());
     const QRegion marked = shown.intersected(outlines);
-    for (const QRect& rect : shown.subtracted(marked))
-        painter.drawImage(rect.topLeft(), picture, rect);
+    std::optional<CopyTarget> target
+        = picture.format() == QImage::Format_RGB32 ? copyTarget(painter) : std::nullopt;
+    if (target)
+        copyInto(*target, picture, shown.subtracted(marked));
+    else {
+        for (const QRect& rect : shown.subtracted(marked))
+            painter.drawImage(rect.topLeft(), picture, rect);
+    }
     // Only the outlines' own pixels are copied out to be inverted.
     for (const QRect& rect : marked) {
         QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);

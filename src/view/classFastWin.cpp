@@ -9,8 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
-
 #include <new>
 #include <utility>
 
@@ -18,9 +18,10 @@ namespace {
 
 int32_t nextBitmapId = 0;
 
-// From this many pixels on, a conversion is shared out among threads in bands of rows.
+// From this many pixels on, a conversion is shared out among threads in bands of rows, each as
+// high as a row of map tiles.
 constexpr int64_t ParallelPixels = 512 * 1024;
-constexpr int32_t BandRows = 64;
+constexpr int32_t BandRows = 32;
 
 // Eight pixels per step, their indexes read as one word: the lookups do not wait on each other.
 void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
@@ -34,6 +35,32 @@ void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
     }
     for (; x < width; ++x)
         out[x] = lookup[in[x]];
+}
+
+uint64_t word(const uint8_t* bytes)
+{
+    uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+
+// The columns from the first to one past the last where the rows a and b of n pixels differ;
+// an empty span when they agree.
+std::pair<int32_t, int32_t> differingSpan(const uint8_t* a, const uint8_t* b, int32_t n)
+{
+    if (n <= 0 || std::memcmp(a, b, size_t(n)) == 0)
+        return { 0, 0 };
+    int32_t first = 0;
+    while (first + 8 <= n && word(a + first) == word(b + first))
+        first += 8;
+    while (a[first] == b[first])
+        ++first;
+    int32_t last = n;
+    while (last - 8 > first && word(a + last - 8) == word(b + last - 8))
+        last -= 8;
+    while (a[last - 1] == b[last - 1])
+        --last;
+    return { first, last };
 }
 
 bool plain32Bit(const QImage& image)
@@ -82,6 +109,13 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mBits = std::move(other.mBits);
     other.mBits.clear();
     mColorTable = std::move(other.mColorTable);
+    mShown = std::move(other.mShown);
+    other.mShown.clear();
+    mShownCopied = std::exchange(other.mShownCopied, false);
+    mShownKey = std::exchange(other.mShownKey, 0);
+    mShownView = std::exchange(other.mShownView, QRect());
+    mShownOrigin = std::exchange(other.mShownOrigin, QPoint());
+    mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
     return *this;
 }
 
@@ -190,6 +224,114 @@ QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int
     return target;
 }
 
+void classFastWin::convertSpan(
+    uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const
+{
+    const size_t at = size_t(y) * size_t(BmpWidth) + size_t(from);
+    auto* out = reinterpret_cast<QRgb*>(picture + qsizetype(y) * stride) + from;
+    lookUpRow(mColorTable.constData(), addrBits + at, out, to - from);
+}
+
+QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
+    const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last)
+{
+    const bool whole = mode != ShowMode::Compare;
+    const int32_t left = view.left(), width = view.width();
+    int32_t changedLeft = INT32_MAX, changedRight = INT32_MIN;
+    int32_t changedTop = INT32_MAX, changedBottom = INT32_MIN;
+    for (int32_t y = first; y < last; ++y) {
+        const size_t row = size_t(y) * size_t(BmpWidth);
+        uint8_t* kept = mode == ShowMode::Moved ? nullptr : mShown.data() + row;
+        const uint8_t* now = addrBits + row;
+        auto [from, to]
+            = whole ? std::pair(0, width) : differingSpan(now + left, kept + left, width);
+        if (from < to) {
+            from += left;
+            to += left;
+            convertSpan(picture, stride, y, from, to);
+            if (mode != ShowMode::Moved)
+                std::memcpy(kept + from, now + from, size_t(to - from));
+            changedLeft = std::min(changedLeft, from);
+            changedRight = std::max(changedRight, to);
+            changedTop = std::min(changedTop, y);
+            changedBottom = y;
+        }
+        // What was drawn over, or is to be, shows the surface again underneath.
+        for (const QRect& r : redo) {
+            if (r.top() <= y && y <= r.bottom())
+                convertSpan(picture, stride, y, r.left(), r.left() + r.width());
+        }
+    }
+    if (changedTop > changedBottom)
+        return QRect();
+    return QRect(
+        changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop + 1);
+}
+
+classFastWin::ShowMode classFastWin::showMode(
+    const QImage& picture, const QRect& area, QPoint origin)
+{
+    if (origin != mShownOrigin)
+        return ShowMode::Moved;
+    if (mShownCopied && mShown.size() == mBits.size() && picture.cacheKey() == mShownKey
+        && area == mShownView)
+        return ShowMode::Compare;
+    return ShowMode::Whole;
+}
+
+QRect classFastWin::showChanges(
+    QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin)
+{
+    if (!hWindow || !addrBits || picture.isNull())
+        return QRect();
+    const QRect area
+        = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
+    if (area.isEmpty())
+        return QRect();
+    const ShowMode mode = showMode(picture, area, origin);
+    mShownKey = 0;
+    mShownOrigin = origin;
+    const auto roomForCopy = [this] {
+        try {
+            mShown.resize(mBits.size());
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    };
+    mShownCopied = mode != ShowMode::Moved && plain32Bit(picture) && roomForCopy();
+    if (!plain32Bit(picture) || (mode == ShowMode::Whole && !mShownCopied)) {
+        // Onto a picture of another kind, or without room for the copy, every show converts
+        // the whole view.
+        mShown.clear();
+        mOverdrawn = QRegion();
+        return Show(
+            picture, area.left(), area.top(), area.width(), area.height(), area.left(), area.top());
+    }
+    const QRegion drawnOver = overdraw.intersected(area);
+    const QRegion redoArea = mode == ShowMode::Compare ? mOverdrawn.united(drawnOver) : QRegion();
+    const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
+    uchar* bits = picture.bits();
+    const qsizetype stride = picture.bytesPerLine();
+    const size_t bands = size_t((area.height() + BandRows - 1) / BandRows);
+    std::vector<QRect> changed(bands);
+    const unsigned threads
+        = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
+        const int32_t first = area.top() + int32_t(band) * BandRows;
+        const int32_t last = std::min(first + BandRows, area.top() + area.height());
+        changed[band] = showRows(bits, stride, area, redo, mode, first, last);
+    });
+    QRect result = mode == ShowMode::Compare ? mOverdrawn.xored(drawnOver).boundingRect() : area;
+    for (const QRect& part : changed)
+        result |= part;
+    mShownView = area;
+    mOverdrawn = drawnOver;
+    return result;
+}
+
+void classFastWin::keepShown(const QImage& picture) { mShownKey = picture.cacheKey(); }
+
 void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t TilePosition)
 {
@@ -230,10 +372,28 @@ void classFastWin::GrabRegion(
     pixels::GetRegion(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer);
 }
 
+SurfaceBand classFastWin::band(int32_t top, int32_t height)
+{
+    const int32_t first = std::clamp(top, 0, BmpHeight);
+    const int32_t last = int32_t(std::clamp<int64_t>(int64_t(top) + height, first, BmpHeight));
+    if (!addrBits)
+        return SurfaceBand { BmpWidth, first, 0, {} };
+    return SurfaceBand { BmpWidth, first, last - first,
+        std::span<uint8_t>(mBits).subspan(
+            size_t(first) * size_t(BmpWidth), size_t(last - first) * size_t(BmpWidth)) };
+}
+
 void classFastWin::release()
 {
     mBits.clear();
     mBits.shrink_to_fit();
+    mShown.clear();
+    mShown.shrink_to_fit();
+    mShownCopied = false;
+    mShownKey = 0;
+    mShownView = QRect();
+    mShownOrigin = QPoint();
+    mOverdrawn = QRegion();
     hBitmap = 0;
     addrBits = nullptr;
 }

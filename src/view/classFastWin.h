@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 
 #include <cstdint>
@@ -15,9 +16,21 @@
 class QObject;
 class QPainter;
 
+// Rows Top to Top + Height - 1 of a surface, drawn on as a surface of their own (row 0 is the
+// surface's row Top): one thread draws on a band while others draw on the rest.
+struct SurfaceBand
+{
+    int32_t Width = 0;
+    int32_t Top = 0;
+    int32_t Height = 0;
+    std::span<uint8_t> Bits;
+};
+
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
-// clipped to itself and to the buffers it is given. Moving keeps the pixel memory in place.
+// clipped to itself and to the buffers it is given. For the picture it keeps up to date with
+// showChanges it also keeps a copy of the pixels that picture shows. Moving keeps the pixel
+// memory in place.
 class classFastWin
 {
 public:
@@ -52,6 +65,20 @@ public:
     // Returns the picture rectangle written (empty without a window or pixel memory).
     QRect Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
         int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const;
+    // Brings the 32-bit picture up to date with the surface rectangle view, shown at the same
+    // place: only the pixels that differ from what the last call showed there are converted,
+    // with those of overdraw, which the caller draws over after the call, and those it drew
+    // over last time. Large views are worked through in bands of rows on several threads. A
+    // picture other than last time's, one changed since keepShown, or another view is
+    // converted whole. origin is where the view's content lies (the map pixel at its corner):
+    // once it moved, all of the view is converted without comparing, and no copy is kept until
+    // the content stays put. Returns the rectangle of the picture that now looks different,
+    // counting the caller's drawing as unchanged wherever it covers the same pixels as last time.
+    QRect showChanges(
+        QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin = QPoint());
+    // The picture as it stands now, the caller's drawing over it included, is what the next
+    // showChanges starts from.
+    void keepShown(const QImage& picture);
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -69,6 +96,9 @@ public:
     void GrabRegion(
         int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
 
+    // The band of rows top..top + height - 1, cut to the surface.
+    SurfaceBand band(int32_t top, int32_t height);
+
     // Gives the pixel memory back; the surface is then as if never initialised.
     void release();
     // The pixel memory (empty without it).
@@ -79,7 +109,25 @@ public:
 
 private:
     QImage subImage(const QRect& part) const;
+    // Converts the surface's pixels from..to - 1 of row y into the picture's row.
+    void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
+    // How showChanges takes the view: compared with the copy of what it showed, converted
+    // whole and copied, or converted whole with no copy kept (its content moved).
+    enum class ShowMode { Compare, Whole, Moved };
+    ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin);
+    // Brings rows first..last - 1 of the view up to date; returns the rectangle that changed.
+    QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
+        const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
+    // What showChanges last showed: the surface's pixels as converted (laid out as mBits, and
+    // only while mShownCopied), the picture's key as keepShown saw it, the view, the place of
+    // its content and the area the caller drew over.
+    std::vector<uint8_t> mShown;
+    bool mShownCopied = false;
+    qint64 mShownKey = 0;
+    QRect mShownView;
+    QPoint mShownOrigin;
+    QRegion mOverdrawn;
 };

@@ -15,11 +15,13 @@
 #include "view/tool_state.h"
 
 #include <QImage>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -31,7 +33,19 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 // From this many tiles in view on, the tiles are drawn on several threads.
-constexpr int64_t ParallelTiles = 5000;
+constexpr int64_t ParallelTiles = 1000;
+// From this many features in view on, the features are drawn on several threads, in bands of
+// that many rows.
+constexpr size_t ParallelFeatures = 200;
+constexpr int32_t FeatureBandRows = 64;
+
+// A feature to be drawn, where its picture's top-left corner falls on the canvas surface.
+struct PlacedFeature
+{
+    const classFeature* feature;
+    int32_t x, y;
+    bool selected;
+};
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -60,21 +74,148 @@ void setPixel(QImage& image, int32_t x, int32_t y, QRgb colour)
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
 }
 
-// One edge: a solid green line in XOR, then white dashes over it. The span runs from `from`
-// up to, not including, `to` along the axis, at `across` on the other; cut to the picture.
-void drawEdge(QImage& canvas, bool vertical, int64_t across, int64_t from, int64_t to)
+// One edge of the playable area: the span runs from `from` up to, not including, `to` along
+// the axis, at `across` on the other.
+struct Edge
 {
-    const int64_t alongLimit = vertical ? canvas.height() : canvas.width();
-    const int64_t acrossLimit = vertical ? canvas.width() : canvas.height();
-    if (across < 0 || across >= acrossLimit || from >= to)
+    bool vertical;
+    int64_t across, from, to;
+};
+
+// The edges the canvas shows: the right one when the canvas reaches it, the bottom one likewise.
+std::vector<Edge> playableEdges(const classTAMap& map)
+{
+    const int64_t left = int64_t(map.ViewX) * TileSide, top = int64_t(map.ViewY) * TileSide;
+    const int64_t mapRight = int64_t(map.Width()) * CellSide - left;
+    const int64_t mapBottom = int64_t(map.Height()) * CellSide - top;
+    const int64_t xr = mapRight - 32, yb = mapBottom - 128;
+    std::vector<Edge> edges;
+    if (MapCanvas.ScaleWidth >= xr)
+        edges.push_back({ true, xr, 0, mapBottom });
+    if (MapCanvas.ScaleHeight >= yb)
+        edges.push_back({ false, yb, 0, mapRight });
+    return edges;
+}
+
+// The pixels of the edge that lie inside the picture, as a rectangle.
+QRect edgeRect(const QImage& canvas, const Edge& edge)
+{
+    const int64_t alongLimit = edge.vertical ? canvas.height() : canvas.width();
+    const int64_t acrossLimit = edge.vertical ? canvas.width() : canvas.height();
+    const int64_t first = std::max<int64_t>(edge.from, 0);
+    const int64_t last = std::min<int64_t>(edge.to, alongLimit);
+    if (edge.across < 0 || edge.across >= acrossLimit || first >= last)
+        return QRect();
+    const int across = int(edge.across), start = int(first), length = int(last - first);
+    return edge.vertical ? QRect(across, start, 1, length) : QRect(start, across, length, 1);
+}
+
+// One edge: a solid green line in XOR, then white dashes over it; cut to the picture.
+void drawEdge(QImage& canvas, const Edge& edge)
+{
+    const QRect inside = edgeRect(canvas, edge);
+    if (inside.isEmpty())
         return;
-    const int64_t first = std::max<int64_t>(from, 0), last = std::min<int64_t>(to, alongLimit);
+    const int64_t first = edge.vertical ? inside.top() : inside.left();
+    const int64_t last = first + (edge.vertical ? inside.height() : inside.width());
     for (int64_t a = first; a < last; ++a) {
-        const int32_t x = int32_t(vertical ? across : a), y = int32_t(vertical ? a : across);
+        const int32_t x = int32_t(edge.vertical ? edge.across : a);
+        const int32_t y = int32_t(edge.vertical ? a : edge.across);
         xorPixel(canvas, x, y, qRgb(0, 255, 0));
-        if ((a - from) % (DashLength + GapLength) < DashLength)
+        if ((a - edge.from) % (DashLength + GapLength) < DashLength)
             setPixel(canvas, x, y, qRgb(255, 255, 255));
     }
+}
+
+// The features of the visible cells in the order they are drawn, row by row and left to right,
+// each where its picture's corner falls on the canvas surface.
+std::vector<PlacedFeature> placedFeatures(const classTAMap& map, const CellView& view)
+{
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = view;
+    std::vector<PlacedFeature> placed;
+    // Seven rows below the canvas are visited, so that tall features standing there, or
+    // lifted by their height, still reach up into the view.
+    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
+        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
+            const int64_t cell = start + i * W + j;
+            if (size_t(cell) >= map.FeatureMap.size())
+                continue;
+            // A number past the feature table (a damaged map) skips just that cell.
+            const int16_t entry = map.FeatureMap[size_t(cell)];
+            if (entry < 0 || size_t(entry) + 1 >= map.MapFeatures.size())
+                continue;
+            const classFeature* feature = map.MapFeatures[size_t(entry) + 1].get();
+            if (!feature)
+                continue;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(map.GetHeight(int32_t(cell)));
+            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+            const int32_t y
+                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+            placed.push_back({ feature, x, y, map.SelectedFeatureCells.contains(int32_t(cell)) });
+        }
+    }
+    return placed;
+}
+
+// The features that fall on each band of bandRows rows of a surface bmpHeight high, by their
+// place in placed, in the order given: the band b's are entries first[b] to first[b + 1] - 1.
+struct FeaturesByBand
+{
+    std::vector<size_t> first;
+    std::vector<uint32_t> entries;
+};
+
+FeaturesByBand sortIntoBands(
+    const std::vector<PlacedFeature>& placed, int32_t bandRows, int32_t bmpHeight, size_t bands)
+{
+    // The rows a feature covers, its frame's far edge included, as bands.
+    const auto span = [&](const PlacedFeature& p) {
+        const int64_t top = p.y, bottom = int64_t(p.y) + std::max<int16_t>(p.feature->Height, 0);
+        if (bottom < 0 || top >= bmpHeight)
+            return std::pair<int64_t, int64_t>(1, 0);
+        return std::pair<int64_t, int64_t>(std::max<int64_t>(top, 0) / bandRows,
+            std::min<int64_t>(bottom, bmpHeight - 1) / bandRows);
+    };
+    FeaturesByBand sorted { std::vector<size_t>(bands + 1, 0), {} };
+    for (const PlacedFeature& p : placed) {
+        const auto [from, to] = span(p);
+        for (int64_t b = from; b <= to; ++b)
+            ++sorted.first[size_t(b) + 1];
+    }
+    for (size_t b = 0; b < bands; ++b)
+        sorted.first[b + 1] += sorted.first[b];
+    sorted.entries.resize(sorted.first[bands]);
+    std::vector<size_t> next(sorted.first.begin(), sorted.first.end() - 1);
+    for (size_t k = 0; k < placed.size(); ++k) {
+        const auto [from, to] = span(placed[k]);
+        for (int64_t b = from; b <= to; ++b)
+            sorted.entries[next[size_t(b)]++] = uint32_t(k);
+    }
+    return sorted;
+}
+
+// Draws the features in the order given, a feature further down the map over one above it.
+// Many are drawn on several threads, each on bands of rows of its own: every band takes its
+// features in the same order, so each pixel ends as it would drawn one after the other.
+void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
+{
+    classFastWin& canvas = canvasSurface();
+    if (placed.size() < ParallelFeatures || parallel::usableCpus() < 2) {
+        const SurfaceBand whole = canvas.band(0, canvas.BmpHeight);
+        for (const PlacedFeature& p : placed)
+            p.feature->DrawMapFeature(whole, p.x, p.y, p.selected);
+        return;
+    }
+    const size_t bands = size_t((canvas.BmpHeight + FeatureBandRows - 1) / FeatureBandRows);
+    const FeaturesByBand sorted = sortIntoBands(placed, FeatureBandRows, canvas.BmpHeight, bands);
+    parallel::WorkerPool::shared().run(bands, parallel::usableCpus(), [&](size_t b) {
+        const SurfaceBand band = canvas.band(int32_t(b) * FeatureBandRows, FeatureBandRows);
+        for (size_t e = sorted.first[b]; e < sorted.first[b + 1]; ++e) {
+            const PlacedFeature& p = placed[sorted.entries[e]];
+            p.feature->DrawMapFeature(band, p.x, p.y, p.selected);
+        }
+    });
 }
 
 } // namespace
@@ -83,7 +224,7 @@ void classTAMap::DrawMap()
 {
     // A canvas larger than the surface (a large screen) grows the surface first.
     fitCanvasSurface(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
-    const classFastWin* canvas = fastWin(ui::Surface::Canvas);
+    classFastWin* canvas = fastWin(ui::Surface::Canvas);
     if (!canvas || !canvas->addrBits)
         return;
     try {
@@ -109,11 +250,20 @@ void classTAMap::DrawMap()
             ui::window().pictureChanged(ui::Surface::Canvas, QRect(0, 0, view.Width, view.Height));
             return;
         }
-        // The composed view goes into the canvas's kept 32-bit picture through the palette.
-        canvas->Show(*picture, 0, 0, view.Width, view.Height, 0, 0);
+        // Only what differs from the canvas's kept 32-bit picture goes into it, through the
+        // palette; the bounds are drawn over pixels converted afresh.
+        QRegion bounds;
+        for (const Edge& edge : playableEdges(*this))
+            bounds += edgeRect(*picture, edge);
+        const QRect composed(0, 0, view.Width, view.Height);
+        // A scroll moves everything: nothing of the last picture is compared.
+        const QPoint origin(ViewX * TileSide, ViewY * TileSide);
+        QRect changed = canvas->showChanges(*picture, composed, bounds, origin);
         DrawBounds(*picture);
-        // The bounds may cross the whole picture, so all of it counts as changed.
-        ui::window().pictureChanged(ui::Surface::Canvas, picture->rect());
+        canvas->keepShown(*picture);
+        // Bounds past the composed view are drawn over whatever the picture holds there.
+        changed |= bounds.subtracted(composed).boundingRect();
+        ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -192,28 +342,10 @@ void classTAMap::DrawFeatures()
     const std::optional<CellView> view = visibleCells(*this);
     if (!view)
         return;
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
-    // Seven rows below the canvas are visited, so that tall features standing there, or
-    // lifted by their height, still reach up into the view.
-    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
-        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
-            const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= FeatureMap.size())
-                continue;
-            // A number past the feature table (a damaged map) skips just that cell.
-            const int16_t entry = FeatureMap[size_t(cell)];
-            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
-                continue;
-            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
-            if (!feature)
-                continue;
-            // Raised by half the height the cell shows, the floating selection's included.
-            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
-            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
-            const int32_t y = int32_t(
-                i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
-        }
+    try {
+        drawPlacedFeatures(placedFeatures(*this, *view));
+    } catch (const std::bad_alloc&) {
+        // Out of memory the drawing ends quietly.
     }
 }
 
@@ -237,14 +369,8 @@ void classTAMap::DrawBounds(QImage& canvas) const
 {
     if (canvas.depth() != 32)
         return;
-    const int64_t left = int64_t(ViewX) * TileSide, top = int64_t(ViewY) * TileSide;
-    const int64_t mapRight = int64_t(Width()) * CellSide - left;
-    const int64_t mapBottom = int64_t(Height()) * CellSide - top;
-    const int64_t xr = mapRight - 32, yb = mapBottom - 128;
-    if (MapCanvas.ScaleWidth >= xr)
-        drawEdge(canvas, true, xr, 0, mapBottom);
-    if (MapCanvas.ScaleHeight >= yb)
-        drawEdge(canvas, false, yb, 0, mapRight);
+    for (const Edge& edge : playableEdges(*this))
+        drawEdge(canvas, edge);
 }
 
 void classTAMap::DrawSeaLevel()

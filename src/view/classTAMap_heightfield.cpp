@@ -4,11 +4,16 @@
 
 #include "platform/ui/ui.h"
 #include "view/cell_view.h"
+#include "view/column_strips.h"
 #include "view/fast_wins.h"
 #include "view/height_colors.h"
+#include "view/line_shapes.h"
 #include "view/tool_state.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -36,6 +41,73 @@ HeightTables heightTables(int32_t seaLevel)
     return t;
 }
 
+// The lines the heightfield draws from a cell: across to its right neighbour and down to the
+// cell below, their two ends raised by 0 to 128 each. Made again only when the canvas surface
+// changes its width (drawing runs on the GUI thread alone).
+struct HeightfieldLines
+{
+    LineShapes across, down;
+};
+
+const HeightfieldLines& heightfieldLines(int64_t stride)
+{
+    static std::unique_ptr<HeightfieldLines> lines;
+    if (!lines || lines->across.stride() != stride) {
+        lines = std::make_unique<HeightfieldLines>(HeightfieldLines {
+            LineShapes(16, 16, -128, 128, stride), LineShapes(0, 0, 16 - 128, 16 + 128, stride) });
+    }
+    return *lines;
+}
+
+// What every strip of one drawing shares.
+struct HeightfieldDrawing
+{
+    const classTAMap& map;
+    CellView view;
+    HeightTables tables;
+    const HeightfieldLines& lines;
+    int64_t rowCount, columnCount;
+};
+
+// Draws the lines of one strip's cells, row by row from the top, each row from left to right.
+// Returns true when some cell could not be read.
+template <HeightReader heightOf>
+bool drawHeightfieldStrip(const HeightfieldDrawing& d, const ColumnStrip& strip)
+{
+    const classTAMap& map = d.map;
+    const int64_t W = d.view.W, lastCell = int64_t(map.Heights.size()) - 1;
+    const LinePen across(d.lines.across, strip.target), down(d.lines.down, strip.target);
+    bool failed = false;
+    for (int64_t i = 0; i < d.rowCount; ++i) {
+        const int32_t top = int32_t(i * CellSide);
+        for (int64_t j = strip.first; j < strip.end; ++j) {
+            const int64_t cell = d.view.start + i * W + j;
+            const std::optional<uint8_t> h = heightOf(map, cell);
+            if (!h || size_t(cell) >= map.FeatureMap.size()) {
+                failed = true;
+                continue;
+            }
+            const uint8_t color = map.FeatureMap[size_t(cell)] == classTAMap::VoidCell
+                ? VoidCellColor
+                : d.tables.color[*h];
+            const int32_t x = int32_t(j * CellSide), y1 = top - d.tables.lift[*h];
+            if (d.view.firstColumn + j + 1 < W) {
+                if (const std::optional<uint8_t> right = heightOf(map, cell + 1))
+                    across.draw(x, y1, x + 16, top - d.tables.lift[*right], color);
+                else
+                    failed = true;
+            }
+            if (cell + W <= lastCell) {
+                if (const std::optional<uint8_t> below = heightOf(map, cell + W))
+                    down.draw(x, y1, x, top + 16 - d.tables.lift[*below], color);
+                else
+                    failed = true;
+            }
+        }
+    }
+    return failed;
+}
+
 // Draws the heightfield of the view with heightOf giving each height. Returns true when some
 // cell of the view could not be read.
 template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map)
@@ -43,40 +115,17 @@ template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map)
     const std::optional<CellView> view = visibleCells(map);
     if (!view)
         return false;
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
-    classFastWin& canvas = FastWins[0];
-    const HeightTables tables = heightTables(map.GetSealevel());
-    const int64_t lastCell = int64_t(map.Heights.size()) - 1;
-    bool failed = false;
-    for (int64_t i = 0; i <= rows + RowsBelow && firstRow + i < H; ++i) {
-        const int32_t top = int32_t(i * CellSide);
-        const int64_t rowStart = start + i * W;
-        for (int64_t j = 0; j <= columns + 1 && firstColumn + j < W; ++j) {
-            const int64_t cell = rowStart + j;
-            const std::optional<uint8_t> h = heightOf(map, cell);
-            const bool known = size_t(cell) < map.FeatureMap.size();
-            if (!h || !known) {
+    const LineTarget whole = wholeSurface(FastWins[0]);
+    const HeightfieldDrawing drawing { map, *view, heightTables(map.GetSealevel()),
+        heightfieldLines(whole.stride),
+        std::clamp<int64_t>(view->H - view->firstRow, 0, view->rows + RowsBelow + 1),
+        std::clamp<int64_t>(view->W - view->firstColumn, 0, view->columns + 2) };
+    std::atomic<bool> failed = false;
+    drawInColumnStrips(whole, drawing.columnCount, drawing.rowCount * drawing.columnCount,
+        [&](const ColumnStrip& strip) {
+            if (drawHeightfieldStrip<heightOf>(drawing, strip))
                 failed = true;
-                continue;
-            }
-            const uint8_t color = map.FeatureMap[size_t(cell)] == classTAMap::VoidCell
-                ? VoidCellColor
-                : tables.color[*h];
-            const int32_t x = int32_t(j * CellSide), y1 = top - tables.lift[*h];
-            if (firstColumn + j + 1 < W) {
-                if (const std::optional<uint8_t> right = heightOf(map, cell + 1))
-                    canvas.LineDraw(x, y1, x + 16, top - tables.lift[*right], color);
-                else
-                    failed = true;
-            }
-            if (cell + W <= lastCell) {
-                if (const std::optional<uint8_t> below = heightOf(map, cell + W))
-                    canvas.LineDraw(x, y1, x, top + 16 - tables.lift[*below], color);
-                else
-                    failed = true;
-            }
-        }
-    }
+        });
     return failed;
 }
 

@@ -8,23 +8,11 @@
 
 namespace {
 
-// One edge from its first corner (offset 0) to its second (offset 16): a point at an offset
-// lies at (x, y) + offset x (dx, dy).
-struct Edge
-{
-    uint8_t first, second;
-    uint8_t x, y, dx, dy;
-    bool descending;
-};
-
-void record(ContourCrossings& crossings, const Edge& edge, int32_t level, float step)
+void record(ContourCrossings& crossings, const ContourEdge& edge, int32_t level)
 {
     if (crossings.Count >= ContourCrossings::MaxPoints)
         return;
-    // The step is kept in single precision, so a corner's own crossing can land at 15. The
-    // product is never negative: truncating it rounds it down.
-    const int32_t distance = std::abs(level - int32_t(edge.first));
-    const int32_t offset = int32_t(double(distance) * double(step));
+    const int32_t offset = crossingOffset(level, edge.first, edgeStep(edge));
     ContourPoint& point = crossings.Points[crossings.Count++];
     point.X = uint8_t(edge.x + edge.dx * offset);
     point.Y = uint8_t(edge.y + edge.dy * offset);
@@ -32,28 +20,22 @@ void record(ContourCrossings& crossings, const Edge& edge, int32_t level, float 
     point.Descending = edge.descending;
 }
 
-// The levels lo..hi-1 that are multiples of the interval or the sea level, lowest first.
-void crossEdge(ContourCrossings& crossings, const Edge& edge, int32_t interval, int32_t seaLevel)
-{
-    if (edge.first == edge.second)
-        return;
-    const int32_t lo = std::min(edge.first, edge.second), hi = std::max(edge.first, edge.second);
-    const float step = float(16.0 / double(hi - lo));
-    bool seaPending = seaLevel >= lo && seaLevel < hi && seaLevel % interval != 0;
-    for (int32_t level = (lo + interval - 1) / interval * interval;; level += interval) {
-        if (seaPending && seaLevel < std::min(level, hi)) {
-            record(crossings, edge, seaLevel, step);
-            seaPending = false;
-        }
-        if (level >= hi)
-            break;
-        record(crossings, edge, level, step);
-    }
-}
-
 } // namespace
 
 int32_t usableContourInterval(int32_t interval) { return std::clamp(interval, 1, 16); }
+
+ContourLevels contourLevels(int32_t interval, int32_t seaLevel)
+{
+    ContourLevels table { usableContourInterval(interval), seaLevel, {}, {} };
+    uint16_t count = 0;
+    for (int32_t level = 0; level < 256; ++level) {
+        table.below[size_t(level)] = count;
+        if (level % table.interval == 0 || level == seaLevel)
+            table.levels[count++] = uint8_t(level);
+    }
+    table.below[256] = count;
+    return table;
+}
 
 ContourColors contourColors(int32_t seaLevel)
 {
@@ -63,24 +45,22 @@ ContourColors contourColors(int32_t seaLevel)
     return colors;
 }
 
-void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval,
-    int32_t seaLevel, ContourCrossings& crossings)
+void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
+    const ContourLevels& levels, ContourCrossings& crossings)
 {
-    interval = usableContourInterval(interval);
     crossings.Count = 0;
-    const Edge edges[] = { { TL, TR, 0, 0, 1, 0, TL > TR }, { TR, BR, 16, 0, 0, 1, TR > BR },
-        { BL, BR, 0, 16, 1, 0, BR > BL }, { TL, BL, 0, 0, 0, 1, BL > TL } };
-    for (const Edge& edge : edges)
-        crossEdge(crossings, edge, interval, seaLevel);
+    for (const ContourEdge& edge : contourEdges(TL, TR, BL, BR)) {
+        for (int32_t k = levels.below[edge.lo()]; k < levels.below[edge.hi()]; ++k)
+            record(crossings, edge, levels.levels[size_t(k)]);
+    }
 }
 
 std::vector<ContourSegment> contourSquare(
     uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval, int32_t seaLevel)
 {
     ContourCrossings crossings;
-    collectContourCrossings(TL, TR, BL, BR, interval, seaLevel, crossings);
     std::vector<ContourSegment> lines;
-    joinContourCrossings(
-        crossings, contourColors(seaLevel), [&](const ContourSegment& s) { lines.push_back(s); });
+    forEachContourSegment(TL, TR, BL, BR, contourLevels(interval, seaLevel),
+        contourColors(seaLevel), crossings, [&](const ContourSegment& s) { lines.push_back(s); });
     return lines;
 }

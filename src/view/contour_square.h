@@ -2,9 +2,11 @@
 // join those crossings.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 // A crossing point on the border of a 16 x 16 square.
@@ -38,11 +40,68 @@ struct ContourSegment
 // The contour interval as it is used: 1..16.
 int32_t usableContourInterval(int32_t interval);
 
-// Records the crossings of the square with corner heights TL, TR, BL, BR at every multiple of
-// interval and at seaLevel, edge by edge (top, right, bottom, left), each edge from its lowest
-// level up.
-void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR, int32_t interval,
-    int32_t seaLevel, ContourCrossings& crossings);
+// The levels contours are drawn at: every multiple of the interval and the sea level, lowest
+// first, and for each height h (0..256) how many of them lie below h, so that the levels an
+// edge from lo to hi crosses are levels[below[lo]] .. levels[below[hi] - 1].
+struct ContourLevels
+{
+    int32_t interval; // 1..16
+    int32_t seaLevel;
+    std::array<uint8_t, 256> levels;
+    std::array<uint16_t, 257> below;
+};
+
+ContourLevels contourLevels(int32_t interval, int32_t seaLevel);
+
+// One edge of a square from its first corner (offset 0) to its second (offset 16): a crossing
+// at an offset lies at (x, y) + offset x (dx, dy).
+struct ContourEdge
+{
+    uint8_t first, second;
+    uint8_t x, y, dx, dy;
+    bool descending;
+    uint8_t lo() const { return std::min(first, second); }
+    uint8_t hi() const { return std::max(first, second); }
+};
+
+// The four edges of the square with corner heights TL, TR, BL, BR in the order they are
+// crossed: top, right, bottom, left.
+inline std::array<ContourEdge, 4> contourEdges(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR)
+{
+    return { { { TL, TR, 0, 0, 1, 0, TL > TR }, { TR, BR, 16, 0, 0, 1, TR > BR },
+        { BL, BR, 0, 16, 1, 0, BR > BL }, { TL, BL, 0, 0, 0, 1, BL > TL } } };
+}
+
+// The step along an edge per unit of height, by the edge's height difference d (1..255): kept
+// in single precision, so a corner's own crossing can land at 15 rather than 16. It is held
+// here times 2^40, a whole number for every d, so that a height difference times the step is
+// exact in 64-bit integers and its whole part is the product shifted down.
+constexpr int32_t ContourStepShift = 40;
+constexpr std::array<uint64_t, 256> ContourSteps = [] {
+    std::array<uint64_t, 256> steps {};
+    for (size_t d = 1; d < steps.size(); ++d)
+        steps[d]
+            = uint64_t(double(float(16.0 / double(d))) * double(uint64_t(1) << ContourStepShift));
+    return steps;
+}();
+
+// The step of an edge.
+inline uint64_t edgeStep(const ContourEdge& edge)
+{
+    return ContourSteps[size_t(edge.hi() - edge.lo())];
+}
+
+// How far along an edge the crossing of level lies, 0..16: first is the height of the edge's
+// first corner and step its edgeStep. The product is never negative, so it rounds down.
+inline int32_t crossingOffset(int32_t level, int32_t first, uint64_t step)
+{
+    return int32_t((uint64_t(std::abs(level - first)) * step) >> ContourStepShift);
+}
+
+// Records the crossings of the square with corner heights TL, TR, BL, BR at the levels, edge by
+// edge (top, right, bottom, left), each edge from its lowest level up.
+void collectContourCrossings(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
+    const ContourLevels& levels, ContourCrossings& crossings);
 
 // The colour of the contour line of each level 0..255 at seaLevel.
 using ContourColors = std::array<uint8_t, 256>;
@@ -74,6 +133,97 @@ void joinContourCrossings(
             if (a.Descending == b.Descending)
                 continue;
             line(ContourSegment { a.X, a.Y - lift, b.X, b.Y - lift, colors[a.Level] });
+        }
+    }
+}
+
+// An edge as the joins walk it: the levels lo..hi-1 it crosses, and where.
+struct ContourSpan
+{
+    int32_t lo, hi, first;
+    uint64_t step;
+    int32_t x, y, dx, dy;
+    bool descending;
+
+    explicit ContourSpan(const ContourEdge& edge)
+        : lo(edge.lo())
+        , hi(edge.hi())
+        , first(edge.first)
+        , step(edgeStep(edge))
+        , x(edge.x)
+        , y(edge.y)
+        , dx(edge.dx)
+        , dy(edge.dy)
+        , descending(edge.descending)
+    { }
+    bool crosses(int32_t level) const { return level >= lo && level < hi; }
+    void at(int32_t level, int32_t& px, int32_t& py) const
+    {
+        const int32_t offset = crossingOffset(level, first, step);
+        px = x + dx * offset;
+        py = y + dy * offset;
+    }
+};
+
+// Calls line(segment) for the lines of the square with corner heights TL, TR, BL, BR in the
+// order joinContourCrossings gives them after collectContourCrossings, without recording the
+// crossings: each level of an edge is joined straight to the same level on each later edge
+// that runs the other way round the square. A square whose crossings would overfill the list
+// goes the long way, so that the crossings past its end are dropped as they are there.
+template <class Line>
+void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
+    const ContourLevels& levels, const ContourColors& colors, ContourCrossings& crossings,
+    Line&& line)
+{
+    const std::array<ContourEdge, 4> edges = contourEdges(TL, TR, BL, BR);
+    int32_t total = 0;
+    for (const ContourEdge& edge : edges)
+        total += levels.below[edge.hi()] - levels.below[edge.lo()];
+    if (total == 0)
+        return;
+    if (total > ContourCrossings::MaxPoints) {
+        collectContourCrossings(TL, TR, BL, BR, levels, crossings);
+        joinContourCrossings(crossings, colors, line);
+        return;
+    }
+    const std::array<ContourSpan, 4> spans { ContourSpan(edges[0]), ContourSpan(edges[1]),
+        ContourSpan(edges[2]), ContourSpan(edges[3]) };
+    const auto join = [&](const ContourSpan& a, const ContourSpan& b, int32_t level) {
+        int32_t x1, y1, x2, y2;
+        a.at(level, x1, y1);
+        b.at(level, x2, y2);
+        const int32_t lift = level / 2;
+        line(ContourSegment { x1, y1 - lift, x2, y2 - lift, colors[size_t(level)] });
+    };
+    for (size_t a = 0; a < 3; ++a) {
+        const ContourSpan& edge = spans[a];
+        // The later edges that run the other way, and the levels this edge shares with any.
+        std::array<const ContourSpan*, 3> partners;
+        size_t count = 0;
+        int32_t from = edge.hi, to = edge.lo;
+        for (size_t b = a + 1; b < 4; ++b) {
+            if (spans[b].lo == spans[b].hi || spans[b].descending == edge.descending)
+                continue;
+            partners[count++] = &spans[b];
+            from = std::min(from, spans[b].lo);
+            to = std::max(to, spans[b].hi);
+        }
+        from = std::max(from, edge.lo);
+        to = std::min(to, edge.hi);
+        if (count == 0 || from >= to)
+            continue;
+        const int32_t first = levels.below[size_t(from)], end = levels.below[size_t(to)];
+        if (count == 1) {
+            for (int32_t k = first; k < end; ++k)
+                join(edge, *partners[0], levels.levels[size_t(k)]);
+            continue;
+        }
+        for (int32_t k = first; k < end; ++k) {
+            const int32_t level = levels.levels[size_t(k)];
+            for (size_t p = 0; p < count; ++p) {
+                if (partners[p]->crosses(level))
+                    join(edge, *partners[p], level);
+            }
         }
     }
 }

@@ -15,6 +15,18 @@ CanvasPicture::CanvasPicture(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void CanvasPicture::paintAgain(const QRegion& area)
+{
+    QRegion stale = area.intersected(rect());
+    for (QObject* child : children()) {
+        auto* control = qobject_cast<QWidget*>(child);
+        if (control && !control->isWindow() && control->isVisible())
+            stale -= control->geometry();
+    }
+    if (!stale.isEmpty())
+        update(stale);
+}
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

@@ -11,6 +11,10 @@ class CanvasPicture : public PictureBox
 public:
     explicit CanvasPicture(QWidget* parent = nullptr);
 
+    // Paints the area again, but not where the canvas's scroll bars and corner box cover it:
+    // they keep their pixels unless they changed themselves.
+    void paintAgain(const QRegion& area) override;
+
 signals:
     // An arrow key, Page Up or Page Down.
     void scrollKey(int key);

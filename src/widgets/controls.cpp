@@ -58,19 +58,61 @@ void PictureBox::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void PictureBox::paintAgain(const QRegion& area) { update(area); }
+
+namespace {
+
+// Keeps a picture box's pixel memory alive for every image that lies over it.
+void releaseStore(void* store) { delete static_cast<QImage*>(store); }
+
+// The size a box's pixel memory is made for when it must be made anew: a quarter more than the
+// box, as far as its screen reaches, so that the steps of a window being maximised find room.
+QSize roomFor(QSize wanted, const QScreen* screen)
+{
+    QSize room(wanted.width() + wanted.width() / 4, wanted.height() + wanted.height() / 4);
+    if (screen)
+        room = room.boundedTo(screen->size());
+    return room.expandedTo(wanted);
+}
+
+// The w x h block of picture at (x, y), over the same pixels.
+QImage block(QImage& picture, int x, int y, int w, int h)
+{
+    return QImage(
+        picture.scanLine(y) + qsizetype(x) * 4, w, h, picture.bytesPerLine(), picture.format());
+}
+
+} // namespace
+
 void PictureBox::fitImage()
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));
     if (mImage.size() == wanted)
         return;
+    // New memory when the box grows past its memory, or shrinks far below it for good (the
+    // size a box has before its window is laid out), or when someone else holds a copy of the
+    // drawing, which keeps its pixels.
+    const bool shared = !mImage.isNull() && !mImage.isDetached();
+    const bool tooSmall = mStore.width() < wanted.width() || mStore.height() < wanted.height();
+    const bool farTooLarge
+        = int64_t(wanted.width()) * wanted.height() * 4 < int64_t(mStore.width()) * mStore.height();
+    const QImage old = mImage;
+    if (shared || tooSmall || farTooLarge)
+        mStore = QImage(roomFor(wanted, screen()), QImage::Format_RGB32);
+    mImage = QImage(const_cast<uchar*>(mStore.constBits()), wanted.width(), wanted.height(),
+        mStore.bytesPerLine(), QImage::Format_RGB32, releaseStore, new QImage(mStore));
     // The drawing is kept where it fits; new room takes the background colour.
-    QImage grown(wanted, QImage::Format_RGB32);
-    grown.fill(mBackColor);
-    if (!mImage.isNull()) {
-        QPainter painter(&grown);
-        painter.drawImage(0, 0, mImage);
+    const QSize kept = old.isNull() ? QSize(0, 0) : old.size().boundedTo(wanted);
+    if (!old.isNull() && old.constBits() != mImage.constBits()) {
+        QPainter painter(&mImage);
+        painter.drawImage(0, 0, old);
     }
-    mImage = grown;
+    if (kept.width() < wanted.width())
+        block(mImage, kept.width(), 0, wanted.width() - kept.width(), kept.height())
+            .fill(mBackColor);
+    if (kept.height() < wanted.height())
+        block(mImage, 0, kept.height(), wanted.width(), wanted.height() - kept.height())
+            .fill(mBackColor);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
@@ -14,7 +15,9 @@
 
 // A panel that keeps what was drawn on it in an image of its own size and paints it back.
 // Mouse presses, moves and releases are reported with the position in pixels; the wheel is
-// reported while someone listens, and otherwise goes on to the panel's parent.
+// reported while someone listens, and otherwise goes on to the panel's parent. The image lies
+// over pixel memory with room to spare: a box made smaller and larger again, or a little larger
+// than it was, keeps its memory.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -24,6 +27,10 @@ public:
 
     // The retained drawing, as large as the box.
     QImage& image();
+    // The retained drawing changed within area: it is painted again.
+    void pictureChanged(const QRect& area) { paintAgain(QRegion(area)); }
+    // Paints the area of the box again.
+    virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.
     void Cls();
     void setBackColor(const QColor& color);
@@ -49,6 +56,8 @@ protected:
 private:
     void fitImage();
 
+    // The pixel memory, at least as large as the box; mImage lies over its top-left part.
+    QImage mStore;
     QImage mImage;
     QColor mBackColor;
 };

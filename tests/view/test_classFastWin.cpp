@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -204,6 +205,181 @@ TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
         surface.Show(&painter, 0, 0, 1000, 650, 50, 30, 0, 0, false);
     }
     EXPECT_TRUE(painted == expected);
+}
+
+namespace {
+
+// What a picture of the surface looks like: each pixel of view in the game palette, the rest
+// as picture had it.
+QImage converted(const classFastWin& surface, QImage picture, const QRect& view)
+{
+    for (int y = view.top(); y <= view.bottom(); ++y)
+        for (int x = view.left(); x <= view.right(); ++x)
+            picture.setPixel(x, y, gameColour(surface.bits()[size_t(y * surface.BmpWidth + x)]));
+    return picture;
+}
+
+} // namespace
+
+TEST_F(FastWin, AKeptPictureTakesOnlyWhatChanged)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
+    for (size_t i = 0; i < surface.bits().size(); ++i)
+        surface.bits()[i] = uint8_t(i * 7);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QImage black = picture.copy();
+    const QRect view(0, 0, 36, 28);
+
+    // The first show converts the whole view and nothing past it.
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion()), view);
+    EXPECT_EQ(picture, converted(surface, black, view));
+    surface.keepShown(picture);
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion()), QRect()) << "nothing changed";
+    surface.keepShown(picture);
+
+    // Two pixels change, one past the view. A pixel written behind the picture's back away from
+    // them stays: it is not converted again.
+    surface.bits()[3 * 40 + 5] = 200;
+    surface.bits()[10 * 40 + 20] = 201;
+    surface.bits()[29 * 40 + 38] = 202;
+    auto* behind = reinterpret_cast<QRgb*>(const_cast<uchar*>(picture.constScanLine(20)));
+    behind[30] = qRgb(1, 2, 3);
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion()), QRect(5, 3, 16, 8));
+    EXPECT_EQ(picture.pixel(30, 20), qRgb(1, 2, 3));
+    behind[30] = gameColour(surface.bits()[20 * 40 + 30]);
+    EXPECT_EQ(picture, converted(surface, black, view));
+    surface.keepShown(picture);
+
+    // Whatever may have changed the picture otherwise, it is converted whole.
+    struct Case
+    {
+        const char* name;
+        std::function<void(QImage&, classFastWin&)> before;
+        QRect view;
+    };
+    const Case cases[] = {
+        { "kept without keepShown",
+            [](QImage& p, classFastWin& s) { s.showChanges(p, QRect(0, 0, 36, 28), QRegion()); },
+            view },
+        { "drawn on since", [](QImage& p, classFastWin&) { p.setPixel(1, 1, qRgb(9, 9, 9)); },
+            view },
+        { "another picture", [](QImage& p, classFastWin&) { p = p.copy(); }, view },
+        { "another view", [](QImage&, classFastWin&) {}, QRect(2, 2, 30, 20) },
+        { "a surface made again",
+            [](QImage&, classFastWin& s) {
+                s.Initialize(40, 30, s.hWindow);
+                for (size_t i = 0; i < s.bits().size(); ++i)
+                    s.bits()[i] = uint8_t(i * 5);
+            },
+            view },
+    };
+    for (const Case& c : cases) {
+        c.before(picture, surface);
+        const QImage start = picture.copy();
+        EXPECT_EQ(surface.showChanges(picture, c.view, QRegion()), c.view) << c.name;
+        EXPECT_EQ(picture, converted(surface, start, c.view)) << c.name;
+        surface.keepShown(picture);
+        surface.showChanges(picture, view, QRegion());
+        surface.keepShown(picture);
+    }
+}
+
+TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
+    QImage picture(40, 30, QImage::Format_RGB32);
+    const QRect view = picture.rect();
+    auto fill = [&](int seed) {
+        for (size_t i = 0; i < surface.bits().size(); ++i)
+            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
+    };
+    fill(0);
+    surface.showChanges(picture, view, QRegion());
+    surface.keepShown(picture);
+    // A scroll: everything is converted, nothing compared; then once more with the copy made;
+    // then only changes.
+    const struct
+    {
+        QPoint origin;
+        int seed;
+        QRect shown;
+    } steps[] = {
+        { QPoint(32, 0), 3, view },
+        { QPoint(64, 32), 5, view },
+        { QPoint(64, 32), 5, view },
+        { QPoint(64, 32), 5, QRect() },
+    };
+    for (const auto& step : steps) {
+        fill(step.seed);
+        EXPECT_EQ(surface.showChanges(picture, view, QRegion(), step.origin), step.shown)
+            << step.origin.x() << "," << step.origin.y();
+        surface.keepShown(picture);
+        ASSERT_EQ(picture, converted(surface, picture, view));
+    }
+    surface.bits()[5] ^= 1;
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion(), QPoint(64, 32)), QRect(5, 0, 1, 1));
+}
+
+TEST_F(FastWin, AKeptPictureShowsTheSurfaceAgainUnderWhatWasDrawnOverIt)
+{
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(24, 16, &mWindow));
+    for (size_t i = 0; i < surface.bits().size(); ++i)
+        surface.bits()[i] = uint8_t(i * 3);
+    QImage picture(24, 16, QImage::Format_RGB32);
+    const QRect view = picture.rect();
+    // Each round the caller inverts one column over the picture, as the playable-area edges
+    // are drawn; the column moves and the surface changes under it.
+    auto invertColumn = [](QImage& p, int x) {
+        for (int y = 0; y < p.height(); ++y)
+            p.setPixel(x, y, p.pixel(x, y) ^ 0x00FFFFFFu);
+    };
+    struct Round
+    {
+        int column;
+        int changedAt; // a pixel of row 4 the surface changes first, -1 for none
+        QRect shown;
+    };
+    const Round rounds[] = {
+        { 10, -1, view },
+        { 10, -1, QRect() }, // the same column again: nothing looks different
+        { 10, 10, QRect(10, 4, 1, 1) }, // the surface changes under it
+        { 14, -1, QRect(10, 0, 5, 16) }, // the column moves: both count
+        { 14, 3, QRect(3, 4, 1, 1) },
+    };
+    for (const Round& r : rounds) {
+        if (r.changedAt >= 0)
+            surface.bits()[size_t(4 * 24 + r.changedAt)] ^= 0x55;
+        EXPECT_EQ(surface.showChanges(picture, view, QRegion(r.column, 0, 1, 16)), r.shown)
+            << "column " << r.column;
+        invertColumn(picture, r.column);
+        surface.keepShown(picture);
+        QImage expected = converted(surface, picture, view);
+        invertColumn(expected, r.column);
+        ASSERT_EQ(picture, expected) << "column " << r.column;
+    }
+}
+
+TEST_F(FastWin, ALargeKeptPictureTakesItsChangesInBands)
+{
+    // Large enough to be worked through in bands on several threads.
+    classFastWin surface;
+    ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
+    for (size_t i = 0; i < surface.bits().size(); ++i)
+        surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
+    QImage picture(1000, 650, QImage::Format_RGB32);
+    EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), picture.rect());
+    surface.keepShown(picture);
+    // Changes in a few bands far apart, and one on the last row.
+    for (const QPoint p : { QPoint(3, 40), QPoint(700, 41), QPoint(500, 300), QPoint(999, 649) })
+        surface.bits()[size_t(p.y() * 1100 + p.x())] ^= 0xA5;
+    EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), QRect(3, 40, 997, 610));
+    const QImage expected
+        = surface.image().copy(0, 0, 1000, 650).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(picture == expected);
 }
 
 TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)

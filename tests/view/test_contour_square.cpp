@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 
 void PrintTo(const ContourSegment& s, std::ostream* out)
@@ -71,7 +72,7 @@ TEST_F(ContourSquare, LinesOfTheExampleSquares)
 TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
 {
     ContourCrossings crossings;
-    collectContourCrossings(0, 10, 0, 10, 5, 100, crossings);
+    collectContourCrossings(0, 10, 0, 10, contourLevels(5, 100), crossings);
     ASSERT_EQ(crossings.Count, 4);
     const ContourPoint& top = crossings.Points[1];
     EXPECT_EQ(top.X, 8);
@@ -81,15 +82,30 @@ TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
     EXPECT_TRUE(crossings.Points[3].Descending) << "the bottom edge falls from right to left";
 
     // Two rising edges of 255 levels each: the second is cut off after the first fills the list.
-    collectContourCrossings(0, 255, 0, 0, 1, 75, crossings);
+    collectContourCrossings(0, 255, 0, 0, contourLevels(1, 75), crossings);
     EXPECT_EQ(crossings.Count, 255);
     EXPECT_EQ(crossings.Points[254].Level, 254);
     EXPECT_EQ(crossings.Points[254].Y, 0) << "every point kept lies on the top edge";
 
     // The sea level between two multiples is crossed in its place in the ascending order.
-    collectContourCrossings(0, 20, 20, 20, 6, 13, crossings);
+    collectContourCrossings(0, 20, 20, 20, contourLevels(6, 13), crossings);
     ASSERT_EQ(crossings.Count, 10);
     EXPECT_EQ(crossings.Points[2].Level, 12);
     EXPECT_EQ(crossings.Points[3].Level, 13);
     EXPECT_EQ(crossings.Points[4].Level, 18);
+}
+
+TEST(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
+{
+    int wrong = 0;
+    for (int32_t d = 1; d < 256; ++d) {
+        const float step = float(16.0 / double(d));
+        for (int32_t distance = 0; distance <= d; ++distance) {
+            const auto expected = int32_t(std::floor(double(distance) * double(step)));
+            if (crossingOffset(distance, 0, ContourSteps[size_t(d)]) != expected && ++wrong < 5)
+                ADD_FAILURE() << "difference " << d << ", distance " << distance;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(crossingOffset(25, 0, ContourSteps[25]), 15) << "the corner of a 25 high edge";
 }

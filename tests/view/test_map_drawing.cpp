@@ -15,6 +15,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 std::string bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
@@ -411,4 +416,120 @@ TEST_F(MapFeaturesTest, TheFeaturesToolShowsFeaturesWhileTheViewIsOff)
     ToolType = Tool::Features;
     map.DrawMap();
     EXPECT_EQ(pixel(24, 3), 40);
+}
+
+TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhereItChanged)
+{
+    // Features, the grid, start markers and a floating selection, the playable-area edges in
+    // view, the view moved and the map edited between redraws.
+    place(1, 1, 1, 10);
+    place(2, 2, 2, 40);
+    place(0, 3, 3, 0);
+    place(3, 5, 1, 90);
+    ShowGrid = true;
+    GridWidth = GridHeight = 50;
+    map.StartX[1] = 40;
+    map.StartZ[1] = 70;
+    map.StartX[2] = 90;
+    map.StartZ[2] = 150;
+    auto block = std::make_shared<classSection>();
+    block->Copy("", 1, 1, std::vector<uint8_t>(1024, 77), {}, std::vector<int16_t> { 0 },
+        std::vector<uint8_t>(4, 60));
+    block->RegionHeight = -1;
+    map.OverlaySection = block;
+    map.OverlayArea.Left = map.OverlayArea.Top = 1;
+    map.OverlayArea.Width = map.OverlayArea.Height = 1;
+    map.OverlayArea.Usable = true;
+    QImage picture(100, 70, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        bool partial; // a small change: the picture is not taken whole
+    };
+    const Step steps[] = {
+        { "at an offset", [&] { map.ViewY = 1; }, false },
+        { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, false },
+        // After a scroll the view is taken whole once more, kept then to compare with.
+        { "drawn again where it stands", [] {}, false },
+        { "a feature taken away", [&] { place(2, 2, 0); }, true },
+        { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; }, true },
+        { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, true },
+        { "a start position moved", [&] { map.StartX[2] = 80; }, true },
+        { "the grid switched off", [&] { ShowGrid = false; }, false },
+        { "nothing changed", [] {}, true },
+        { "scrolled back", [&] { map.ViewX = map.ViewY = 0; }, false },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const QImage before = picture.copy();
+        map.DrawMap();
+        QImage fresh(picture.size(), QImage::Format_RGB32);
+        FastWins[0].Show(fresh, 0, 0, 100, 70, 0, 0);
+        map.DrawBounds(fresh);
+        ASSERT_EQ(picture, fresh) << step.name;
+        const QRect told = seam.canvasChanges().back();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (picture.pixel(x, y) != before.pixel(x, y)) {
+                    ASSERT_TRUE(told.contains(x, y)) << step.name << " at " << x << "," << y;
+                }
+            }
+        }
+        if (step.partial) {
+            EXPECT_LT(told.width() * told.height(), 100 * 70 / 4) << step.name;
+        }
+    }
+    EXPECT_TRUE(seam.canvasChanges()[8].isEmpty()) << "nothing changed, nothing to paint";
+}
+
+TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
+{
+    // A view of 40 x 25 cells: a feature on every cell of its upper half, every third one
+    // selected; below, one row of selected features on the heights 0 to 47, whose pictures and
+    // frames begin and end on every row around a band's edge, nothing drawn over them.
+    ASSERT_TRUE(FastWins[0].Initialize(640, 420, &canvasWindow));
+    MapCanvas.ScaleWidth = 640;
+    MapCanvas.ScaleHeight = 400;
+    makeMap(24, 20);
+    map.SelectedFeatureCells.reset();
+    for (int32_t row = 0; row < 20; ++row) {
+        for (int32_t col = 0; col < map.Width(); ++col) {
+            place(col, row, int16_t(1 + (col * 7 + row * 3) % 3), uint8_t((col * 13 + row) % 70));
+            if ((col + row) % 3 == 0)
+                map.SelectedFeatureCells.add(cell(col, row));
+        }
+    }
+    for (int32_t col = 0; col < map.Width(); ++col) {
+        place(col, 24, int16_t(1 + col % 3), uint8_t(col));
+        map.SelectedFeatureCells.add(cell(col, 24));
+    }
+    map.ViewX = 1;
+    map.ViewY = 2;
+    // The same drawing on one processor, where the features go one after the other, and on all.
+    auto drawnOn = [&](bool oneProcessor) {
+        cpu_set_t all;
+        sched_getaffinity(0, sizeof all, &all);
+        if (oneProcessor) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+                if (CPU_ISSET(cpu, &all)) {
+                    CPU_SET(cpu, &one);
+                    break;
+                }
+            }
+            sched_setaffinity(0, sizeof one, &one);
+        }
+        map.DrawTiles();
+        map.DrawFeatures();
+        sched_setaffinity(0, sizeof all, &all);
+        return std::vector<uint8_t>(FastWins[0].bits().begin(), FastWins[0].bits().end());
+    };
+    const std::vector<uint8_t> oneByOne = drawnOn(true);
+    EXPECT_EQ(drawnOn(false), oneByOne);
+    EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), classFeature::SelectionIndex), 0);
 }

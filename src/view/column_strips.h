@@ -1,0 +1,54 @@
+// The canvas shared out among threads by strips of cell columns, for the views that draw each
+// cell's lines within its own column.
+#pragma once
+
+#include "platform/parallel.h"
+#include "view/line_shapes.h"
+
+#include <algorithm>
+#include <cstdint>
+
+// A strip of the view's cell columns and the part of the canvas it owns.
+struct ColumnStrip
+{
+    int64_t first, end; // the columns to walk, first .. end - 1
+    LineTarget target; // the pixels the strip sets
+};
+
+// Calls drawStrip(strip) for strips of columns 0 .. columnCount - 1 of a view whose cells draw
+// only from their own left edge to their right neighbour's (x from 16 j to 16 j + 16). Each
+// strip owns the pixels from its first column's left edge to its next strip's, and walks the
+// column before its own too, whose lines end on that edge: every pixel belongs to one strip,
+// and there it is set by the same lines in the same order as by one walk of the whole view,
+// so the picture is the same however the strips are shared out. From cellCount cells on the
+// strips run on several threads; on one, the whole view is one strip.
+template <class DrawStrip>
+void drawInColumnStrips(
+    const LineTarget& whole, int64_t columnCount, int64_t cellCount, DrawStrip&& drawStrip)
+{
+    constexpr int64_t ParallelCells = 4000;
+    // Wide enough that two strips seldom share a cache line of the canvas and that the column
+    // walked twice costs little.
+    constexpr int64_t NarrowestStrip = 8;
+    constexpr int64_t CellSide = 16;
+    if (columnCount <= 0)
+        return;
+    const unsigned threads = cellCount >= ParallelCells ? parallel::usableCpus() : 1;
+    // Two strips a thread, so that a thread the rest of the machine holds up leaves its second
+    // strip to the others.
+    const int64_t width = threads <= 1
+        ? columnCount
+        : std::max(NarrowestStrip, (columnCount + 2 * threads - 1) / (2 * threads));
+    const int64_t strips = (columnCount + width - 1) / width;
+    const auto runStrip = [&](size_t s) {
+        const int64_t first = int64_t(s) * width;
+        const int64_t end = std::min(columnCount, first + width);
+        ColumnStrip strip { std::max<int64_t>(first - 1, 0), end, whole };
+        if (first > 0)
+            strip.target.left = int32_t(std::clamp<int64_t>(first * CellSide, 0, whole.right));
+        if (end < columnCount)
+            strip.target.right = int32_t(std::clamp<int64_t>(end * CellSide, 0, whole.right));
+        drawStrip(strip);
+    };
+    parallel::WorkerPool::shared().run(size_t(strips), threads, runStrip);
+}
