@@ -95,7 +95,9 @@ TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
     EXPECT_EQ(crossings.Points[4].Level, 18);
 }
 
-TEST(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
+using ContourCrossingOffset = ProgramTest;
+
+TEST_F(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
 {
     int wrong = 0;
     for (int32_t d = 1; d < 256; ++d) {
