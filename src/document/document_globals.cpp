@@ -24,13 +24,15 @@ std::vector<uint8_t> BmpData;
 pixels::BitmapInfoHeader BmpHeader;
 std::array<uint8_t, 1024> BmpPalette {};
 
+// --- Open maps ---
+std::vector<std::unique_ptr<classTAMap>> Maps;
+int32_t CurrentMap = -1;
+
 void resetDocumentGlobals()
 {
     BmpData.clear();
     BmpHeader = pixels::BitmapInfoHeader();
     BmpPalette.fill(0);
+    Maps.clear();
+    CurrentMap = -1;
 }
-
-// --- Open maps ---
-std::vector<std::unique_ptr<classTAMap>> Maps;
-int32_t CurrentMap = -1;

@@ -36,7 +36,7 @@ extern std::vector<uint8_t> BmpData;
 extern pixels::BitmapInfoHeader BmpHeader;
 extern std::array<uint8_t, 1024> BmpPalette;
 
-// Starts the document state afresh (tests): the bitmap buffers.
+// Starts the document state afresh (tests): the bitmap buffers and the open maps.
 void resetDocumentGlobals();
 
 // --- Open maps ---

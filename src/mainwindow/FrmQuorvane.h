@@ -386,3 +386,5 @@ extern FrmQuorvane* MainWindow;
 // the user's settings.
 extern QString InitFileOpenDir;
 extern QString InitFileSaveDir;
+// The start folders and the file dialog's remembered filter back to program start (tests).
+void resetFileCommandGlobals();

@@ -95,6 +95,13 @@ void watchPicker(FrmHPIView& picker)
 
 } // namespace
 
+void resetFileCommandGlobals()
+{
+    InitFileOpenDir.clear();
+    InitFileSaveDir.clear();
+    commonDialogFilterIndex = 1;
+}
+
 void FrmQuorvane::connectFileCommands()
 {
     connectCommands({

@@ -28,6 +28,14 @@ int16_t SplitterMargin = 0;
 int32_t SplitterDragX = 0;
 int32_t SplitterDragColor = 0;
 
+void resetInterfaceGlobals()
+{
+    InterfaceEnabled = false;
+    SplitterMargin = 0;
+    SplitterDragX = 0;
+    SplitterDragColor = 0;
+}
+
 namespace {
 
 // The menu items that EnableInterface switches, and of these the ones that make sense

@@ -20,6 +20,8 @@ extern int16_t SplitterMargin;
 extern int32_t SplitterDragX;
 extern int32_t SplitterDragColor;
 constexpr int32_t NotDragging = 0x7FFFFFFF;
+// InterfaceEnabled and the splitter's values back to what they are at program start (tests).
+void resetInterfaceGlobals();
 
 // The current map for a menu command that works on it: none without a map, and none while a
 // long operation runs (a command reached from its event pump waits for it).

@@ -1,5 +1,6 @@
 // The About box: its texts, its two links and their addresses from the settings.
 #include "dialogs/FrmAbout.h"
+#include "support/program_test.h"
 #include "modal_dialog.h"
 #include "platform/ui/settings.h"
 #include "platform/version.h"
@@ -25,7 +26,9 @@ void clickOn(QWidget* label)
 
 } // namespace
 
-TEST(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
+using AboutBox = ProgramTest;
+
+TEST_F(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
 {
     ScriptedUi user;
     ui::SaveSetting("Links", "HomePage", "https://maps.example.org/");
@@ -51,7 +54,7 @@ TEST(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
     ui::DeleteSetting("Links", "Email");
 }
 
-TEST(AboutBox, ALinkWithoutAnAddressIsDisabled)
+TEST_F(AboutBox, ALinkWithoutAnAddressIsDisabled)
 {
     ScriptedUi user;
     ui::DeleteSetting("Links", "HomePage");

@@ -5,6 +5,7 @@
 #include "platform/ui/qt/file_dialog.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/ui/settings.h"
+#include "support/program_test.h"
 #include "support/settings_store.h"
 
 #include <QFile>
@@ -16,10 +17,9 @@
 
 namespace {
 
-class FileDialogs : public ::testing::Test
+class FileDialogs : public ProgramTest
 {
 protected:
-    ScopedSettingsStore settings;
     ui::QtBackend backend;
     QTemporaryDir folder;
 

@@ -7,6 +7,7 @@
 #include "platform/hpi/hpiutil.h"
 
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
@@ -28,12 +29,11 @@ std::string mapBytes(int32_t side)
     return std::string(bytes.begin(), bytes.end());
 }
 
-class ArchivePicker : public ::testing::Test
+class ArchivePicker : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        resetDocumentGlobals();
         InitializeMaps();
         script.clear();
     }
@@ -41,8 +41,6 @@ protected:
     {
         if (picker.isLoaded())
             picker.CmdCancel_Click();
-        InitializeMaps();
-        resetDocumentGlobals();
     }
     std::string path(const QString& name) const
     {

@@ -7,6 +7,7 @@
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/palette_file.h"
@@ -22,22 +23,10 @@ namespace {
 const QString InvalidFormat = "The bitmap file you selected was an invalid format.  Imported "
                               "bitmaps must be 256 colors.";
 
-class ImportBmpDialog : public ::testing::Test
+class ImportBmpDialog : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        resetSectionGlobals();
-        resetViewGlobals();
-        resetDocumentGlobals();
-        Palette = pixels::gamePaletteBgr0();
-    }
-    void TearDown() override
-    {
-        resetSectionGlobals();
-        resetViewGlobals();
-        resetDocumentGlobals();
-    }
+    void SetUp() override { Palette = pixels::gamePaletteBgr0(); }
     // An 8-bit bitmap of width x height, pixel (x, y) = (x + 2 y) % 5, in the game's palette.
     QString bitmap(const QString& name, int32_t width, int32_t height, uint16_t bits = 8)
     {

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "platform/ui/progress.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QListWidget>
@@ -58,14 +59,12 @@ QStringList worldsOf(const std::string& path)
     return out;
 }
 
-class LoadFeaturesDialog : public ::testing::Test
+class LoadFeaturesDialog : public ProgramTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetIndexGlobals();
-        resetFeatureGlobals();
         StartupFinished = true;
         game = path("game.hpi");
         extra = path("extra.ufo");
@@ -84,9 +83,6 @@ protected:
     void TearDown() override
     {
         FrmLoadFeatures::instance().CmdCancel_Click();
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        StartupFinished = false;
     }
     std::string path(const std::string& name) const
     {

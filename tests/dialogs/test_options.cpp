@@ -3,6 +3,7 @@
 #include "dialogs/FrmOptions.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
+#include "support/program_test.h"
 #include "modal_dialog.h"
 #include "platform/ui/settings.h"
 #include "support/scripted_ui.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class OptionsDialog : public ::testing::Test
+class OptionsDialog : public ProgramTest
 {
 protected:
     ScriptedUi user;
@@ -28,11 +29,6 @@ protected:
         RetainFeatures = false;
         ui::DeleteSetting("Startup", "LoadFeatures");
         ui::DeleteSetting("Startup", "LoadSections");
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        RetainFeatures = false;
     }
     bool options(const std::function<void(FrmOptions&)>& act)
     {

@@ -2,6 +2,7 @@
 #include "dialogs/FrmProgress.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 
@@ -11,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
+using ProgressBar = ProgramTest;
+
+TEST_F(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
 {
     struct Case
     {
@@ -24,7 +27,7 @@ TEST(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
         EXPECT_EQ(progressPercent(c.value, c.max), c.shown) << c.value << "/" << c.max;
 }
 
-class ProgressWindow : public ::testing::Test
+class ProgressWindow : public ProgramTest
 {
 protected:
     ScriptedUi user;

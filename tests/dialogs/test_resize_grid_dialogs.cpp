@@ -4,6 +4,7 @@
 #include "dialogs/FrmGridSize.h"
 #include "dialogs/FrmMapResize.h"
 #include "modal_dialog.h"
+#include "support/program_test.h"
 #include "widgets/number_box.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ protected:
 };
 
 } // namespace
+
+using GridSizeDialog = ProgramTest;
 
 TEST_F(ResizeDialog, OpensAtTheMapsSizeAndClampsWhatIsTyped)
 {
@@ -82,7 +85,7 @@ TEST_F(ResizeDialog, NothingOpensWithoutAMap)
     EXPECT_FALSE(resized);
 }
 
-TEST(GridSizeDialog, TheSideABoxGives)
+TEST_F(GridSizeDialog, TheSideABoxGives)
 {
     const struct
     {
@@ -95,7 +98,7 @@ TEST(GridSizeDialog, TheSideABoxGives)
         EXPECT_EQ(FrmGridSize::gridSide(c.typed), c.side) << c.typed;
 }
 
-TEST(GridSizeDialog, OKSetsTheGridAndTheCloseBoxLeavesIt)
+TEST_F(GridSizeDialog, OKSetsTheGridAndTheCloseBoxLeavesIt)
 {
     ScriptedUi user;
     GridWidth = 64;
@@ -128,5 +131,4 @@ TEST(GridSizeDialog, OKSetsTheGridAndTheCloseBoxLeavesIt)
             dialog.CmdOK->click();
         }));
     EXPECT_EQ(GridWidth, 32) << "a kept size is at least 32 as well";
-    resetToolGlobals();
 }

@@ -8,6 +8,7 @@
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/sct_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
@@ -18,20 +19,9 @@
 
 namespace {
 
-class SectionGroupsDialog : public ::testing::Test
+class SectionGroupsDialog : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        resetSectionGlobals();
-        resetIndexGlobals();
-    }
-    void TearDown() override
-    {
-        resetSectionGlobals();
-        resetIndexGlobals();
-        StartupFinished = false;
-    }
     // Files sections by member path only; nothing is read.
     static void file(std::initializer_list<const char*> members)
     {

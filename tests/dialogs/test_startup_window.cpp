@@ -6,6 +6,7 @@
 #include "platform/ui/settings.h"
 #include "platform/version.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "widgets/controls.h"
 
@@ -51,7 +52,7 @@ protected:
     }
 };
 
-class StartupWindow : public ::testing::Test
+class StartupWindow : public ProgramTest
 {
 protected:
     ScriptedUi user;
@@ -199,7 +200,6 @@ TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
         ASSERT_TRUE(
             fixture::writeGameArchive(folder + name, { { "maps\\x.ota", "[GlobalHeader]{}" } }))
             << name;
-    resetIndexGlobals();
     TADirectories = { "", folder };
     FrmStartup window;
     window.Load();
@@ -209,12 +209,10 @@ TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
     EXPECT_EQ(labelColor(window, "LblFiles"), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(HPIArchives.size(), 4u);
     window.close();
-    resetIndexGlobals();
 }
 
 TEST_F(StartupWindow, NoArchivesLeaveTheFilesBarBlack)
 {
-    resetIndexGlobals();
     FrmStartup window;
     window.Load();
     EXPECT_FLOAT_EQ(window.pFiles, 0);

@@ -3,6 +3,7 @@
 #include "document/document_globals.h"
 #include "platform/format_error.h"
 #include "sections/classSection.h"
+#include "support/program_test.h"
 #include "support/scripted_window.h"
 
 #include <QStringList>
@@ -24,7 +25,9 @@ void shape(classTAMap& map, int32_t w, int32_t h, size_t tiles)
 
 } // namespace
 
-TEST(MapDocument, SizeFiguresRoundWholeKilobytesHalfToEven)
+using MapDocument = ProgramTest;
+
+TEST_F(MapDocument, SizeFiguresRoundWholeKilobytesHalfToEven)
 {
     struct Case
     {
@@ -44,7 +47,7 @@ TEST(MapDocument, SizeFiguresRoundWholeKilobytesHalfToEven)
     }
 }
 
-TEST(MapDocument, SizeFiguresDoNotOverflowOnTheLargestMaps)
+TEST_F(MapDocument, SizeFiguresDoNotOverflowOnTheLargestMaps)
 {
     // 40000 tiles are 40000 KB of graphics alone, past the 16-bit kilobyte count.
     classTAMap map;
@@ -53,7 +56,7 @@ TEST(MapDocument, SizeFiguresDoNotOverflowOnTheLargestMaps)
     EXPECT_FLOAT_EQ(map.MapFileSize(), 40020.0f / 1024);
 }
 
-TEST(MapDocument, SizeUnitsRoundUpToWhole512PixelUnits)
+TEST_F(MapDocument, SizeUnitsRoundUpToWhole512PixelUnits)
 {
     struct Case
     {
@@ -71,7 +74,7 @@ TEST(MapDocument, SizeUnitsRoundUpToWhole512PixelUnits)
     }
 }
 
-TEST(MapDocument, InitializeLeavesOneElementArraysAndClearsSettings)
+TEST_F(MapDocument, InitializeLeavesOneElementArraysAndClearsSettings)
 {
     classTAMap map;
     shape(map, 4, 4, 3);
@@ -114,7 +117,7 @@ TEST(MapDocument, InitializeLeavesOneElementArraysAndClearsSettings)
     EXPECT_EQ(map.Minimap.data()[0], 7);
 }
 
-TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
+TEST_F(MapDocument, InitializeLetsGoOfTheFloatingSelection)
 {
     classTAMap map;
     ASSERT_NE(map.OverlaySection, nullptr);
@@ -147,9 +150,8 @@ TEST(MapDocument, InitializeLetsGoOfTheFloatingSelection)
     EXPECT_EQ(map.OverlayOrigin, nullptr);
 }
 
-TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
+TEST_F(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
 {
-    resetDocumentGlobals();
     ScriptedWindow window;
 
     classTAMap map;
@@ -167,10 +169,9 @@ TEST(MapDocument, MapInitializeMakesOneChecksumPerWholeTileAndSetsUpTheView)
     map.TileData.resize(3 * classTAMap::TileBytes + 10);
     map.MapInitialize();
     EXPECT_EQ(map.TileChecksums.size(), 3u);
-    resetDocumentGlobals();
 }
 
-TEST(MapDocument, MapInitializeFillsTheChecksums)
+TEST_F(MapDocument, MapInitializeFillsTheChecksums)
 {
     // Equal tiles give equal checksums: the set-up fills the list, it does not just size it.
     classTAMap map;
@@ -185,7 +186,7 @@ TEST(MapDocument, MapInitializeFillsTheChecksums)
     EXPECT_NE(map.TileChecksums[0], map.TileChecksums[1]);
 }
 
-TEST(MapDocument, MapInitializeFailsWithoutAWholeTile)
+TEST_F(MapDocument, MapInitializeFailsWithoutAWholeTile)
 {
     classTAMap map;
     map.TileData.assign(1023, 0);

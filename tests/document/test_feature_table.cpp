@@ -4,6 +4,7 @@
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "support/ota_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,11 @@ std::vector<uint8_t> featureBlock(const std::vector<std::string>& names)
     return block;
 }
 
-class FeatureTable : public ::testing::Test
+class FeatureTable : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        resetFeatureGlobals();
         for (const char* name : { "Tree01", "Rock02", "Wreck03" }) {
             classFeatureLoad load;
             load.Used = true;
@@ -37,7 +37,6 @@ protected:
         map.TNTHeader[2] = 2;
         map.FeatureMap.assign(8, classTAMap::NoFeature);
     }
-    void TearDown() override { resetFeatureGlobals(); }
 
     std::shared_ptr<classFeature> library(const std::string& name)
     {

@@ -4,6 +4,7 @@
 #include "document/hpi_index.h"
 #include "platform/ui/operation_guard.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QDir>
@@ -39,16 +40,14 @@ std::vector<std::string> sortedMembers(int16_t number)
     return members;
 }
 
-class HpiIndex : public ::testing::Test
+class HpiIndex : public ProgramTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetIndexGlobals();
         folder = dir.path().toStdString() + "/";
     }
-    void TearDown() override { resetIndexGlobals(); }
 
     std::string write(const std::string& name, const std::vector<fixture::ArchiveMember>& members)
     {
@@ -62,6 +61,8 @@ protected:
 };
 
 } // namespace
+
+using HpiIndexText = ProgramTest;
 
 TEST_F(HpiIndex, MembersGoToTheGroupOfTheirLeadingCharacters)
 {
@@ -300,7 +301,7 @@ TEST_F(HpiIndex, AScanOfThousandsOfMembersLetsEventsRunAboutThirtyTimesASecond)
     EXPECT_LE(user.eventPumps(), elapsed / 33 + 2) << "in " << elapsed << " ms";
 }
 
-TEST(HpiIndexText, TrimAtNullAndBytesToString)
+TEST_F(HpiIndexText, TrimAtNullAndBytesToString)
 {
     std::string s("abc\0def", 7);
     EXPECT_EQ(TrimAtNull(s), "abc");

@@ -3,6 +3,7 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "platform/ui/ui.h"
+#include "support/program_test.h"
 #include "view/palette_file.h"
 
 #include "support/bmp_fixture.h"
@@ -20,15 +21,9 @@
 
 namespace {
 
-class MapImports : public ::testing::Test
+class MapImports : public ProgramTest
 {
 protected:
-    void SetUp() override { resetDocumentGlobals(); }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetToolGlobals();
-    }
     std::string path(const QString& name) const
     {
         return QDir(dir.path()).filePath(name).toStdString();

@@ -4,6 +4,7 @@
 #include "document/modBmp.h"
 #include "platform/pixels/game_palette.h"
 #include "support/bmp_fixture.h"
+#include "support/program_test.h"
 #include "view/palette_file.h"
 #include "view/view_globals.h"
 
@@ -31,10 +32,9 @@ std::vector<uint8_t> pattern(size_t n)
     return bytes;
 }
 
-class ModBmp : public testing::Test
+class ModBmp : public ProgramTest
 {
 protected:
-    void SetUp() override { resetDocumentGlobals(); }
     QString path(const char* name) const { return mDir.filePath(name); }
     QTemporaryDir mDir;
     std::vector<uint8_t> mPalette = fixture::distinctPalette();
@@ -135,7 +135,6 @@ TEST_F(ModBmp, ConvertTurnsPixelsIntoGamePaletteIndexes)
     EXPECT_EQ(colour(BmpData[1]), colour(9));
     EXPECT_TRUE(std::equal(filePalette.begin(), filePalette.end(), BmpPalette.begin()))
         << "the file's own palette is kept";
-    resetViewGlobals();
 }
 
 // A failed load leaves the shared buffers as the last good load left them.

@@ -1,9 +1,12 @@
 // Names and archive member paths: only "\" separates.
 #include "document/modMisc.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
-TEST(ModMisc, ProperCase)
+using ModMisc = ProgramTest;
+
+TEST_F(ModMisc, ProperCase)
 {
     const std::pair<std::string, std::string> cases[] = { { "ARM", "Arm" },
         { "green planet", "Green planet" }, { "x", "X" }, { "", "" },
@@ -17,7 +20,7 @@ TEST(ModMisc, ProperCase)
         EXPECT_EQ(ProperCase(in), out) << in;
 }
 
-TEST(ModMisc, MemberPathsSplitAtTheLastBackslashOnly)
+TEST_F(ModMisc, MemberPathsSplitAtTheLastBackslashOnly)
 {
     struct Case
     {

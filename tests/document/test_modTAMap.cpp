@@ -5,6 +5,7 @@
 #include "document/modTAMap.h"
 #include "platform/ui/operation_guard.h"
 
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
@@ -17,19 +18,10 @@
 
 namespace {
 
-class OpenMaps : public ::testing::Test
+class OpenMaps : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        resetDocumentGlobals();
-        InitializeMaps();
-    }
-    void TearDown() override
-    {
-        InitializeMaps();
-        resetDocumentGlobals();
-    }
+    void SetUp() override { InitializeMaps(); }
 
     // A map file of its own size in the temporary folder; its path.
     std::string mapFile(const QString& name, int32_t side = 4)

@@ -7,6 +7,7 @@
 #include "platform/random.h"
 
 #include "support/bmp_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QDir>
@@ -23,10 +24,9 @@ bool allEqual(const auto& values, auto value)
     return std::all_of(values.begin(), values.end(), [&](auto v) { return v == value; });
 }
 
-class NewMap : public ::testing::Test
+class NewMap : public ProgramTest
 {
 protected:
-    void SetUp() override { resetDocumentGlobals(); }
 
     // Reads a bitmap of w x h pixels whose pixel (x, y) is (x + 3 * y) mod 256.
     void readBitmap(int32_t w, int32_t h)
@@ -49,6 +49,8 @@ protected:
 };
 
 } // namespace
+
+using StartPositions = ProgramTest;
 
 TEST_F(NewMap, BlankMapOfTheDialogsDefaultSize)
 {
@@ -170,7 +172,7 @@ TEST_F(NewMap, BitmapsThatCannotMakeAMapAreRefusedWithAMessage)
     EXPECT_TRUE(script.messages()[1].contains("65536"));
 }
 
-TEST(StartPositions, LieInsideTheMapAndFollowTheSeed)
+TEST_F(StartPositions, LieInsideTheMapAndFollowTheSeed)
 {
     classTAMap map;
     map.CreateNewMap(64, 32); // 128 x 64 cells, 2048 x 1024 pixels
@@ -192,7 +194,7 @@ TEST(StartPositions, LieInsideTheMapAndFollowTheSeed)
     EXPECT_EQ(map.StartX[0], 0) << "slot 0 is not a player";
 }
 
-TEST(StartPositions, NarrowMapsRunTheRangeBackwards)
+TEST_F(StartPositions, NarrowMapsRunTheRangeBackwards)
 {
     classTAMap map;
     map.CreateNewMap(3, 64); // 96 pixels wide

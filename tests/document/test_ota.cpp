@@ -2,6 +2,7 @@
 #include "document/classTAMap.h"
 #include "document/ota_file.h"
 #include "support/ota_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QDir>
@@ -28,7 +29,12 @@ void writeAll(const QString& path, const std::string& bytes)
 
 } // namespace
 
-TEST(OtaReader, SettingLines)
+using OtaReader = ProgramTest;
+using OtaFile = ProgramTest;
+using OtaWriter = ProgramTest;
+using OtaSettings = ProgramTest;
+
+TEST_F(OtaReader, SettingLines)
 {
     // Every entry holds "old" before reading; only index (and the killmul line's entry 13, where
     // a case has a second line) may change.
@@ -71,7 +77,7 @@ TEST(OtaReader, SettingLines)
     }
 }
 
-TEST(OtaReader, StartPositionsAndFeatureEntries)
+TEST_F(OtaReader, StartPositionsAndFeatureEntries)
 {
     struct Case
     {
@@ -110,7 +116,7 @@ TEST(OtaReader, StartPositionsAndFeatureEntries)
     }
 }
 
-TEST(OtaReader, FeatureEntryWithoutItsZLineAddsNothingAndKeepsThePendingX)
+TEST_F(OtaReader, FeatureEntryWithoutItsZLineAddsNothingAndKeepsThePendingX)
 {
     ota::Settings settings;
     ota::StartPositions x {}, z {};
@@ -123,7 +129,7 @@ TEST(OtaReader, FeatureEntryWithoutItsZLineAddsNothingAndKeepsThePendingX)
     EXPECT_EQ(found.ZPos, std::vector<int32_t>({ 0, 4, 2 }));
 }
 
-TEST(OtaFile, MissingFileGivesTheNoticeAndTheDefaults)
+TEST_F(OtaFile, MissingFileGivesTheNoticeAndTheDefaults)
 {
     QTemporaryDir dir;
     ScriptedUi script;
@@ -145,7 +151,7 @@ TEST(OtaFile, MissingFileGivesTheNoticeAndTheDefaults)
     EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath("none.ota")));
 }
 
-TEST(OtaFile, FileOfOtherCaseBesideIsRead)
+TEST_F(OtaFile, FileOfOtherCaseBesideIsRead)
 {
     QTemporaryDir dir;
     writeAll(QDir(dir.path()).filePath("ISLAND.OTA"),
@@ -158,7 +164,7 @@ TEST(OtaFile, FileOfOtherCaseBesideIsRead)
     EXPECT_EQ(map.OTASettings[1], ""); // only braces and names elsewhere: no defaults
 }
 
-TEST(OtaFile, UnreadableFileReachesTheCaller)
+TEST_F(OtaFile, UnreadableFileReachesTheCaller)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ota"));
@@ -166,7 +172,7 @@ TEST(OtaFile, UnreadableFileReachesTheCaller)
     EXPECT_ANY_THROW(map.OTALoad(QDir(dir.path()).filePath("folder.ota").toStdString()));
 }
 
-TEST(OtaWriter, ExactTextWithTabsAndCrLf)
+TEST_F(OtaWriter, ExactTextWithTabsAndCrLf)
 {
     classTAMap map;
     map.TNTHeader[1] = 64;
@@ -247,7 +253,7 @@ TEST(OtaWriter, ExactTextWithTabsAndCrLf)
     EXPECT_EQ(map.OTASettings[21], "2 x 3"); // the size entry follows the map
 }
 
-TEST(OtaWriter, NoStartPositionsGiveAnEmptySpecialsBlock)
+TEST_F(OtaWriter, NoStartPositionsGiveAnEmptySpecialsBlock)
 {
     classTAMap map;
     std::string text = map.OTAText();
@@ -255,7 +261,7 @@ TEST(OtaWriter, NoStartPositionsGiveAnEmptySpecialsBlock)
         text.find("\t\t[specials]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n"), std::string::npos);
 }
 
-TEST(OtaWriter, ValuesCannotAddKeysOfTheirOwn)
+TEST_F(OtaWriter, ValuesCannotAddKeysOfTheirOwn)
 {
     classTAMap map;
     map.OTADefaults();
@@ -268,7 +274,7 @@ TEST(OtaWriter, ValuesCannotAddKeysOfTheirOwn)
     EXPECT_EQ(fresh.OTASettings[20], "2");
 }
 
-TEST(OtaWriter, SaveFailureReachesTheCaller)
+TEST_F(OtaWriter, SaveFailureReachesTheCaller)
 {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath("sub/missing.ota");
@@ -277,7 +283,7 @@ TEST(OtaWriter, SaveFailureReachesTheCaller)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(OtaFile, KeysTheEditorDoesNotKnowAreKeptInOrderAfterItsOwn)
+TEST_F(OtaFile, KeysTheEditorDoesNotKnowAreKeptInOrderAfterItsOwn)
 {
     fixture::OtaFields fields;
     fields.global = { { "missionname", "Coast" }, { "UnitLimit", "250" }, { "numplayers", "4" },
@@ -329,7 +335,7 @@ std::string laterSchemas(const std::string& text)
     return begin < end && end != std::string::npos ? text.substr(begin, end - begin) : "";
 }
 
-TEST(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
+TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
 {
     const std::string original = fixture::otaText(fixture::fourSchemas("2 x 1"));
     ScriptedUi user;
@@ -369,7 +375,7 @@ TEST(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     EXPECT_NE(edited.find(keptSpecials + "\t\t\t}\r\n"), std::string::npos) << edited;
 }
 
-TEST(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
+TEST_F(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
 {
     // The file lists a feature first; the editor writes player 1 as [special0], so the kept
     // entry takes the lowest name left free.
@@ -397,7 +403,7 @@ TEST(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
         << text;
 }
 
-TEST(OtaFile, WriteThenReadGivesTheSameSettings)
+TEST_F(OtaFile, WriteThenReadGivesTheSameSettings)
 {
     classTAMap map;
     map.TNTHeader[1] = 256;
@@ -423,7 +429,7 @@ TEST(OtaFile, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(fresh.StartZ, map.StartZ);
 }
 
-TEST(OtaFile, GameMapSettingsReadWriteAndReadAgain)
+TEST_F(OtaFile, GameMapSettingsReadWriteAndReadAgain)
 {
     const QString source = QStringLiteral(QUORVANE_SHARED_DATA "/Luschie.ota");
     if (!QFile::exists(source))
@@ -471,7 +477,7 @@ TEST(OtaFile, GameMapSettingsReadWriteAndReadAgain)
     EXPECT_EQ(again.OTAText(), written) << "written again, nothing changes";
 }
 
-TEST(OtaSettings, DialogCopiesBringTheSizeUpToDateAndIgnoreExtraEntries)
+TEST_F(OtaSettings, DialogCopiesBringTheSizeUpToDateAndIgnoreExtraEntries)
 {
     classTAMap map;
     map.TNTHeader[1] = 34;

@@ -1,6 +1,7 @@
 // The map file layout: the exact bytes written, the blocks read back, and refusal of bad files.
 #include "document/tnt_format.h"
 
+#include "support/program_test.h"
 #include "support/tnt_fixture.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,10 @@ tnt::MapBlocks readBytesAsMap(const std::vector<uint8_t>& bytes)
 
 } // namespace
 
-TEST(TntWriter, SmallestMapIsWrittenByteForByte)
+using TntWriter = ProgramTest;
+using TntReader = ProgramTest;
+
+TEST_F(TntWriter, SmallestMapIsWrittenByteForByte)
 {
     TntFixture f = TntFixture::make(2, 2, 1);
     ContentHolder h = contentOf(f);
@@ -64,7 +68,7 @@ TEST(TntWriter, SmallestMapIsWrittenByteForByte)
     EXPECT_EQ(bytes, f.bytes());
 }
 
-TEST(TntWriter, FeatureNamesAndCellValuesAreLaidOutInTheirEntries)
+TEST_F(TntWriter, FeatureNamesAndCellValuesAreLaidOutInTheirEntries)
 {
     TntFixture f = TntFixture::make(4, 2, 2);
     f.featureNames = { "Tree01", std::string(140, 'x') };
@@ -89,7 +93,7 @@ TEST(TntWriter, FeatureNamesAndCellValuesAreLaidOutInTheirEntries)
     EXPECT_EQ(bytes, f.bytes());
 }
 
-TEST(TntWriter, RefusesTileNumbersAboveSixteenBitsAndMismatchedGrids)
+TEST_F(TntWriter, RefusesTileNumbersAboveSixteenBitsAndMismatchedGrids)
 {
     TntFixture f = TntFixture::make(2, 2, 1);
     ContentHolder h = contentOf(f);
@@ -110,7 +114,7 @@ TEST(TntWriter, RefusesTileNumbersAboveSixteenBitsAndMismatchedGrids)
     EXPECT_TRUE(sink.bytes.empty()) << "nothing is written before the content is checked";
 }
 
-TEST(TntReader, ReadsEveryBlockOfAFile)
+TEST_F(TntReader, ReadsEveryBlockOfAFile)
 {
     TntFixture f = TntFixture::make(6, 4, 3);
     f.featureNames = { "rock", "tree" };
@@ -132,7 +136,7 @@ TEST(TntReader, ReadsEveryBlockOfAFile)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.featureBlock.data()) + 136), "tree");
 }
 
-TEST(TntReader, DecodesUnsignedTilesAndSignedFeatureNumbers)
+TEST_F(TntReader, DecodesUnsignedTilesAndSignedFeatureNumbers)
 {
     const std::vector<uint8_t> tiles = { 0xFF, 0xFF, 0x00, 0x80, 0x05, 0x00 };
     std::vector<int32_t> tileNumbers(3);
@@ -147,7 +151,7 @@ TEST(TntReader, DecodesUnsignedTilesAndSignedFeatureNumbers)
     EXPECT_EQ(features, std::vector<int16_t>({ -1, -4, 5 }));
 }
 
-TEST(TntReader, IgnoresWhatTheFormatLeavesUnused)
+TEST_F(TntReader, IgnoresWhatTheFormatLeavesUnused)
 {
     TntFixture f = TntFixture::make(2, 2, 1);
     auto bytes = f.bytes();
@@ -159,14 +163,14 @@ TEST(TntReader, IgnoresWhatTheFormatLeavesUnused)
     EXPECT_EQ(map.header[15], 1015) << "the header is kept as read";
 }
 
-TEST(TntReader, RefusesAnotherVersion)
+TEST_F(TntReader, RefusesAnotherVersion)
 {
     auto bytes = TntFixture::make(2, 2, 1).bytes();
     setTntField(bytes, tnt::Version, 8193);
     EXPECT_THROW(readBytesAsMap(bytes), tnt::VersionError);
 }
 
-TEST(TntReader, RefusesTruncatedAndInconsistentFiles)
+TEST_F(TntReader, RefusesTruncatedAndInconsistentFiles)
 {
     TntFixture f = TntFixture::make(4, 4, 2);
     f.featureNames = { "rock" };
@@ -216,7 +220,7 @@ TEST(TntReader, RefusesTruncatedAndInconsistentFiles)
     }
 }
 
-TEST(TntReader, TileNumbersPastTheTileGraphicsAreCountedAndKept)
+TEST_F(TntReader, TileNumbersPastTheTileGraphicsAreCountedAndKept)
 {
     TntFixture f = TntFixture::make(4, 4, 2);
     EXPECT_EQ(readBytesAsMap(f.bytes()).tilesPastCount, 0u);
@@ -228,7 +232,7 @@ TEST(TntReader, TileNumbersPastTheTileGraphicsAreCountedAndKept)
     EXPECT_EQ(map.tileMap[3], 2);
 }
 
-TEST(TntReader, TileGraphicsPieces)
+TEST_F(TntReader, TileGraphicsPieces)
 {
     const auto many = tnt::tileGraphicsPieces(20000);
     ASSERT_EQ(many.size(), 156u);
@@ -243,7 +247,7 @@ TEST(TntReader, TileGraphicsPieces)
     EXPECT_EQ(exact.back(), 132000u);
 }
 
-TEST(TntReader, LargeTileGraphicsArriveWholeAcrossPieces)
+TEST_F(TntReader, LargeTileGraphicsArriveWholeAcrossPieces)
 {
     TntFixture f = TntFixture::make(2, 2, 20000);
     f.tileMap = { 19999 };
@@ -255,7 +259,7 @@ TEST(TntReader, LargeTileGraphicsArriveWholeAcrossPieces)
     EXPECT_TRUE(map.tileData == f.tiles);
 }
 
-TEST(TntWriter, AnyRangeOfTheFileIsMadeAsTheWholeFileHoldsIt)
+TEST_F(TntWriter, AnyRangeOfTheFileIsMadeAsTheWholeFileHoldsIt)
 {
     TntFixture f = TntFixture::make(6, 4, 3);
     f.featureNames = { "rock01", "tree02" };
@@ -290,7 +294,7 @@ TEST(TntWriter, AnyRangeOfTheFileIsMadeAsTheWholeFileHoldsIt)
     EXPECT_THROW(file.copy(whole.size() - 1, out.data(), 2), std::out_of_range);
 }
 
-TEST(TntReader, BlocksLargerThanOnePieceArriveWhole)
+TEST_F(TntReader, BlocksLargerThanOnePieceArriveWhole)
 {
     // 1024 x 1024 cells: four megabytes of cell records, read in several pieces.
     TntFixture f = TntFixture::make(1024, 1024, 2);

@@ -6,6 +6,7 @@
 #include "platform/hpi/hpiutil.h"
 
 #include "support/limited_disk.h"
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -66,10 +67,9 @@ void expectMapMatches(const classTAMap& map, const TntFixture& f)
     EXPECT_EQ(map.TileChecksums.size(), f.tiles.size() / 1024);
 }
 
-class TntMap : public ::testing::Test
+class TntMap : public ProgramTest
 {
 protected:
-    void SetUp() override { resetDocumentGlobals(); }
     std::string path(const QString& name) const
     {
         return QDir(dir.path()).filePath(name).toStdString();

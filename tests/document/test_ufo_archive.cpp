@@ -11,6 +11,7 @@
 #include "support/game_archive_fixture.h"
 #include "support/limited_disk.h"
 #include "support/ota_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
 #include "support/tnt_fixture.h"
@@ -54,19 +55,10 @@ int packMethodOf(const QString& path)
     return bytes[12] == hpi::HpiLz77HeaderKey ? 1 : bytes[12] == hpi::HpiZlibHeaderKey ? 2 : 0;
 }
 
-class UfoArchive : public ::testing::Test
+class UfoArchive : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        resetDocumentGlobals();
-        InitializeMaps();
-    }
-    void TearDown() override
-    {
-        InitializeMaps();
-        resetDocumentGlobals();
-    }
+    void SetUp() override { InitializeMaps(); }
     std::string path(const QString& name) const { return qpath(name).toStdString(); }
     QString qpath(const QString& name) const { return QDir(dir.path()).filePath(name); }
 

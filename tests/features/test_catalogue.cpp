@@ -1,6 +1,7 @@
 // The feature catalogue: filing by world, category and name, the slot rules and the look-up.
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,9 @@ std::vector<std::string> featureNames(const classFeatureCategory& category)
     return names;
 }
 
-class Catalogue : public ::testing::Test
+class Catalogue : public ProgramTest
 {
 protected:
-    void SetUp() override { resetFeatureGlobals(); }
     classFeatures lib;
 };
 

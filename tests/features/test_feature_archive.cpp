@@ -5,6 +5,7 @@
 #include "platform/hpi/hpi_test_support.h"
 #include "support/gaf_fixture.h"
 #include "support/model3do_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
+using FeatureArchive = ProgramTest;
+
+TEST_F(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -59,7 +62,7 @@ TEST(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
             EXPECT_FALSE(QDir(folder).exists(scratch)) << scratch;
 }
 
-TEST(FeatureArchive, TruecolourSpriteFilesAreRefusedWithOneMessagePerFile)
+TEST_F(FeatureArchive, TruecolourSpriteFilesAreRefusedWithOneMessagePerFile)
 {
     QTemporaryDir dir;
     const auto frame = fixture::gafRawFrame(2, 1, { 5, 6 });

@@ -1,6 +1,7 @@
 // Reading feature sections from TDF text, and the two string routines of the module.
 #include "document/modMisc.h"
 #include "features/tdf_format.h"
+#include "support/program_test.h"
 #include "support/tdf_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ std::string section(const std::string& name, const std::string& extra = "")
 
 } // namespace
 
-TEST(FeatureDefinitions, CompleteSectionFillsEveryField)
+using FeatureDefinitions = ProgramTest;
+
+TEST_F(FeatureDefinitions, CompleteSectionFillsEveryField)
 {
     auto r = parse("[Rock1]\r\n{\r\n category=Rocks;\r\n\tfootprintx=2;\r\nfootprintz=3;\r\n"
                    "filename=rocks;\r\nseqname=Rock1;\r\nobject=boulder;\r\n}\r\n");
@@ -44,7 +47,7 @@ TEST(FeatureDefinitions, CompleteSectionFillsEveryField)
     EXPECT_EQ(r[0].Objectname, "boulder");
 }
 
-TEST(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
+TEST_F(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
 {
     struct Case
     {
@@ -73,7 +76,7 @@ TEST(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
     }
 }
 
-TEST(FeatureDefinitions, BlanksAndTabsAroundTheEqualsSignGiveTheSameFeatures)
+TEST_F(FeatureDefinitions, BlanksAndTabsAroundTheEqualsSignGiveTheSameFeatures)
 {
     const std::vector<fixture::TdfFeature> features = {
         { "Pine1", "trees", 2, 3, "pines", "pine1", "" },
@@ -99,7 +102,7 @@ TEST(FeatureDefinitions, BlanksAndTabsAroundTheEqualsSignGiveTheSameFeatures)
     EXPECT_EQ(spaced[2].Objectname, "shrub");
 }
 
-TEST(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)
+TEST_F(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)
 {
     struct Case
     {
@@ -123,14 +126,14 @@ TEST(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)
     }
 }
 
-TEST(FeatureDefinitions, OutOfRangeFootprintKeepsTheValueBefore)
+TEST_F(FeatureDefinitions, OutOfRangeFootprintKeepsTheValueBefore)
 {
     auto r = parse("[f]\r\ncategory=c;\r\nfootprintz=1;\r\nfootprintx=3;\r\nfootprintx=99999;\r\n}\r\n");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].FootprintX, 3);
 }
 
-TEST(FeatureDefinitions, SectionNotStoredCarriesItsValuesIntoTheNext)
+TEST_F(FeatureDefinitions, SectionNotStoredCarriesItsValuesIntoTheNext)
 {
     auto r = parse("[Bare]\r\n{\r\ncategory=rocks;\r\nfilename=gaf1;\r\nseqname=s1;\r\n"
                    "object=o1;\r\nfootprintz=1;\r\n}\r\n"
@@ -144,7 +147,7 @@ TEST(FeatureDefinitions, SectionNotStoredCarriesItsValuesIntoTheNext)
     EXPECT_EQ(r[0].FootprintX, 2);
 }
 
-TEST(FeatureDefinitions, StoredSectionClearsAllButTheWorld)
+TEST_F(FeatureDefinitions, StoredSectionClearsAllButTheWorld)
 {
     auto r = parse(section("A", "\tfilename=g;\r\n\tseqname=s;\r\n\tobject=o;\r\n")
                    + "}\r\n" // a second brace stores nothing
@@ -157,7 +160,7 @@ TEST(FeatureDefinitions, StoredSectionClearsAllButTheWorld)
     EXPECT_EQ(r[1].Objectname, "");
 }
 
-TEST(FeatureDefinitions, HeadersLineEndsAndOddText)
+TEST_F(FeatureDefinitions, HeadersLineEndsAndOddText)
 {
     // A header indented with a tab is no header; spaces are trimmed first, so one indented
     // with spaces is.
@@ -185,7 +188,7 @@ TEST(FeatureDefinitions, HeadersLineEndsAndOddText)
     EXPECT_TRUE(parse(junk).empty());
 }
 
-TEST(FeatureDefinitions, BytesStayWindows1252)
+TEST_F(FeatureDefinitions, BytesStayWindows1252)
 {
     auto r = parse("[Pin\xE9]\r\ncategory=\xC4rbol;\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n");
     ASSERT_EQ(r.size(), 1u);
@@ -193,7 +196,7 @@ TEST(FeatureDefinitions, BytesStayWindows1252)
     EXPECT_EQ(r[0].Category, "\xC4rbol");
 }
 
-TEST(FeatureDefinitions, RealFoliageFileParsesIntoItsFeatures)
+TEST_F(FeatureDefinitions, RealFoliageFileParsesIntoItsFeatures)
 {
     std::ifstream in(std::string(QUORVANE_SHARED_DATA) + "/foliage.tdf", std::ios::binary);
     if (!in)
@@ -216,7 +219,7 @@ TEST(FeatureDefinitions, RealFoliageFileParsesIntoItsFeatures)
                                                  "ArchiFoliage04x", "ArchiFoliage05x" }));
 }
 
-TEST(FeatureDefinitions, SplitFirstFolderAndLettersOnly)
+TEST_F(FeatureDefinitions, SplitFirstFolderAndLettersOnly)
 {
     std::string path = "arctic\\rocks\\x.tdf";
     EXPECT_EQ(SplitFirstFolder(path), "arctic");

@@ -2,10 +2,13 @@
 #include "features/feature_image_loader.h"
 #include "support/gaf_fixture.h"
 #include "support/model3do_fixture.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
-TEST(FeatureImageKind, TheExtensionDecidesThenTheSpriteVersionWord)
+using FeatureImageKinds = ProgramTest;
+
+TEST_F(FeatureImageKinds, TheExtensionDecidesThenTheSpriteVersionWord)
 {
     const auto sprite = fixture::writeGaf({ { "tree", { fixture::gafRawFrame(1, 1, { 1 }) } } });
     const auto model = fixture::write3do(fixture::Object3do {}).bytes;

@@ -6,6 +6,7 @@
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "view/view_globals.h"
 
@@ -59,15 +60,12 @@ const std::string Readme = crlf("[Note]\n{\ncategory=Misc;\nfootprintx=1;\nfootp
 const std::string Patch = crlf("[rock2]\n{\ncategory=ROCKS;\nfootprintx=5;\nfootprintz=5;\n}\n"
                                "[Ice]\n{\ncategory=Rocks;\nfootprintx=1;\nfootprintz=1;\n}\n");
 
-class FeatureLoading : public ::testing::Test
+class FeatureLoading : public ProgramTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetViewGlobals();
         base = dir.path().toStdString() + "/base.hpi";
         patch = dir.path().toStdString() + "/patch.ccx";
         ASSERT_TRUE(fixture::writeGameArchive(base, {
@@ -77,12 +75,6 @@ protected:
             { "features\\readme.tdf", Readme },
         }));
         ASSERT_TRUE(fixture::writeGameArchive(patch, { { "features\\ARCTIC\\patch.tdf", Patch } }));
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetViewGlobals();
     }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The feature palette as the catalogue draws it and picks from it: the choice of features by
 // button, the scroll bar, the images of the category on show and the tabs.
 #include "features/feature_globals.h"
+#include "support/program_test.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_window.h"
 
@@ -33,12 +34,11 @@ std::vector<std::string> chosenNames()
 
 } // namespace
 
-class FeaturePalette : public ::testing::Test
+class FeaturePalette : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        resetFeatureGlobals();
         // Cells of 40, 50 and 30 pixels from y = 22 (a category strip 20 high).
         for (const char* name : { "Pine", "Rock", "Bush" })
             FeatureLibrary.AddFeature(definition("arctic", "trees", name));
@@ -50,7 +50,6 @@ protected:
         CurrentFeatureWorld = "Arctic";
         CurrentFeatureCategory = "Trees";
     }
-    void TearDown() override { resetFeatureGlobals(); }
 
     const classFeatureCategory& category() const
     {

@@ -8,6 +8,7 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/model3do_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/fast_wins.h"
@@ -48,15 +49,12 @@ classFeatureLoad definition(const std::string& name, const std::string& filename
 }
 
 // An index over one archive of pictures: a sprite file, two models, a damaged sprite file.
-class FeatureType : public ::testing::Test
+class FeatureType : public ProgramTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetViewGlobals();
         archive = dir.path().toStdString() + "/Pictures.HPI";
         const auto sprite = fixture::writeGaf(
             { { "Rock1", { fixture::gafRawFrame(3, 2, { 1, 9, 2, 3, 4, 5 }, 1, 1) } } });
@@ -67,12 +65,6 @@ protected:
             { "objects3d\\pebble.3do", bytes(fixture::write3do(flatModel(2, 0)).bytes) },
         }));
         HPIIndex.LoadHPI(archive);
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetViewGlobals();
     }
 
     classFeature make(const std::string& name, const std::string& filename,

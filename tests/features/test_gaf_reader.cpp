@@ -2,6 +2,7 @@
 #include "features/feature_image_loader.h"
 #include "features/gaf_reader.h"
 #include "support/gaf_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ std::vector<uint8_t> repeated(uint8_t value, size_t n) { return std::vector<uint
 
 } // namespace
 
-TEST(GafReader, RawFrameTakesItsBytesRowByRowWithTheHotSpotAsStored)
+using GafReader = ProgramTest;
+
+TEST_F(GafReader, RawFrameTakesItsBytesRowByRowWithTheHotSpotAsStored)
 {
     const std::pair<int16_t, int16_t> hotSpots[] = { { 1, 1 }, { -7, 40 }, { 300, -2 } };
     for (auto [hx, hy] : hotSpots) {
@@ -43,7 +46,7 @@ TEST(GafReader, RawFrameTakesItsBytesRowByRowWithTheHotSpotAsStored)
     }
 }
 
-TEST(GafReader, EveryRunLengthCodeDoesWhatItsBitsSay)
+TEST_F(GafReader, EveryRunLengthCodeDoesWhatItsBitsSay)
 {
     struct Case
     {
@@ -92,7 +95,7 @@ TEST(GafReader, EveryRunLengthCodeDoesWhatItsBitsSay)
     }
 }
 
-TEST(GafReader, RunLengthRowsFollowTheirCountsNotTheRowWidth)
+TEST_F(GafReader, RunLengthRowsFollowTheirCountsNotTheRowWidth)
 {
     // Row 0: a run of 3 passes the 2-pixel row into row 1. Row 1: L = 0 keeps it as it was.
     // Row 2: L = 1, but its literal of two bytes is read whole before the row ends.
@@ -104,7 +107,7 @@ TEST(GafReader, RunLengthRowsFollowTheirCountsNotTheRowWidth)
     EXPECT_EQ(image->Pixels, (std::vector<uint8_t> { 5, 5, 5, T, 6, 7, T, 8 }));
 }
 
-TEST(GafReader, UnknownCompressionGivesATransparentImage)
+TEST_F(GafReader, UnknownCompressionGivesATransparentImage)
 {
     GafFrame frame { 4, 3, 2, 1, 2, { 1, 2, 3 }, {} };
     const auto image = gaf::readGafImage(oneFrameFile(frame), "tree");
@@ -112,7 +115,7 @@ TEST(GafReader, UnknownCompressionGivesATransparentImage)
     EXPECT_EQ(image->Pixels, repeated(T, 12));
 }
 
-TEST(GafReader, EncodedPixelsComeBackUnchanged)
+TEST_F(GafReader, EncodedPixelsComeBackUnchanged)
 {
     std::vector<uint8_t> pixels(70 * 5);
     for (size_t i = 0; i < pixels.size(); ++i)
@@ -123,7 +126,7 @@ TEST(GafReader, EncodedPixelsComeBackUnchanged)
     EXPECT_EQ(image->Pixels, pixels);
 }
 
-TEST(GafReader, ComposedFrameDrawsItsSubframesAtTheirHotSpots)
+TEST_F(GafReader, ComposedFrameDrawsItsSubframesAtTheirHotSpots)
 {
     // A 4 x 3 frame with its hot spot at (2, 1). The first subframe fills it with 1; the second,
     // 2 x 2 with its hot spot at (0, 0), lands at (2, 1) and lets the first show where it is 9;
@@ -139,7 +142,7 @@ TEST(GafReader, ComposedFrameDrawsItsSubframesAtTheirHotSpots)
     EXPECT_EQ(image->Pixels, (std::vector<uint8_t> { 4, 1, 1, 1, 1, 1, 5, 1, 1, 1, 6, 7 }));
 }
 
-TEST(GafReader, SequenceNamesMatchWholeAndIgnoringCase)
+TEST_F(GafReader, SequenceNamesMatchWholeAndIgnoringCase)
 {
     // Each sequence's one raw pixel is its position in the file plus 1, 0 where it has no frames.
     auto seq = [](const std::string& name, uint8_t pixel) {
@@ -186,7 +189,7 @@ TEST(GafReader, SequenceNamesMatchWholeAndIgnoringCase)
     }
 }
 
-TEST(GafReader, AFileOfAnotherVersionIsRefused)
+TEST_F(GafReader, AFileOfAnotherVersionIsRefused)
 {
     const auto frame = fixture::gafRawFrame(1, 1, { 3 });
     EXPECT_TRUE(gaf::readGafImage(fixture::writeGaf({ { "tree", { frame } } }), "tree"));
@@ -221,7 +224,7 @@ void put32(std::vector<uint8_t>& f, size_t at, int32_t v)
 
 } // namespace
 
-TEST(GafReader, DamagedFramesFailWithADescription)
+TEST_F(GafReader, DamagedFramesFailWithADescription)
 {
     const auto raw = fixture::gafRawFrame(3, 2, { 1, 2, 3, 4, 5, 6 });
     const auto rle = rowFrame(4, { 8, 1, 2, 3 });
@@ -279,7 +282,7 @@ TEST(GafReader, DamagedFramesFailWithADescription)
     }
 }
 
-TEST(GafReader, ADamagedDirectoryFindsNothingAndSaysNothing)
+TEST_F(GafReader, ADamagedDirectoryFindsNothingAndSaysNothing)
 {
     const auto good = oneFrameFile(fixture::gafRawFrame(1, 1, { 1 }));
     struct Case
@@ -334,7 +337,7 @@ TEST(GafReader, ADamagedDirectoryFindsNothingAndSaysNothing)
     }
 }
 
-TEST(GafReader, EveryTruncationOfAFileFailsCleanly)
+TEST_F(GafReader, EveryTruncationOfAFileFailsCleanly)
 {
     GafFrame composed { 6, 3, 3, 1, 0, {}, {} };
     composed.subframes.push_back(fixture::gafRunLengthFrame(
@@ -350,7 +353,7 @@ TEST(GafReader, EveryTruncationOfAFileFailsCleanly)
     }
 }
 
-TEST(GafReader, ADamagedFrameIsReportedOnceWithoutATitleOfItsOwn)
+TEST_F(GafReader, ADamagedFrameIsReportedOnceWithoutATitleOfItsOwn)
 {
     ScriptedUi user;
     const auto file = oneFrameFile(rowFrame(4, { 8, 1, 2, 3, 6, 4 }));

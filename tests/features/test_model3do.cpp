@@ -3,6 +3,7 @@
 #include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
 #include "support/model3do_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "view/classFastWin.h"
 
@@ -62,7 +63,9 @@ Object3do flat(std::vector<std::array<double, 2>> xz, std::vector<std::vector<in
 
 } // namespace
 
-TEST(Model3doOutline, SizesFollowTheBoundsThatStartAt128And0)
+using Model3doOutline = ProgramTest;
+
+TEST_F(Model3doOutline, SizesFollowTheBoundsThatStartAt128And0)
 {
     struct Case
     {
@@ -99,7 +102,7 @@ TEST(Model3doOutline, SizesFollowTheBoundsThatStartAt128And0)
     EXPECT_EQ(image.PositionY, 2);
 }
 
-TEST(Model3doOutline, FacesAreDrawnAsClosedOutlinesSeenFromAbove)
+TEST_F(Model3doOutline, FacesAreDrawnAsClosedOutlinesSeenFromAbove)
 {
     // A square face and a triangle; x runs right, z runs down, the height plays no part. The
     // square is the root's first primitive, so it also checks that face slot 0 is drawn.
@@ -121,7 +124,7 @@ TEST(Model3doOutline, FacesAreDrawnAsClosedOutlinesSeenFromAbove)
         << "rows differ";
 }
 
-TEST(Model3doOutline, VerticesRoundHalvesToEven)
+TEST_F(Model3doOutline, VerticesRoundHalvesToEven)
 {
     // 2.5 counts and draws as 2, 3.5 as 4: the line covers columns 2..4 of a box from 2 to 10.
     const auto image = outline(flat({ { 2.5, 0 }, { 3.5, 0 }, { 10, 0 } }, { { 0, 1 } }));
@@ -129,7 +132,7 @@ TEST(Model3doOutline, VerticesRoundHalvesToEven)
     EXPECT_EQ(rows(*image), (std::vector<std::string> { "###......" }));
 }
 
-TEST(Model3doOutline, ChildrenCarryTheirAncestorsOffsetsAndSiblingsDoNot)
+TEST_F(Model3doOutline, ChildrenCarryTheirAncestorsOffsetsAndSiblingsDoNot)
 {
     // The root has no vertices, so slot 0 stays empty at (0, 0, 0). Children follow their
     // parent's siblings: root's children a and b, then a's child.
@@ -155,7 +158,7 @@ TEST(Model3doOutline, ChildrenCarryTheirAncestorsOffsetsAndSiblingsDoNot)
     }
 }
 
-TEST(Model3doOutline, FacesNumberTheirVerticesAcrossTheModel)
+TEST_F(Model3doOutline, FacesNumberTheirVerticesAcrossTheModel)
 {
     // The root's first primitive takes face slot 0; a child's faces point past the root's
     // vertices; the selection primitive becomes four vertex numbers 0 and plots vertex 0 only.
@@ -179,7 +182,7 @@ TEST(Model3doOutline, FacesNumberTheirVerticesAcrossTheModel)
     EXPECT_EQ(noFaces.Faces3D[0].VertexList, (std::vector<int16_t> { 0 }));
 }
 
-TEST(Model3doOutline, ModelsLargerThanTheSurfaceAreCutToIt)
+TEST_F(Model3doOutline, ModelsLargerThanTheSurfaceAreCutToIt)
 {
     const auto big = outline(flat({ { -100, 0 }, { 900, 700 } }, { { 0, 1 } }));
     ASSERT_TRUE(big);
@@ -193,7 +196,7 @@ TEST(Model3doOutline, ModelsLargerThanTheSurfaceAreCutToIt)
     EXPECT_EQ(onSmallSurface->Height, 31);
 }
 
-TEST(Model3doOutline, RealModelsGiveStablePictures)
+TEST_F(Model3doOutline, RealModelsGiveStablePictures)
 {
     struct Case
     {
@@ -256,7 +259,7 @@ std::vector<uint8_t> damaged(size_t object, size_t field, int32_t value)
 
 } // namespace
 
-TEST(Model3doOutline, DamagedModelsGiveNoPictureAndReportTheObject)
+TEST_F(Model3doOutline, DamagedModelsGiveNoPictureAndReportTheObject)
 {
     using namespace fixture;
     const auto tree = write3do(smallTree());
@@ -313,7 +316,7 @@ TEST(Model3doOutline, DamagedModelsGiveNoPictureAndReportTheObject)
     }
 }
 
-TEST(Model3doOutline, AFailingObjectEndsItsChainWhileItsParentsGoOn)
+TEST_F(Model3doOutline, AFailingObjectEndsItsChainWhileItsParentsGoOn)
 {
     // The sibling fails: its own chain stops, but the child before it still has its own child
     // read. The grandchild failing as well makes two reports.
@@ -332,7 +335,7 @@ TEST(Model3doOutline, AFailingObjectEndsItsChainWhileItsParentsGoOn)
     EXPECT_EQ(user.messages().size(), 2);
 }
 
-TEST(Model3doOutline, LoopingAndEndlesslyNestedModelsStop)
+TEST_F(Model3doOutline, LoopingAndEndlesslyNestedModelsStop)
 {
     const auto tree = fixture::write3do(smallTree());
     struct Case
@@ -366,7 +369,7 @@ TEST(Model3doOutline, LoopingAndEndlesslyNestedModelsStop)
     EXPECT_EQ(nested(65).Errors.size(), 1u);
 }
 
-TEST(Model3doOutline, EveryTruncationOfAModelFailsCleanly)
+TEST_F(Model3doOutline, EveryTruncationOfAModelFailsCleanly)
 {
     const auto file = fixture::write3do(smallTree()).bytes;
     classFastWin s = surface();

@@ -56,13 +56,6 @@ protected:
         start({ "quorvane", path });
         ASSERT_EQ(CurrentMap, 0);
     }
-    void TearDown() override
-    {
-        StartedWindow::TearDown();
-        InitializeMaps();
-        SelectionRubberband = classRubberband();
-        HideCanvasShapes();
-    }
     classTAMap& map() const { return *Maps[0]; }
 
     // An event straight to the canvas, at a position that may fall between pixels.

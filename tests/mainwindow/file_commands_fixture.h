@@ -34,7 +34,6 @@ protected:
 
     void SetUp() override
     {
-        resetDocumentGlobals();
         InitializeMaps();
         start();
         // The start-up window keeps the busy pointer while it is up.
@@ -53,8 +52,6 @@ protected:
             FrmHPIView::instance().CmdCancel_Click();
         InitializeMaps();
         StartedWindow::TearDown();
-        resetDocumentGlobals();
-        resetIndexGlobals();
     }
 
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }

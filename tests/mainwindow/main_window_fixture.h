@@ -1,12 +1,12 @@
 // A main window started the way the program starts it, with a chosen command line, answered
-// by a scripted user and with an empty settings store of its own; the start-up window is closed
-// again at the end.
+// by a scripted user; the start-up window is closed again at the end.
 #pragma once
 
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
 #include "dialogs/modal_dialog.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 #include "view/tool_state.h"
@@ -23,10 +23,9 @@
 
 #include <memory>
 
-class StartedWindow : public ::testing::Test
+class StartedWindow : public ProgramTest
 {
 protected:
-    ScopedSettingsStore settings;
     ScriptedUi user;
     std::unique_ptr<FrmQuorvane> window;
     // The answer to the start-up choice that a file on the command line brings up.

@@ -8,6 +8,7 @@
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/tnt_fixture.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
@@ -44,6 +45,8 @@ protected:
 };
 
 } // namespace
+
+using ProgramOnScreen = ProgramTest;
 
 TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBars)
 {
@@ -113,7 +116,7 @@ TEST_F(CanvasWindow, AnArchiveOnTheCommandLineOpensThePicker)
 }
 
 // The program itself on a virtual display: its screen shows the very pixels of the view.
-TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
+TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
 {
     const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
     const QString import = QStandardPaths::findExecutable("import");
@@ -182,10 +185,7 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     }
     ASSERT_FALSE(screens.empty()) << run.readAllStandardError().toStdString();
 
-    // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout. The
-    // view settings start as the program's do, whatever tests ran before in this process.
-    resetViewGlobals();
-    resetToolGlobals();
+    // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
     ASSERT_EQ(readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin")
                                   .toStdString()),
         2048u);
@@ -220,8 +220,6 @@ TEST(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     };
     EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), showsTheView))
         << "the map's picture is not on the screen: " << shot.toStdString();
-    resetViewGlobals();
-    resetToolGlobals();
 }
 
 namespace {

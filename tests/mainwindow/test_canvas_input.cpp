@@ -6,6 +6,7 @@
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "sections/classSection.h"
+#include "support/program_test.h"
 #include "view/canvas_state.h"
 #include "view/classRubberband.h"
 #include "view/tool_state.h"
@@ -83,6 +84,8 @@ protected:
 };
 
 } // namespace
+
+using CanvasAutoScroll = ProgramTest;
 
 TEST_F(CanvasInput, ADragInSelectionModeDrawsTheSnappedBandAndTheStatusFollows)
 {
@@ -217,7 +220,7 @@ TEST_F(CanvasInput, ATooSmallDragWithTheSectionsToolPutsTheSelectionDown)
     EXPECT_FALSE(MapCanvas.Selected.Visible());
 }
 
-TEST(CanvasAutoScroll, TheEdgeBandsAndTheRangeDecideTheStep)
+TEST_F(CanvasAutoScroll, TheEdgeBandsAndTheRangeDecideTheStep)
 {
     const struct
     {

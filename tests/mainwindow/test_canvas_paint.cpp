@@ -329,7 +329,9 @@ TEST_F(CanvasPaint, TheCanvasKeepsItsPictureMemoryWhileTheWindowShrinksAndGrowsB
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
 }
 
-TEST(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)
+using PictureBoxMemory = ProgramTest;
+
+TEST_F(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)
 {
     PictureBox box;
     box.setBackColor(QColor(10, 20, 30));

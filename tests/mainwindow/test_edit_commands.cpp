@@ -26,16 +26,6 @@ struct MapState
 class EditCommands : public WindowWithMaps
 {
 protected:
-    void SetUp() override
-    {
-        WindowWithMaps::SetUp();
-        resetSectionGlobals();
-    }
-    void TearDown() override
-    {
-        WindowWithMaps::TearDown();
-        resetSectionGlobals();
-    }
 
     // A map of side x side tiles, tile position n showing tile n % 3 and cell i at height
     // i % 200.

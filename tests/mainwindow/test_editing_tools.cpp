@@ -28,11 +28,6 @@ class EditingTools : public CanvasMapTest
 {
 protected:
     void startWithMap() { CanvasMapTest::startWithMap("edit.tnt", 16, 16); }
-    void TearDown() override
-    {
-        CanvasMapTest::TearDown();
-        resetFeatureGlobals();
-    }
 
     // A left drag along the row at y from x0 to x1 in steps of 16 pixels.
     void drag(int x0, int x1, int y)

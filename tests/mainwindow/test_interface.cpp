@@ -4,12 +4,19 @@
 
 #include "document/classTAMap.h"
 #include "mainwindow/modInterface.h"
+#include "support/program_test.h"
 #include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QLabel>
 #include <QLocale>
 #include <QStatusBar>
+
+using TabKeys = ProgramTest;
+using MapNames = ProgramTest;
+using TabStripControl = ProgramTest;
+using ScrollBarControl = ProgramTest;
+using MapStatus = ProgramTest;
 
 TEST_F(StartedWindow, WithoutAMapOnlyTheBaseCommandsAreSwitchedOn)
 {
@@ -60,7 +67,7 @@ TEST_F(StartedWindow, WithoutAMapTheStatusBarShowsReadyAndTheFiller)
     EXPECT_TRUE(window->Status->currentMessage().isEmpty());
 }
 
-TEST(TabKeys, KeyAndIndexOfATab)
+TEST_F(TabKeys, KeyAndIndexOfATab)
 {
     EXPECT_EQ(TabKey(0), "t0");
     EXPECT_EQ(TabKey(15), "t15");
@@ -74,7 +81,7 @@ TEST(TabKeys, KeyAndIndexOfATab)
         EXPECT_EQ(TabKeyIndex(c.key), c.index) << c.key;
 }
 
-TEST(MapNames, TabCaptionAndTitle)
+TEST_F(MapNames, TabCaptionAndTitle)
 {
     EXPECT_EQ(MapTabCaption(2, ""), "Untitled3.ufo");
     EXPECT_EQ(MapTitle(2, ""), "Quorvane - Untitled3.ufo");
@@ -137,7 +144,7 @@ TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
     EXPECT_EQ(window->ToolboxButton(2), window->action("Sections"));
 }
 
-TEST(TabStripControl, FillingRaisesNothingAndCodeSelectionRaisesOneClick)
+TEST_F(TabStripControl, FillingRaisesNothingAndCodeSelectionRaisesOneClick)
 {
     TabStrip tabs;
     struct
@@ -161,7 +168,7 @@ TEST(TabStripControl, FillingRaisesNothingAndCodeSelectionRaisesOneClick)
     EXPECT_EQ(tabs.count(), 0);
 }
 
-TEST(TabStripControl, TheRowHeightFollowsTheFont)
+TEST_F(TabStripControl, TheRowHeightFollowsTheFont)
 {
     TabStrip tabs;
     QFont font = tabs.font();
@@ -172,7 +179,7 @@ TEST(TabStripControl, TheRowHeightFollowsTheFont)
     EXPECT_GT(tabs.rowHeight(), row) << "measured again for the larger font";
 }
 
-TEST(ScrollBarControl, RefusesValuesOutOfRange)
+TEST_F(ScrollBarControl, RefusesValuesOutOfRange)
 {
     ScrollBar bar(Qt::Horizontal);
     bar.setRange(0, 10);
@@ -182,7 +189,7 @@ TEST(ScrollBarControl, RefusesValuesOutOfRange)
     EXPECT_EQ(bar.value(), 7);
 }
 
-TEST(MapStatus, SizeUnitsAndMegabytesOfAMap)
+TEST_F(MapStatus, SizeUnitsAndMegabytesOfAMap)
 {
     classTAMap map;
     // 64 x 32 cells: 2 x 1 size units; 1536 tiles of graphics (1.5 mb), 32 x 16 tile numbers

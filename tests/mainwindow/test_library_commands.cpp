@@ -41,9 +41,6 @@ class LibraryCommands : public StartedWindow
 protected:
     void SetUp() override
     {
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetSectionGlobals();
         start();
         if (FrmStartup* splash = FrmStartup::current())
             splash->close();
@@ -56,10 +53,6 @@ protected:
         if (FrmLoadFeatures::instance().isLoaded())
             FrmLoadFeatures::instance().CmdCancel_Click();
         StartedWindow::TearDown();
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetSectionGlobals();
-        StartupFinished = false;
     }
     QTemporaryDir dir;
 };

@@ -165,10 +165,6 @@ protected:
 
     void SetUp() override
     {
-        resetDocumentGlobals();
-        resetIndexGlobals();
-        resetSectionGlobals();
-        resetFeatureGlobals();
         ASSERT_TRUE(game.isValid() && work.isValid());
         stone.tiles = sctfixture::tilePattern(9);
         const std::string sprite = bytes(fixture::writeGaf(
@@ -196,13 +192,6 @@ protected:
     {
         StartedWindow::TearDown();
         gameFolder.reset();
-        InitializeMaps();
-        SelectionRubberband = classRubberband();
-        HideCanvasShapes();
-        resetDocumentGlobals();
-        resetIndexGlobals();
-        resetSectionGlobals();
-        resetFeatureGlobals();
     }
     classTAMap& map() const { return *Maps[size_t(CurrentMap)]; }
 

@@ -4,6 +4,7 @@
 
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/ui/settings.h"
+#include "support/program_test.h"
 #include "view/canvas_state.h"
 #include "view/classMinimap.h"
 #include "view/palette_file.h"
@@ -39,7 +40,9 @@ protected:
 
 } // namespace
 
-TEST(MinimapPlacement, StoredPlacesAndTheScreensEdges)
+using MinimapPlaces = ProgramTest;
+
+TEST_F(MinimapPlaces, StoredPlacesAndTheScreensEdges)
 {
     // Twips; a screen of 1280 x 1024 pixels, a window of 128 x 143.
     struct Case
@@ -66,7 +69,7 @@ TEST(MinimapPlacement, StoredPlacesAndTheScreensEdges)
     }
 }
 
-TEST(MinimapPlacement, TheWindowEndsUpWhollyOnTheScreen)
+TEST_F(MinimapPlaces, TheWindowEndsUpWhollyOnTheScreen)
 {
     const QRect screen(0, 0, 1280, 1000);
     const QSize window(128, 143);

@@ -76,9 +76,6 @@ class Palettes : public StartedWindow
 protected:
     void SetUp() override
     {
-        resetIndexGlobals();
-        resetSectionGlobals();
-        resetFeatureGlobals();
         ASSERT_TRUE(dir.isValid());
         archive = dir.path().toStdString() + "/tiles.hpi";
         sctfixture::SctFile one = sctfixture::distinctTiles(1, 1);
@@ -96,13 +93,6 @@ protected:
                          "\tfilename=trees;\n\tseqname=pine;\n}\n"
                          "[Spruce]\n{\n\tcategory=Trees;\n\tfootprintx=1;\n\tfootprintz=1;\n}"
                          "\n") } }));
-    }
-    void TearDown() override
-    {
-        StartedWindow::TearDown();
-        resetIndexGlobals();
-        resetSectionGlobals();
-        resetFeatureGlobals();
     }
 
     // The started editor with the libraries of the archive in its palettes.

@@ -31,11 +31,6 @@ const QString NotChanged = "The map height will not be changed.";
 class PopupMenus : public WindowWithMaps
 {
 protected:
-    void SetUp() override
-    {
-        WindowWithMaps::SetUp();
-        resetSectionGlobals();
-    }
     void TearDown() override
     {
         for (QMenu* menu : { popup().mnuPopupMinimap, popup().mnuPopupSection,
@@ -43,7 +38,6 @@ protected:
             menu->close();
         SelectionRubberband = classRubberband();
         WindowWithMaps::TearDown();
-        resetSectionGlobals();
     }
     static FrmPopup& popup() { return FrmPopup::instance(); }
     void run(const char* item)

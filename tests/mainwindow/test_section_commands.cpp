@@ -32,18 +32,6 @@ const std::string TreesTdf = "[Pine]\r\n{\r\n\tcategory=Trees;\r\n\tfootprintx=1
 class SectionCommands : public WindowWithMaps
 {
 protected:
-    void SetUp() override
-    {
-        WindowWithMaps::SetUp();
-        resetSectionGlobals();
-        resetFeatureGlobals();
-    }
-    void TearDown() override
-    {
-        WindowWithMaps::TearDown();
-        resetSectionGlobals();
-        resetFeatureGlobals();
-    }
     void run(const char* item)
     {
         window->action(item)->trigger();

@@ -9,6 +9,7 @@
 #include "platform/ui/settings.h"
 #include "support/file_opens.h"
 #include "support/limited_disk.h"
+#include "support/program_test.h"
 #include "widgets/controls.h"
 
 #include <QFile>
@@ -22,14 +23,6 @@ namespace {
 class Settings : public StartedWindow
 {
 protected:
-    void TearDown() override
-    {
-        StartedWindow::TearDown();
-        resetFeatureGlobals();
-        resetIndexGlobals();
-        InitFileOpenDir.clear();
-        InitFileSaveDir.clear();
-    }
     void exit()
     {
         window->action("mnuFileExit")->trigger();
@@ -54,6 +47,8 @@ protected:
 };
 
 } // namespace
+
+using WindowPlace = ProgramTest;
 
 TEST_F(Settings, TheFirstRunOpensMaximisedWithTheDefaults)
 {
@@ -211,7 +206,7 @@ TEST_F(Settings, APlaceOffEveryScreenComesBackOntoOne)
     EXPECT_EQ(window->size(), QSize(500, 400));
 }
 
-TEST(WindowPlace, AStoredPlaceIsKeptWhileItCanBeReached)
+TEST_F(WindowPlace, AStoredPlaceIsKeptWhileItCanBeReached)
 {
     const QRect left(0, 0, 1920, 1080), right(1920, 0, 1280, 1024);
     const struct

@@ -7,6 +7,7 @@
 #include "platform/pixels/game_palette.h"
 #include "sample_game/sample_game.h"
 #include "sections/section_globals.h"
+#include "support/program_test.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
 #include "view/tool_state.h"
@@ -19,6 +20,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+
+using CommandLine = ProgramTest;
 
 TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
 {
@@ -113,7 +116,7 @@ TEST_F(StartedWindow, TheChoiceClosedWithItsCloseBoxKeepsQuickLoad)
     EXPECT_EQ(FrmStartup::current(), nullptr);
 }
 
-TEST(CommandLine, JoinsTheArgumentsAndDropsTheOuterQuotes)
+TEST_F(CommandLine, JoinsTheArgumentsAndDropsTheOuterQuotes)
 {
     using K = FrmQuorvane::CommandKind;
     struct Case
@@ -231,19 +234,8 @@ TEST_F(StartedWindow, WithoutTheGamesFolderSaysOnceHowToPointTheEditorAtIt)
 
 namespace {
 
-// The editor started on the sample game folder, written for the test; the libraries it fills
-// are emptied afterwards.
-class SampleStart : public StartedWindow
-{
-protected:
-    void TearDown() override
-    {
-        StartedWindow::TearDown();
-        resetIndexGlobals();
-        resetSectionGlobals();
-        resetFeatureGlobals();
-    }
-};
+// The editor started on the sample game folder, written for the test.
+using SampleStart = StartedWindow;
 
 QStringList captions(const TabStrip* tabs)
 {

@@ -1,6 +1,7 @@
 // The one way files are written over others: complete or not at all, and two together.
 #include "platform/atomic_file.h"
 #include "support/limited_disk.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,7 @@
 
 namespace {
 
-class AtomicWrite : public ::testing::Test
+class AtomicWrite : public ProgramTest
 {
 protected:
     QTemporaryDir dir;
@@ -32,6 +33,8 @@ protected:
 };
 
 } // namespace
+
+using AtomicWriteOnAFullDisk = ProgramTest;
 
 TEST_F(AtomicWrite, ACommittedFileReplacesTheOldOneWhole)
 {
@@ -112,7 +115,7 @@ QStringList filesIn(const QString& folder)
 
 // What the helper guards against: Qt's own save file keeps a small file's bytes in a buffer,
 // and on a full disk its commit may claim success for an empty file in place of the old one.
-TEST(AtomicWriteOnAFullDisk, QtsOwnCommitDoesNotSayTheBufferWasLost)
+TEST_F(AtomicWriteOnAFullDisk, QtsOwnCommitDoesNotSayTheBufferWasLost)
 {
     LIMITED_DISK_OR_SKIP(disk);
     putFile(disk.path("raw.ota"), "old settings");
@@ -126,7 +129,7 @@ TEST(AtomicWriteOnAFullDisk, QtsOwnCommitDoesNotSayTheBufferWasLost)
     }
 }
 
-TEST(AtomicWriteOnAFullDisk, ASmallFileIsRefusedWithTheSystemsReasonAndTheOldOneKept)
+TEST_F(AtomicWriteOnAFullDisk, ASmallFileIsRefusedWithTheSystemsReasonAndTheOldOneKept)
 {
     LIMITED_DISK_OR_SKIP(disk);
     putFile(disk.path("a.ota"), "old settings");
@@ -143,7 +146,7 @@ TEST(AtomicWriteOnAFullDisk, ASmallFileIsRefusedWithTheSystemsReasonAndTheOldOne
     }
 }
 
-TEST(AtomicWriteOnAFullDisk, ABlockThatFitsOnlyInPartIsRefusedWithTheSystemsReason)
+TEST_F(AtomicWriteOnAFullDisk, ABlockThatFitsOnlyInPartIsRefusedWithTheSystemsReason)
 {
     LIMITED_DISK_OR_SKIP(disk);
     putFile(disk.path("a.tnt"), "old map");
@@ -162,7 +165,7 @@ TEST(AtomicWriteOnAFullDisk, ABlockThatFitsOnlyInPartIsRefusedWithTheSystemsReas
     EXPECT_EQ(filesIn(disk.path(".")), QStringList { "a.tnt" });
 }
 
-TEST(AtomicWriteOnAFullDisk, FilesThatBelongTogetherStayOldWhenOnlyTheFirstHasRoom)
+TEST_F(AtomicWriteOnAFullDisk, FilesThatBelongTogetherStayOldWhenOnlyTheFirstHasRoom)
 {
     LIMITED_DISK_OR_SKIP(disk);
     if (!disk.sharedRoom())
@@ -202,7 +205,7 @@ TEST_F(AtomicWrite, ReadOnlyFilesAreRefusedAndLinksWrittenThrough)
     QFile::setPermissions(path("locked.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-TEST(AtomicWriteOnAFullDisk, AFileThatIsToTakeALinksPlaceSaysWhyAndLeavesTheLink)
+TEST_F(AtomicWriteOnAFullDisk, AFileThatIsToTakeALinksPlaceSaysWhyAndLeavesTheLink)
 {
     LIMITED_DISK_OR_SKIP(disk);
     putFile(disk.path("target.txt"), "old");

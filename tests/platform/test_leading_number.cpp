@@ -1,12 +1,15 @@
 // Reading the number a text begins with.
 #include "platform/text.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-TEST(LeadingNumber, ReadsTheLongestLeadingNumber)
+using LeadingNumber = ProgramTest;
+
+TEST_F(LeadingNumber, ReadsTheLongestLeadingNumber)
 {
     const struct
     {
@@ -19,7 +22,7 @@ TEST(LeadingNumber, ReadsTheLongestLeadingNumber)
         EXPECT_DOUBLE_EQ(text::leadingNumber(c.text), c.value) << c.text;
 }
 
-TEST(LeadingNumber, FootprintsSkipBlanksAnywhereAndHugeExponentsSaturate)
+TEST_F(LeadingNumber, FootprintsSkipBlanksAnywhereAndHugeExponentsSaturate)
 {
     EXPECT_DOUBLE_EQ(text::leadingNumber("1 2", text::Blanks::Anywhere), 12);
     EXPECT_DOUBLE_EQ(text::leadingNumber("\t- 2 .5;", text::Blanks::Anywhere), -2.5);

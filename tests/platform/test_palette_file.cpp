@@ -1,5 +1,6 @@
 // The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched.
 #include "platform/pixels/game_palette.h"
+#include "support/program_test.h"
 #include "view/palette_file.h"
 
 #include <QFile>
@@ -18,7 +19,9 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-TEST(PaletteFile, ReadsPaletteThenMarker)
+using PaletteFile = ProgramTest;
+
+TEST_F(PaletteFile, ReadsPaletteThenMarker)
 {
     QTemporaryDir dir;
     auto bytes = pixels::paletteFileBytes();
@@ -30,7 +33,7 @@ TEST(PaletteFile, ReadsPaletteThenMarker)
     EXPECT_TRUE(std::equal(StartMarker.begin(), StartMarker.end(), bytes.begin() + 1024));
 }
 
-TEST(PaletteFile, MissingOrShortFilesLeaveZerosAndAreNotChanged)
+TEST_F(PaletteFile, MissingOrShortFilesLeaveZerosAndAreNotChanged)
 {
     QTemporaryDir dir;
     QString missing = dir.filePath("quorvane.bin");
@@ -48,7 +51,7 @@ TEST(PaletteFile, MissingOrShortFilesLeaveZerosAndAreNotChanged)
     EXPECT_EQ(QFile(missing).size(), 1500);
 }
 
-TEST(PaletteFile, MarkerHasTransparentCornersAndADrawnCentre)
+TEST_F(PaletteFile, MarkerHasTransparentCornersAndADrawnCentre)
 {
     auto marker = pixels::startMarkerImage();
     EXPECT_EQ(marker[0], 255);

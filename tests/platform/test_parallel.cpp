@@ -1,5 +1,6 @@
 // The shared worker threads: every piece runs once, whoever else asks for them meanwhile.
 #include "platform/parallel.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ std::vector<int> runCounting(size_t count, unsigned threads)
 
 } // namespace
 
-TEST(WorkerPool, EveryPieceRunsOnceForAnyCountOfPiecesAndThreads)
+using WorkerPool = ProgramTest;
+
+TEST_F(WorkerPool, EveryPieceRunsOnceForAnyCountOfPiecesAndThreads)
 {
     for (size_t count : { size_t(0), size_t(1), size_t(3), size_t(1000) })
         for (unsigned threads : { 0u, 1u, 4u, 64u })
@@ -32,7 +35,7 @@ TEST(WorkerPool, EveryPieceRunsOnceForAnyCountOfPiecesAndThreads)
                     << count << " pieces on " << threads << " threads";
 }
 
-TEST(WorkerPool, RunsFromInsideAPieceAndFromOtherThreadsStillFinish)
+TEST_F(WorkerPool, RunsFromInsideAPieceAndFromOtherThreadsStillFinish)
 {
     std::atomic<int> inner { 0 };
     parallel::WorkerPool::shared().run(8, 4, [&](size_t) {

@@ -2,6 +2,7 @@
 #include "platform/byte_reader.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,13 @@
 #include <limits>
 #include <optional>
 
-TEST(Rounding, HalvesGoToTheEvenNeighbour)
+using Rounding = ProgramTest;
+using Cp1252 = ProgramTest;
+using CaseBlind = ProgramTest;
+using ByteReading = ProgramTest;
+using NativePaths = ProgramTest;
+
+TEST_F(Rounding, HalvesGoToTheEvenNeighbour)
 {
     struct Case
     {
@@ -29,7 +36,7 @@ TEST(Rounding, HalvesGoToTheEvenNeighbour)
     }
 }
 
-TEST(Rounding, Int16TakesWhatRoundsIntoItsRange)
+TEST_F(Rounding, Int16TakesWhatRoundsIntoItsRange)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const struct
@@ -45,7 +52,7 @@ TEST(Rounding, Int16TakesWhatRoundsIntoItsRange)
         EXPECT_EQ(text::toInt16(c.in), c.out) << c.in;
 }
 
-TEST(Cp1252, EveryByteSurvivesARoundTrip)
+TEST_F(Cp1252, EveryByteSurvivesARoundTrip)
 {
     std::string all;
     for (int b = 0; b < 256; ++b)
@@ -57,12 +64,12 @@ TEST(Cp1252, EveryByteSurvivesARoundTrip)
     EXPECT_EQ(text::toCp1252(decoded), all);
 }
 
-TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
+TEST_F(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
     EXPECT_EQ(text::toCp1252(QString::fromUtf8("a\xe2\x98\x83" "b")), "a?b");
 }
 
-TEST(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
+TEST_F(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
 {
     const struct
     {
@@ -81,7 +88,7 @@ TEST(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
             << c.utf8;
 }
 
-TEST(CaseBlind, ComparesAsciiOnly)
+TEST_F(CaseBlind, ComparesAsciiOnly)
 {
     EXPECT_TRUE(text::equalsIgnoreCase("Features\\Trees", "FEATURES\\trees"));
     EXPECT_FALSE(text::equalsIgnoreCase("abc", "abcd"));
@@ -95,7 +102,7 @@ TEST(CaseBlind, ComparesAsciiOnly)
 // Out of line, so that the optimiser does not warn of the read the overrun check refuses.
 [[gnu::noinline]] uint32_t readWord(ByteReader& reader) { return reader.u32(); }
 
-TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
+TEST_F(ByteReading, ReadsLittleEndianAndRefusesOverruns)
 {
     const uint8_t bytes[] = { 0x01, 0x02, 0x03, 0x04, 0xFF, 'a', 'b', 0 };
     ByteReader r(bytes, sizeof bytes);
@@ -113,7 +120,7 @@ TEST(ByteReader, ReadsLittleEndianAndRefusesOverruns)
     EXPECT_TRUE(r.fits(8, 0));
 }
 
-TEST(ByteReader, TextWithoutItsNulIsRefused)
+TEST_F(ByteReading, TextWithoutItsNulIsRefused)
 {
     const uint8_t bytes[] = { 'a', 'b' };
     ByteReader r(bytes, sizeof bytes);
@@ -122,7 +129,7 @@ TEST(ByteReader, TextWithoutItsNulIsRefused)
     EXPECT_EQ(f.fixedString(2), "ab");
 }
 
-TEST(NativePaths, SplitsOnSlashOnly)
+TEST_F(NativePaths, SplitsOnSlashOnly)
 {
     EXPECT_EQ(paths::nativeFilePath("/maps/island.tnt"), "/maps");
     EXPECT_EQ(paths::nativeFileName("/maps/island.tnt"), "island.tnt");
@@ -134,7 +141,7 @@ TEST(NativePaths, SplitsOnSlashOnly)
     EXPECT_EQ(paths::withTrailingSlash(""), "");
 }
 
-TEST(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
+TEST_F(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
 {
     EXPECT_EQ(paths::withDefaultExtension("/a.b/coast", "tnt"), "/a.b/coast.tnt");
     EXPECT_EQ(paths::withDefaultExtension("/maps/coast.TNT", "tnt"), "/maps/coast.TNT");
@@ -149,7 +156,7 @@ TEST(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
     EXPECT_EQ(paths::folderOf("/maps/coast.tnt"), "/maps/");
 }
 
-TEST(NativePaths, FindsFilesFromWindowsIgnoringCase)
+TEST_F(NativePaths, FindsFilesFromWindowsIgnoringCase)
 {
     QTemporaryDir dir;
     QFile f(dir.filePath("ISLAND.OTA"));

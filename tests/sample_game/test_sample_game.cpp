@@ -16,6 +16,7 @@
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
 #include "support/game_archive_fixture.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "view/view_globals.h"
 
@@ -45,7 +46,7 @@ double share(const std::vector<uint8_t>& pixels, bool (*of)(uint8_t))
 std::string nameOf(const std::shared_ptr<classSection>& s) { return s->Name; }
 
 // The sample is written once for every test of the program: it is what the editor opens.
-class SampleGame : public ::testing::Test
+class SampleGame : public ProgramTest
 {
 protected:
     static void SetUpTestSuite()
@@ -65,20 +66,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(failure.empty()) << failure;
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetSectionGlobals();
-        resetViewGlobals();
         TADirectories = { path() + "/", "" };
         IndexGameArchives();
-    }
-    void TearDown() override
-    {
-        hpi::closeCachedArchives();
-        resetIndexGlobals();
-        resetFeatureGlobals();
-        resetSectionGlobals();
-        resetViewGlobals();
     }
     static std::string path() { return folder->path().toStdString(); }
 
@@ -116,6 +105,8 @@ QTemporaryDir* SampleGame::folder = nullptr;
 std::string SampleGame::failure;
 
 } // namespace
+
+using SampleGameWriting = ProgramTest;
 
 TEST_F(SampleGame, IsMarkedAsTheSampleAndHoldsItsArchivesAndMaps)
 {
@@ -299,7 +290,7 @@ TEST_F(SampleGame, BothMapsOpenWithTheirFeaturesAndSettings)
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("\n").toStdString();
 }
 
-TEST(SampleGameWriting, AFolderThatCannotBeWrittenIsToldAndLeftUnmarked)
+TEST_F(SampleGameWriting, AFolderThatCannotBeWrittenIsToldAndLeftUnmarked)
 {
     QTemporaryDir dir;
     const std::string blocked = dir.filePath("blocked").toStdString();

@@ -6,6 +6,7 @@
 #include "platform/pixels/pixels.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/sct_fixture.h"
 #include "view/palette_file.h"
@@ -65,32 +66,11 @@ struct MapArrays
     const uint8_t* tile(int32_t n) const { return tiles.data() + size_t(n) * 1024; }
 };
 
-// Resets the section globals around each test.
-class SectionTest : public ::testing::Test
+// Section tests with files: the game's palette current, a temporary folder and a scripted user.
+class SectionFilesTest : public ProgramTest
 {
 protected:
-    void SetUp() override { resetSectionGlobals(); }
-    void TearDown() override { resetSectionGlobals(); }
-};
-
-// Section tests with files: the view and document globals reset around each test, the game's
-// palette current, a temporary folder and a scripted user.
-class SectionFilesTest : public SectionTest
-{
-protected:
-    void SetUp() override
-    {
-        SectionTest::SetUp();
-        resetViewGlobals();
-        resetDocumentGlobals();
-        Palette = pixels::gamePaletteBgr0();
-    }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetDocumentGlobals();
-        SectionTest::TearDown();
-    }
+    void SetUp() override { Palette = pixels::gamePaletteBgr0(); }
     QString path(const QString& name) const { return dir.path() + "/" + name; }
 
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // The SCT file layout: exact bytes written, both height-entry strides read, damaged files refused.
 #include "platform/format_error.h"
 #include "sections/sct_format.h"
+#include "support/program_test.h"
 #include "support/sct_fixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,10 @@ OwnedImage fromFixture(const sctfixture::SctFile& f)
 
 } // namespace
 
-TEST(SctWriter, OneTileSectionIsSeventeenThousandFourHundredFiftyFourBytes)
+using SctWriter = ProgramTest;
+using SctReader = ProgramTest;
+
+TEST_F(SctWriter, OneTileSectionIsSeventeenThousandFourHundredFiftyFourBytes)
 {
     OwnedImage s = fromFixture(sctfixture::distinctTiles(1, 1));
     s.heights = { 7, 8, 9, 250 };
@@ -52,7 +56,7 @@ TEST(SctWriter, OneTileSectionIsSeventeenThousandFourHundredFiftyFourBytes)
     EXPECT_TRUE(std::equal(s.thumbnail.begin(), s.thumbnail.end(), bytes.begin() + 1070));
 }
 
-TEST(SctWriter, ArchiveImageDiffersOnlyInTheFillerOfEachHeightEntry)
+TEST_F(SctWriter, ArchiveImageDiffersOnlyInTheFillerOfEachHeightEntry)
 {
     OwnedImage s = fromFixture(sctfixture::distinctTiles(3, 2));
     std::vector<uint8_t> loose = sct::writeImage(s.image(), sct::LooseFileFiller);
@@ -71,7 +75,7 @@ TEST(SctWriter, ArchiveImageDiffersOnlyInTheFillerOfEachHeightEntry)
     }
 }
 
-TEST(SctWriter, ShortThumbnailIsPaddedAndMismatchedArraysAreRefused)
+TEST_F(SctWriter, ShortThumbnailIsPaddedAndMismatchedArraysAreRefused)
 {
     OwnedImage s = fromFixture(sctfixture::distinctTiles(1, 1));
     s.thumbnail.clear();
@@ -86,7 +90,7 @@ TEST(SctWriter, ShortThumbnailIsPaddedAndMismatchedArraysAreRefused)
     EXPECT_THROW(sct::writeImage(s.image(), sct::LooseFileFiller), FormatError);
 }
 
-TEST(SctReader, ReadsBackWhatWasWritten)
+TEST_F(SctReader, ReadsBackWhatWasWritten)
 {
     OwnedImage s = fromFixture(sctfixture::distinctTiles(3, 2));
     std::vector<uint8_t> bytes = sct::writeImage(s.image(), sct::ArchiveFiller);
@@ -99,7 +103,7 @@ TEST(SctReader, ReadsBackWhatWasWritten)
     EXPECT_EQ(sct::readThumbnail(c.header, bytes), s.thumbnail);
 }
 
-TEST(SctReader, HeightEntryStrideFollowsTheVersion)
+TEST_F(SctReader, HeightEntryStrideFollowsTheVersion)
 {
     struct Case
     {
@@ -122,7 +126,7 @@ TEST(SctReader, HeightEntryStrideFollowsTheVersion)
     }
 }
 
-TEST(SctReader, ThumbnailPointerZeroOrNegativeGivesZeros)
+TEST_F(SctReader, ThumbnailPointerZeroOrNegativeGivesZeros)
 {
     for (int32_t ptr : { 0, -5 }) {
         sctfixture::SctFile f = sctfixture::distinctTiles(1, 1);
@@ -137,7 +141,7 @@ TEST(SctReader, ThumbnailPointerZeroOrNegativeGivesZeros)
     EXPECT_THROW(sct::readThumbnail(sct::readHeader(bytes), bytes), FormatError);
 }
 
-TEST(SctReader, DamagedFilesAreRefused)
+TEST_F(SctReader, DamagedFilesAreRefused)
 {
     using Damage = std::function<void(sctfixture::SctFile&, std::vector<uint8_t>&)>;
     struct Case
@@ -185,7 +189,7 @@ TEST(SctReader, DamagedFilesAreRefused)
     }
 }
 
-TEST(SctReader, EveryCutBeforeTheLastHeightFailsAndEveryLaterCutReads)
+TEST_F(SctReader, EveryCutBeforeTheLastHeightFailsAndEveryLaterCutReads)
 {
     sctfixture::SctFile f = sctfixture::distinctTiles(2, 1);
     const std::vector<uint8_t> whole = sctfixture::sctBytes(f);

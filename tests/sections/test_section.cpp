@@ -4,7 +4,7 @@
 
 #include <memory>
 
-using SectionObject = SectionTest;
+using SectionObject = ProgramTest;
 
 TEST_F(SectionObject, CopyIsMemoryOnlyWithItsOwnThumbnailAndNeverReleased)
 {

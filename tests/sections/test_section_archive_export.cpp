@@ -23,26 +23,11 @@
 
 namespace {
 
-// A progress window that can act like a click arriving while the bar moves.
-class ClickingProgress : public ScriptedProgress
-{
-public:
-    std::function<void()> onUpdate;
-    void Update(int32_t value, int32_t max) override
-    {
-        ScriptedProgress::Update(value, max);
-        if (onUpdate)
-            onUpdate();
-    }
-};
-
-class SectionExportTest : public SectionTest
+class SectionExportTest : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        SectionTest::SetUp();
-        resetIndexGlobals();
         StartupFinished = true;
         source = dir.path().toStdString() + "/source.hpi";
         target = dir.path().toStdString() + "/out.hpi";
@@ -57,12 +42,6 @@ protected:
         // A blank category slot in the middle of the world.
         SectionLibrary.RemoveCategory(0, 1);
         view.world = 0;
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        StartupFinished = false;
-        SectionTest::TearDown();
     }
     static std::vector<uint8_t> bytes(const sctfixture::SctFile& f)
     {
@@ -316,9 +295,9 @@ TEST_F(SectionExportTest, AWorldOfBlankCategoriesWritesAnEmptyArchive)
 
 TEST_F(SectionExportTest, ClicksWhileTheBarMovesCannotChangeTheLibrary)
 {
-    ClickingProgress clicking;
+    ScriptedProgress clicking;
     int clicks = 0;
-    clicking.onUpdate = [&] {
+    clicking.onUpdate = [&](int32_t, int32_t) {
         ++clicks;
         SectionLibrary.RemoveCategory(0, 2);
         SectionLibrary.RenameSection(0, 0, 0, "z.sct");

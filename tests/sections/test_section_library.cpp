@@ -46,7 +46,7 @@ struct WalkCase
     const char* expected;
 };
 
-class SectionLibraryTest : public SectionTest
+class SectionLibraryTest : public ProgramTest
 {
 protected:
     classSections library;
@@ -308,18 +308,6 @@ namespace {
 class LoadSectionLibraryTest : public SectionLibraryTest
 {
 protected:
-    void SetUp() override
-    {
-        SectionLibraryTest::SetUp();
-        resetIndexGlobals();
-        StartupFinished = false;
-    }
-    void TearDown() override
-    {
-        resetIndexGlobals();
-        StartupFinished = false;
-        SectionLibraryTest::TearDown();
-    }
     std::string archive(const std::string& name, const std::vector<std::string>& members)
     {
         const std::string path = dir.path().toStdString() + "/" + name;

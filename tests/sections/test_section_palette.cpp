@@ -33,21 +33,14 @@ std::shared_ptr<classSection> plainSection(const std::string& name, uint8_t colo
 
 } // namespace
 
-class SectionPalette : public SectionTest
+class SectionPalette : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        SectionTest::SetUp();
-        resetViewGlobals();
         Palette = pixels::gamePaletteBgr0();
         FastWins.resize(FastWinSizes.size());
         ASSERT_TRUE(FastWins[2].Initialize(320, 320, &owner));
-    }
-    void TearDown() override
-    {
-        resetViewGlobals();
-        SectionTest::TearDown();
     }
 
     // World "Greenworld", category "Rocks", with sections named s1.. in their own colours; a

@@ -33,13 +33,9 @@ bool sameTile(const uint8_t* a, const std::vector<uint8_t>& b)
 
 } // namespace
 
-class Placement : public SectionTest
+class Placement : public ProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        SectionTest::SetUp();
-    }
     ScriptedWindow window;
     const int& statusRefreshes = window.statusBarUpdates;
     ScriptedUi user;

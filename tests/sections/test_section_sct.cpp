@@ -24,7 +24,7 @@ std::vector<uint8_t> readDiskFile(const std::string& path)
 
 } // namespace
 
-class SectionFiles : public SectionTest
+class SectionFiles : public ProgramTest
 {
 protected:
     std::string path(const std::string& name) const

@@ -22,17 +22,11 @@ protected:
     void SetUp() override
     {
         MapViewTest::SetUp();
-        resetSectionGlobals();
         makeMap(TilesWide, TilesHigh);
         for (size_t i = 0; i < map.Heights.size(); ++i)
             map.Heights[i] = uint8_t(i + 1);
         rebuildChecksums(map);
         original = snapshot();
-    }
-    void TearDown() override
-    {
-        resetSectionGlobals();
-        MapViewTest::TearDown();
     }
 
     static void rebuildChecksums(classTAMap& m)

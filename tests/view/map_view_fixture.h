@@ -4,6 +4,7 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/canvas_state.h"
@@ -18,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-class MapViewTest : public ::testing::Test
+class MapViewTest : public ProgramTest
 {
 protected:
     // The canvas surface is larger than the canvas, as on screen.
@@ -32,8 +33,6 @@ protected:
 
     void SetUp() override
     {
-        resetViewGlobals();
-        resetToolGlobals();
         // A grey palette: index n shows as (n, n, n).
         for (size_t n = 0; n < 256; ++n)
             for (size_t k = 0; k < 3; ++k)
@@ -46,12 +45,6 @@ protected:
         ToolType = Tool::Sections;
         MapCanvas.ScaleWidth = 100;
         MapCanvas.ScaleHeight = 70;
-    }
-
-    void TearDown() override
-    {
-        resetViewGlobals();
-        resetToolGlobals();
     }
 
     void makeMap(int32_t tilesWide, int32_t tilesHigh)

@@ -1,4 +1,5 @@
 // The outlines over the canvas: XOR drawing, the pixels a change repaints, the composed picture.
+#include "support/program_test.h"
 #include "support/scripted_window.h"
 #include "view/canvas_shapes.h"
 #include "view/canvas_state.h"
@@ -34,12 +35,10 @@ QRegion marked(const QImage& image)
 // Two regions that cover the same pixels, however they are cut into rectangles.
 bool samePixels(const QRegion& a, const QRegion& b) { return a.xored(b).isEmpty(); }
 
-class CanvasShapes : public ::testing::Test
+class CanvasShapes : public ProgramTest
 {
 protected:
     ScriptedWindow seam;
-    void SetUp() override { resetViewGlobals(); }
-    void TearDown() override { resetViewGlobals(); }
 };
 
 } // namespace

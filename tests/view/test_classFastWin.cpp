@@ -1,6 +1,7 @@
 // Drawing surfaces: their memory, the drawing operations through them, painting onto a screen
 // and their release at shut-down.
 #include "platform/pixels/game_palette.h"
+#include "support/program_test.h"
 #include "view/classFastWin.h"
 #include "view/fast_wins.h"
 #include "view/palette_file.h"
@@ -18,16 +19,14 @@
 
 namespace {
 
-class FastWin : public testing::Test
+class FastWin : public ProgramTest
 {
 protected:
     void SetUp() override
     {
-        resetViewGlobals();
         auto game = pixels::gamePaletteBgr0();
         std::copy(game.begin(), game.end(), Palette.begin());
     }
-    void TearDown() override { resetViewGlobals(); }
 
     QObject mWindow;
 };

@@ -1,10 +1,13 @@
 // The minimap's picture size and its block of the map file.
 #include "platform/format_error.h"
+#include "support/program_test.h"
 #include "view/classMinimap.h"
 
 #include <gtest/gtest.h>
 
-TEST(Minimap, PictureSizeFollowsThePlayableArea)
+using Minimap = ProgramTest;
+
+TEST_F(Minimap, PictureSizeFollowsThePlayableArea)
 {
     struct Case
     {
@@ -27,7 +30,7 @@ TEST(Minimap, PictureSizeFollowsThePlayableArea)
     }
 }
 
-TEST(Minimap, BlockIsTheTwoSizesThenThePicture)
+TEST_F(Minimap, BlockIsTheTwoSizesThenThePicture)
 {
     classMinimap m;
     EXPECT_EQ(m.data(), std::vector<uint8_t>(classMinimap::DataSize, 0));
@@ -44,7 +47,7 @@ TEST(Minimap, BlockIsTheTwoSizesThenThePicture)
     EXPECT_TRUE(std::equal(block.begin() + 10, block.end(), pixels.begin()));
 }
 
-TEST(Minimap, ShortInputLeavesNothingOfTheOldPictureAndShortBuffersAreRefused)
+TEST_F(Minimap, ShortInputLeavesNothingOfTheOldPictureAndShortBuffersAreRefused)
 {
     classMinimap m;
     std::fill(m.data().begin(), m.data().end(), 9);

@@ -1,4 +1,5 @@
 // The contour lines of single squares of cell corners: crossings, joins, lift and colour.
+#include "support/program_test.h"
 #include "view/contour_square.h"
 #include "view/height_colors.h"
 
@@ -14,7 +15,7 @@ void PrintTo(const ContourSegment& s, std::ostream* out)
 
 namespace {
 
-class ContourSquare : public ::testing::Test
+class ContourSquare : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -22,7 +23,6 @@ protected:
         WaterColors = DefaultWaterColors;
         LandColors = DefaultLandColors;
     }
-    void TearDown() override { resetHeightColors(); }
 };
 
 using Lines = std::vector<ContourSegment>;
@@ -95,7 +95,9 @@ TEST_F(ContourSquare, CrossingsRecordLevelDirectionAndStopAt255)
     EXPECT_EQ(crossings.Points[4].Level, 18);
 }
 
-TEST(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
+using ContourCrossingOffset = ProgramTest;
+
+TEST_F(ContourCrossingOffset, IsTheSinglePrecisionStepTimesTheDistanceRoundedDown)
 {
     int wrong = 0;
     for (int32_t d = 1; d < 256; ++d) {

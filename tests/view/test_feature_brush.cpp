@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         MapViewTest::SetUp();
-        resetFeatureGlobals();
         makeMap(4, 3);
         map.MapFeatures.assign(1, nullptr);
         std::fill(map.Heights.begin(), map.Heights.end(), uint8_t(100));
@@ -31,11 +30,6 @@ protected:
         FeatureDensity = 10;
         FeatureRadius = 0;
         FeatureFill = { 0, 255, 0 };
-    }
-    void TearDown() override
-    {
-        resetFeatureGlobals();
-        MapViewTest::TearDown();
     }
 
     std::string nameAt(int32_t col, int32_t row) const

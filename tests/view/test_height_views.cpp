@@ -4,6 +4,7 @@
 
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "support/program_test.h"
 #include "view/height_colors.h"
 
 #include <algorithm>
@@ -65,7 +66,9 @@ protected:
 
 } // namespace
 
-TEST(HeightColors, BandsOfWaterAndLand)
+using HeightColors = ProgramTest;
+
+TEST_F(HeightColors, BandsOfWaterAndLand)
 {
     WaterColors = DefaultWaterColors;
     LandColors = DefaultLandColors;
@@ -97,7 +100,6 @@ TEST(HeightColors, BandsOfWaterAndLand)
     for (const Case& c : cases)
         EXPECT_EQ(heightBandColor(c.h, c.sea, c.switched), c.color)
             << "height " << c.h << " sea " << c.sea << (c.switched ? " switched" : "");
-    resetHeightColors();
 }
 
 TEST_F(HeightViews, HeightfieldLiftsEachCornerByHalfItsHeight)

@@ -35,17 +35,11 @@ protected:
     void SetUp() override
     {
         MapViewTest::SetUp();
-        resetFeatureGlobals();
         makeMap(4, 7);
         map.MapFeatures = { nullptr, tree };
         tree->Holds = 1;
         FeatureDensity = 10;
         FeatureFill = { 0, 255, 0 };
-    }
-    void TearDown() override
-    {
-        resetFeatureGlobals();
-        MapViewTest::TearDown();
     }
 
     std::set<int32_t> selected() const

@@ -5,6 +5,7 @@
 #include "document/modBmp.h"
 #include "support/bmp_fixture.h"
 #include "support/limited_disk.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
 #include "view/canvas_state.h"
@@ -27,7 +28,7 @@ namespace {
 
 // A 128 x 128-cell map (playable 2016 x 1920) open as the current map, seen through a 640 x 480
 // canvas, with a 128-pixel minimap picture.
-class MinimapDisplay : public ::testing::Test
+class MinimapDisplay : public ProgramTest
 {
 protected:
     ScriptedUi user;
@@ -38,8 +39,6 @@ protected:
 
     void SetUp() override
     {
-        resetViewGlobals();
-        resetToolGlobals();
         for (size_t n = 0; n < 256; ++n) {
             Palette[n * 4] = uint8_t(n); // blue
             Palette[n * 4 + 1] = uint8_t(255 - n); // green
@@ -53,7 +52,6 @@ protected:
         MapCanvas.ScaleHeight = 480;
         windows.pictures[size_t(ui::Surface::Minimap)] = &picture;
 
-        Maps.clear();
         Maps.push_back(std::make_unique<classTAMap>());
         CurrentMap = 0;
         map = Maps[0].get();
@@ -65,13 +63,6 @@ protected:
         map->MapLoaded = true;
         map->Minimap.HeaderWidth = map->Minimap.HeaderHeight = 128;
         map->ResizeMapScrollBars();
-    }
-    void TearDown() override
-    {
-        Maps.clear();
-        CurrentMap = -1;
-        resetViewGlobals();
-        resetToolGlobals();
     }
 
     QRgb shown(int x, int y) const { return picture.pixel(x, y); }

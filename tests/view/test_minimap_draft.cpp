@@ -1,4 +1,5 @@
 // The draft minimap: point samples of the playable area over a background of index 100.
+#include "support/program_test.h"
 #include "view/classMinimap.h"
 
 #include "tile_grid_fixture.h"
@@ -23,7 +24,9 @@ bool allBackground(const classMinimap& m)
 
 } // namespace
 
-TEST(MinimapDraft, SamplesThePlayableAreaAndLeavesTheRestBackground)
+using MinimapDraft = ProgramTest;
+
+TEST_F(MinimapDraft, SamplesThePlayableAreaAndLeavesTheRestBackground)
 {
     GridMap map(64, 64);
     classMinimap m;
@@ -41,7 +44,7 @@ TEST(MinimapDraft, SamplesThePlayableAreaAndLeavesTheRestBackground)
     EXPECT_EQ(px(251, 0), 100);
 }
 
-TEST(MinimapDraft, BadInputAndMapsWithoutPlayableAreaStopSafely)
+TEST_F(MinimapDraft, BadInputAndMapsWithoutPlayableAreaStopSafely)
 {
     GridMap map(16, 16);
     map.tiles.resize(1024); // the tile map names tiles that are not there

@@ -1,5 +1,6 @@
 // The final minimap: average tile colours matched to the palette, sampled over the whole
 // playable area, under the progress window and from the map's own tiles.
+#include "support/program_test.h"
 #include "view/classMinimap.h"
 
 #include "tile_grid_fixture.h"
@@ -27,7 +28,7 @@ struct UniformTiles : TileGrid
     { }
 };
 
-class MinimapFinal : public ::testing::Test
+class MinimapFinal : public ProgramTest
 {
 protected:
     ScriptedUi user;
@@ -35,13 +36,11 @@ protected:
 
     void SetUp() override
     {
-        resetViewGlobals();
         // A grey palette: every entry a colour of its own, index n as (n, n, n).
         for (size_t n = 0; n < 256; ++n)
             for (size_t k = 0; k < 3; ++k)
                 Palette[n * 4 + k] = uint8_t(n);
     }
-    void TearDown() override { resetViewGlobals(); }
 
     static void setColor(size_t entry, uint8_t red, uint8_t green, uint8_t blue)
     {

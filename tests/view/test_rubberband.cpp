@@ -1,4 +1,5 @@
 // The rubber band: snapping, dragging in both directions, usable sizes, moving an outline.
+#include "support/program_test.h"
 #include "support/scripted_window.h"
 #include "view/canvas_shapes.h"
 #include "view/classRubberband.h"
@@ -27,7 +28,7 @@ void PrintTo(const Rect& r, std::ostream* out)
     *out << "(" << r.left << ", " << r.top << ", " << r.width << " x " << r.height << ")";
 }
 
-class Rubberband : public ::testing::Test
+class Rubberband : public ProgramTest
 {
 protected:
     ScriptedWindow seam;

@@ -45,8 +45,6 @@ protected:
     void SetUp() override
     {
         MapViewTest::SetUp();
-        resetSectionGlobals();
-        resetFeatureGlobals();
         makeMap(4, 3);
         for (int32_t r = 0; r < 6; ++r)
             for (int32_t c = 0; c < 8; ++c)
@@ -55,12 +53,6 @@ protected:
         map.FeatureMap[2] = 0;
         map.FeatureMap[4] = 5;
         map.FeatureMap[5] = classTAMap::VoidCell;
-    }
-    void TearDown() override
-    {
-        resetSectionGlobals();
-        resetFeatureGlobals();
-        MapViewTest::TearDown();
     }
     const ScriptedWindow::StatusUpdate& lastStatus() const { return seam.statusUpdates.back(); }
 };

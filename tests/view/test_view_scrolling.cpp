@@ -1,5 +1,6 @@
 // The canvas scroll bars' ranges, moving the view with ScrollMap and the full refresh.
 #include "map_view_fixture.h"
+#include "support/program_test.h"
 #include "view/canvas_state.h"
 #include "view/fast_wins.h"
 #include "view/view_globals.h"
@@ -22,6 +23,8 @@ public:
 };
 
 } // namespace
+
+using MapViewScrolling = ProgramTest;
 
 TEST_F(MapViewTest, ScrollRangesFollowTheCanvasAndMapSizes)
 {
@@ -127,10 +130,9 @@ TEST_F(MapViewTest, ScrollingWithoutEventsDrawsAtOnce)
     EXPECT_EQ(pixel(0, 0), 10 + 2 + 1 * 8);
 }
 
-TEST(MapViewScrolling, AMapClosedWhileEventsRunIsNotDrawn)
+TEST_F(MapViewScrolling, AMapClosedWhileEventsRunIsNotDrawn)
 {
     BusyUser user;
-    resetViewGlobals();
     QObject window;
     ASSERT_TRUE(FastWins[0].Initialize(64, 64, &window));
     MapCanvas.ScaleWidth = MapCanvas.ScaleHeight = 64;
@@ -145,7 +147,6 @@ TEST(MapViewScrolling, AMapClosedWhileEventsRunIsNotDrawn)
     map.ScrollMap(x, y);
     EXPECT_EQ(user.eventPumps(), 1);
     EXPECT_EQ(FastWins[0].bits()[0], 0);
-    resetViewGlobals();
 }
 
 TEST_F(MapViewTest, RefreshPutsTheBarsAtTheViewUnderTheGuardAndRedraws)

@@ -1,5 +1,7 @@
 // Damaged archives, one fault at a time: the call that meets the fault fails, nothing crashes,
 // nothing is read past a buffer (run under the sanitizers), and undamaged members still read.
+#include "support/program_test.h"
+
 #include "game_archive_builder.h"
 #include "hpi_test_support.h"
 
@@ -118,7 +120,7 @@ const std::vector<Fault>& faults()
 
 void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
-class CorruptArchive : public ::testing::TestWithParam<Fault>
+class CorruptArchive : public ProgramTestWithParam<Fault>
 {
 };
 
@@ -159,7 +161,9 @@ TEST_P(CorruptArchive, failsCleanly)
 INSTANTIATE_TEST_SUITE_P(EachFault, CorruptArchive, ::testing::ValuesIn(faults()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(CorruptArchive, soundFixtureReadsAndNestingWithinTheCapIsFine)
+using SoundArchive = ProgramTest;
+
+TEST_F(SoundArchive, soundFixtureReadsAndNestingWithinTheCapIsFine)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "good.hpi");

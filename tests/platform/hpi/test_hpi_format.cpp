@@ -5,6 +5,7 @@
 
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
+#include "support/program_test.h"
 #include "support/zlib_archive_reader.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,9 @@ std::vector<uint8_t> deciphered(std::vector<uint8_t> bytes, size_t end)
     return bytes;
 }
 
-TEST(HpiFormat, workingKeyFromHeaderKey)
+using HpiFormat = ProgramTest;
+
+TEST_F(HpiFormat, workingKeyFromHeaderKey)
 {
     EXPECT_EQ(hpi::cipherKey(0x7D), 0x0A);
     EXPECT_EQ(hpi::cipherKey(0xBF), 0x01);
@@ -34,7 +37,7 @@ TEST(HpiFormat, workingKeyFromHeaderKey)
 }
 
 // Six members of 15-character names under "objects3d": the layout of a real zlib archive.
-TEST(HpiFormat, zlibArchiveHasTheReferenceLayout)
+TEST_F(HpiFormat, zlibArchiveHasTheReferenceLayout)
 {
     QTemporaryDir dir;
     Members members;
@@ -86,7 +89,7 @@ TEST(HpiFormat, zlibArchiveHasTheReferenceLayout)
     EXPECT_EQ(std::string(b.end() - 36, b.end()), "Copyright 2026 Cavedog Entertainment");
 }
 
-TEST(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
+TEST_F(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "map.ufo");
@@ -114,7 +117,7 @@ TEST(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
     EXPECT_EQ(u32At(b, chunk + 11), 2100u);
 }
 
-TEST(HpiFormat, handBuiltGameArchiveReadsBack)
+TEST_F(HpiFormat, handBuiltGameArchiveReadsBack)
 {
     const std::vector<uint8_t> tnt = tileLikeBytes(150000, 9);
     const std::vector<uint8_t> ota = {'[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\r', '\n'};
@@ -136,7 +139,7 @@ TEST(HpiFormat, handBuiltGameArchiveReadsBack)
 
 // What the game reads: every chunk of every member inflated by zlib itself gives the member back,
 // whatever it holds, on any number of packing threads.
-TEST(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
+TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
 {
     QTemporaryDir dir;
     const Members members = {

@@ -2,6 +2,7 @@
 // midway, leftovers of killed saves swept by the next, read-only archives kept, links followed.
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_test_support.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +33,7 @@ QStringList entries(const QTemporaryDir& dir)
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
 }
 
-class PackOutput : public ::testing::Test
+class PackOutput : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -51,6 +52,8 @@ protected:
 };
 
 } // namespace
+
+using PackTarget = ProgramTest;
 
 TEST_F(PackOutput, ASaveKilledMidwayLeavesNothingBesideTheArchive)
 {
@@ -98,7 +101,7 @@ TEST_F(PackOutput, WhatAKilledSaveLeftIsSweptByTheNextSaveOfThatArchiveAlone)
     EXPECT_NE(hpitest::readBytes(target), old);
 }
 
-TEST(PackTarget, ReadOnlyArchivesAreRefusedAndLinksWrittenThrough)
+TEST_F(PackTarget, ReadOnlyArchivesAreRefusedAndLinksWrittenThrough)
 {
     QTemporaryDir dir;
     const std::string locked = hpitest::pathIn(dir, "Locked.ufo");
@@ -125,7 +128,7 @@ TEST(PackTarget, ReadOnlyArchivesAreRefusedAndLinksWrittenThrough)
     hpi::HPIClose(archive);
 }
 
-TEST(PackTarget, TemporaryNamesOfAnArchive)
+TEST_F(PackTarget, TemporaryNamesOfAnArchive)
 {
     EXPECT_TRUE(hpi::isTemporaryNameOf(".Coast.ufo.aB3xY9", "Coast.ufo"));
     EXPECT_FALSE(hpi::isTemporaryNameOf(".Coast.ufo.aB3xY", "Coast.ufo"));

@@ -7,6 +7,7 @@
 #include "platform/hpi/hpi_source.h"
 #include "platform/hpi/hpi_writer.h"
 #include "platform/parallel.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ constexpr size_t Chunk = 65536;
 const std::string Member = "maps\\big.tnt";
 
 // Restores the read threads to one per processor whatever a test set.
-class ParallelReads : public ::testing::Test
+class ParallelReads : public ProgramTest
 {
 protected:
     void TearDown() override { hpi::setReadThreadCount(0); }
@@ -65,6 +66,8 @@ protected:
 };
 
 } // namespace
+
+using ThreadCounts = ProgramTest;
 
 TEST_F(ParallelReads, EveryThreadCountReadsTheSameBytesForWholeAndPartReads)
 {
@@ -229,7 +232,7 @@ TEST_F(ParallelReads, TheArchiveCacheNeverReadsAFileThatChangedOrWent)
     EXPECT_EQ(hpi::readArchiveMember(many[0], "x"), (std::vector<uint8_t> { 0 }));
 }
 
-TEST(ThreadCounts, FollowTheCpuMaskOfTheThreadThatAsks)
+TEST_F(ThreadCounts, FollowTheCpuMaskOfTheThreadThatAsks)
 {
     hpi::setReadThreadCount(0);
     hpi::setPackThreadCount(0);

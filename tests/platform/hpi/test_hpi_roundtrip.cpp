@@ -3,6 +3,7 @@
 
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_writer.h"
+#include "support/program_test.h"
 
 #include <QDir>
 
@@ -12,11 +13,13 @@ using namespace hpitest;
 
 namespace {
 
-class RoundTrip : public ::testing::TestWithParam<int32_t>
+class RoundTrip : public ProgramTestWithParam<int32_t>
 {
 protected:
     QTemporaryDir dir;
 };
+
+using ArchivePacking = ProgramTest;
 
 TEST_P(RoundTrip, membersReadBackByteForByte)
 {
@@ -65,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(BothMethods, RoundTrip, ::testing::Values(1, 2),
 
 namespace {
 
-class ArchiveCalls : public ::testing::Test
+class ArchiveCalls : public ProgramTest
 {
 protected:
     void SetUp() override
@@ -181,7 +184,7 @@ TEST_F(ArchiveCalls, unknownAndClosedHandlesFail)
     archive = 0;
 }
 
-TEST(ArchivePacking, listingFollowsTheFolderTreeInInsertionOrder)
+TEST_F(ArchivePacking, listingFollowsTheFolderTreeInInsertionOrder)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "order.hpi");
@@ -191,7 +194,7 @@ TEST(ArchivePacking, listingFollowsTheFolderTreeInInsertionOrder)
     hpi::HPIClose(archive);
 }
 
-TEST(ArchivePacking, refusedMembers)
+TEST_F(ArchivePacking, refusedMembers)
 {
     QTemporaryDir dir;
     int32_t pack = hpi::HPICreate(pathIn(dir, "x.hpi"), nullptr);
@@ -208,7 +211,7 @@ TEST(ArchivePacking, refusedMembers)
     EXPECT_EQ(hpi::HPICreate("", nullptr), 0);
 }
 
-TEST(ArchivePacking, addFileReadsItsSourceWhenPackingAndLeavesItAlone)
+TEST_F(ArchivePacking, addFileReadsItsSourceWhenPackingAndLeavesItAlone)
 {
     QTemporaryDir dir;
     const std::string source = pathIn(dir, "source.ota");
@@ -224,7 +227,7 @@ TEST(ArchivePacking, addFileReadsItsSourceWhenPackingAndLeavesItAlone)
 }
 
 // A pack that fails for any reason leaves the archive it would replace as it was.
-TEST(ArchivePacking, failedPacksKeepTheOldArchive)
+TEST_F(ArchivePacking, failedPacksKeepTheOldArchive)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "keep.ufo");
@@ -254,7 +257,7 @@ TEST(ArchivePacking, failedPacksKeepTheOldArchive)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no leftovers";
 }
 
-TEST(ArchivePacking, progressCountsUpToTheTotal)
+TEST_F(ArchivePacking, progressCountsUpToTheTotal)
 {
     static std::vector<std::pair<int32_t, int32_t>> seen;
     seen.clear();
@@ -278,7 +281,7 @@ TEST(ArchivePacking, progressCountsUpToTheTotal)
     }
 }
 
-TEST(ArchivePacking, bytesDoNotDependOnTheThreadCount)
+TEST_F(ArchivePacking, bytesDoNotDependOnTheThreadCount)
 {
     QTemporaryDir dir;
     const Members members = {{"maps\\a.tnt", tileLikeBytes(300000, 5)}, {"maps\\b.tnt", randomBytes(90000, 6)}};

@@ -3,6 +3,7 @@
 #include "hpi_test_support.h"
 
 #include "platform/hpi/lz77.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -40,9 +41,11 @@ const std::vector<Stream>& streams()
 
 void PrintTo(const Stream& s, std::ostream* os) { *os << s.name; }
 
-class Lz77Stream : public ::testing::TestWithParam<Stream>
+class Lz77Stream : public ProgramTestWithParam<Stream>
 {
 };
+
+using Lz77 = ProgramTest;
 
 TEST_P(Lz77Stream, decodesExactlyOrFails)
 {
@@ -92,7 +95,7 @@ std::vector<uint8_t> windowDecode(const std::vector<uint8_t>& in)
 
 // Random items, references to any slot (written or not): the fast and the checked paths of the
 // decoder must agree with the window decoder.
-TEST(Lz77, decoderAgreesWithTheWindowDecoder)
+TEST_F(Lz77, decoderAgreesWithTheWindowDecoder)
 {
     std::mt19937 rng(77);
     for (int round = 0; round < 40; ++round) {
@@ -121,7 +124,7 @@ TEST(Lz77, decoderAgreesWithTheWindowDecoder)
     }
 }
 
-TEST(Lz77, encoderRoundTripsEveryShape)
+TEST_F(Lz77, encoderRoundTripsEveryShape)
 {
     std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {
         {"empty", {}},
@@ -149,7 +152,7 @@ TEST(Lz77, encoderRoundTripsEveryShape)
     }
 }
 
-TEST(Lz77, encoderCompressesRepeatsWell)
+TEST_F(Lz77, encoderCompressesRepeatsWell)
 {
     std::vector<uint8_t> zeros(65536, 0);
     EXPECT_LT(hpi::lz77Encode(zeros.data(), zeros.size()).size(), 65536u / 7);

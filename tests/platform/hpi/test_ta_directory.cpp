@@ -1,4 +1,6 @@
 // Finding the game's folder: the environment first, else the install entry of the Wine prefix.
+#include "support/program_test.h"
+
 #include "hpi_test_support.h"
 
 #include <QDir>
@@ -37,7 +39,9 @@ private:
     std::optional<std::string> mOld;
 };
 
-TEST(GetTADirectory, environmentComesFirst)
+using GetTADirectory = ProgramTest;
+
+TEST_F(GetTADirectory, environmentComesFirst)
 {
     ScopedEnv game("QUORVANE_GAME_DIR", "/games/ta");
     EXPECT_EQ(hpi::GetTADirectory(), "/games/ta/");
@@ -53,7 +57,7 @@ struct Prefix
     const char* expected;   // inside the prefix; "" when nothing is found
 };
 
-class WinePrefix : public ::testing::TestWithParam<Prefix>
+class WinePrefix : public ProgramTestWithParam<Prefix>
 {
 };
 
@@ -107,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                "drive_c/TA", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(GetTADirectory, noPrefixGivesEmpty)
+TEST_F(GetTADirectory, noPrefixGivesEmpty)
 {
     QTemporaryDir dir;
     ScopedEnv game("QUORVANE_GAME_DIR", "");

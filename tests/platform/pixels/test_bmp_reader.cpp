@@ -3,6 +3,7 @@
 #include "platform/pixels/game_palette.h"
 #include "platform/pixels/pixels.h"
 #include "support/bmp_fixture.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ Loaded load(const QString& path)
     return got;
 }
 
-class BmpReader : public testing::Test
+class BmpReader : public ProgramTest
 {
 protected:
     QString file(const std::vector<uint8_t>& bytes, const char* name = "test.bmp")
@@ -53,6 +54,8 @@ protected:
 };
 
 } // namespace
+
+using ConvertPalette = ProgramTest;
 
 // Both row orders and a width that needs row padding give the same top-down pixels.
 TEST_F(BmpReader, ReadsBottomUpAndTopDownFilesTopRowFirst)
@@ -195,7 +198,7 @@ TEST_F(BmpReader, BadFilesAreRefused)
     EXPECT_EQ(size, -1);
 }
 
-TEST(ConvertPalette, MatchesEqualColoursFirstThenTheNearest)
+TEST_F(ConvertPalette, MatchesEqualColoursFirstThenTheNearest)
 {
     auto game = pixels::gamePaletteBgr0();
     std::vector<uint8_t> file(game.begin(), game.end());

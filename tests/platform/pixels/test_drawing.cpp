@@ -2,6 +2,7 @@
 // surface or the source is touched.
 #include "platform/pixels/game_palette.h"
 #include "platform/pixels/pixels.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
@@ -101,9 +102,11 @@ struct Placement
 
 } // namespace
 
+using Drawing = ProgramTest;
+
 // Every operation, placed inside, across each edge and corner, and wholly outside, writes
 // exactly the pixels of its image that fall inside the surface, and nothing else.
-TEST(Drawing, BlocksClipToTheSurface)
+TEST_F(Drawing, BlocksClipToTheSurface)
 {
     const Placement placements[] = { { 3, 4, 5, 6 }, { -2, -3, 5, 6 }, { 17, 1, 5, 6 },
         { 2, 13, 5, 6 }, { 18, 14, 5, 6 }, { -5, 2, 5, 6 }, { 20, 0, 5, 6 }, { 0, -6, 5, 6 },
@@ -131,7 +134,7 @@ TEST(Drawing, BlocksClipToTheSurface)
     }
 }
 
-TEST(Drawing, TileAtTheCanvasRightEdgeWritesOnlyItsFirstSixteenColumns)
+TEST_F(Drawing, TileAtTheCanvasRightEdgeWritesOnlyItsFirstSixteenColumns)
 {
     GuardedSurface canvas(2000, 2000);
     auto tile = patternImage(32, 32);
@@ -149,7 +152,7 @@ TEST(Drawing, TileAtTheCanvasRightEdgeWritesOnlyItsFirstSixteenColumns)
 }
 
 // A source shorter than Width x Height draws only the bytes it has and reads none past them.
-TEST(Drawing, BlocksClipToTheirSourceBuffer)
+TEST_F(Drawing, BlocksClipToTheirSourceBuffer)
 {
     std::vector<uint8_t> backing(64, 0xAA);
     auto image = patternImage(4, 4);
@@ -167,7 +170,7 @@ TEST(Drawing, BlocksClipToTheirSourceBuffer)
 }
 
 // A surface buffer shorter than its stated size is written only as far as it reaches.
-TEST(Drawing, BlocksClipToTheSurfaceBuffer)
+TEST_F(Drawing, BlocksClipToTheSurfaceBuffer)
 {
     GuardedSurface surface(8, 4, 42);
     auto image = patternImage(8, 8);
@@ -179,7 +182,7 @@ TEST(Drawing, BlocksClipToTheSurfaceBuffer)
     EXPECT_TRUE(surface.guardsIntact());
 }
 
-TEST(Drawing, ClearTileShowsTheMapThroughTheMaskOrPaintsTheBackground)
+TEST_F(Drawing, ClearTileShowsTheMapThroughTheMaskOrPaintsTheBackground)
 {
     GuardedSurface map(8, 8);
     for (size_t i = 0; i < map.bits().size(); ++i)
@@ -199,7 +202,7 @@ TEST(Drawing, ClearTileShowsTheMapThroughTheMaskOrPaintsTheBackground)
     EXPECT_EQ(cell.at(4, 4), 2);
 }
 
-TEST(Drawing, MaskTileDrawsTheStartMarkerSilhouette)
+TEST_F(Drawing, MaskTileDrawsTheStartMarkerSilhouette)
 {
     auto marker = pixels::startMarkerImage();
     GuardedSurface surface(64, 64, 77);
@@ -216,7 +219,7 @@ TEST(Drawing, MaskTileDrawsTheStartMarkerSilhouette)
     EXPECT_GT(opaque, 0u);
 }
 
-TEST(Drawing, GetRegionCopiesOnlyWhatLiesInsideTheSurface)
+TEST_F(Drawing, GetRegionCopiesOnlyWhatLiesInsideTheSurface)
 {
     GuardedSurface surface(10, 6);
     for (size_t i = 0; i < surface.bits().size(); ++i)
@@ -252,7 +255,7 @@ std::vector<std::pair<int32_t, int32_t>> linePixels(GuardedSurface& s, uint8_t c
 
 } // namespace
 
-TEST(Drawing, LinesSetEveryPixelBetweenAndIncludingTheirEnds)
+TEST_F(Drawing, LinesSetEveryPixelBetweenAndIncludingTheirEnds)
 {
     struct Case
     {
@@ -282,7 +285,7 @@ TEST(Drawing, LinesSetEveryPixelBetweenAndIncludingTheirEnds)
 
 // A line leaving the surface sets the same pixels inside as the whole line drawn on a larger
 // surface: clipping never shifts it.
-TEST(Drawing, ClippedLinesKeepTheirPixels)
+TEST_F(Drawing, ClippedLinesKeepTheirPixels)
 {
     const int32_t lines[][4] = { { -20, -7, 30, 13 }, { 3, -50, 11, 40 }, { -1000, 5, 1000, 9 },
         { 15, 15, -4, -30 }, { INT32_MIN, 0, INT32_MAX, 15 } };
@@ -305,7 +308,7 @@ TEST(Drawing, ClippedLinesKeepTheirPixels)
 
 // Runs begin and end where the mask does: at row ends, in the middle, and not at all in a row
 // wholly transparent; drawn anywhere, they leave what the per-pixel masked copy leaves.
-TEST(Drawing, OpaqueRunsFollowTheMaskAndDrawAsTheMaskedCopy)
+TEST_F(Drawing, OpaqueRunsFollowTheMaskAndDrawAsTheMaskedCopy)
 {
     const std::vector<uint8_t> sprite = {
         9, 9, 9, 9, 9, //

@@ -1,11 +1,14 @@
 // Cutting pictures into tiles and the tile checksums.
 #include "platform/pixels/pixels.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST(Tiles, PictureIsCutRowByRowFromTheTopLeft)
+using Tiles = ProgramTest;
+
+TEST_F(Tiles, PictureIsCutRowByRowFromTheTopLeft)
 {
     const int32_t w = 100, h = 70;
     std::vector<uint8_t> picture(size_t(w) * h);
@@ -27,7 +30,7 @@ TEST(Tiles, PictureIsCutRowByRowFromTheTopLeft)
     EXPECT_EQ(tiles.back(), 0xCC);
 }
 
-TEST(Tiles, CuttingStaysInsideBothBuffers)
+TEST_F(Tiles, CuttingStaysInsideBothBuffers)
 {
     std::vector<uint8_t> picture(64 * 64, 5);
     // Room for one tile of four: only that one is written.
@@ -47,7 +50,7 @@ TEST(Tiles, CuttingStaysInsideBothBuffers)
     EXPECT_EQ(none[0], 0xCC);
 }
 
-TEST(Tiles, EqualTilesGiveEqualChecksums)
+TEST_F(Tiles, EqualTilesGiveEqualChecksums)
 {
     std::vector<uint8_t> tiles(5 * 1024);
     for (size_t i = 0; i < 1024; ++i) {
@@ -74,7 +77,7 @@ TEST(Tiles, EqualTilesGiveEqualChecksums)
     EXPECT_EQ(many[2], 7);
 }
 
-TEST(Tiles, AChangeAnywhereInATileChangesItsChecksum)
+TEST_F(Tiles, AChangeAnywhereInATileChangesItsChecksum)
 {
     std::vector<uint8_t> tile(1024);
     for (size_t i = 0; i < tile.size(); ++i)

@@ -1,6 +1,7 @@
 // File-type registration: the MIME package and the desktop entry it writes, only when they
 // differ, and the user's own choices left alone.
 #include "platform/ui/file_types.h"
+#include "support/program_test.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ std::optional<int> validatedBy(
     return process.exitCode();
 }
 
-class FileTypes : public ::testing::Test
+class FileTypes : public ProgramTest
 {
 protected:
     QTemporaryDir home;

@@ -1,10 +1,13 @@
 // One thing at a time: guards count as a running operation, refuse re-entry and keep a library
 // frozen, and all of it nests.
 #include "platform/ui/operation_guard.h"
+#include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
-TEST(OperationGuards, AnOperationCalledFromItsOwnEventPumpDoesNothing)
+using OperationGuards = ProgramTest;
+
+TEST_F(OperationGuards, AnOperationCalledFromItsOwnEventPumpDoesNothing)
 {
     bool running = false;
     ui::Freezable library;
@@ -29,7 +32,7 @@ TEST(OperationGuards, AnOperationCalledFromItsOwnEventPumpDoesNothing)
     EXPECT_FALSE(ui::OperationRunning());
 }
 
-TEST(OperationGuards, FreezesNestAndGiveBackTheStateTheyFound)
+TEST_F(OperationGuards, FreezesNestAndGiveBackTheStateTheyFound)
 {
     ui::Freezable library;
     {

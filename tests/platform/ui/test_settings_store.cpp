@@ -3,6 +3,7 @@
 #include "platform/ui/settings.h"
 #include "support/file_opens.h"
 #include "support/limited_disk.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 
@@ -61,7 +62,11 @@ QString path(const Stored& s) { return QString(s.group) + "/" + s.key; }
 
 } // namespace
 
-TEST(SettingsFile, WhatQtsSettingsWroteReadsTheSameAndTheOtherWayRound)
+using SettingsFile = ProgramTest;
+using SettingsStore = ProgramTest;
+using SettingsStoreOnAFullDisk = ProgramTest;
+
+TEST_F(SettingsFile, WhatQtsSettingsWroteReadsTheSameAndTheOtherWayRound)
 {
     QTemporaryDir fromQt, fromStore;
     {
@@ -88,7 +93,7 @@ TEST(SettingsFile, WhatQtsSettingsWroteReadsTheSameAndTheOtherWayRound)
     EXPECT_EQ(read.status(), QSettings::NoError);
 }
 
-TEST(SettingsFile, LinesWrittenByHandReadAsQtsSettingsReadsThem)
+TEST_F(SettingsFile, LinesWrittenByHandReadAsQtsSettingsReadsThem)
 {
     // Each text is read by Qt's settings class and by the store; both must give "Group/Key".
     const struct
@@ -124,7 +129,7 @@ TEST(SettingsFile, LinesWrittenByHandReadAsQtsSettingsReadsThem)
     }
 }
 
-TEST(SettingsFile, AWriteKeepsWhatOthersWroteMeanwhileAndChangesNothingItNeedNot)
+TEST_F(SettingsFile, AWriteKeepsWhatOthersWroteMeanwhileAndChangesNothingItNeedNot)
 {
     ScopedSettingsStore store;
     putFile(store.file(), "[Startup]\nLeft=600\n\n[Tools]\nOwn=kept\n");
@@ -146,7 +151,7 @@ TEST(SettingsFile, AWriteKeepsWhatOthersWroteMeanwhileAndChangesNothingItNeedNot
     EXPECT_EQ(read.value("Tools/Own").toString(), "changed") << "a group the editor does not know";
 }
 
-TEST(SettingsStore, TwentyThousandKeysAreReadFromOneReadingOfTheFile)
+TEST_F(SettingsStore, TwentyThousandKeysAreReadFromOneReadingOfTheFile)
 {
     ScopedSettingsStore store;
     QByteArray text = "[Locations]\n";
@@ -169,7 +174,7 @@ TEST(SettingsStore, TwentyThousandKeysAreReadFromOneReadingOfTheFile)
     EXPECT_EQ(opens.of("Quorvane.ini"), 1);
 }
 
-TEST(SettingsStoreOnAFullDisk, TheOldFileStaysWholeAndTheUserIsToldOnce)
+TEST_F(SettingsStoreOnAFullDisk, TheOldFileStaysWholeAndTheUserIsToldOnce)
 {
     LIMITED_DISK_OR_SKIP(disk);
     ScopedSettingsStore store;
@@ -216,7 +221,7 @@ TEST(SettingsStoreOnAFullDisk, TheOldFileStaysWholeAndTheUserIsToldOnce)
     EXPECT_EQ(user.messages().size(), 2);
 }
 
-TEST(SettingsStore, AFileThatMayNotBeReplacedIsToldOnceAndKept)
+TEST_F(SettingsStore, AFileThatMayNotBeReplacedIsToldOnceAndKept)
 {
     ScopedSettingsStore store;
     ScriptedUi user;
@@ -245,7 +250,7 @@ TEST(SettingsStore, AFileThatMayNotBeReplacedIsToldOnceAndKept)
         << user.messages()[0].toStdString();
 }
 
-TEST(SettingsStore, TheUsersFileIsWhereQtsSettingsKeepsIt)
+TEST_F(SettingsStore, TheUsersFileIsWhereQtsSettingsKeepsIt)
 {
     const QString test = ui::settingsFolder();
     ui::setSettingsFolder(QString());

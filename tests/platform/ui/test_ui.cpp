@@ -1,6 +1,7 @@
 // The seams to the user: filters, the busy pointer, default titles and the settings store.
 #include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 
@@ -8,7 +9,13 @@
 
 #include <limits>
 
-TEST(FileFilters, VbFiltersBecomeQtFilters)
+using FileFilters = ProgramTest;
+using MessageBoxes = ProgramTest;
+using FileDialogs = ProgramTest;
+using BusyPointer = ProgramTest;
+using Settings = ProgramTest;
+
+TEST_F(FileFilters, VbFiltersBecomeQtFilters)
 {
     QString vb = "TA:CC map (*.ufo)|*.ufo|TA map|*.ufo|Maps|*.tnt;*.ufo";
     EXPECT_EQ(ui::qtFilter(vb), "TA:CC map (*.ufo);;TA map (*.ufo);;Maps (*.tnt *.ufo)");
@@ -18,7 +25,7 @@ TEST(FileFilters, VbFiltersBecomeQtFilters)
     EXPECT_EQ(ui::vbFilterIndex(vb, "nothing"), 1);
 }
 
-TEST(MessageBoxes, UntitledBoxesShowTheProgramName)
+TEST_F(MessageBoxes, UntitledBoxesShowTheProgramName)
 {
     ScriptedUi user;
     user.answerMsgBox(ui::vbNo);
@@ -31,7 +38,7 @@ TEST(MessageBoxes, UntitledBoxesShowTheProgramName)
     EXPECT_EQ(user.messages(), QStringList({ "Save?", "Done" }));
 }
 
-TEST(FileDialogs, AnswersComeInOrderAndAnEmptyPathCancels)
+TEST_F(FileDialogs, AnswersComeInOrderAndAnEmptyPathCancels)
 {
     ScriptedUi user;
     user.answerFile("/tmp/a.tnt", 2);
@@ -48,7 +55,7 @@ TEST(FileDialogs, AnswersComeInOrderAndAnEmptyPathCancels)
     EXPECT_EQ(user.shown()[1].kind, "save");
 }
 
-TEST(BusyPointer, DoesNotStack)
+TEST_F(BusyPointer, DoesNotStack)
 {
     ScriptedUi user;
     ui::SetBusy(true);
@@ -64,7 +71,7 @@ TEST(BusyPointer, DoesNotStack)
     EXPECT_EQ(user.busyChanges(), 2);
 }
 
-TEST(Settings, ValuesAreTextByGroupWithDefaults)
+TEST_F(Settings, ValuesAreTextByGroupWithDefaults)
 {
     EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures", "0"), "0");
     ui::SaveSetting("Options", "RetainFeatures", "True");
@@ -75,7 +82,7 @@ TEST(Settings, ValuesAreTextByGroupWithDefaults)
     EXPECT_EQ(ui::GetSetting("Options", "RetainFeatures", "x"), "x");
 }
 
-TEST(Settings, NumbersAndSwitchesAreReadAsTheEditorReadsNumbersFromText)
+TEST_F(Settings, NumbersAndSwitchesAreReadAsTheEditorReadsNumbersFromText)
 {
     ScopedSettingsStore store;
     EXPECT_EQ(ui::GetSettingNumber("Startup", "Left"), std::nullopt) << "missing";
@@ -97,7 +104,7 @@ TEST(Settings, NumbersAndSwitchesAreReadAsTheEditorReadsNumbersFromText)
     }
 }
 
-TEST(Settings, NumbersCanBeClampedIntoTheRangeTheirUseHolds)
+TEST_F(Settings, NumbersCanBeClampedIntoTheRangeTheirUseHolds)
 {
     const struct
     {

@@ -1,10 +1,13 @@
 // The window seam: the silent default answers "none", and doubles install and restore in turn.
 #include "platform/ui/window.h"
+#include "support/program_test.h"
 #include "support/scripted_window.h"
 
 #include <gtest/gtest.h>
 
-TEST(WindowSeam, WithoutAWindowEveryCallDoesNothingAndAnswersNone)
+using WindowSeam = ProgramTest;
+
+TEST_F(WindowSeam, WithoutAWindowEveryCallDoesNothingAndAnswersNone)
 {
     ui::Window& silent = ui::window();
     EXPECT_EQ(silent.picture(ui::Surface::Canvas), nullptr);
@@ -17,7 +20,7 @@ TEST(WindowSeam, WithoutAWindowEveryCallDoesNothingAndAnswersNone)
     EXPECT_EQ(&ui::window(), &silent);
 }
 
-TEST(WindowSeam, DoublesNestAndGiveBackTheWindowBeforeThem)
+TEST_F(WindowSeam, DoublesNestAndGiveBackTheWindowBeforeThem)
 {
     ui::Window& silent = ui::window();
     {
