@@ -1,12 +1,12 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"

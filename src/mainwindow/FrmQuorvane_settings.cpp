@@ -3,7 +3,7 @@
 // game folders and the start folders of the file dialogs.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"

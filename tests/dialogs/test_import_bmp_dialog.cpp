@@ -2,7 +2,6 @@
 // OK filing the bitmap as a section where the palette's tabs say.
 #include "dialogs/FrmImportBMP.h"
 #include "dialogs/modal_dialog.h"
-#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"

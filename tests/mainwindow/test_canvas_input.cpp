@@ -3,7 +3,6 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
-#include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "sections/classSection.h"
 #include "support/program_test.h"

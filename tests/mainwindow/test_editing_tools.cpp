@@ -4,7 +4,6 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
-#include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"

@@ -3,6 +3,7 @@
 // which files no section twice.
 #include "file_commands_fixture.h"
 
+#include "archive_index/index_globals.h"
 #include "document/modBmp.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"

@@ -1,6 +1,7 @@
 // The start-up: palette, tool and view state, the start-up window, the command line.
 #include "main_window_fixture.h"
 
+#include "archive_index/index_globals.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"

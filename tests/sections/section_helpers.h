@@ -1,7 +1,6 @@
 // Shared set-up of the section tests: sections and small maps built in code, and the fixtures.
 #pragma once
 
-#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
 #include "platform/pixels/pixels.h"
 #include "sections/classSection.h"

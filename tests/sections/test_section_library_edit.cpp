@@ -1,6 +1,5 @@
 // The library side of the Import BMP and Edit Sections dialogs: the tree of keyed nodes, a
 // bitmap filed as a new section, removal that leaves holders whole, and the names accepted.
-#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
 #include "scripted_section_view.h"
 #include "section_helpers.h"

@@ -4,6 +4,7 @@
 #include "support/main/test_run.h"
 #include "support/program_test.h"
 
+#include "archive_index/index_globals.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpi_archive.h"
