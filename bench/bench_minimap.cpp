@@ -6,10 +6,10 @@
 #include "bench_reporters.h"
 #include "editor_bench.h"
 
+#include "canvas/palette_file.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
-#include "view/palette_file.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,6 +3,7 @@
 // drawn. Per item against the smallest category measured in the same run.
 #include "archive_index/index_globals.h"
 #include "bench_reporters.h"
+#include "canvas/fast_wins.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/ui/progress.h"
@@ -13,7 +14,6 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>

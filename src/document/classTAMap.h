@@ -2,10 +2,10 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "canvas/classMinimap.h"
+#include "canvas/classRubberband.h"
 #include "document/feature_cell_list.h"
 #include "document/ota_file.h"
-#include "view/classMinimap.h"
-#include "view/classRubberband.h"
 
 #include <array>
 #include <cstdint>

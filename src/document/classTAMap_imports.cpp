@@ -1,13 +1,12 @@
 // The map document's bitmap imports and exports: height maps in and out, the whole map picture.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,22 +1,11 @@
 // Program-wide state of the map documents and files subsystem.
 #pragma once
 
-#include "platform/pixels/pixels.h"
-
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class classTAMap;
-
-// --- BMP files ---
-// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
-// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
-extern std::vector<uint8_t> BmpData;
-extern pixels::BitmapInfoHeader BmpHeader;
-extern std::array<uint8_t, 1024> BmpPalette;
 
 // Starts the document state afresh (tests): the bitmap buffers and the open maps.
 void resetDocumentGlobals();

@@ -3,6 +3,7 @@
 
 #include "archive_index/classHPI.h"
 #include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
@@ -10,7 +11,6 @@
 #include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>

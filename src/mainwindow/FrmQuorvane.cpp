@@ -3,6 +3,9 @@
 
 #include "archive_index/hpi_index.h"
 #include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
@@ -18,10 +21,7 @@
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QCloseEvent>

@@ -2,12 +2,12 @@
 // and the rubber band, the auto-scroll while a button is held, and the wheel and scrolling keys.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 

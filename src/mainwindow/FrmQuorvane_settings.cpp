@@ -4,13 +4,13 @@
 #include "mainwindow/FrmQuorvane.h"
 
 #include "archive_index/index_globals.h"
+#include "canvas/tool_state.h"
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
 #include "mainwindow/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/settings.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QAction>

@@ -1,14 +1,13 @@
 // A section's pictures: the thumbnail, palette cells, the preview over the map, and bitmaps.
 #include "sections/classSection.h"
 
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/pixels.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/sct_format.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -1,17 +1,17 @@
 // Showing a minimap: the stretched picture, the view rectangle, the start dots, a click turned
 // into a scroll of the main view, and the minimap's bitmap files.
-#include "view/classMinimap.h"
+#include "canvas/classMinimap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <QPainter>
 

@@ -2,13 +2,13 @@
 // by half its height and coloured by its height band.
 #include "document/classTAMap.h"
 
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "platform/ui/ui.h"
 #include "view/cell_view.h"
 #include "view/column_strips.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
 #include "view/line_shapes.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <array>

@@ -2,10 +2,10 @@
 // tile tool paints framed.
 #include "document/classTAMap.h"
 
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
-#include "view/classFastWin.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -2,6 +2,9 @@
 // cursor that follow the pointer.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/text.h"
@@ -9,10 +12,7 @@
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The height brush and the region height.
 #include "document/classTAMap.h"
 
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 // the full refresh of the view.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/tool_state.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 

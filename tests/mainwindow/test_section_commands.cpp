@@ -4,7 +4,7 @@
 #include "file_commands_fixture.h"
 
 #include "archive_index/index_globals.h"
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"

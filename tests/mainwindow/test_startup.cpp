@@ -2,6 +2,9 @@
 #include "main_window_fixture.h"
 
 #include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
@@ -9,9 +12,6 @@
 #include "sample_game/sample_game.h"
 #include "sections/section_globals.h"
 #include "support/program_test.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QDialog>

@@ -2,11 +2,23 @@
 #pragma once
 
 #include "platform/atomic_file.h"
+#include "platform/pixels/pixels.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
+// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
+extern std::vector<uint8_t> BmpData;
+extern pixels::BitmapInfoHeader BmpHeader;
+extern std::array<uint8_t, 1024> BmpPalette;
+
+// Empties the three bitmap buffers (tests).
+void resetBitmapBuffers();
 
 // Reads the bitmap at path into BmpData, BmpHeader and BmpPalette; with convert the pixels are
 // turned into game-palette indexes. False when the file is missing or not an 8-bit bitmap the

@@ -1,10 +1,9 @@
 // Reading and writing the program's 8-bit BMP files.
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
 
-#include "document/document_globals.h"
+#include "canvas/palette_file.h"
 #include "platform/byte_reader.h"
 #include "platform/pixels/pixels.h"
-#include "view/palette_file.h"
 
 #include <QFile>
 
@@ -49,6 +48,17 @@ void writeFlipped(
 }
 
 } // namespace
+
+std::vector<uint8_t> BmpData;
+pixels::BitmapInfoHeader BmpHeader;
+std::array<uint8_t, 1024> BmpPalette {};
+
+void resetBitmapBuffers()
+{
+    BmpData.clear();
+    BmpHeader = pixels::BitmapInfoHeader();
+    BmpPalette.fill(0);
+}
 
 bool LoadBitmapFile(const QString& path, bool convert)
 {
