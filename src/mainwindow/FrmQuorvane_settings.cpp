@@ -8,8 +8,8 @@
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
-#include "mainwindow/window_units.h"
 #include "platform/text.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
 #include "widgets/controls.h"
 
