@@ -16,6 +16,7 @@
 #include "platform/parallel.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 
 #include <QApplication>

@@ -165,33 +165,6 @@ void CloseMap(int16_t Index)
     refreshInterface();
 }
 
-void DrawCurrentMap()
-{
-    classTAMap* map = currentDocument();
-    if (!map)
-        return;
-    try {
-        map->DrawMap();
-    } catch (const std::exception&) {
-        // A view that cannot be drawn now is drawn again with the next change.
-    }
-}
-
-void CompressCurrentMap()
-{
-    if (ui::OperationRunning())
-        return;
-    classTAMap* map = currentDocument();
-    if (!map)
-        return;
-    ui::BusyPointer busy;
-    try {
-        map->CompressMap();
-    } catch (const std::exception&) {
-        // Compression reports its own outcome; a failure leaves the map as it was.
-    }
-}
-
 int32_t PackProgressCallback(
     int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
 {

@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
+#include "view/current_map_view.h"
 #include "widgets/number_box.h"
 
 #include <QMenu>

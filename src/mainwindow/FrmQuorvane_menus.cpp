@@ -12,6 +12,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

@@ -20,6 +20,12 @@ int32_t scrollMaximum(int32_t tiles, int32_t page) { return std::max(tiles - pag
 
 } // namespace
 
+void classTAMap::MapInitializeView()
+{
+    DrawSeaLevel();
+    MiniMapUpdateView(0.0f, 0.0f, false, true);
+}
+
 void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
 {
     if (xPos == ViewX && yPos == ViewY)

@@ -13,6 +13,7 @@
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "view/current_map_view.h"
 
 #include <QCryptographicHash>
 #include <QPaintEvent>

@@ -13,6 +13,7 @@
 #include "platform/hpi/hpiutil.h"
 #include "support/loaded_feature.h"
 #include "support/scripted_progress.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 
 #include <QDir>
