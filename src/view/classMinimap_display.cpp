@@ -8,7 +8,7 @@
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
+#include "document/modTAMap.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
@@ -142,10 +142,11 @@ void classMinimap::MiniMapDrawCanvasView(int32_t x, int32_t y, bool CanvasCoord)
     }
     column = std::min(column, MapCanvas.HScroll.Max);
     row = std::min(row, MapCanvas.VScroll.Max);
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+    classTAMap* map = currentDocument();
+    if (!map)
         return;
     showMinimapViewShape(false);
-    Maps[size_t(CurrentMap)]->ScrollMap(column, row);
+    map->ScrollMap(column, row);
     showMinimapViewShape(true);
 }
 
