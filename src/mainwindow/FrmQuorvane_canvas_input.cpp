@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
 
 int32_t rounded(double v) { return int32_t(text::roundHalfEven(v)); }
 

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 
 #include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "view/cell_view.h"
 #include "view/column_strips.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int64_t CellSide = 16;
 // The most pixels a line inside one square sets.
 constexpr uint32_t LongestLine = 17;
 

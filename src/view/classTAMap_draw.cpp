@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
-constexpr int32_t CellSide = 16;
 constexpr uint8_t GridColor = 255;
 constexpr uint8_t MarkerMask = 255;
 // The lengths of a dash and of the gap after it along the playable-area edges.

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 
 #include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "platform/ui/ui.h"
 #include "view/cell_view.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int64_t CellSide = 16;
 // Rows below the canvas that are still drawn: ground raised by up to 128 pixels reaches up.
 constexpr int64_t RowsBelow = 8;
 // The number a failed read is reported under: a cell outside the document's grids.

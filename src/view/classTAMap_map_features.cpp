@@ -2,6 +2,7 @@
 #include "document/classTAMap.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 // The chosen named of the feature palette that hold a feature.
 std::vector<size_t> chosenSlots()

@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/map_geometry.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
-constexpr int32_t CellSide = 16;
 
 // The nearest integer, halves to even.
 int32_t cint(double value) { return int32_t(text::roundHalfEven(value)); }

@@ -3,6 +3,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 bool anyChosen()
 {

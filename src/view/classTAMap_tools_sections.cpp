@@ -3,6 +3,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 } // namespace
 
