@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,10 +21,20 @@ extern std::array<uint8_t, 1024> BmpPalette;
 // Empties the three bitmap buffers (tests).
 void resetBitmapBuffers();
 
-// Reads the bitmap at path into BmpData, BmpHeader and BmpPalette; with convert the pixels are
-// turned into game-palette indexes. False when the file is missing or not an 8-bit bitmap the
-// reader accepts; the three variables then keep what they held.
-bool LoadBitmapFile(const QString& path, bool convert);
+// A bitmap as read: its pixels (palette indexes, top row first, biWidth bytes per row), its
+// header and its palette.
+struct LoadedBitmap
+{
+    std::vector<uint8_t> Data;
+    pixels::BitmapInfoHeader Header;
+    std::array<uint8_t, 1024> Palette {};
+};
+
+// Reads the bitmap at path and hands it back; with convert the pixels are turned into
+// game-palette indexes. It is also kept in BmpData, BmpHeader and BmpPalette, where a new map
+// from a bitmap takes it. Nothing when the file is missing or not an 8-bit bitmap the reader
+// accepts; the three variables then keep what they held.
+std::optional<LoadedBitmap> LoadBitmapFile(const QString& path, bool convert);
 
 // Writes pixels and a 256-entry palette (blue, green, red, reserved) as an 8-bit BMP file.
 // With Flip the pixels are width x height bytes, top row first, and are written bottom-up with

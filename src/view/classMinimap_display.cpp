@@ -190,22 +190,23 @@ bool classMinimap::Import(const QString& Filename)
 {
     if (Filename.isEmpty())
         return false;
-    if (!LoadBitmapFile(Filename, false)) {
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(Filename, false);
+    if (!bitmap) {
         ui::MsgBox(
             "There was an error loading the bitmap " + Filename + ".", ui::vbExclamation, "Error");
         return false;
     }
     // A bitmap stored top-down has the same 252 rows.
-    if (BmpHeader.biWidth != Side || std::abs(int64_t(BmpHeader.biHeight)) != Side) {
+    if (bitmap->Header.biWidth != Side || std::abs(int64_t(bitmap->Header.biHeight)) != Side) {
         ui::MsgBox("The Minimap bitmap must be exactly 252 x 252 pixels.", ui::vbOKOnly);
         return false;
     }
-    if (BmpData.size() < DataSize) {
+    if (bitmap->Data.size() < DataSize) {
         ui::MsgBox("There was an error loading the file you selected.", ui::vbExclamation,
             "Import Minimap");
         return false;
     }
-    std::copy_n(BmpData.begin(), DataSize, MiniMapData.begin());
+    std::copy_n(bitmap->Data.begin(), DataSize, MiniMapData.begin());
     MiniMapRefresh();
     return true;
 }
