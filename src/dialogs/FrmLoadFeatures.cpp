@@ -14,7 +14,6 @@
 #include "platform/text.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QHBoxLayout>
@@ -75,7 +74,6 @@ void FrmLoadFeatures::ChooseArchive()
         QString::fromStdString(GetGameDirectory()));
     if (chosen.isEmpty())
         return;
-    StartupFinished = true;
     FrmLoadFeatures& dialog = instance();
     dialog.HPIFilename = chosen.toStdString();
     dialog.Show();

@@ -2,7 +2,6 @@
 #include "sections/classSections.h"
 
 #include "document/modMisc.h"
-#include "document/modTAMap.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"

@@ -65,7 +65,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        StartupFinished = true;
         game = path("game.hpi");
         extra = path("extra.ufo");
         ASSERT_TRUE(fixture::writeGameArchive(game,

@@ -21,8 +21,6 @@ ProgressSink* currentSink = &silentProgress;
 
 } // namespace
 
-bool StartupFinished = false;
-
 ProgressSink* setProgressSink(ProgressSink* sink)
 {
     ProgressSink* previous = currentSink;
@@ -31,6 +29,13 @@ ProgressSink* setProgressSink(ProgressSink* sink)
 }
 
 ProgressSink& progressWindow() { return *currentSink; }
+
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
+{
+    progressWindow().Update(done, total);
+    return 0;
+}
 
 ProgressSession::ProgressSession(const QString& status, const QString& caption, bool showCancel)
     : mWindow(progressWindow())

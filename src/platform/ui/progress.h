@@ -12,9 +12,6 @@
 // of Max done. Passed to the one loader call that reports, empty when nobody listens.
 using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
 
-// On once the start-up window is done with: the library loaders then stop reporting to it.
-extern bool StartupFinished;
-
 // What a long operation reports to and asks of the progress window. The window implements it;
 // tests install a scripted one.
 class ProgressSink
@@ -41,6 +38,11 @@ int progressPercent(int32_t value, int32_t max);
 // default, which shows nothing and is never cancelled.
 ProgressSink* setProgressSink(ProgressSink* sink);
 ProgressSink& progressWindow();
+
+// Progress of the archive library while it packs: done of total goes to the progress window.
+// Always 0, so packing goes on.
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);
 
 // Unloads the progress window when the operation ends, whichever way it ends.
 class ProgressSession
