@@ -91,7 +91,7 @@ protected:
     {
         FrmLoadFeatures& dialog = FrmLoadFeatures::instance();
         dialog.HPIFilename = archive;
-        dialog.Show();
+        dialog.Show(nullptr);
         return dialog;
     }
     static std::shared_ptr<classFeature> find(const std::string& name)

@@ -8,12 +8,12 @@ namespace {
 class SilentProgress : public ProgressSink
 {
 public:
-    void setShowCancel(bool) override { }
+    void SetShowCancel(bool) override { }
     void Captions(const QString&, const QString&) override { }
-    void show() override { }
+    void Show() override { }
     void Update(int32_t, int32_t) override { }
     bool Canceled() const override { return false; }
-    void unload() override { }
+    void Unload() override { }
 };
 
 SilentProgress silentProgress;
@@ -41,12 +41,12 @@ ProgressSession::ProgressSession(const QString& status, const QString& caption, 
     : mWindow(progressWindow())
 {
     if (showCancel)
-        mWindow.setShowCancel(true);
+        mWindow.SetShowCancel(true);
     mWindow.Captions(status, caption);
-    mWindow.show();
+    mWindow.Show();
 }
 
-ProgressSession::~ProgressSession() { mWindow.unload(); }
+ProgressSession::~ProgressSession() { mWindow.Unload(); }
 
 int progressPercent(int32_t value, int32_t max)
 {

@@ -19,15 +19,15 @@ class ProgressSink
 public:
     virtual ~ProgressSink() = default;
     // Set before the first Captions of an operation that can be cancelled.
-    virtual void setShowCancel(bool show) = 0;
+    virtual void SetShowCancel(bool show) = 0;
     // A non-empty text replaces the status line or the caption; then events run.
     virtual void Captions(const QString& status, const QString& caption) = 0;
     // Shown modeless, owned by the main window.
-    virtual void show() = 0;
+    virtual void Show() = 0;
     // Step value of max (a max of 0 counts as 1); then events run.
     virtual void Update(int32_t value, int32_t max) = 0;
     virtual bool Canceled() const = 0;
-    virtual void unload() = 0;
+    virtual void Unload() = 0;
 };
 
 // The bar's value for step value of max: value / max x 100 rounded half to even, a max of 0
