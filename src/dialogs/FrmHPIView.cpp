@@ -3,7 +3,6 @@
 
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
@@ -71,9 +70,9 @@ FrmHPIView::FrmHPIView(QWidget* parent)
     connect(LstHPI, &QListWidget::itemDoubleClicked, this, [this] { CmdOK_Click(); });
 }
 
-void FrmHPIView::Show()
+void FrmHPIView::Show(QWidget* owner)
 {
-    if (!beginShow() || !Form_Load())
+    if (!beginShow(owner) || !Form_Load())
         return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

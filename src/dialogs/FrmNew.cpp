@@ -5,10 +5,9 @@
 #include "document/document_globals.h"
 #include "document/modBmp.h"
 #include "document/modTAMap.h"
-#include "mainwindow/FrmQuorvane.h"
-#include "mainwindow/modInterface.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
@@ -155,10 +154,10 @@ QWidget* FrmNew::createBitmapFrame()
     return frame;
 }
 
-FrmNew* FrmNew::Show()
+FrmNew* FrmNew::Show(QWidget* owner)
 {
     if (!openDialog)
-        openDialog = new FrmNew(MainWindow);
+        openDialog = new FrmNew(owner);
     openDialog->show();
     openDialog->raise();
     openDialog->activateWindow();
@@ -243,7 +242,7 @@ bool FrmNew::newBlankMap()
 
 void FrmNew::newMapFromBitmap()
 {
-    EnableInterface(false);
+    ui::window().enableInterface(false);
     BtnOK->setEnabled(false);
     Status->show();
     Status->setText("Loading BMP file...");
@@ -269,8 +268,8 @@ void FrmNew::newMapFromBitmap()
         }
     }
     // The commands come back also when no map was made: New and Open at least.
-    if (!made || !InterfaceEnabled)
-        RefreshInterface();
+    if (!made || !ui::window().interfaceEnabled())
+        ui::window().refreshInterface();
 }
 
 void FrmNew::BtnCancel_Click() { close(); }

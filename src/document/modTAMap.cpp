@@ -5,7 +5,6 @@
 #include "document/document_globals.h"
 #include "platform/paths.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 
@@ -190,13 +189,6 @@ void CompressCurrentMap()
     } catch (const std::exception&) {
         // Compression reports its own outcome; a failure leaves the map as it was.
     }
-}
-
-int32_t PackProgressCallback(
-    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
-{
-    progressWindow().Update(done, total);
-    return 0;
 }
 
 classTAMap* currentDocument()

@@ -38,7 +38,3 @@ void CloseMap(int16_t Index);
 void DrawCurrentMap();
 // Removes the current map's unused tile graphics, under the busy pointer.
 void CompressCurrentMap();
-// Progress of the archive library while it packs: done of total goes to the progress window.
-// Always 0, so packing goes on.
-int32_t PackProgressCallback(
-    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);

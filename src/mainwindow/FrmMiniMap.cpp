@@ -6,7 +6,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
-#include "mainwindow/window_units.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
 #include "view/classMinimap.h"
 #include "view/tool_state.h"

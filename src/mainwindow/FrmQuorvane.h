@@ -246,6 +246,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The save-changes prompt about the map in slot MapIndex (-1: every loaded map), answered
+    // in Flag and saving through Save; returns the answer.
+    int16_t askSaveChanges(int32_t MapIndex);
     void createControls();
     void createPalettePanels();
     void createFeatureOptions();

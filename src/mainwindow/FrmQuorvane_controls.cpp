@@ -3,7 +3,7 @@
 
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/modInterface.h"
-#include "mainwindow/window_units.h"
+#include "platform/ui/qt/window_units.h"
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 

@@ -4,7 +4,7 @@
 
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
-#include "mainwindow/window_units.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"

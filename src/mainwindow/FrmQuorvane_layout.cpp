@@ -5,7 +5,7 @@
 
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
-#include "mainwindow/window_units.h"
+#include "platform/ui/qt/window_units.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "platform/text.h"

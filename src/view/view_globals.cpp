@@ -1,7 +1,6 @@
 // Starting the view's program-wide state afresh.
 #include "view/view_globals.h"
 
-#include "platform/ui/progress.h"
 #include "view/canvas_state.h"
 #include "view/classMinimap.h"
 #include "view/classRubberband.h"
@@ -15,7 +14,6 @@ void resetViewGlobals()
     StartMarker.fill(0);
     FastWins.clear();
     FastWins.resize(FastWinSizes.size());
-    StartupFinished = false;
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
     resetHeightColors();

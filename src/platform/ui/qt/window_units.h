@@ -1,4 +1,4 @@
-// The main window's unit of placement, twips, and its controls named as they are made.
+// The windows' unit of placement, twips, and their controls named as they are made.
 #pragma once
 
 #include "platform/text.h"
