@@ -65,7 +65,6 @@ void BM_LoadFeatureLibrary(benchmark::State& state)
     const std::string archive = archiveOf(features);
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(archive);
-    StartupFinished = true;
     for (auto _ : state)
         LoadFeatureLibrary();
     state.counters["features"] = double(features);

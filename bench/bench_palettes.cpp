@@ -89,7 +89,6 @@ void loadLibraries(int count)
     static QTemporaryDir dir;
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(writeArchive(dir, count));
-    StartupFinished = true;
     LoadSectionLibrary();
     LoadFeatureLibrary();
 }

@@ -75,7 +75,6 @@ void BM_SectionLibraryWithThumbnails(benchmark::State& state)
     const int count = int(state.range(0));
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(archiveOf(count));
-    StartupFinished = true;
     int64_t read = 0;
     for (auto _ : state) {
         LoadSectionLibrary();

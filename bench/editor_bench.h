@@ -57,8 +57,9 @@ public:
     {
         qputenv("QUORVANE_GAME_DIR", QByteArray::fromStdString(gameFolder));
         ui::setBackend(&mUser);
-        setProgressSink(&FrmProgress::instance());
         window = std::make_unique<FrmQuorvane>();
+        FrmProgress::instance().setOwner(window.get());
+        setProgressSink(&FrmProgress::instance());
         mUser.setParentWindow(window.get());
         window->setArguments({ "quorvane" });
         loaded = window->Load();

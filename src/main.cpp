@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     FrmQuorvane window;
     backend.setParentWindow(&window);
     // Long operations report to the one progress window.
-    setProgressSink(&FrmProgress::instance());
+    FrmProgress& progress = FrmProgress::instance();
+    progress.setOwner(&window);
+    setProgressSink(&progress);
     // The start-up shows the window; it fails only when the program cannot run.
     int result = window.Load() ? QApplication::exec() : 1;
     setProgressSink(nullptr);

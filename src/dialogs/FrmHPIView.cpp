@@ -2,7 +2,6 @@
 #include "dialogs/FrmHPIView.h"
 
 #include "document/modTAMap.h"
-#include "mainwindow/FrmQuorvane.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
@@ -70,9 +69,9 @@ FrmHPIView::FrmHPIView(QWidget* parent)
     connect(LstHPI, &QListWidget::itemDoubleClicked, this, [this] { CmdOK_Click(); });
 }
 
-void FrmHPIView::Show()
+void FrmHPIView::Show(QWidget* owner)
 {
-    if (!beginShow() || !Form_Load())
+    if (!beginShow(owner) || !Form_Load())
         return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -19,11 +19,11 @@ class FrmHPIView : public ArchiveDialog
 public:
     static FrmHPIView& instance();
 
-    // Loads the picker for HPIFilename and shows it modeless, unless loading ended it (an
-    // archive that cannot be opened, one without maps, or one whose only map opened at once).
-    // A picker still open for another archive is closed first: the newer choice wins. Refused
-    // while a long operation runs.
-    void Show();
+    // Loads the picker for HPIFilename and shows it modeless, owned by owner meanwhile, unless
+    // loading ended it (an archive that cannot be opened, one without maps, or one whose only
+    // map opened at once). A picker still open for another archive is closed first: the newer
+    // choice wins. Refused while a long operation runs.
+    void Show(QWidget* owner);
 
     // Opens the selected map and closes the picker; also Enter and a double-click on the list.
     void CmdOK_Click();

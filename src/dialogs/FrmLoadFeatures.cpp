@@ -8,13 +8,11 @@
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
-#include "mainwindow/FrmQuorvane.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 
 #include <QHBoxLayout>
@@ -67,7 +65,7 @@ FrmLoadFeatures::FrmLoadFeatures(QWidget* parent)
     connect(CmdCancel, &QPushButton::clicked, this, [this] { CmdCancel_Click(); });
 }
 
-void FrmLoadFeatures::ChooseArchive()
+void FrmLoadFeatures::ChooseArchive(QWidget* owner)
 {
     const QString chosen = ui::AskOpenName(
         QStringLiteral("HPI files (*.hpi; *.ccx; *.gpf; *.gp3; *.ufo)|*.hpi; *.ccx; *.gpf; *.gp3; "
@@ -75,15 +73,14 @@ void FrmLoadFeatures::ChooseArchive()
         QString::fromStdString(GetGameDirectory()));
     if (chosen.isEmpty())
         return;
-    StartupFinished = true;
     FrmLoadFeatures& dialog = instance();
     dialog.HPIFilename = chosen.toStdString();
-    dialog.Show();
+    dialog.Show(owner);
 }
 
-void FrmLoadFeatures::Show()
+void FrmLoadFeatures::Show(QWidget* owner)
 {
-    if (beginShow() && Form_Load()) {
+    if (beginShow(owner) && Form_Load()) {
         raise();
         activateWindow();
     }

@@ -22,13 +22,13 @@ public:
     static FrmLoadFeatures& instance();
 
     // Features > Load Features...: asks for an archive, starting in the game's folder, and
-    // shows the dialog for the one chosen.
-    static void ChooseArchive();
+    // shows the dialog for the one chosen, owned by owner.
+    static void ChooseArchive(QWidget* owner);
 
-    // Loads the dialog for HPIFilename and shows it, unless loading ended it (no file, an
-    // archive that cannot be opened or one without features). A dialog still open for another
-    // archive is closed first. Refused while a long operation runs.
-    void Show();
+    // Loads the dialog for HPIFilename and shows it owned by owner, unless loading ended it (no
+    // file, an archive that cannot be opened or one without features). A dialog still open for
+    // another archive is closed first. Refused while a long operation runs.
+    void Show(QWidget* owner);
 
     // Loads the ticked worlds and closes the dialog; does nothing while a long operation runs.
     void CmdOK_Click();

@@ -4,10 +4,9 @@
 #include "canvas/modBmp.h"
 #include "dialogs/map_size.h"
 #include "document/modTAMap.h"
-#include "mainwindow/FrmQuorvane.h"
-#include "mainwindow/modInterface.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/window.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
@@ -154,10 +153,10 @@ QWidget* FrmNew::createBitmapFrame()
     return frame;
 }
 
-FrmNew* FrmNew::Show()
+FrmNew* FrmNew::Show(QWidget* owner)
 {
     if (!openDialog)
-        openDialog = new FrmNew(MainWindow);
+        openDialog = new FrmNew(owner);
     openDialog->show();
     openDialog->raise();
     openDialog->activateWindow();
@@ -242,7 +241,7 @@ bool FrmNew::newBlankMap()
 
 void FrmNew::newMapFromBitmap()
 {
-    EnableInterface(false);
+    ui::window().enableInterface(false);
     BtnOK->setEnabled(false);
     Status->show();
     Status->setText("Loading BMP file...");
@@ -268,8 +267,8 @@ void FrmNew::newMapFromBitmap()
         }
     }
     // The commands come back also when no map was made: New and Open at least.
-    if (!made || !InterfaceEnabled)
-        RefreshInterface();
+    if (!made || !ui::window().interfaceEnabled())
+        ui::window().refreshInterface();
 }
 
 void FrmNew::BtnCancel_Click() { close(); }

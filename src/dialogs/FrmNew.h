@@ -23,8 +23,9 @@ class FrmNew : public QDialog
 public:
     explicit FrmNew(QWidget* parent = nullptr);
 
-    // Opens the dialog modeless (the one already open is brought forward) and returns it.
-    static FrmNew* Show();
+    // Opens the dialog modeless, owned by owner (the one already open is brought forward), and
+    // returns it.
+    static FrmNew* Show(QWidget* owner);
 
     // The smallest and largest box values, and the largest side a map can have, in tiles.
     static constexpr int32_t MinTiles = map_size::MinTiles;

@@ -1,7 +1,6 @@
 // The one shared progress window: a status line, a percentage bar and an optional Cancel button.
 #include "dialogs/FrmProgress.h"
 
-#include "mainwindow/FrmQuorvane.h"
 #include "platform/ui/ui.h"
 
 #include <QCloseEvent>
@@ -66,9 +65,9 @@ void FrmProgress::Load()
     mLoaded = true;
     // The main window owns the progress window while it is loaded.
     QWidget* previous = parentWidget();
-    if (MainWindow && previous != MainWindow) {
+    if (mOwner && previous != mOwner) {
         OldParent = previous;
-        setParent(MainWindow, ProgressFlags);
+        setParent(mOwner, ProgressFlags);
     }
     mCanceled = false;
     // Each loading starts as the window was made: nothing of the operation before shows.
@@ -89,7 +88,7 @@ void FrmProgress::Captions(const QString& LblStatus, const QString& FormCaption)
     ui::DoEvents();
 }
 
-void FrmProgress::show()
+void FrmProgress::Show()
 {
     Load();
     // Each showing starts uncancelled, even when the window was not unloaded in between.

@@ -4,6 +4,7 @@
 #include "platform/ui/progress.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -16,19 +17,19 @@ class FrmProgress : public QDialog, public ProgressSink
 public:
     // The window lives for the whole run; unloading only hides it.
     static FrmProgress& instance();
+    // The window each loading makes the owner (the main window), kept until it goes.
+    void setOwner(QWidget* owner) { mOwner = owner; }
 
     bool ShowCancel = false;
 
+    void SetShowCancel(bool show) override { ShowCancel = show; }
     void Captions(const QString& LblStatus, const QString& FormCaption) override;
+    // Shows the window modeless, centred on its owner; each showing starts uncancelled.
+    void Show() override;
     void Update(int32_t Value, int32_t Max) override;
-    void Unload();
-    bool isLoaded() const { return mLoaded; }
-
-    // The seam to core operations.
-    void setShowCancel(bool show) override { ShowCancel = show; }
-    void show() override;
     bool Canceled() const override { return mCanceled; }
-    void unload() override { Unload(); }
+    void Unload() override;
+    bool isLoaded() const { return mLoaded; }
 
 protected:
     void reject() override;
@@ -42,6 +43,7 @@ private:
     QLabel* Status;
     QProgressBar* Progress;
     QPushButton* CmdCancel;
+    QPointer<QWidget> mOwner;
     QWidget* OldParent = nullptr;
     bool mLoaded = false;
     bool mCanceled = false;

@@ -3,7 +3,6 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "mainwindow/FrmQuorvane.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -73,30 +72,35 @@ bool FrmSaveChanges::Form_Load()
     return LstFiles->count() > 0;
 }
 
-int16_t FrmSaveChanges::Ask(int32_t MapIndex)
+int16_t FrmSaveChanges::Ask(
+    QWidget* owner, int32_t MapIndex, int16_t& Flag, const std::function<bool()>& Save)
 {
-    // Without the main window there is nothing to save through, and nobody to answer.
-    if (!MainWindow)
-        return -1;
-    MainWindow->Flag = 0;
-    FrmSaveChanges prompt(MainWindow);
+    Flag = 0;
+    FrmSaveChanges prompt(owner);
+    prompt.mFlag = &Flag;
+    prompt.mSave = Save;
     prompt.MapIndex = MapIndex;
     if (!prompt.Form_Load()) {
-        MainWindow->Flag = -1;
-        return MainWindow->Flag;
+        Flag = -1;
+        return Flag;
     }
     prompt.exec();
     // Every way out answers; this only guards against a prompt ended from outside.
-    if (MainWindow->Flag == 0)
-        MainWindow->Flag = 2;
-    return MainWindow->Flag;
+    prompt.answerStopIfOpen();
+    return Flag;
 }
 
 void FrmSaveChanges::answer(int16_t value)
 {
-    if (MainWindow)
-        MainWindow->Flag = value;
+    if (mFlag)
+        *mFlag = value;
     done(value == -1 ? Accepted : Rejected);
+}
+
+void FrmSaveChanges::answerStopIfOpen()
+{
+    if (mFlag && *mFlag == 0)
+        *mFlag = 2;
 }
 
 void FrmSaveChanges::CmdYes_Click()
@@ -108,7 +112,7 @@ void FrmSaveChanges::CmdYes_Click()
             continue;
         CurrentMap = entry->data(Qt::UserRole).toInt();
         // A map that was not saved (a failed save, a Save As cancelled) stays open.
-        if (!MainWindow->mnuFileSave_Click()) {
+        if (!mSave || !mSave()) {
             answer(2);
             return;
         }
@@ -122,14 +126,12 @@ void FrmSaveChanges::CmdCancel_Click() { answer(2); }
 
 void FrmSaveChanges::closeEvent(QCloseEvent* event)
 {
-    if (MainWindow && MainWindow->Flag == 0)
-        MainWindow->Flag = 2;
+    answerStopIfOpen();
     QDialog::closeEvent(event);
 }
 
 void FrmSaveChanges::reject()
 {
-    if (MainWindow && MainWindow->Flag == 0)
-        MainWindow->Flag = 2;
+    answerStopIfOpen();
     QDialog::reject();
 }

@@ -4,12 +4,14 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 class QListWidget;
 class QPushButton;
 
-// Asked before maps are closed or the program ends. The answer goes to the main window's Flag:
-// -1 go on, 2 stop. The prompt is modal, so the maps it lists cannot change while it is up.
+// Asked before maps are closed or the program ends. The answer goes to the caller's flag (the
+// main window's Flag): -1 go on, 2 stop. The prompt is modal, so the maps it lists cannot change
+// while it is up.
 class FrmSaveChanges : public QDialog
 {
     Q_OBJECT
@@ -20,9 +22,11 @@ public:
     // The slot of the one map to ask about, or -1 for every loaded map.
     int32_t MapIndex = -1;
 
-    // The whole round trip: Flag = 0, the list, the modal question, the answer in Flag, which
-    // is also returned. A list left empty answers -1 without showing anything.
-    static int16_t Ask(int32_t MapIndex);
+    // The whole round trip, owned by owner: Flag = 0, the list, the modal question, the answer
+    // in Flag, which is also returned. Yes saves each chosen map through Save with it current;
+    // a save that fails (false) stops. A list left empty answers -1 without showing anything.
+    static int16_t Ask(QWidget* owner, int32_t MapIndex, int16_t& Flag,
+        const std::function<bool()>& Save);
 
     // Fills the list from the open maps; false when it stays empty.
     bool Form_Load();
@@ -47,4 +51,9 @@ protected:
 
 private:
     void answer(int16_t value);
+    // Sets the flag to stop when nothing answered yet.
+    void answerStopIfOpen();
+
+    int16_t* mFlag = nullptr;
+    std::function<bool()> mSave;
 };

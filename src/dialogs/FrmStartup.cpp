@@ -72,7 +72,7 @@ void applyStoredTick(QCheckBox* box, const QString& key)
 
 void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max)
 {
-    if (!StartupFinished && OpenWindow)
+    if (OpenWindow)
         OpenWindow->Update(pType, Value, Max);
 }
 

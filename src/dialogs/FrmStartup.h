@@ -15,7 +15,7 @@ class QLabel;
 class QTimer;
 
 // Reports a loader's step to the start-up window: pType 0 files, 1 sections, 2 features.
-// Nothing happens once start-up is finished or the window has closed.
+// Nothing happens once the window has closed.
 void reportStartupProgress(int16_t pType, int32_t Value, int32_t Max);
 
 class FrmStartup : public QWidget

@@ -2,7 +2,6 @@
 #include "dialogs/archive_dialog.h"
 
 #include "archive_index/hpi_index.h"
-#include "mainwindow/FrmQuorvane.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
@@ -26,12 +25,13 @@ QString ArchiveDialog::openError(const QString& path)
     return QStringLiteral("There was an error opening the HPI file %1.").arg(path);
 }
 
-bool ArchiveDialog::beginShow()
+bool ArchiveDialog::beginShow(QWidget* owner)
 {
     if (ui::OperationRunning())
         return false;
     if (mLoaded)
         Form_Unload();
+    mOwner = owner;
     return true;
 }
 
@@ -39,9 +39,9 @@ bool ArchiveDialog::startLoading()
 {
     mLoaded = true;
     QWidget* previous = parentWidget();
-    if (MainWindow && previous != MainWindow) {
+    if (mOwner && previous != mOwner) {
         OldOwner = previous;
-        setParent(MainWindow, mFlags);
+        setParent(mOwner, mFlags);
     }
     LstHPI->clear();
     if (HPIFilename.empty()) {

@@ -1,8 +1,10 @@
 // A modeless dialog that lists one archive's members: the archive it holds open while it shows,
-// the main window that owns it meanwhile, and closing refused while a read from it runs.
+// the window that owns it meanwhile (the one its caller names), and closing refused while a
+// read from it runs.
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <string>
@@ -33,10 +35,11 @@ protected:
     // The message for an archive that cannot be opened.
     static QString openError(const QString& path);
 
-    // False while a long operation runs; otherwise unloads the dialog if still loaded.
-    bool beginShow();
-    // Marks the dialog loaded, owned by the main window until Form_Unload, with an empty list;
-    // false, and unloaded again, when there is no archive to list.
+    // False while a long operation runs; otherwise unloads the dialog if still loaded and
+    // keeps owner as the window that owns the next loading.
+    bool beginShow(QWidget* owner);
+    // Marks the dialog loaded, owned by the owner of beginShow until Form_Unload, with an empty
+    // list; false, and unloaded again, when there is no archive to list.
     bool startLoading();
     // Opens HPIFilename; false, after the error under title and unloaded, when it cannot.
     bool openArchive(const QString& title);
@@ -52,5 +55,6 @@ protected:
 
 private:
     Qt::WindowFlags mFlags;
+    QPointer<QWidget> mOwner;
     QWidget* OldOwner = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "document/document_globals.h"
 #include "platform/paths.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 
@@ -163,13 +162,6 @@ void CloseMap(int16_t Index)
     }
     refreshMapTabs();
     refreshInterface();
-}
-
-int32_t PackProgressCallback(
-    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
-{
-    progressWindow().Update(done, total);
-    return 0;
 }
 
 classTAMap* currentDocument()

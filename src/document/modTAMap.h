@@ -34,7 +34,3 @@ void NewMapFromBMP(const std::string& Filename);
 // Closes the map in slot Index (nothing when it is out of range or free); the lowest loaded slot
 // becomes current, or -1.
 void CloseMap(int16_t Index);
-// Progress of the archive library while it packs: done of total goes to the progress window.
-// Always 0, so packing goes on.
-int32_t PackProgressCallback(
-    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);

@@ -80,7 +80,7 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     std::string current;
     int32_t archive = 0;
     for (int32_t i = 0; i <= n; ++i) {
-        if (!StartupFinished && update)
+        if (update)
             update(2, i, n);
         if (onlyArchive && archives[size_t(i)] != *onlyArchive)
             continue;

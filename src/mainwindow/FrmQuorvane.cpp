@@ -7,7 +7,6 @@
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
 #include "dialogs/FrmHPIView.h"
-#include "dialogs/FrmSaveChanges.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
 #include "document/modTAMap.h"
@@ -286,7 +285,7 @@ void FrmQuorvane::DoCommands()
     switch (commandKindOf(file)) {
     case CommandKind::Archive:
         FrmHPIView::instance().HPIFilename = file.toStdString();
-        FrmHPIView::instance().Show();
+        FrmHPIView::instance().Show(this);
         break;
     case CommandKind::Map:
         if (OpenMap(file.toStdString(), 0, std::string()))
@@ -315,7 +314,7 @@ bool FrmQuorvane::Unload()
     // Never in the middle of writing or building a map.
     if (ui::OperationRunning())
         return false;
-    if (FrmSaveChanges::Ask(-1) != -1)
+    if (askSaveChanges(-1) != -1)
         return false;
     {
         // The minimap's keys and the main window's go to the file in one write.

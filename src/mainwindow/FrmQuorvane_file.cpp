@@ -118,7 +118,7 @@ void FrmQuorvane::connectFileCommands()
 void FrmQuorvane::mnuFileNew_Click()
 {
     if (!ui::OperationRunning())
-        FrmNew::Show();
+        FrmNew::Show(this);
 }
 
 void FrmQuorvane::mnuFileOpen_Click()
@@ -149,7 +149,7 @@ void FrmQuorvane::openChosenFile(const QString& path)
         FrmHPIView& picker = FrmHPIView::instance();
         watchPicker(picker);
         picker.HPIFilename = path.toStdString();
-        picker.Show();
+        picker.Show(this);
         return;
     }
     if (OpenMap(path.toStdString(), -1, std::string()))
@@ -214,13 +214,18 @@ void FrmQuorvane::mnuFileExportMap_Click()
     map->SaveTNT(path.toStdString());
 }
 
+int16_t FrmQuorvane::askSaveChanges(int32_t MapIndex)
+{
+    return FrmSaveChanges::Ask(this, MapIndex, Flag, [this] { return mnuFileSave_Click(); });
+}
+
 void FrmQuorvane::mnuFileClose_Click()
 {
     if (CurrentMap < 0 || ui::OperationRunning())
         return;
     // The map asked about is the one closed; the prompt is modal, so it stays current.
     const int32_t asked = CurrentMap;
-    if (FrmSaveChanges::Ask(asked) == -1)
+    if (askSaveChanges(asked) == -1)
         CloseMap(int16_t(asked));
 }
 
@@ -228,7 +233,7 @@ void FrmQuorvane::mnuFileCloseAll_Click()
 {
     if (ui::OperationRunning())
         return;
-    if (FrmSaveChanges::Ask(-1) != -1) {
+    if (askSaveChanges(-1) != -1) {
         ui::SetBusy(false);
         return;
     }

@@ -211,7 +211,7 @@ void FrmQuorvane::createMapSectionFeatureHelpMenus()
     addItem(features, "mnuFeaturesRemove", "Clear &All");
     addBreak(features, "mnuFeaturesBreak2");
     connect(addItem(features, "mnuFeaturesLoad", "&Load Features..."), &QAction::triggered, this,
-        [] { FrmLoadFeatures::ChooseArchive(); });
+        [this] { FrmLoadFeatures::ChooseArchive(this); });
 
     QMenu* help = addMenu(nullptr, "mnuHelp", "&Help");
     createHelpLinks(help);

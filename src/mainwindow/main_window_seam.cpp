@@ -33,6 +33,10 @@ void MainWindowSeam::refreshMapTabs() { RefreshMapTabs(); }
 
 void MainWindowSeam::refreshInterface() { RefreshInterface(); }
 
+void MainWindowSeam::enableInterface(bool enabled) { EnableInterface(enabled); }
+
+bool MainWindowSeam::interfaceEnabled() const { return InterfaceEnabled; }
+
 MainWindowSeam::PaletteControls MainWindowSeam::controls(ui::Surface palette) const
 {
     FrmQuorvane& w = mWindow;

@@ -21,6 +21,8 @@ public:
         int32_t SelWidth, int32_t SelHeight, const QString& ItemName) override;
     void refreshMapTabs() override;
     void refreshInterface() override;
+    void enableInterface(bool enabled) override;
+    bool interfaceEnabled() const override;
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRect& changed) override;
     void canvasScrollBarsChanged() override;

@@ -1,7 +1,6 @@
 // Writing one world of the section library as a new game archive of SCT members.
 #include "sections/classSections.h"
 
-#include "document/modTAMap.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
 #include "platform/text.h"
@@ -182,7 +181,7 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
     if (world.ExportHPI(pack) == 0)
         return QStringLiteral("A section could not be added to the archive.");
     progress.Update(0, 1);
-    progress.show();
+    progress.Show();
     progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
     hpi::PackError why;
     if (hpi::HPIPackArchive(pack, 2, &why) == 0)

@@ -29,7 +29,7 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
     HPIIndex.CopyArrays(classHPI::Sections, archives, members);
     const int32_t n = int32_t(members.size()) - 1;
     for (int32_t i = 0; i <= n; ++i) {
-        if (!StartupFinished && update) {
+        if (update) {
             // The report repaints the start-up window and lets clicks through meanwhile.
             ui::OperationGuard reporting(SectionLibrary);
             update(1, i, n);
@@ -73,7 +73,6 @@ void ImportSectionTileset()
     // waits, so the index is not rebuilt under the walk.
     ui::OperationGuard importing;
     ui::BusyPointer busy;
-    StartupFinished = true;
     const std::string archive = chosen.toStdString();
     // The archive joins the game's ones, searched first: the sections and features of the
     // game's archives keep loading.

@@ -8,8 +8,8 @@
 // Empties the library and files every section the index lists.
 void LoadSectionLibrary(const StartupUpdate& update = {});
 // Files every (archive, member) pair of the index's sections group into the library, reporting
-// each item before it is filed while start-up is not finished. A call made while one runs (from
-// its event pump) does nothing.
+// each item to update (the start-up window's) before it is filed. A call made while one runs
+// (from its event pump) does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
 // Files the sections of the index's sections group that come from that one archive, except
 // those whose category already holds a section of the same name.

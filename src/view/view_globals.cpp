@@ -15,7 +15,6 @@ void resetViewGlobals()
     StartMarker.fill(0);
     FastWins.clear();
     FastWins.resize(FastWinSizes.size());
-    StartupFinished = false;
     MapCanvas = MapCanvasState();
     UpdatingScrollBars = false;
     resetHeightColors();

@@ -54,7 +54,7 @@ protected:
     void show(const std::string& archivePath)
     {
         picker.HPIFilename = archivePath;
-        picker.Show();
+        picker.Show(&main);
     }
     QListWidget* list() { return picker.findChild<QListWidget*>("LstHPI"); }
     QPushButton* button(const char* name) { return picker.findChild<QPushButton*>(name); }

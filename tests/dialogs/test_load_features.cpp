@@ -65,7 +65,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        StartupFinished = true;
         game = path("game.hpi");
         extra = path("extra.ufo");
         ASSERT_TRUE(fixture::writeGameArchive(game,
@@ -92,7 +91,7 @@ protected:
     {
         FrmLoadFeatures& dialog = FrmLoadFeatures::instance();
         dialog.HPIFilename = archive;
-        dialog.Show();
+        dialog.Show(nullptr);
         return dialog;
     }
     static std::shared_ptr<classFeature> find(const std::string& name)

@@ -22,7 +22,7 @@ protected:
     {
         WindowWithMaps::SetUp();
         window->action("mnuFileNew")->trigger();
-        dialog = FrmNew::Show();
+        dialog = FrmNew::Show(window.get());
         ASSERT_TRUE(dialog);
     }
     void TearDown() override
@@ -158,7 +158,7 @@ TEST_F(NewMapDialog, ABitmapThatMakesNoMapIsRefusedAndTheCommandsComeBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         user.clear();
-        dialog = FrmNew::Show();
+        dialog = FrmNew::Show(window.get());
         pickTab("bmp");
         if (!c.file.isEmpty())
             chooseBitmap(0, c.file);

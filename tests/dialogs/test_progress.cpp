@@ -36,6 +36,7 @@ protected:
     QLabel* status() { return window.findChild<QLabel*>("Status"); }
     QProgressBar* bar() { return window.findChild<QProgressBar*>("Progress"); }
     QPushButton* cancel() { return window.findChild<QPushButton*>("CmdCancel"); }
+    void SetUp() override { window.setOwner(&main); }
     void TearDown() override { window.Unload(); }
 };
 
@@ -59,7 +60,7 @@ TEST_F(ProgressWindow, CancelIsShownOnlyWhenAskedAndClearedOnUnload)
 {
     window.ShowCancel = true;
     window.Captions("Exporting...", "Export");
-    window.show();
+    window.Show();
     EXPECT_TRUE(cancel()->isVisible());
     EXPECT_EQ(window.height(), (930 + 475) / 15);
     EXPECT_TRUE(cancel()->isDefault());
@@ -70,7 +71,7 @@ TEST_F(ProgressWindow, CancelIsShownOnlyWhenAskedAndClearedOnUnload)
     EXPECT_FALSE(window.ShowCancel);
 
     window.Captions("Loading...", "");
-    window.show();
+    window.Show();
     EXPECT_FALSE(window.Canceled());
     EXPECT_FALSE(cancel()->isVisible());
     EXPECT_EQ(window.height(), 930 / 15);
@@ -93,7 +94,7 @@ TEST_F(ProgressWindow, CoreOperationsReachItThroughTheSeam)
 TEST_F(ProgressWindow, EachLoadingStartsAtZeroWithItsOwnCaptionAndNoStatus)
 {
     window.Captions("Compressing map...", "Saving map");
-    window.show();
+    window.Show();
     window.Update(7, 8);
     window.Unload();
 
@@ -103,7 +104,7 @@ TEST_F(ProgressWindow, EachLoadingStartsAtZeroWithItsOwnCaptionAndNoStatus)
     EXPECT_EQ(status()->text(), "");
     EXPECT_EQ(bar()->value(), 0);
     window.Unload();
-    window.show();
+    window.Show();
     EXPECT_EQ(window.windowTitle(), "Progress");
     EXPECT_EQ(bar()->value(), 0);
 }
@@ -112,10 +113,10 @@ TEST_F(ProgressWindow, EachShowingStartsUncancelled)
 {
     window.ShowCancel = true;
     window.Captions("Exporting...", "Export");
-    window.show();
+    window.Show();
     cancel()->click();
     ASSERT_TRUE(window.Canceled());
-    window.show(); // shown again without being unloaded in between
+    window.Show(); // shown again without being unloaded in between
     EXPECT_FALSE(window.Canceled());
 }
 

@@ -208,7 +208,6 @@ TEST_F(SectionGroupsDialog, AnExportAfterRenamingWritesTheNewMemberNames)
     ASSERT_TRUE(sctfixture::writeArchive(source,
         { { "sections\\Arctic\\Rocks\\a.sct", bytes }, { "sections\\Arctic\\Rocks\\b.sct", bytes },
             { "sections\\Arctic\\Ice\\c.sct", bytes } }));
-    StartupFinished = true;
     HPIIndex.LoadHPI(source);
     AddSectionsFromHPI();
 

@@ -178,20 +178,6 @@ TEST_F(StartupWindow, TheTimerClosesItAndLaterReportsGoNowhere)
     reportStartupProgress(0, 2, 2);
 }
 
-TEST_F(StartupWindow, ReportsStopOnceStartupIsFinished)
-{
-    FrmStartup window;
-    window.Load();
-    // The section library's load of an empty index has filled the bar; half is never shown.
-    const float before = window.pSections;
-    StartupFinished = true;
-    reportStartupProgress(1, 1, 2);
-    StartupFinished = false;
-    EXPECT_FLOAT_EQ(window.pSections, before);
-    EXPECT_NE(before, 50);
-    window.close();
-}
-
 TEST_F(StartupWindow, IndexingAFolderOfArchivesFillsTheFilesBar)
 {
     QTemporaryDir dir;

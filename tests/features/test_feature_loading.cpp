@@ -140,7 +140,7 @@ TEST_F(FeatureLoading, WorldsJoinIgnoringCaseAndAReloadStartsAfresh)
     EXPECT_EQ(FeatureLibrary.worlds().size(), 2u);
 }
 
-TEST_F(FeatureLoading, ProgressIsReportedPerSlotUntilStartUpIsFinished)
+TEST_F(FeatureLoading, ProgressIsReportedPerSlot)
 {
     HPIIndex.LoadHPI(base);
     std::vector<std::array<int32_t, 3>> updates;
@@ -150,10 +150,6 @@ TEST_F(FeatureLoading, ProgressIsReportedPerSlotUntilStartUpIsFinished)
     LoadFeatureLibrary(record);
     EXPECT_EQ(updates, (std::vector<std::array<int32_t, 3>> {
                            { 2, 0, 3 }, { 2, 1, 3 }, { 2, 2, 3 }, { 2, 3, 3 } }));
-    updates.clear();
-    StartupFinished = true;
-    LoadFeatureLibrary(record);
-    EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(FeatureLoading, ArchivesThatCannotBeReadContributeNothing)

@@ -68,11 +68,9 @@ TEST_F(LibraryCommands, LoadFeaturesAsksForAnArchiveAndShowsItsWorlds)
     QAction* load = window->action("mnuFeaturesLoad");
     ASSERT_TRUE(load->isEnabled()) << "usable without a map";
 
-    const bool startupFinished = StartupFinished;
     user.answerFile(QString());
     load->trigger();
     EXPECT_FALSE(FrmLoadFeatures::instance().isLoaded()) << "a cancelled choice shows nothing";
-    EXPECT_EQ(StartupFinished, startupFinished);
     const ScriptedUi::Shown& asked = user.shown().back();
     EXPECT_EQ(asked.kind, "open");
     EXPECT_EQ(asked.request.Filter,
@@ -83,7 +81,6 @@ TEST_F(LibraryCommands, LoadFeaturesAsksForAnArchiveAndShowsItsWorlds)
     load->trigger();
     FrmLoadFeatures& dialog = FrmLoadFeatures::instance();
     ASSERT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(StartupFinished);
     EXPECT_EQ(dialog.parentWidget(), window.get()) << "owned by the main window";
     EXPECT_FALSE(dialog.isModal());
     dialog.CmdSelectAll->click();
@@ -114,7 +111,6 @@ TEST_F(LibraryCommands, LoadFeaturesOkWaitsWhileALongOperationRuns)
     ASSERT_TRUE(fixture::writeGameArchive(tileset,
         { { "sections\\desert\\dunes\\d1.sct",
             bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
-    StartupFinished = true;
     HPIIndex.LoadHPI(game);
     LoadFeatureLibrary();
     FeatureLibrary.CreateTabs();

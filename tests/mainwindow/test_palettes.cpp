@@ -99,7 +99,6 @@ protected:
     void startWithLibraries(QSize size = QSize(1024, 768))
     {
         start({ "quorvane" }, size);
-        StartupFinished = true;
         HPIIndex.Initialize();
         HPIIndex.LoadHPI(archive);
         LoadSectionLibrary();
@@ -512,15 +511,12 @@ TEST_F(Palettes, StartPositionRowsPickTheirPlayer)
 TEST_F(Palettes, ImportHpiTilesetFilesThePickedArchivesSectionsIntoTheTabs)
 {
     start();
-    StartupFinished = false;
     user.answerFile(QString());
     window->action("mnuSectionsImportTileset")->trigger();
-    EXPECT_FALSE(StartupFinished) << "a cancelled dialog changes nothing";
     EXPECT_TRUE(window->TabSectionWorld->isHidden());
 
     user.answerFile(QString::fromStdString(archive));
     window->action("mnuSectionsImportTileset")->trigger();
-    EXPECT_TRUE(StartupFinished);
     const auto& open = user.shown().back();
     EXPECT_EQ(open.kind, "open");
     EXPECT_EQ(open.request.Filter,

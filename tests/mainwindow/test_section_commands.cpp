@@ -160,7 +160,6 @@ TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)
     ASSERT_TRUE(fixture::writeGameArchive(picked,
         { { "sections\\desert\\dunes\\d1.sct", bytes(sctfixture::sctBytes(one)) },
             { "anims\\other.gaf", sprite(6, 3) } }));
-    StartupFinished = true;
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(game);
     LoadSectionLibrary();
@@ -202,7 +201,6 @@ TEST_F(SectionCommands, ATilesetImportedAgainFilesOnlyTheSectionsItsCategoriesLa
     ASSERT_TRUE(fixture::writeGameArchive(game,
         { { "sections\\greenworld\\grass\\Grass1.sct", sct },
             { "sections\\greenworld\\grass\\Grass2.sct", sct } }));
-    StartupFinished = true;
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(game);
     LoadSectionLibrary();
@@ -263,7 +261,6 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     ASSERT_TRUE(fixture::writeGameArchive(game,
         { { "sections\\greenworld\\rocks\\r1.sct",
             bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
-    StartupFinished = true;
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(game);
     LoadSectionLibrary();

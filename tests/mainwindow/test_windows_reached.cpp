@@ -153,6 +153,7 @@ class ReachedWindow : public WindowWithMaps, public ::testing::WithParamInterfac
 public:
     using WindowWithMaps::path;
     using WindowWithMaps::user;
+    using WindowWithMaps::window;
 
     void SetUp() override
     {
@@ -318,6 +319,7 @@ const std::vector<WindowRow> Windows = {
     // Shown by a long command that can be cancelled; the command takes it away.
     { "FrmProgress",
         [](ReachedWindow& f) {
+            FrmProgress::instance().setOwner(f.window.get());
             InstalledProgressSink installed(FrmProgress::instance());
             f.user.answerFile(f.path("picture.bmp"));
             f.choose({ "mnuMap", "mnuSpecialSaveMapBitmap" });

@@ -28,7 +28,6 @@ class SectionExportTest : public ProgramTest
 protected:
     void SetUp() override
     {
-        StartupFinished = true;
         source = dir.path().toStdString() + "/source.hpi";
         target = dir.path().toStdString() + "/out.hpi";
         ASSERT_TRUE(sctfixture::writeArchive(source,

@@ -357,13 +357,12 @@ TEST_F(LoadSectionLibraryTest, AnEmptySectionsGroupFilesNothingAndReportsAllDone
     EXPECT_EQ(reports[0], std::make_tuple(int16_t(1), 0, 0));
 }
 
-TEST_F(LoadSectionLibraryTest, AnImportAddsToTheLibraryAndReportsNothingAfterStartUp)
+TEST_F(LoadSectionLibraryTest, AnImportAddsToTheLibrary)
 {
     file(SectionLibrary, "sections\\Arctic\\Rocks\\a.sct");
-    HPIIndex.LoadHPI(archive("more.hpi", { "sections\\arctic\\Ice\\i.sct" }));
-    StartupFinished = true;
-    AddSectionsFromHPI(record);
-    EXPECT_TRUE(reports.empty());
+    const std::string more = archive("more.hpi", { "sections\\arctic\\Ice\\i.sct" });
+    HPIIndex.LoadHPI(more);
+    AddSectionsFromArchive(more);
     EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct}; Ice{i.sct}]");
 }
 

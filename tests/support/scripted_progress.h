@@ -22,7 +22,7 @@ public:
     // Run at each Update, where the real window lets the user's clicks through.
     std::function<void(int32_t value, int32_t max)> onUpdate;
 
-    void setShowCancel(bool show) override
+    void SetShowCancel(bool show) override
     {
         showCancel = show;
         askedForCancel = askedForCancel || show;
@@ -35,7 +35,7 @@ public:
             captions << caption;
         loaded = true;
     }
-    void show() override { shown = true; }
+    void Show() override { shown = true; }
     void Update(int32_t value, int32_t max) override
     {
         updates.emplace_back(value, max);
@@ -46,7 +46,7 @@ public:
     {
         return cancelAfterUpdates >= 0 && int(updates.size()) >= cancelAfterUpdates;
     }
-    void unload() override
+    void Unload() override
     {
         loaded = false;
         showCancel = false;

@@ -50,6 +50,7 @@ public:
     std::vector<StatusUpdate> statusUpdates;
     int mapTabRefreshes = 0;
     int interfaceRefreshes = 0;
+    std::vector<bool> interfaceSwitches;
     std::array<std::vector<QRect>, ui::SurfaceCount> changedPictures {};
     int scrollBarChanges = 0;
     std::vector<int32_t> seaLevelSliders;
@@ -104,6 +105,11 @@ public:
     }
     void refreshMapTabs() override { ++mapTabRefreshes; }
     void refreshInterface() override { ++interfaceRefreshes; }
+    void enableInterface(bool enabled) override { interfaceSwitches.push_back(enabled); }
+    bool interfaceEnabled() const override
+    {
+        return interfaceSwitches.empty() || interfaceSwitches.back();
+    }
     QImage* picture(ui::Surface surface) override { return pictures[index(surface)]; }
     void pictureChanged(ui::Surface surface, const QRect& changed) override
     {

@@ -8,20 +8,18 @@ namespace {
 class SilentProgress : public ProgressSink
 {
 public:
-    void setShowCancel(bool) override { }
+    void SetShowCancel(bool) override { }
     void Captions(const QString&, const QString&) override { }
-    void show() override { }
+    void Show() override { }
     void Update(int32_t, int32_t) override { }
     bool Canceled() const override { return false; }
-    void unload() override { }
+    void Unload() override { }
 };
 
 SilentProgress silentProgress;
 ProgressSink* currentSink = &silentProgress;
 
 } // namespace
-
-bool StartupFinished = false;
 
 ProgressSink* setProgressSink(ProgressSink* sink)
 {
@@ -32,16 +30,23 @@ ProgressSink* setProgressSink(ProgressSink* sink)
 
 ProgressSink& progressWindow() { return *currentSink; }
 
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
+{
+    progressWindow().Update(done, total);
+    return 0;
+}
+
 ProgressSession::ProgressSession(const QString& status, const QString& caption, bool showCancel)
     : mWindow(progressWindow())
 {
     if (showCancel)
-        mWindow.setShowCancel(true);
+        mWindow.SetShowCancel(true);
     mWindow.Captions(status, caption);
-    mWindow.show();
+    mWindow.Show();
 }
 
-ProgressSession::~ProgressSession() { mWindow.unload(); }
+ProgressSession::~ProgressSession() { mWindow.Unload(); }
 
 int progressPercent(int32_t value, int32_t max)
 {

@@ -12,9 +12,6 @@
 // of Max done. Passed to the one loader call that reports, empty when nobody listens.
 using StartupUpdate = std::function<void(int16_t pType, int32_t Value, int32_t Max)>;
 
-// On once the start-up window is done with: the library loaders then stop reporting to it.
-extern bool StartupFinished;
-
 // What a long operation reports to and asks of the progress window. The window implements it;
 // tests install a scripted one.
 class ProgressSink
@@ -22,15 +19,15 @@ class ProgressSink
 public:
     virtual ~ProgressSink() = default;
     // Set before the first Captions of an operation that can be cancelled.
-    virtual void setShowCancel(bool show) = 0;
+    virtual void SetShowCancel(bool show) = 0;
     // A non-empty text replaces the status line or the caption; then events run.
     virtual void Captions(const QString& status, const QString& caption) = 0;
     // Shown modeless, owned by the main window.
-    virtual void show() = 0;
+    virtual void Show() = 0;
     // Step value of max (a max of 0 counts as 1); then events run.
     virtual void Update(int32_t value, int32_t max) = 0;
     virtual bool Canceled() const = 0;
-    virtual void unload() = 0;
+    virtual void Unload() = 0;
 };
 
 // The bar's value for step value of max: value / max x 100 rounded half to even, a max of 0
@@ -41,6 +38,11 @@ int progressPercent(int32_t value, int32_t max);
 // default, which shows nothing and is never cancelled.
 ProgressSink* setProgressSink(ProgressSink* sink);
 ProgressSink& progressWindow();
+
+// Progress of the archive library while it packs: done of total goes to the progress window.
+// Always 0, so packing goes on.
+int32_t PackProgressCallback(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);
 
 // Unloads the progress window when the operation ends, whichever way it ends.
 class ProgressSession

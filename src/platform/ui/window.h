@@ -62,6 +62,11 @@ public:
     virtual void refreshMapTabs() { }
     // Brings the window up to date after a map was opened, closed or switched.
     virtual void refreshInterface() { }
+    // Switches the map commands, the toolbox and the canvas on or off, as a long operation
+    // that changes the map does while it runs.
+    virtual void enableInterface([[maybe_unused]] bool enabled) { }
+    // Whether they were last switched on.
+    virtual bool interfaceEnabled() const { return true; }
 
     // --- Pictures of the picture boxes ---
     // The retained 32-bit picture of a surface's picture box, which the surface is shown on;
