@@ -5,6 +5,8 @@
 // beside the full redraw.
 #include "bench_maps.h"
 #include "bench_reporters.h"
+#include "canvas/canvas_state.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
@@ -14,8 +16,7 @@
 #include "platform/parallel.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/settings.h"
-#include "view/canvas_state.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 
 #include <QApplication>

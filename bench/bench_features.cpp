@@ -1,8 +1,8 @@
 // Speed of building the feature catalogue from definition files, per feature, as the catalogue
 // and the sprite files it looks its features up in grow together: 1000 to 8000 features in four
 // categories against 500 to 4000 sprite files, each size against the smallest in the same run.
+#include "archive_index/index_globals.h"
 #include "bench_reporters.h"
-#include "document/document_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"

@@ -3,11 +3,11 @@
 #include "bench_maps.h"
 #include "bench_reporters.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/tool_state.h"
 
 #include <QFile>
 #include <QObject>

@@ -3,12 +3,12 @@
 // processors and on one.
 #include "bench_maps.h"
 #include "bench_reporters.h"
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,8 +1,8 @@
 // Speed of the start-up scan: indexing folders of game archives, per member, against the
 // smallest set measured in the same run.
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "bench_reporters.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "platform/hpi/hpiutil.h"
 
 #include <QCoreApplication>

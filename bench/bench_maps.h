@@ -2,14 +2,14 @@
 // screen, a fixed number of processors, and the process's memory figures.
 #pragma once
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "platform/byte_reader.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QObject>

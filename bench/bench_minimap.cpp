@@ -6,10 +6,9 @@
 #include "bench_reporters.h"
 #include "editor_bench.h"
 
-#include "document/document_globals.h"
+#include "canvas/palette_file.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
-#include "view/palette_file.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,12 +31,10 @@ const int32_t TileCounts[] = { 10000, 20000, 40000, 65536 };
 
 std::unique_ptr<bench::StartedEditor> editor;
 
-classTAMap& currentMap() { return *Maps[size_t(CurrentMap)]; }
-
 // The current map made anew with tiles graphics, outside the timing.
 void useTiles(int32_t tiles)
 {
-    classTAMap& map = currentMap();
+    classTAMap& map = *currentDocument();
     if (map.TileData.size() == size_t(tiles) * classTAMap::TileBytes)
         return;
     bench::makeMap(map, Cells, Cells, size_t(tiles), 1);
@@ -50,19 +47,19 @@ void FinalMinimap(benchmark::State& state, int32_t tiles)
 {
     useTiles(tiles);
     QAction* command = editor->window->action("mnuSpecialCreateHighQualityMini");
-    currentMap().Minimap.data()[0] = classMinimap::Background;
+    currentDocument()->Minimap.data()[0] = classMinimap::Background;
     for (auto _ : state) {
         command->trigger();
-        benchmark::DoNotOptimize(currentMap().Minimap.data().data());
+        benchmark::DoNotOptimize(currentDocument()->Minimap.data().data());
     }
-    if (currentMap().Minimap.data()[0] == classMinimap::Background)
+    if (currentDocument()->Minimap.data()[0] == classMinimap::Background)
         state.SkipWithError("the minimap was not made");
 }
 
 void PassOverTileColours(benchmark::State& state, int32_t tiles)
 {
     useTiles(tiles);
-    const std::vector<uint8_t>& graphics = currentMap().TileData;
+    const std::vector<uint8_t>& graphics = currentDocument()->TileData;
     std::array<uint64_t, 256> packed;
     for (size_t c = 0; c < 256; ++c)
         packed[c] = uint64_t(Palette[c * 4 + 2]) | uint64_t(Palette[c * 4 + 1]) << 21
@@ -85,7 +82,7 @@ void PassOverTileColours(benchmark::State& state, int32_t tiles)
 void PassOverTileBytes(benchmark::State& state, int32_t tiles)
 {
     useTiles(tiles);
-    const std::vector<uint8_t>& graphics = currentMap().TileData;
+    const std::vector<uint8_t>& graphics = currentDocument()->TileData;
     for (auto _ : state) {
         uint32_t sum = 0;
         for (size_t tile = 0; tile < graphics.size(); tile += classTAMap::TileBytes)

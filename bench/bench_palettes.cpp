@@ -1,8 +1,9 @@
 // Speed of switching the category a palette shows, the way its tab does it: the images of the
 // category left are released, those of the new one loaded from their archives, and the palette
 // drawn. Per item against the smallest category measured in the same run.
+#include "archive_index/index_globals.h"
 #include "bench_reporters.h"
-#include "document/document_globals.h"
+#include "canvas/fast_wins.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/ui/progress.h"
@@ -13,7 +14,6 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>

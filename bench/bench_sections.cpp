@@ -1,8 +1,8 @@
 // Speed of building the section library with every thumbnail read, per section, as one archive
 // grows: 250 to 2000 sections in two categories, in an archive that holds three other members
 // for each section, each size against the smallest in the same run.
+#include "archive_index/index_globals.h"
 #include "bench_reporters.h"
-#include "document/document_globals.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"

@@ -3,13 +3,13 @@
 // selected features grows, so a cost that follows its length shows.
 #include "bench_maps.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QObject>

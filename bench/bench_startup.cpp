@@ -6,7 +6,7 @@
 #include "bench_reporters.h"
 #include "editor_bench.h"
 
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "sections/classSections.h"

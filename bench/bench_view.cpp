@@ -4,14 +4,14 @@
 // where only what changed reaches the picture.
 #include "bench_maps.h"
 #include "bench_reporters.h"
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "platform/parallel.h"
 #include "platform/pixels/game_palette.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QObject>

@@ -3,7 +3,7 @@
 //   make_sample_game FOLDER         writes the sample into FOLDER, unless it holds one already
 //   make_sample_game --game-folder  prints the game's folder as the editor looks it up; exits 1
 //                                   when there is none
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 #include "sample_game/sample_game.h"
 
 #include <QCoreApplication>

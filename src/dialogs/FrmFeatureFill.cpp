@@ -1,10 +1,10 @@
 // The Feature Filters dialog: the height range and padding of feature spraying and filling.
 #include "dialogs/FrmFeatureFill.h"
 
+#include "canvas/tool_state.h"
 #include "dialogs/dialog_frame.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
-#include "view/tool_state.h"
 #include "widgets/number_box.h"
 
 #include <QGridLayout>

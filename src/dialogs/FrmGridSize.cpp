@@ -1,9 +1,9 @@
 // The Grid Size dialog: the width and height of the grid drawn over the map, in pixels.
 #include "dialogs/FrmGridSize.h"
 
+#include "canvas/tool_state.h"
 #include "dialogs/dialog_frame.h"
 #include "platform/text.h"
-#include "view/tool_state.h"
 #include "widgets/number_box.h"
 
 #include <QGridLayout>

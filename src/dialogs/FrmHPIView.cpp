@@ -1,7 +1,6 @@
 // The archive map picker: lists the maps inside a game archive and opens the one picked.
 #include "dialogs/FrmHPIView.h"
 
-#include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"

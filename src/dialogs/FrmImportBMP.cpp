@@ -2,9 +2,8 @@
 // new section of the section palette's category.
 #include "dialogs/FrmImportBMP.h"
 
+#include "canvas/modBmp.h"
 #include "dialogs/dialog_frame.h"
-#include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"

@@ -2,14 +2,14 @@
 // feature library.
 #include "dialogs/FrmLoadFeatures.h"
 
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "dialogs/dialog_frame.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
-#include "document/modMisc.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"

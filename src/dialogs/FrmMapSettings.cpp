@@ -1,9 +1,9 @@
 // The Map Settings dialog: the current map's mission settings and its sea level.
 #include "dialogs/FrmMapSettings.h"
 
+#include "archive_index/index_globals.h"
 #include "dialogs/dialog_frame.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
 #include "widgets/controls.h"

@@ -1,9 +1,8 @@
 // The New Map dialog: a blank map or one cut from a bitmap.
 #include "dialogs/FrmNew.h"
 
+#include "canvas/modBmp.h"
 #include "dialogs/map_size.h"
-#include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "document/modTAMap.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/ui.h"

@@ -1,9 +1,9 @@
 // The options dialog: what is loaded at start-up, keeping feature images, extra game folders.
 #include "dialogs/FrmOptions.h"
 
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmDirectory.h"
 #include "dialogs/dialog_frame.h"
-#include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "platform/ui/settings.h"
 #include "widgets/controls.h"

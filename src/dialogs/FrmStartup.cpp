@@ -3,7 +3,7 @@
 
 #include "dialogs/startup_logo.h"
 
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/ui/progress.h"

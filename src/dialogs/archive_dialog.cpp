@@ -1,7 +1,7 @@
 // The archive, owner and closing rules the dialogs over one archive's members share.
 #include "dialogs/archive_dialog.h"
 
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"

@@ -55,8 +55,7 @@ void classTAMap::MapInitialize()
     TileChecksums.assign(tiles, 0);
     pixels::CreateTileChecksumList(TileData, TileChecksums, int32_t(TileChecksums.size() - 1));
     SelectedTile = 0;
-    DrawSeaLevel();
-    MiniMapUpdateView(0.0f, 0.0f, false, true);
+    MapInitializeView();
 }
 
 void classTAMap::MapClose()

@@ -2,10 +2,10 @@
 // floating selection, the view position and the tool state that belongs to one map.
 #pragma once
 
+#include "canvas/classMinimap.h"
+#include "canvas/classRubberband.h"
 #include "document/feature_cell_list.h"
 #include "document/ota_file.h"
-#include "view/classMinimap.h"
-#include "view/classRubberband.h"
 
 #include <array>
 #include <cstdint>
@@ -31,9 +31,15 @@ class MemberBytes;
 // Geometry: Width x Height cells of 16 x 16 pixels (header entries 1 and 2, both even); a tile
 // is 32 x 32 pixels, 2 x 2 cells, 1024 bytes of palette indexes. Cells and tile positions are
 // numbered row by row from the top-left.
+//
+// The class is kept in two halves: its data and files in document/, its drawing and editing in
+// view/; each group below names the files that hold it. The document half calls its view half
+// in three places only: MapInitialize shows a map just read (MapInitializeView), a new map
+// makes its draft minimap, and a save first offers to put the floating selection down.
 class classTAMap
 {
 public:
+    // document/classTAMap.cpp
     classTAMap();
     ~classTAMap();
     classTAMap(const classTAMap&) = delete;
@@ -100,9 +106,12 @@ public:
     // selection, name and view. The settings are cleared too, so a reused slot never writes the
     // previous map's settings into the next one's file.
     void Initialize();
-    // Sets up a map just read: tile checksums, selected tile, sea-level control, minimap frame.
-    // Throws when the tile graphics hold no whole tile; the loader then resets the document.
+    // Sets up a map just read: tile checksums and selected tile, then its view half
+    // (MapInitializeView). Throws when the tile graphics hold no whole tile; the loader then
+    // resets the document.
     void MapInitialize();
+    // The sea-level control and the minimap frame of a map just read (view/classTAMap_view.cpp).
+    void MapInitializeView();
     // Lets go of the map's features and resets the document.
     void MapClose();
 
@@ -118,6 +127,7 @@ public:
     int32_t HeightUnit() const;
 
     // --- Settings file ---
+    // document/classTAMap_ota.cpp
 
     // Reads the settings file at that path (matched ignoring case beside its folder); without a
     // file, says so and takes the defaults. Throws when the file is there but cannot be read.
@@ -139,6 +149,7 @@ public:
     std::string sizeText() const;
 
     // --- Feature table ---
+    // document/classTAMap_features.cpp
 
     // Builds the feature table from the raw feature block of a map file (132 bytes an entry, or
     // one byte for none) and clears the feature selection. A bad block is reported and leaves
@@ -158,6 +169,7 @@ public:
     std::shared_ptr<classFeature> featureAtCell(size_t cell) const;
 
     // --- Map files, new maps, height maps and map bitmaps ---
+    // document/classTAMap_tnt.cpp, classTAMap_new.cpp, classTAMap_imports.cpp
 
     // Reads the map file at Filename and the settings file beside it. Success is MapLoaded;
     // on failure the document is reset, LoadError says why, and the caller tells the user.
@@ -197,6 +209,7 @@ public:
     void ExportMapAsBMP(const std::string& Filename);
 
     // --- Map archives ---
+    // document/classTAMap_ufo.cpp
 
     // The pack method the map was last saved or opened with (1 LZ77, 2 zlib); Save packs with
     // it, so a map saved for the base game stays readable there.
@@ -219,6 +232,8 @@ public:
     static std::string copyrightText();
 
     // --- The map view: composing it, the pixel lookups, its geometry and scrolling ---
+    // view/classTAMap_draw.cpp, classTAMap_view.cpp, classTAMap_heightfield.cpp,
+    // classTAMap_contour.cpp, classTAMap_cell_heights.cpp
 
     // Composes the view into the canvas surface (tiles, the floating tiles, one overlay view,
     // features, start markers), copies it to the canvas's picture and draws the playable-area
@@ -268,6 +283,7 @@ public:
     void Refresh();
 
     // --- Resizing ---
+    // view/classTAMap_resize.cpp
 
     // Gives the map NewWidth x NewHeight tiles (1 to 2048 each; throws outside), anchored at the
     // top-left corner: what fits stays, new area is tile 0, height 0 and no feature. A floating
@@ -276,6 +292,7 @@ public:
     void ResizeMap(int32_t NewWidth, int32_t NewHeight, int32_t Align, bool Tile);
 
     // --- Editing: the tools, the floating selection, compression ---
+    // view/classTAMap_tools*.cpp, classTAMap_overlay.cpp
 
     // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
     // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press. Refreshes
@@ -314,6 +331,8 @@ public:
     void OverlaySetHeight(uint8_t Value);
 
     // --- The clipboard and the fills ---
+    // view/classTAMap_clipboard.cpp, classTAMap_map_features.cpp,
+    // classTAMap_tile_palette.cpp, classTAMap_compress.cpp
 
     // Copies the floating selection into the clipboard; true when it was copied. A selection
     // without both tiles and heights is refused with a message.
@@ -354,6 +373,7 @@ public:
     void TileSelect(int32_t X, int32_t Y);
 
     // --- The map's minimap ---
+    // view/classTAMap_minimap.cpp
 
     // The draft (point samples) and final (average tile colours) pictures of the map's tiles.
     void MiniMapCreateDraft();
@@ -370,6 +390,8 @@ public:
     bool MinimapExport(const QString& Filename);
 
 private:
+    // The helpers sit in the file of the group they serve.
+
     // Before a save: with a floating selection, asks whether to paste it first. Yes puts it
     // down, No saves the map without it and leaves it floating; false when the user cancelled
     // and nothing is to be written.

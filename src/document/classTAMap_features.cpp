@@ -2,10 +2,10 @@
 // the feature library, adding features, and placing features listed in a settings file.
 #include "document/classTAMap.h"
 
-#include "document/modMisc.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/format_error.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 

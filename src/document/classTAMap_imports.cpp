@@ -1,13 +1,12 @@
 // The map document's bitmap imports and exports: height maps in and out, the whole map picture.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <array>
 #include <cstdlib>
@@ -21,7 +20,8 @@ void classTAMap::HeightMapImport(const std::string& Filename)
         return;
     const QString path = QString::fromStdString(Filename);
     try {
-        if (!LoadBitmapFile(path, false)) {
+        const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path, false);
+        if (!bitmap) {
             ui::MsgBox(QStringLiteral("There was an error loading the height map bitmap %1.")
                            .arg(path),
                        ui::vbExclamation, QStringLiteral("Error"));
@@ -29,18 +29,18 @@ void classTAMap::HeightMapImport(const std::string& Filename)
         }
         const int32_t w = Width();
         const int32_t h = Height();
-        const int64_t bmpWidth = BmpHeader.biWidth;
-        const int64_t bmpHeight = std::abs(int64_t(BmpHeader.biHeight));
+        const int64_t bmpWidth = bitmap->Header.biWidth;
+        const int64_t bmpHeight = std::abs(int64_t(bitmap->Header.biHeight));
         if (bmpWidth < w || bmpHeight < h) {
             ui::MsgBox(QStringLiteral("The height map specified was too small, and could not be "
                                       "loaded."));
             return;
         }
-        if (BmpData.size() < uint64_t(bmpWidth) * uint64_t(h) || Heights.size() < size_t(w) * h)
+        if (bitmap->Data.size() < uint64_t(bmpWidth) * uint64_t(h) || Heights.size() < size_t(w) * h)
             throw std::runtime_error("the height map holds fewer pixels than its size says");
         for (int32_t r = 0; r < h; ++r)
             std::memcpy(Heights.data() + size_t(r) * size_t(w),
-                        BmpData.data() + size_t(r) * size_t(bmpWidth), size_t(w));
+                        bitmap->Data.data() + size_t(r) * size_t(bmpWidth), size_t(w));
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
                    ui::vbExclamation, QStringLiteral("Import Heightmap"));

@@ -1,7 +1,7 @@
 // The map document's new maps: a blank map, a map cut from a bitmap, random start positions.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
+#include "canvas/modBmp.h"
 #include "document/tnt_format.h"
 #include "platform/pixels/pixels.h"
 #include "platform/random.h"

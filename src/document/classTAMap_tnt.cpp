@@ -2,7 +2,6 @@
 // it as a map file with its settings file beside it.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
 #include "platform/atomic_file.h"

@@ -1,17 +1,16 @@
 // Saving a map as an archive of the game: its settings, its map file and a short credit text.
 #include "document/classTAMap.h"
 
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
-#include "document/modMisc.h"
+#include "archive_index/hpi_index.h"
 #include "document/modTAMap.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/version.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
+#include "platform/version.h"
 
 #include <QFileInfo>
 

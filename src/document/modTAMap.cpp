@@ -164,33 +164,6 @@ void CloseMap(int16_t Index)
     refreshInterface();
 }
 
-void DrawCurrentMap()
-{
-    classTAMap* map = currentDocument();
-    if (!map)
-        return;
-    try {
-        map->DrawMap();
-    } catch (const std::exception&) {
-        // A view that cannot be drawn now is drawn again with the next change.
-    }
-}
-
-void CompressCurrentMap()
-{
-    if (ui::OperationRunning())
-        return;
-    classTAMap* map = currentDocument();
-    if (!map)
-        return;
-    ui::BusyPointer busy;
-    try {
-        map->CompressMap();
-    } catch (const std::exception&) {
-        // Compression reports its own outcome; a failure leaves the map as it was.
-    }
-}
-
 classTAMap* currentDocument()
 {
     if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])

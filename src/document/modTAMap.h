@@ -34,7 +34,3 @@ void NewMapFromBMP(const std::string& Filename);
 // Closes the map in slot Index (nothing when it is out of range or free); the lowest loaded slot
 // becomes current, or -1.
 void CloseMap(int16_t Index);
-// Redraws the current map's view.
-void DrawCurrentMap();
-// Removes the current map's unused tile graphics, under the busy pointer.
-void CompressCurrentMap();

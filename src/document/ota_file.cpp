@@ -1,8 +1,8 @@
 // The map settings file: keys, reader, writer and defaults.
 #include "document/ota_file.h"
 
-#include "document/modMisc.h"
 #include "platform/atomic_file.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 
 #include <QFile>

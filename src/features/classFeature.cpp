@@ -1,16 +1,16 @@
 // One feature type: filling it from a definition, and the life of its image.
 #include "features/classFeature.h"
 
-#include "document/classHPI.h"
-#include "document/document_globals.h"
-#include "document/modMisc.h"
+#include "archive_index/classHPI.h"
+#include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>

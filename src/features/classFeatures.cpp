@@ -1,7 +1,7 @@
 // The feature catalogue: filing definitions by world, category and name, and finding them.
 #include "features/classFeatures.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 
 #include <exception>

@@ -2,11 +2,11 @@
 // the category on show and the choice of features made in it.
 #include "features/classFeatures.h"
 
-#include "document/library_tabs.h"
-#include "document/modMisc.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
+#include "platform/ui/library_tabs.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"

@@ -1,11 +1,11 @@
 // Filling the feature library from the game's TDF feature definitions in the archives.
 #include "features/feature_definitions.h"
 
-#include "document/document_globals.h"
-#include "document/modMisc.h"
+#include "archive_index/index_globals.h"
 #include "features/feature_globals.h"
 #include "features/tdf_format.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"

@@ -1,6 +1,8 @@
 // Making a feature's picture from an archive member, and telling the user what was damaged.
 #include "features/feature_image_loader.h"
 
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
 #include "features/gaf_reader.h"
 #include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
@@ -9,8 +11,6 @@
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "view/classFastWin.h"
-#include "view/fast_wins.h"
 
 #include <map>
 #include <memory>

@@ -2,9 +2,9 @@
 // face's edges, one pixel wide in palette index 0, on a transparent background.
 #include "features/model3do_outline.h"
 
+#include "canvas/classFastWin.h"
 #include "platform/byte_reader.h"
 #include "platform/text.h"
-#include "view/classFastWin.h"
 
 #include <algorithm>
 #include <limits>

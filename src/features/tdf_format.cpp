@@ -1,7 +1,7 @@
 // The game's TDF feature definitions: the sections of one text, read into load records.
 #include "features/tdf_format.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 
 #include <cmath>

@@ -1,6 +1,8 @@
 // The minimap window: the picture, the view rectangle, its place on the screen and the mouse.
 #include "mainwindow/FrmMiniMap.h"
 
+#include "canvas/classMinimap.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmPopup.h"
@@ -8,8 +10,6 @@
 #include "mainwindow/modInterface.h"
 #include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
-#include "view/classMinimap.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QAction>

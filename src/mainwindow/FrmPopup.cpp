@@ -1,6 +1,7 @@
 // The editor's pop-up menus and the commands of their own items.
 #include "mainwindow/FrmPopup.h"
 
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
@@ -10,7 +11,7 @@
 #include "platform/ui/ui.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 #include "widgets/number_box.h"
 
 #include <QMenu>

@@ -1,11 +1,14 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmHPIView.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
@@ -17,10 +20,7 @@
 #include "platform/ui/ui.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QCloseEvent>

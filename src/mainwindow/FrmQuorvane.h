@@ -50,6 +50,8 @@ public:
     // Open the command-line file without building the libraries.
     bool QuickLoad = false;
 
+    // In FrmQuorvane.cpp; SettingsLoad and SettingsSave in FrmQuorvane_settings.cpp,
+    // Form_Resize in FrmQuorvane_layout.cpp.
     // The whole start-up: Initialize, the libraries or the quick load, the window, the command.
     // False when the program cannot run and must end (nothing has been stored then).
     bool Load();
@@ -72,6 +74,7 @@ public:
     // Lays the window out from its size, the toolbox, the status bar and the open maps.
     void Form_Resize();
 
+    // In FrmQuorvane_file.cpp; mnuFileExit_Click in FrmQuorvane.cpp.
     // The File menu. Save is also run by the save-changes prompt for each map to save; Save and
     // Save As say whether the map was saved (false when cancelled, refused or failed).
     void mnuFileNew_Click();
@@ -85,6 +88,7 @@ public:
     // Opens a chosen map file, or shows the archive map picker for a chosen archive.
     void openChosenFile(const QString& path);
 
+    // In FrmQuorvane_edit.cpp.
     // The Edit and Map menus, on the current map; nothing without one. The four minimap
     // commands are run by the minimap's pop-up menu too.
     void mnuEditCut_Click();
@@ -102,6 +106,7 @@ public:
     void mnuSpecialImportHeightMap_Click();
     void mnuMapExportHeightMap_Click();
     void mnuSpecialSaveMapBitmap_Click();
+    // In FrmQuorvane_sections.cpp.
     // The Sections and Features menus. Export BMP is run by the section palette's pop-up menu
     // too.
     void mnuSectionsExportBMP_Click();
@@ -110,10 +115,12 @@ public:
     void mnuFeaturesClearRegion_Click();
     void mnuFeaturesRemove_Click();
 
+    // In FrmQuorvane_canvas.cpp.
     // The canvas scroll bars' change handlers: the view follows the bars.
     void CanvasHScroll_Change();
     void CanvasVScroll_Change();
 
+    // In FrmQuorvane_canvas_input.cpp.
     // The canvas's mouse handlers: Button the mask (1 left, 2 right, 4 middle; for a press or
     // release the button concerned), X and Y in canvas pixels as the event gives them.
     void Canvas_MouseDown(int16_t Button, double X, double Y);
@@ -130,6 +137,7 @@ public:
     void Canvas_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
     void Canvas_ScrollKey(int key);
 
+    // In FrmQuorvane.cpp.
     // The program's command line: the arguments after the program, joined by blanks.
     static QString commandLineOf(const QStringList& arguments);
     // The path a command line names: a closing double quote dropped, then an opening one.
@@ -144,6 +152,7 @@ public:
     // The folder the palette file is read from (the program's folder).
     static QString programFolder();
 
+    // In FrmQuorvane_menus.cpp.
     // A menu item or toolbar button by its name; null when there is none.
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -195,6 +204,7 @@ public:
     // shown and closed.
     FrmMiniMap* MiniMapWindow = nullptr;
 
+    // In FrmQuorvane_menus.cpp.
     // View > Minimap: shows the minimap window or closes it.
     void mnuViewMinimap_Click();
 
@@ -234,6 +244,7 @@ public:
     QPushButton* Command1 = nullptr;
     std::array<LineControl*, 7> HeightLines {};
 
+    // In FrmQuorvane_palettes.cpp.
     // The start-position palette: one row per player from the scroll position down, the
     // chosen one framed.
     void DrawStartPositionPalette();
@@ -241,14 +252,18 @@ public:
     void showToolSettings();
 
 protected:
+    // In closeEvent in FrmQuorvane.cpp, eventFilter in FrmQuorvane_controls.cpp.
     // The Unload handler: runs the shut-down, or cancels the close.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The save-changes prompt about the map in slot MapIndex (-1: every loaded map), answered
+    // The save-changes prompt (FrmQuorvane_file.cpp) about the map in slot MapIndex (-1: every loaded map), answered
     // in Flag and saving through Save; returns the answer.
     int16_t askSaveChanges(int32_t MapIndex);
+    // Building the window: FrmQuorvane_controls.cpp, the pictures in FrmQuorvane_pictures.cpp,
+    // the menus, toolbar and toolbox in FrmQuorvane_menus.cpp; each palette, menu group and the
+    // help links are made and connected in their own file, as below.
     void createControls();
     void createPalettePanels();
     void createFeatureOptions();
@@ -280,6 +295,7 @@ private:
     void connectCommands(
         std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands);
 
+    // In FrmQuorvane_menus.cpp.
     // Menu handlers built so far.
     void mnuViewStatusBar_Click();
     void mnuViewToolbox_Click();
@@ -289,6 +305,8 @@ private:
     // Ticks the density item of the Features menu that matches density, and no other.
     void checkDensityMenu(int density);
     void mnuMapCompress_Click();
+    // In FrmQuorvane_dialogs.cpp; mnuOnline_Click in FrmQuorvane_help.cpp, the toolbar and
+    // toolbox handlers in FrmQuorvane_menus.cpp.
     // The commands that open the modal dialogs.
     void mnuMapResize_Click();
     void mnuMapSettings_Click();
@@ -304,11 +322,13 @@ private:
     // The toolbar's edit buttons and its two pop-up menu buttons.
     void editButton_Click(const QString& key);
 
+    // In FrmQuorvane_layout.cpp.
     // The splitter bar's mouse handlers; x in twips from the bar's left edge.
     void PicToolSize_MouseDown(Qt::MouseButton button, double x);
     void PicToolSize_MouseMove(double x);
     void PicToolSize_MouseUp(double x);
     void moveSplitter(int left);
+    // In FrmQuorvane_settings.cpp.
     // The settings' parts: the window's place and state, the extra game folders.
     void loadWindowPlace();
     void loadWindowState();
@@ -316,11 +336,15 @@ private:
     void loadGameFolders();
     void saveGameFolders();
 
+    // In FrmQuorvane_layout.cpp; layoutHeightEditing in FrmQuorvane_height.cpp.
     // Placing controls of the window (twips) and of pixel panels; a negative size is skipped.
     void placeTwips(QWidget* control, int left, int top, int width, int height);
     void layoutPalettePanels();
     void layoutHeightEditing();
 
+    // In FrmQuorvane_palettes.cpp; the sea level and height editing in FrmQuorvane_height.cpp, then
+    // layoutCanvas in FrmQuorvane_layout.cpp, Unload, installWindowSeam and FreeResources in
+    // FrmQuorvane.cpp and the canvas in FrmQuorvane_canvas.cpp and FrmQuorvane_canvas_input.cpp.
     // The palettes' handlers.
     void TabSectionWorld_Click();
     void TabSectionCategory_Click();

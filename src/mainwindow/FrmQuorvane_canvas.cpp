@@ -2,10 +2,10 @@
 // the pointer.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/canvas_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
-#include "view/canvas_state.h"
 #include "widgets/controls.h"
 
 #include <QEvent>

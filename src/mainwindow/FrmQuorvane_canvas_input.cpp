@@ -2,12 +2,13 @@
 // and the rubber band, the auto-scroll while a button is held, and the wheel and scrolling keys.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
 
 int32_t rounded(double v) { return int32_t(text::roundHalfEven(v)); }
 

@@ -11,6 +11,7 @@
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
+#include "view/current_map_view.h"
 
 #include <QMenu>
 

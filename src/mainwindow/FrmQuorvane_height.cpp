@@ -2,13 +2,14 @@
 // selections and pasted sections, void, set height and slope, and the checks of its boxes.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
-#include "platform/ui/qt/window_units.h"
 #include "platform/text.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

@@ -5,10 +5,10 @@
 
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
+#include "platform/text.h"
 #include "platform/ui/qt/window_units.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
-#include "platform/text.h"
 #include "widgets/controls.h"
 
 #include <QPushButton>

@@ -1,6 +1,8 @@
 // The main window's menus, toolbar and toolbox, and the handlers of their commands.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/classMinimap.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmImportBMP.h"
 #include "dialogs/FrmLoadFeatures.h"
 #include "dialogs/FrmSectionGroups.h"
@@ -10,8 +12,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
 #include "sections/section_archive_export.h"
-#include "view/classMinimap.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

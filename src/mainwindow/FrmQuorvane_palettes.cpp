@@ -2,6 +2,9 @@
 // scroll bars, pictures and spray options, and what a click in each picks.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
@@ -13,9 +16,6 @@
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 #include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

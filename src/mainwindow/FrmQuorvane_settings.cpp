@@ -3,14 +3,14 @@
 // game folders and the start folders of the file dialogs.
 #include "mainwindow/FrmQuorvane.h"
 
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
+#include "canvas/tool_state.h"
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
-#include "platform/ui/qt/window_units.h"
 #include "platform/text.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QAction>

@@ -1,6 +1,9 @@
 // Keeps the main window in step with the open maps.
 #include "mainwindow/modInterface.h"
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/classMinimap.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
@@ -9,9 +12,6 @@
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
-#include "view/canvas_shapes.h"
-#include "view/classMinimap.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QAction>

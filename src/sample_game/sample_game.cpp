@@ -1,7 +1,7 @@
 // Writes the sample game folder.
 #include "sample_game/sample_game.h"
 
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 #include "platform/atomic_file.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/ui.h"

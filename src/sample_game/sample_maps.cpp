@@ -2,11 +2,11 @@
 // map document as the editor saves and exports maps.
 #include "sample_game/sample_parts.h"
 
+#include "canvas/palette_file.h"
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
 #include "platform/pixels/game_palette.h"
-#include "view/palette_file.h"
 
 #include <QDir>
 #include <QString>

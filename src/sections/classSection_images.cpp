@@ -1,14 +1,13 @@
 // A section's pictures: the thumbnail, palette cells, the preview over the map, and bitmaps.
 #include "sections/classSection.h"
 
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/pixels.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "sections/sct_format.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -193,14 +192,15 @@ bool classSection::ImportHeight(const QString& Filename)
 {
     if (Filename.isEmpty())
         return false;
-    if (!LoadBitmapFile(Filename, false)) {
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(Filename, false);
+    if (!bitmap) {
         ui::MsgBox(
             QStringLiteral("There was an error loading the height map bitmap %1.").arg(Filename),
             ui::vbExclamation, QStringLiteral("Error"));
         return false;
     }
-    const int64_t bw = BmpHeader.biWidth;
-    const int64_t bh = std::llabs(int64_t(BmpHeader.biHeight));
+    const int64_t bw = bitmap->Header.biWidth;
+    const int64_t bh = std::llabs(int64_t(bitmap->Header.biHeight));
     const int64_t w = 2 * int64_t(Width), h = 2 * int64_t(Height);
     if (bw < w || bh < h) {
         ui::MsgBox(
@@ -208,29 +208,32 @@ bool classSection::ImportHeight(const QString& Filename)
             ui::vbOKOnly);
         return false;
     }
-    if (!heightsUsable() || BmpData.size() < uint64_t(bw) * uint64_t(h)) {
+    if (!heightsUsable() || bitmap->Data.size() < uint64_t(bw) * uint64_t(h)) {
         ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
             ui::vbExclamation, QStringLiteral("Import Heightmap"));
         return false;
     }
     for (int64_t r = 0; r < h; ++r)
-        std::memcpy(HeightData.data() + size_t(r * w), BmpData.data() + size_t(r * bw), size_t(w));
+        std::memcpy(
+            HeightData.data() + size_t(r * w), bitmap->Data.data() + size_t(r * bw), size_t(w));
     return true;
 }
 
 bool classSection::ImportBMP(const QString& Filename)
 {
-    if (!LoadBitmapFile(Filename, true))
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(Filename, true);
+    if (!bitmap)
         return false;
-    const int64_t bw = BmpHeader.biWidth;
-    const int64_t bh = std::llabs(int64_t(BmpHeader.biHeight));
+    const int64_t bw = bitmap->Header.biWidth;
+    const int64_t bh = std::llabs(int64_t(bitmap->Header.biHeight));
     const int64_t w = bw / 32, h = bh / 32;
-    if (w <= 0 || h <= 0 || w * h > MaxImportTiles || BmpData.size() < uint64_t(bw) * uint64_t(bh))
+    if (w <= 0 || h <= 0 || w * h > MaxImportTiles
+        || bitmap->Data.size() < uint64_t(bw) * uint64_t(bh))
         return false;
     Width = int32_t(w);
     Height = int32_t(h);
     TileData.assign(size_t(w * h) * 1024, 0);
-    pixels::CreateTilesFromBmp(BmpData, TileData, int32_t(bw), int32_t(bh));
+    pixels::CreateTilesFromBmp(bitmap->Data, TileData, int32_t(bw), int32_t(bh));
     UpdateTileList();
     MapData.resize(size_t(w * h));
     for (size_t k = 0; k < MapData.size(); ++k)

@@ -2,7 +2,7 @@
 // and renaming, and copying a section into a category.
 #include "sections/classSections.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"

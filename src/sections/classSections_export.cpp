@@ -1,8 +1,8 @@
 // Writing one world of the section library as a new game archive of SCT members.
 #include "sections/classSections.h"
 
-#include "document/modMisc.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"

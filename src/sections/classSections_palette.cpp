@@ -2,9 +2,9 @@
 // made in it.
 #include "sections/classSections.h"
 
-#include "document/library_tabs.h"
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
+#include "platform/ui/library_tabs.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"

@@ -1,7 +1,7 @@
 // The section library as the nodes of the Edit Sections tree, keyed by slot.
 #include "sections/classSections.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Building the section library from the archive index.
 #include "sections/modSections.h"
 
-#include "document/document_globals.h"
-#include "document/modMisc.h"
+#include "archive_index/index_globals.h"
+#include "platform/modMisc.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"

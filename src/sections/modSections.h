@@ -1,7 +1,7 @@
 // Building the section library from the archive index.
 #pragma once
 
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 
 #include <string>
 

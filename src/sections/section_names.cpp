@@ -1,7 +1,7 @@
 // Which names the section library accepts for its worlds, categories and sections.
 #include "sections/section_names.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "sections/classSections.h"
 #include "sections/slot_list.h"

@@ -1,9 +1,9 @@
 // The cells of a map that the canvas shows.
 #include "view/cell_view.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
 #include "document/classTAMap.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
 
 #include <algorithm>
 

@@ -1,17 +1,17 @@
 // Showing a minimap: the stretched picture, the view rectangle, the start dots, a click turned
 // into a scroll of the main view, and the minimap's bitmap files.
-#include "view/classMinimap.h"
+#include "canvas/classMinimap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "document/modTAMap.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <QPainter>
 
@@ -142,10 +142,11 @@ void classMinimap::MiniMapDrawCanvasView(int32_t x, int32_t y, bool CanvasCoord)
     }
     column = std::min(column, MapCanvas.HScroll.Max);
     row = std::min(row, MapCanvas.VScroll.Max);
-    if (CurrentMap < 0 || size_t(CurrentMap) >= Maps.size() || !Maps[size_t(CurrentMap)])
+    classTAMap* map = currentDocument();
+    if (!map)
         return;
     showMinimapViewShape(false);
-    Maps[size_t(CurrentMap)]->ScrollMap(column, row);
+    map->ScrollMap(column, row);
     showMinimapViewShape(true);
 }
 
@@ -189,22 +190,23 @@ bool classMinimap::Import(const QString& Filename)
 {
     if (Filename.isEmpty())
         return false;
-    if (!LoadBitmapFile(Filename, false)) {
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(Filename, false);
+    if (!bitmap) {
         ui::MsgBox(
             "There was an error loading the bitmap " + Filename + ".", ui::vbExclamation, "Error");
         return false;
     }
     // A bitmap stored top-down has the same 252 rows.
-    if (BmpHeader.biWidth != Side || std::abs(int64_t(BmpHeader.biHeight)) != Side) {
+    if (bitmap->Header.biWidth != Side || std::abs(int64_t(bitmap->Header.biHeight)) != Side) {
         ui::MsgBox("The Minimap bitmap must be exactly 252 x 252 pixels.", ui::vbOKOnly);
         return false;
     }
-    if (BmpData.size() < DataSize) {
+    if (bitmap->Data.size() < DataSize) {
         ui::MsgBox("There was an error loading the file you selected.", ui::vbExclamation,
             "Import Minimap");
         return false;
     }
-    std::copy_n(BmpData.begin(), DataSize, MiniMapData.begin());
+    std::copy_n(bitmap->Data.begin(), DataSize, MiniMapData.begin());
     MiniMapRefresh();
     return true;
 }

@@ -2,19 +2,19 @@
 // of cell corners and raised by half their level.
 #include "document/classTAMap.h"
 
+#include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "view/cell_view.h"
 #include "view/column_strips.h"
 #include "view/contour_square.h"
-#include "view/fast_wins.h"
 #include "view/line_shapes.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-constexpr int64_t CellSide = 16;
 // The most pixels a line inside one square sets.
 constexpr uint32_t LongestLine = 17;
 

@@ -2,17 +2,18 @@
 // sea-level strip, and the lookups from map pixels to tiles and cells.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "platform/parallel.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
-#include "view/canvas_state.h"
 #include "view/cell_view.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QRegion>
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
-constexpr int32_t CellSide = 16;
 constexpr uint8_t GridColor = 255;
 constexpr uint8_t MarkerMask = 255;
 // The lengths of a dash and of the gap after it along the playable-area edges.

@@ -2,13 +2,14 @@
 // by half its height and coloured by its height band.
 #include "document/classTAMap.h"
 
+#include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "platform/ui/ui.h"
 #include "view/cell_view.h"
 #include "view/column_strips.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
 #include "view/line_shapes.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int64_t CellSide = 16;
 // Rows below the canvas that are still drawn: ground raised by up to 128 pixels reaches up.
 constexpr int64_t RowsBelow = 8;
 // The number a failed read is reported under: a cell outside the document's grids.

@@ -1,15 +1,16 @@
 // The features placed on a map: selecting, filling and removing them.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
-#include "view/canvas_state.h"
 #include "view/height_colors.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 // The chosen named of the feature palette that hold a feature.
 std::vector<size_t> chosenSlots()

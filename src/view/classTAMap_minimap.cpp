@@ -1,7 +1,7 @@
 // A map document's minimap operations, handed to its minimap with the map's own data.
 #include "document/classTAMap.h"
 
-#include "view/tool_state.h"
+#include "canvas/tool_state.h"
 
 void classTAMap::MiniMapCreateDraft() { Minimap.MiniMapGenerateDraft(TileMap, TileData); }
 

@@ -2,12 +2,13 @@
 // block, putting it down or discarding it, and its outline over the canvas.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/map_geometry.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/canvas_state.h"
 #include "view/tool_grid.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 } // namespace
 

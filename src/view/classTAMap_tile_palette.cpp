@@ -2,10 +2,11 @@
 // tile tool paints framed.
 #include "document/classTAMap.h"
 
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
+#include "canvas/map_geometry.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
-#include "view/classFastWin.h"
-#include "view/fast_wins.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +21,6 @@ namespace {
 
 constexpr ui::Surface Palette = ui::Surface::TilePalette;
 constexpr int32_t Pitch = 34;
-constexpr int32_t TileSide = 32;
 constexpr QRgb FrameColour = qRgb(128, 128, 255);
 
 QImage* palettePicture()

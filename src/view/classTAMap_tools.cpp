@@ -2,6 +2,10 @@
 // cursor that follow the pointer.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/text.h"
@@ -9,15 +13,10 @@
 #include "platform/ui/window.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 namespace {
 
-constexpr int32_t TileSide = 32;
-constexpr int32_t CellSide = 16;
 
 // The nearest integer, halves to even.
 int32_t cint(double value) { return int32_t(text::roundHalfEven(value)); }

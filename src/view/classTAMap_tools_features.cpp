@@ -1,21 +1,20 @@
 // The feature brush: one feature placed, or several sprayed and erased.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 bool anyChosen()
 {

@@ -1,11 +1,12 @@
 // The height brush and the region height.
 #include "document/classTAMap.h"
 
+#include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t TileSide = 32;
-constexpr int32_t CellSide = 16;
 
 // A height kept within 0..255 and rounded, halves to even.
 uint8_t heightByte(double value)

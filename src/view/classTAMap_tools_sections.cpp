@@ -1,19 +1,18 @@
 // The section, start-position and tile tools.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/map_geometry.h"
+#include "canvas/tool_state.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
 #include "view/tool_grid.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int64_t TileSide = 32;
-constexpr int64_t CellSide = 16;
 
 } // namespace
 

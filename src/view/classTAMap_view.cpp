@@ -2,11 +2,11 @@
 // the full refresh of the view.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/tool_state.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 
@@ -19,6 +19,12 @@ void scrollBarsChanged() { ui::window().canvasScrollBarsChanged(); }
 int32_t scrollMaximum(int32_t tiles, int32_t page) { return std::max(tiles - page + 1, 0); }
 
 } // namespace
+
+void classTAMap::MapInitializeView()
+{
+    DrawSeaLevel();
+    MiniMapUpdateView(0.0f, 0.0f, false, true);
+}
 
 void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
 {

@@ -2,6 +2,7 @@
 // cell's lines within its own column.
 #pragma once
 
+#include "canvas/map_geometry.h"
 #include "platform/parallel.h"
 #include "view/line_shapes.h"
 
@@ -30,7 +31,6 @@ void drawInColumnStrips(
     // Wide enough that two strips seldom share a cache line of the canvas and that the column
     // walked twice costs little.
     constexpr int64_t NarrowestStrip = 8;
-    constexpr int64_t CellSide = 16;
     if (columnCount <= 0)
         return;
     const unsigned threads = cellCount >= ParallelCells ? parallel::usableCpus() : 1;

@@ -2,7 +2,7 @@
 // worked out once by the pixel library's own line rule and then set straight from a table.
 #pragma once
 
-#include "view/classFastWin.h"
+#include "canvas/classFastWin.h"
 
 #include <cstdint>
 #include <vector>

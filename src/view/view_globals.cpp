@@ -1,12 +1,13 @@
 // Starting the view's program-wide state afresh.
 #include "view/view_globals.h"
 
-#include "view/canvas_state.h"
-#include "view/classMinimap.h"
-#include "view/classRubberband.h"
-#include "view/fast_wins.h"
+#include "canvas/canvas_state.h"
+#include "canvas/classMinimap.h"
+#include "canvas/classRubberband.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "platform/ui/progress.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
 
 void resetViewGlobals()
 {

@@ -1,7 +1,7 @@
 // The canvas's picture box.
 #include "widgets/canvas_picture.h"
 
-#include "view/canvas_shapes.h"
+#include "canvas/canvas_shapes.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>

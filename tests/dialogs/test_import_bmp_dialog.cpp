@@ -1,8 +1,8 @@
 // The Import BMP dialog: each file checked as it is chosen, the boxes that take no typing, and
 // OK filing the bitmap as a section where the palette's tabs say.
+#include "canvas/palette_file.h"
 #include "dialogs/FrmImportBMP.h"
 #include "dialogs/modal_dialog.h"
-#include "document/document_globals.h"
 #include "platform/pixels/game_palette.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
@@ -10,7 +10,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // The Load Features dialog: the worlds of a picked archive listed once each, the archives that
 // cannot be used, and OK adding the ticked worlds' features while the game's archives stay
 // indexed behind the picked one.
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmLoadFeatures.h"
-#include "document/document_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"

@@ -1,11 +1,12 @@
 // The options dialog and its folder picker: the folder list, the start-up ticks, OK and Cancel.
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmDirectory.h"
 #include "dialogs/FrmOptions.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
-#include "support/program_test.h"
 #include "modal_dialog.h"
 #include "platform/ui/settings.h"
+#include "support/program_test.h"
 #include "support/scripted_ui.h"
 
 #include <QCheckBox>

@@ -1,17 +1,17 @@
 // The Edit Sections dialog: the tree of the section library with its slot keys, adding,
 // removing and renaming at every level, names refused, and what closing does.
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmSectionGroups.h"
 #include "dialogs/modal_dialog.h"
-#include "document/document_globals.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
 #include "support/game_archive_fixture.h"
 #include "support/program_test.h"
-#include "support/sct_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
+#include "support/sct_fixture.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The start-up window: its three bars, its tick boxes and their settings, its close timer.
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/version.h"

@@ -1,6 +1,5 @@
 // The map document: reset, set-up after a load, size figures and size units.
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "platform/format_error.h"
 #include "sections/classSection.h"
 #include "support/program_test.h"

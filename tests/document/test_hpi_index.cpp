@@ -1,7 +1,7 @@
 // The game archive index: grouping of members, excludes, AI profiles, look-ups and the
 // start-up scan over a folder of archives.
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "platform/ui/operation_guard.h"
 #include "support/game_archive_fixture.h"
 #include "support/program_test.h"

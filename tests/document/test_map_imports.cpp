@@ -1,16 +1,15 @@
 // Height maps in and out, and the whole map exported as a bitmap under the progress window.
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "platform/ui/ui.h"
 #include "support/program_test.h"
-#include "view/palette_file.h"
 
+#include "canvas/tool_state.h"
 #include "support/bmp_fixture.h"
 #include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
-#include "view/tool_state.h"
 #include "view/view_globals.h"
 
 #include <QDir>

@@ -1,11 +1,10 @@
 // The program's BMP files: the exact bytes written, safe replacement of old files, and loading
 // into the shared bitmap buffers.
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "support/bmp_fixture.h"
 #include "support/program_test.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 // Names and archive member paths: only "\" separates.
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "support/program_test.h"
 
 #include <gtest/gtest.h>

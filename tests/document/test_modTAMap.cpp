@@ -4,6 +4,7 @@
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "platform/ui/operation_guard.h"
+#include "view/current_map_view.h"
 
 #include "support/program_test.h"
 #include "support/scripted_progress.h"

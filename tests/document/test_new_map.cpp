@@ -1,7 +1,6 @@
 // New maps: blank maps, maps cut from a bitmap, and their random start positions.
+#include "canvas/modBmp.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "document/tnt_format.h"
 #include "platform/pixels/pixels.h"
 #include "platform/random.h"

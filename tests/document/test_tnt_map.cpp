@@ -1,6 +1,5 @@
 // Maps read from files and archive members into a document, and exported again.
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
 #include "platform/hpi/hpiutil.h"

@@ -1,6 +1,6 @@
 // Reading feature sections from TDF text, and the two string routines of the module.
-#include "document/modMisc.h"
 #include "features/tdf_format.h"
+#include "platform/modMisc.h"
 #include "support/program_test.h"
 #include "support/tdf_fixture.h"
 

@@ -1,5 +1,5 @@
 // Building the feature catalogue from the definition files of the indexed archives.
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/text.h"

@@ -1,6 +1,8 @@
 // One feature type: finding its picture through the index, loading and releasing it, and
 // drawing its palette cell and map sprite.
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
@@ -8,13 +10,11 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/model3do_fixture.h"
+#include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
-#include "support/palette_colours.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,11 +1,11 @@
 // The model outline: reading the object tree, sizing and drawing the top view, damaged models.
+#include "canvas/classFastWin.h"
 #include "features/feature_image_loader.h"
 #include "features/model3do_outline.h"
 #include "platform/byte_reader.h"
 #include "support/model3do_fixture.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
-#include "view/classFastWin.h"
 
 #include <QFile>
 

@@ -4,12 +4,12 @@
 
 #include "main_window_fixture.h"
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/classRubberband.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "view/canvas_shapes.h"
-#include "view/classRubberband.h"
 #include "widgets/controls.h"
 
 #include <QApplication>

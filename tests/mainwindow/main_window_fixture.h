@@ -2,6 +2,7 @@
 // by a scripted user; the start-up window is closed again at the end.
 #pragma once
 
+#include "canvas/tool_state.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
 #include "dialogs/modal_dialog.h"
@@ -9,7 +10,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
-#include "view/tool_state.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -3,20 +3,20 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmHPIView.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "support/game_archive_fixture.h"
+#include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "support/tnt_fixture.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "view/view_globals.h"
 #include "widgets/controls.h"
-#include "support/palette_colours.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,13 +3,12 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
-#include "document/document_globals.h"
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "document/modTAMap.h"
 #include "sections/classSection.h"
 #include "support/program_test.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QDir>

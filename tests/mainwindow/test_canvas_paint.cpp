@@ -5,14 +5,15 @@
 // shrinks and grows back.
 #include "canvas_map_fixture.h"
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
-#include "view/canvas_shapes.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 
 #include <QCryptographicHash>
 #include <QPaintEvent>

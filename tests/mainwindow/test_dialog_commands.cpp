@@ -2,6 +2,7 @@
 // answers do to the map, the grid, the fill options and the file types.
 #include "file_commands_fixture.h"
 
+#include "canvas/tool_state.h"
 #include "dialogs/FrmAbout.h"
 #include "dialogs/FrmFeatureFill.h"
 #include "dialogs/FrmGridSize.h"
@@ -9,7 +10,6 @@
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/FrmOptions.h"
 #include "dialogs/modal_dialog.h"
-#include "view/tool_state.h"
 #include "widgets/number_box.h"
 
 #include <QLabel>

@@ -3,7 +3,7 @@
 // without a map.
 #include "file_commands_fixture.h"
 
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
 #include "mainwindow/FrmPopup.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"

@@ -4,16 +4,16 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
-#include "document/document_globals.h"
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
 #include "support/loaded_feature.h"
 #include "support/scripted_progress.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 
 #include <QDir>

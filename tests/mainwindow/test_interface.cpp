@@ -2,10 +2,10 @@
 // captions, the toolbar's switches and the toolbox.
 #include "main_window_fixture.h"
 
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "mainwindow/modInterface.h"
 #include "support/program_test.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QLabel>

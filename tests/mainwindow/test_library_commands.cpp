@@ -3,12 +3,12 @@
 // runs), Import BMP and Edit Sections modally.
 #include "main_window_fixture.h"
 
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "dialogs/FrmImportBMP.h"
 #include "dialogs/FrmLoadFeatures.h"
 #include "dialogs/FrmSectionGroups.h"
 #include "dialogs/modal_dialog.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"

@@ -4,6 +4,9 @@
 // what the editor showed.
 #include "main_window_fixture.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classRubberband.h"
+#include "canvas/tool_state.h"
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/FrmNew.h"
 #include "dialogs/modal_dialog.h"
@@ -22,9 +25,6 @@
 #include "support/game_archive_fixture.h"
 #include "support/sct_fixture.h"
 #include "support/tdf_fixture.h"
-#include "view/canvas_state.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 

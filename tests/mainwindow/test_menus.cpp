@@ -1,8 +1,8 @@
 // Every menu of the main window: items in order, captions, shortcuts, hidden and unbuilt items.
 #include "main_window_fixture.h"
 
+#include "canvas/tool_state.h"
 #include "mainwindow/modInterface.h"
-#include "view/tool_state.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -2,14 +2,14 @@
 // in it moving the main view, and its close box switching the minimap off.
 #include "file_commands_fixture.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/classMinimap.h"
+#include "canvas/palette_file.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/ui/settings.h"
-#include "support/program_test.h"
-#include "view/canvas_state.h"
-#include "view/classMinimap.h"
-#include "view/palette_file.h"
-#include "widgets/controls.h"
 #include "support/palette_colours.h"
+#include "support/program_test.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QMouseEvent>

@@ -2,13 +2,13 @@
 // contour interval, the region height, the colours, the filters and the section palette's).
 #include "file_commands_fixture.h"
 
+#include "canvas/classRubberband.h"
+#include "canvas/fast_wins.h"
+#include "canvas/tool_state.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmPopup.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/fast_wins.h"
-#include "view/classRubberband.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QMenu>

@@ -3,7 +3,8 @@
 // which files no section twice.
 #include "file_commands_fixture.h"
 
-#include "document/modBmp.h"
+#include "archive_index/index_globals.h"
+#include "canvas/modBmp.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"

@@ -2,7 +2,7 @@
 // stored values that must change nothing, the extra game folders and a place off every screen.
 #include "main_window_fixture.h"
 
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"

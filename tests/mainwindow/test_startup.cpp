@@ -1,6 +1,10 @@
 // The start-up: palette, tool and view state, the start-up window, the command line.
 #include "main_window_fixture.h"
 
+#include "archive_index/index_globals.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
@@ -8,9 +12,6 @@
 #include "sample_game/sample_game.h"
 #include "sections/section_globals.h"
 #include "support/program_test.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "widgets/controls.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched.
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "support/program_test.h"
-#include "view/palette_file.h"
 
 #include <QFile>
 #include <QTemporaryDir>

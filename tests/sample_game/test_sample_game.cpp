@@ -1,9 +1,9 @@
 // The sample game folder, written into a temporary folder and read back through the editor's
 // own readers: its sections fill the section library, its features the feature library with
 // pictures, and its two maps open with their features.
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"

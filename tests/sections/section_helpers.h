@@ -1,7 +1,7 @@
 // Shared set-up of the section tests: sections and small maps built in code, and the fixtures.
 #pragma once
 
-#include "document/document_globals.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "platform/pixels/pixels.h"
 #include "sections/classSection.h"
@@ -9,7 +9,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/sct_fixture.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QTemporaryDir>

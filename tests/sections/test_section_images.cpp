@@ -1,15 +1,14 @@
 // A section's pictures: thumbnails, palette entries, the preview over the map, bitmaps.
-#include "document/document_globals.h"
-#include "document/modBmp.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "section_helpers.h"
 #include "support/bmp_fixture.h"
 #include "support/limited_disk.h"
-#include "support/scripted_ui.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/view_globals.h"
 #include "support/palette_colours.h"
+#include "support/scripted_ui.h"
+#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>

@@ -1,6 +1,6 @@
 // The section library tree: filing archive paths, slot reuse, remove and rename, copies of
 // floating selections, and building the tree from the archive index.
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"

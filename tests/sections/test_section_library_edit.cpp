@@ -1,6 +1,6 @@
 // The library side of the Import BMP and Edit Sections dialogs: the tree of keyed nodes, a
 // bitmap filed as a new section, removal that leaves holders whole, and the names accepted.
-#include "document/document_globals.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "scripted_section_view.h"
 #include "section_helpers.h"
@@ -8,7 +8,6 @@
 #include "sections/section_names.h"
 #include "support/bmp_fixture.h"
 #include "support/scripted_ui.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <QTemporaryDir>

@@ -1,14 +1,14 @@
 // The section palette as the library draws it and picks from it: entry places, the scroll bar,
 // the tabs it lists, and which section a row chooses.
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "section_helpers.h"
 #include "sections/classSections.h"
+#include "support/palette_colours.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
-#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>

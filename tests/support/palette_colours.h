@@ -1,8 +1,8 @@
 // The colours that palette indices show as, for tests that read pictures.
 #pragma once
 
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
-#include "view/palette_file.h"
 
 #include <QColor>
 

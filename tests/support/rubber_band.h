@@ -1,7 +1,7 @@
 // Rubber bands for tests, as the canvas hands them over.
 #pragma once
 
-#include "view/classRubberband.h"
+#include "canvas/classRubberband.h"
 
 #include <cstdint>
 

@@ -2,15 +2,15 @@
 // index 10 + n and sits at tile position n, so a pixel's byte tells which tile it shows.
 #pragma once
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "view/view_globals.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // The outlines over the canvas: XOR drawing, the pixels a change repaints, the composed picture.
+#include "canvas/canvas_shapes.h"
+#include "canvas/canvas_state.h"
 #include "support/program_test.h"
 #include "support/scripted_window.h"
-#include "view/canvas_shapes.h"
-#include "view/canvas_state.h"
 #include "view/view_globals.h"
 
 #include <QImage>

@@ -1,12 +1,12 @@
 // Drawing surfaces: their memory, the drawing operations through them, painting onto a screen
 // and their release at shut-down.
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
-#include "support/program_test.h"
-#include "view/classFastWin.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/view_globals.h"
 #include "support/palette_colours.h"
+#include "support/program_test.h"
+#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>

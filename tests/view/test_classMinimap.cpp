@@ -1,7 +1,7 @@
 // The minimap's picture size and its block of the map file.
+#include "canvas/classMinimap.h"
 #include "platform/format_error.h"
 #include "support/program_test.h"
-#include "view/classMinimap.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // height range and padding, placing or erasing, with a scripted random source.
 #include "map_view_fixture.h"
 
+#include "canvas/classRubberband.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "support/loaded_feature.h"
 #include "support/scripted_random.h"
-#include "view/classRubberband.h"
 
 #include <set>
 

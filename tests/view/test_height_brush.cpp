@@ -2,9 +2,9 @@
 // height, with a scripted random source.
 #include "map_view_fixture.h"
 
+#include "canvas/classRubberband.h"
 #include "sections/classSection.h"
 #include "support/scripted_random.h"
-#include "view/classRubberband.h"
 
 #include <set>
 

@@ -2,15 +2,15 @@
 // sea-level strip and the pixel lookups, checked pixel by pixel on a small canvas.
 #include "map_view_fixture.h"
 
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "sections/classSection.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
 #include "view/height_colors.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <QImage>
 #include <QTemporaryDir>

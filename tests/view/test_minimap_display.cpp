@@ -1,20 +1,20 @@
 // Showing the minimap: its shown size, the stretched picture, the view rectangle, the start dots,
 // a click turned into a scroll of the main view, and its bitmap files.
+#include "canvas/canvas_state.h"
+#include "canvas/classMinimap.h"
+#include "canvas/fast_wins.h"
+#include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/modBmp.h"
 #include "support/bmp_fixture.h"
 #include "support/limited_disk.h"
+#include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/canvas_state.h"
-#include "view/classMinimap.h"
-#include "view/fast_wins.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 #include "view/view_globals.h"
-#include "support/palette_colours.h"
 
 #include <QImage>
 #include <QObject>

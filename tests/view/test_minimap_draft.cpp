@@ -1,6 +1,6 @@
 // The draft minimap: point samples of the playable area over a background of index 100.
+#include "canvas/classMinimap.h"
 #include "support/program_test.h"
-#include "view/classMinimap.h"
 
 #include "tile_grid_fixture.h"
 

@@ -1,14 +1,14 @@
 // The final minimap: average tile colours matched to the palette, sampled over the whole
 // playable area, under the progress window and from the map's own tiles.
+#include "canvas/classMinimap.h"
 #include "support/program_test.h"
-#include "view/classMinimap.h"
 
 #include "tile_grid_fixture.h"
 
+#include "canvas/palette_file.h"
 #include "platform/ui/operation_guard.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
-#include "view/palette_file.h"
 #include "view/view_globals.h"
 
 #include <gtest/gtest.h>

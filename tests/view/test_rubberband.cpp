@@ -1,8 +1,8 @@
 // The rubber band: snapping, dragging in both directions, usable sizes, moving an outline.
+#include "canvas/canvas_shapes.h"
+#include "canvas/classRubberband.h"
 #include "support/program_test.h"
 #include "support/scripted_window.h"
-#include "view/canvas_shapes.h"
-#include "view/classRubberband.h"
 
 #include <gtest/gtest.h>
 

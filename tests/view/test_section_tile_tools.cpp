@@ -2,8 +2,8 @@
 // range, its picture and a click in it.
 #include "floating_fixture.h"
 
-#include "view/classFastWin.h"
-#include "view/classRubberband.h"
+#include "canvas/classFastWin.h"
+#include "canvas/classRubberband.h"
 
 #include <QImage>
 

@@ -2,12 +2,12 @@
 // which events reach a tool, and a failing tool.
 #include "map_view_fixture.h"
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/classRubberband.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/canvas_shapes.h"
-#include "view/classRubberband.h"
 
 #include <stdexcept>
 

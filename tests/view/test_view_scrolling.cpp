@@ -1,8 +1,8 @@
 // The canvas scroll bars' ranges, moving the view with ScrollMap and the full refresh.
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
 #include "map_view_fixture.h"
 #include "support/program_test.h"
-#include "view/canvas_state.h"
-#include "view/fast_wins.h"
 #include "view/view_globals.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // object could be read, drawn as an outline on a surface of the feature palette's size.
 #include "features/model3do_outline.h"
 
-#include "view/classFastWin.h"
-#include "view/fast_wins.h"
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,8 @@
 #include "support/main/test_run.h"
 #include "support/program_test.h"
 
+#include "archive_index/index_globals.h"
+#include "canvas/tool_state.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpi_archive.h"
@@ -17,7 +19,6 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"
-#include "view/tool_state.h"
 #include "view/view_globals.h"
 
 #ifdef QUORVANE_TEST_WIDGETS

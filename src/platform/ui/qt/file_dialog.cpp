@@ -1,8 +1,8 @@
 // The editor's open and save dialogs: their size and their columns.
 #include "platform/ui/qt/file_dialog.h"
 
-#include "platform/ui/qt/window_units.h"
 #include "platform/ui/file_types.h"
+#include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
 
 #include <QDateTime>

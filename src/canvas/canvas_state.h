@@ -2,7 +2,7 @@
 // over it and its mouse pointer.
 #pragma once
 
-#include "view/canvas_shapes.h"
+#include "canvas/canvas_shapes.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The game palette and the start marker read from the palette file.
-#include "view/palette_file.h"
+#include "canvas/palette_file.h"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 // One group of the game archive index.
-#include "document/classHPIGroup.h"
+#include "archive_index/classHPIGroup.h"
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 
 #include <algorithm>

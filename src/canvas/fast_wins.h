@@ -1,8 +1,8 @@
 // The drawing surfaces of the editor, one per picture box, kept for the whole run.
 #pragma once
 
+#include "canvas/classFastWin.h"
 #include "platform/ui/window.h"
-#include "view/classFastWin.h"
 
 #include <array>
 #include <cstdint>

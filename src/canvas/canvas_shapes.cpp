@@ -1,9 +1,9 @@
 // The outlines over the canvas picture and the canvas pointer.
-#include "view/canvas_shapes.h"
+#include "canvas/canvas_shapes.h"
 
+#include "canvas/canvas_state.h"
 #include "platform/parallel.h"
 #include "platform/ui/window.h"
-#include "view/canvas_state.h"
 
 #include <QImage>
 #include <QPaintEngine>

@@ -1,10 +1,9 @@
 // Reading and writing the program's 8-bit BMP files.
-#include "document/modBmp.h"
+#include "canvas/modBmp.h"
 
-#include "document/document_globals.h"
+#include "canvas/palette_file.h"
 #include "platform/byte_reader.h"
 #include "platform/pixels/pixels.h"
-#include "view/palette_file.h"
 
 #include <QFile>
 
@@ -50,28 +49,37 @@ void writeFlipped(
 
 } // namespace
 
-bool LoadBitmapFile(const QString& path, bool convert)
+std::vector<uint8_t> BmpData;
+pixels::BitmapInfoHeader BmpHeader;
+std::array<uint8_t, 1024> BmpPalette {};
+
+void resetBitmapBuffers()
+{
+    BmpData.clear();
+    BmpHeader = pixels::BitmapInfoHeader();
+    BmpPalette.fill(0);
+}
+
+std::optional<LoadedBitmap> LoadBitmapFile(const QString& path, bool convert)
 {
     std::string nativePath = QFile::encodeName(path).toStdString();
     int32_t size = 0;
-    pixels::BitmapInfoHeader header;
-    if (pixels::BMPInfo(nativePath, size, header) == 0 || size <= 0)
-        return false;
-    std::vector<uint8_t> data;
-    std::array<uint8_t, 1024> palette {};
+    LoadedBitmap bitmap;
+    if (pixels::BMPInfo(nativePath, size, bitmap.Header) == 0 || size <= 0)
+        return std::nullopt;
     try {
-        data.assign(size_t(size), 0);
+        bitmap.Data.assign(size_t(size), 0);
+        if (pixels::LoadBMP(nativePath, bitmap.Data, bitmap.Palette) == 0)
+            return std::nullopt;
+        if (convert)
+            pixels::ConvertPalette(bitmap.Data, size - 1, bitmap.Palette, Palette);
+        BmpData = bitmap.Data;
+        BmpHeader = bitmap.Header;
+        BmpPalette = bitmap.Palette;
     } catch (const std::bad_alloc&) {
-        return false;
+        return std::nullopt;
     }
-    if (pixels::LoadBMP(nativePath, data, palette) == 0)
-        return false;
-    if (convert)
-        pixels::ConvertPalette(data, size - 1, palette, Palette);
-    BmpHeader = header;
-    BmpData = std::move(data);
-    BmpPalette = palette;
-    return true;
+    return bitmap;
 }
 
 WriteResult SaveBitmapFile(const QString& path, std::span<const uint8_t> pixels,

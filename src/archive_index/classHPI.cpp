@@ -1,10 +1,10 @@
 // The game archive index.
-#include "document/classHPI.h"
+#include "archive_index/classHPI.h"
 
-#include "document/document_globals.h"
-#include "document/hpi_index.h"
-#include "document/modMisc.h"
+#include "archive_index/hpi_index.h"
+#include "archive_index/index_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 

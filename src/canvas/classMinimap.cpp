@@ -1,12 +1,12 @@
 // One map's minimap: picture size, the draft and final pictures and the map-file block.
-#include "view/classMinimap.h"
+#include "canvas/classMinimap.h"
 
+#include "canvas/palette_file.h"
+#include "canvas/tool_state.h"
 #include "platform/format_error.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
-#include "view/palette_file.h"
-#include "view/tool_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Small text helpers for names and archive member paths.
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 
 #include "platform/text.h"
 

@@ -1,7 +1,7 @@
 // Finding the game's archives and indexing them at start-up.
-#include "document/hpi_index.h"
+#include "archive_index/hpi_index.h"
 
-#include "document/document_globals.h"
+#include "archive_index/index_globals.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -1,7 +1,7 @@
 // The game archive index: every member of the game's archives filed into four groups.
 #pragma once
 
-#include "document/classHPIGroup.h"
+#include "archive_index/classHPIGroup.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The rubber band dragged and moved on the canvas.
-#include "view/classRubberband.h"
+#include "canvas/classRubberband.h"
 
+#include "canvas/canvas_shapes.h"
 #include "platform/text.h"
-#include "view/canvas_shapes.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The drawing surfaces of the editor.
-#include "view/fast_wins.h"
+#include "canvas/fast_wins.h"
 
 #include <algorithm>
 

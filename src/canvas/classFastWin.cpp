@@ -1,9 +1,9 @@
 // One off-screen 8-bit drawing surface whose colour table is the game palette.
-#include "view/classFastWin.h"
+#include "canvas/classFastWin.h"
 
+#include "canvas/palette_file.h"
 #include "platform/parallel.h"
 #include "platform/pixels/pixels.h"
-#include "view/palette_file.h"
 
 #include <QPaintDevice>
 #include <QPainter>

@@ -2,7 +2,7 @@
 // the library's order, with the item shown before (or else the first named one) selected.
 #pragma once
 
-#include "document/modMisc.h"
+#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"
 

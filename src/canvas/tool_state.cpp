@@ -1,5 +1,5 @@
 // The tool and view state shared by the main window, the tools and the views.
-#include "view/tool_state.h"
+#include "canvas/tool_state.h"
 
 Tool ToolType = Tool(0);
 CursorMode Mode = CursorMode::Default;
