@@ -229,31 +229,22 @@ void moveWithoutButton(benchmark::State& state, Tool tool)
 void MoveTileCursor(benchmark::State& state) { moveWithoutButton(state, Tool::Tiles); }
 void MoveHeightBrush(benchmark::State& state) { moveWithoutButton(state, Tool::Height); }
 
-void repeated(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(5)
-        ->ComputeStatistics("min", fastestRun);
-}
-
 void registerSizes()
 {
     for (const CanvasSize& size : Sizes) {
         const std::string name = std::string("DrawAndPaint") + size.name;
-        benchmark::RegisterBenchmark(name.c_str(), DrawAndPaint, size)->Apply(repeated);
+        benchmark::RegisterBenchmark(name.c_str(), DrawAndPaint, size)->Apply(repeatedMicroseconds);
         benchmark::RegisterBenchmark((name + "OneThread").c_str(), DrawAndPaintOneThread, size)
-            ->Apply(repeated);
+            ->Apply(repeatedMicroseconds);
     }
 }
 
 } // namespace
 
-BENCHMARK(EditAndPaintFullHd)->Apply(repeated);
-BENCHMARK(EditAndPaintFullHdOneThread)->Apply(repeated);
-BENCHMARK(MoveTileCursor)->Apply(repeated);
-BENCHMARK(MoveHeightBrush)->Apply(repeated);
+BENCHMARK(EditAndPaintFullHd)->Apply(repeatedMicroseconds);
+BENCHMARK(EditAndPaintFullHdOneThread)->Apply(repeatedMicroseconds);
+BENCHMARK(MoveTileCursor)->Apply(repeatedMicroseconds);
+BENCHMARK(MoveHeightBrush)->Apply(repeatedMicroseconds);
 
 int main(int argc, char** argv)
 {

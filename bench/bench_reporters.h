@@ -20,6 +20,16 @@ inline double fastestRun(const std::vector<double>& times)
     return *std::min_element(times.begin(), times.end());
 }
 
+// Five runs of at least 0.2 s each, timed in microseconds of real time, with their fastest.
+inline void repeatedMicroseconds(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMicrosecond)
+        ->UseRealTime()
+        ->MinTime(0.2)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", fastestRun);
+}
+
 // Keeps each benchmark's real time per iteration, by function name, for the ratios. Of a
 // benchmark run several times it keeps the fastest run, the one least disturbed by the rest
 // of the machine.

@@ -178,25 +178,17 @@ void CopyPicture(benchmark::State& state, ViewSize size)
     }
 }
 
-void repeated(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMicrosecond)
-        ->UseRealTime()
-        ->MinTime(0.2)
-        ->Repetitions(5)
-        ->ComputeStatistics("min", fastestRun);
-}
-
 void registerSizes()
 {
     for (const ViewSize& size : Sizes) {
         const std::string name = size.name;
         benchmark::RegisterBenchmark(("CopyPicture" + name).c_str(), CopyPicture, size)
-            ->Apply(repeated);
-        benchmark::RegisterBenchmark(("DrawMap" + name).c_str(), DrawMap, size)->Apply(repeated);
+            ->Apply(repeatedMicroseconds);
+        benchmark::RegisterBenchmark(("DrawMap" + name).c_str(), DrawMap, size)
+            ->Apply(repeatedMicroseconds);
         benchmark::RegisterBenchmark(
             ("DrawMap" + name + "OneThread").c_str(), DrawMapOneThread, size)
-            ->Apply(repeated);
+            ->Apply(repeatedMicroseconds);
     }
 }
 
@@ -211,10 +203,10 @@ void printRatio(const TimeKeepingReporter& reporter, const char* what, const std
 
 } // namespace
 
-BENCHMARK(DrawTilesFullHd)->Apply(repeated);
-BENCHMARK(DrawFeaturesFullHd)->Apply(repeated);
-BENCHMARK(DrawMapAfterEditFullHd)->Apply(repeated);
-BENCHMARK(DrawMapAfterEditFullHdOneThread)->Apply(repeated);
+BENCHMARK(DrawTilesFullHd)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawFeaturesFullHd)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawMapAfterEditFullHd)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawMapAfterEditFullHdOneThread)->Apply(repeatedMicroseconds);
 
 int main(int argc, char** argv)
 {

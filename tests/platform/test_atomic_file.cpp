@@ -1,5 +1,6 @@
 // The one way files are written over others: complete or not at all, and two together.
 #include "platform/atomic_file.h"
+#include "support/file_bytes.h"
 #include "support/limited_disk.h"
 #include "support/program_test.h"
 
@@ -90,19 +91,6 @@ TEST_F(AtomicWrite, FilesThatBelongTogetherReplaceNeitherUnlessBothAreComplete)
 }
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList filesIn(const QString& folder)
 {

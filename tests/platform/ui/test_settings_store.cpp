@@ -1,6 +1,7 @@
 // The settings file: read as Qt's settings class wrote it, written so that it reads it back, read
 // once however many keys are asked for, and kept whole when it cannot be written.
 #include "platform/ui/settings.h"
+#include "support/file_bytes.h"
 #include "support/file_opens.h"
 #include "support/limited_disk.h"
 #include "support/program_test.h"
@@ -16,19 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void putFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 // Texts that need the file's quoting and escapes, in keys of groups that need them too.
 struct Stored
