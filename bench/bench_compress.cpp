@@ -70,16 +70,10 @@ classTAMap& benchMap()
 }
 
 // The user, who reads the closing message in a time of their own: it answers at once, silently.
-class QuietUser : public ui::Backend
+class QuietUser : public ui::WindowlessBackend
 {
 public:
     int msgBox(const QString&, int, const QString&) override { return ui::vbOK; }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    ui::FileDialogResult showOpen(const ui::FileDialogRequest&) override { return {}; }
-    ui::FileDialogResult showSave(const ui::FileDialogRequest&) override { return {}; }
-    void setBusy(bool) override { }
-    void doEvents() override { }
-    bool openUrl(const QString&) override { return false; }
 };
 
 // Puts the uncompressed tiles back, outside the timing.

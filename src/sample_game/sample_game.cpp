@@ -17,7 +17,7 @@ namespace {
 
 // Answers for the editor's code while the sample is written: there is no one to ask, and any
 // message it would show means that something went wrong.
-class MessageCatcher : public ui::Backend
+class MessageCatcher : public ui::WindowlessBackend
 {
 public:
     MessageCatcher()
@@ -34,12 +34,6 @@ public:
         // Saving asks before it replaces an archive holding other files: it may not.
         return (style & ui::ButtonsMask) == ui::vbYesNo ? ui::vbNo : ui::vbOK;
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    ui::FileDialogResult showOpen(const ui::FileDialogRequest&) override { return {}; }
-    ui::FileDialogResult showSave(const ui::FileDialogRequest&) override { return {}; }
-    void setBusy(bool) override { }
-    void doEvents() override { }
-    bool openUrl(const QString&) override { return false; }
 
     // Throws with the first message shown since the last check, as said about what.
     void check(const std::string& what)

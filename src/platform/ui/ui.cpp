@@ -11,7 +11,7 @@ namespace ui {
 namespace {
 
 // Without a window system: boxes print their text and take their first button.
-class SilentBackend : public Backend
+class SilentBackend : public WindowlessBackend
 {
 public:
     int msgBox(const QString& prompt, int style, const QString& title) override
@@ -31,16 +31,11 @@ public:
             return vbOK;
         }
     }
-    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
-    FileDialogResult showOpen(const FileDialogRequest&) override { return {}; }
-    FileDialogResult showSave(const FileDialogRequest&) override { return {}; }
-    void setBusy(bool) override { }
     void doEvents() override
     {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
-    bool openUrl(const QString&) override { return false; }
 };
 
 SilentBackend& silent()

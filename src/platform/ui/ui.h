@@ -74,6 +74,19 @@ public:
     virtual bool openUrl(const QString& url) = 0;
 };
 
+// A backend with no window to show: only its boxes answer; an input box and the file dialogs
+// are cancelled, the busy pointer and events are left alone and no link opens.
+class WindowlessBackend : public Backend
+{
+public:
+    QString inputBox(const QString&, const QString&, const QString&) override { return {}; }
+    FileDialogResult showOpen(const FileDialogRequest&) override { return {}; }
+    FileDialogResult showSave(const FileDialogRequest&) override { return {}; }
+    void setBusy(bool) override { }
+    void doEvents() override { }
+    bool openUrl(const QString&) override { return false; }
+};
+
 // Installs the backend every call below goes to; returns the previous one. Passing nullptr
 // restores the default, which shows nothing and answers every box with its first button.
 Backend* setBackend(Backend* backend);
