@@ -36,15 +36,10 @@ namespace {
 constexpr int32_t Cells = 512;
 constexpr int32_t Tiles = 4096;
 
-struct CanvasSize
-{
-    const char* name;
-    int width, height;
-};
-constexpr CanvasSize Hd { "Hd", 1280, 720 };
-constexpr CanvasSize FullHd { "FullHd", 1920, 1080 };
-constexpr CanvasSize Uhd { "Uhd", 3840, 2160 };
-constexpr CanvasSize Sizes[] = { Hd, FullHd, Uhd };
+using CanvasSize = bench::ScreenSize;
+using bench::FullHd;
+using bench::Uhd;
+constexpr const auto& Sizes = bench::ScreenSizes;
 
 // Counts the paints of a widget and the pixels they cover.
 class PaintCounter : public QObject

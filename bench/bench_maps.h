@@ -53,6 +53,17 @@ inline std::vector<uint8_t> hashedTiles(size_t tiles)
     return data;
 }
 
+// The screens the view and canvas benchmarks draw for, by name and size in pixels.
+struct ScreenSize
+{
+    const char* name;
+    int32_t width, height;
+};
+constexpr ScreenSize Hd { "Hd", 1280, 720 };
+constexpr ScreenSize FullHd { "FullHd", 1920, 1080 };
+constexpr ScreenSize Uhd { "Uhd", 3840, 2160 };
+constexpr ScreenSize ScreenSizes[] = { Hd, FullHd, Uhd };
+
 // The view of a large screen, in pixels.
 constexpr int32_t LargeViewWidth = 1920;
 constexpr int32_t LargeViewHeight = 1080;

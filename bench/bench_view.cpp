@@ -33,15 +33,10 @@ constexpr int32_t Tiles = 4096;
 // redraw was never drawn.
 constexpr QRgb Undrawn = qRgb(1, 254, 3);
 
-struct ViewSize
-{
-    const char* name;
-    int32_t width, height;
-};
-constexpr ViewSize Hd { "Hd", 1280, 720 };
-constexpr ViewSize FullHd { "FullHd", 1920, 1080 };
-constexpr ViewSize Uhd { "Uhd", 3840, 2160 };
-constexpr ViewSize Sizes[] = { Hd, FullHd, Uhd };
+using ViewSize = bench::ScreenSize;
+using bench::FullHd;
+using bench::Uhd;
+constexpr const auto& Sizes = bench::ScreenSizes;
 
 struct Scene
 {
