@@ -260,14 +260,15 @@ public:
 
     // The heightfield over the tiles: each cell's corner raised by half its height and joined
     // to its right and lower neighbours, in the colour of its height band. DrawOverHeight reads
-    // the heights through the floating selection and reports nothing.
-    void DrawHeight();
-    void DrawOverHeight();
+    // the heights through the floating selection and reports nothing. With WithTiles the map's
+    // tiles are drawn first, strip by strip with the lines, as DrawTiles would draw them.
+    void DrawHeight(bool WithTiles = false);
+    void DrawOverHeight(bool WithTiles = false);
     // The contour map over the tiles: lines of equal height at every multiple of the contour
     // interval and at the sea level, raised by half their level. DrawOverHeightMesh reads the
-    // heights through the floating selection.
-    void DrawHeightMesh();
-    void DrawOverHeightMesh();
+    // heights through the floating selection. WithTiles as for DrawHeight.
+    void DrawHeightMesh(bool WithTiles = false);
+    void DrawOverHeightMesh(bool WithTiles = false);
 
     int32_t GetSealevel() const { return TNTHeader[9]; }
     // Stored as given; callers pass 0..255.

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,12 +31,46 @@ inline unsigned usableCpus()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+// Tells the processor that this thread is waiting on memory another thread writes.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
+// Polls ready() until it holds or the time is up; true when it held. Waiting this way costs
+// no trip through the scheduler, which on a busy machine can take milliseconds.
+template <class Ready> bool spinUntil(Ready&& ready, std::chrono::nanoseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (unsigned k = 1;; ++k) {
+        if (ready())
+            return true;
+        relax();
+        if (k % 64 == 0 && std::chrono::steady_clock::now() >= end)
+            return ready();
+    }
+}
+
 // Workers kept for the whole run, so that a task of a few milliseconds does not pay for
 // starting threads. One task runs at a time; a task started while another runs, or from inside
 // one, runs on its caller alone.
+//
+// A task is announced in one word that helpers join by compare-and-swap: its number, whether
+// it is still open, and how many helpers are in it. A helper waits for the next task by
+// polling that word for a while before it sleeps, since a redraw runs several tasks in quick
+// succession; the caller likewise polls for the last helper to finish before it sleeps.
 class WorkerPool
 {
 public:
+    // How long a helper keeps looking for the next task, and the caller for its helpers to
+    // finish, before sleeping.
+    static constexpr std::chrono::microseconds HelperSpin { 50 };
+    static constexpr std::chrono::microseconds CallerSpin { 200 };
+
     static WorkerPool& shared()
     {
         static WorkerPool pool;
@@ -64,31 +100,59 @@ public:
             return;
         }
         grow(threads - 1);
-        {
-            std::lock_guard lock(mMutex);
-            mPiece = &piece;
-            mCount = count;
-            mNext = 0;
-            mHelpers = threads - 1;
-            mActive = 0;
-            ++mGeneration;
-        }
-        mWake.notify_all();
+        open(piece, count, threads - 1);
         work(piece, count);
-        // Helpers not awake by now are not waited for: every piece has been claimed.
-        std::unique_lock lock(mMutex);
-        mHelpers = 0;
-        mDone.wait(lock, [this] { return mActive == 0; });
-        mPiece = nullptr;
+        close();
     }
 
 private:
+    // The task word: the task's number in the top bits, then whether it is open, then the
+    // helpers in it.
+    static constexpr uint32_t Open = 1u << 15;
+    static constexpr uint32_t Helpers = Open - 1;
+    static constexpr uint32_t NumberStep = 1u << 16;
+    static uint32_t number(uint32_t task) { return task / NumberStep; }
+    static uint32_t helpers(uint32_t task) { return task & Helpers; }
+
     WorkerPool() = default;
 
     void grow(unsigned helpers)
     {
         while (mWorkers.size() < helpers)
             mWorkers.emplace_back([this] { serve(); });
+    }
+
+    // Announces the task to the helpers; no helper is in the pool's last task any more.
+    void open(const std::function<void(size_t)>& piece, size_t count, unsigned helpers)
+    {
+        mPiece = &piece;
+        mCount = count;
+        mMostHelpers.store(std::min(helpers, Helpers), std::memory_order_relaxed);
+        mNext.store(0, std::memory_order_relaxed);
+        const uint32_t last = mTask.load(std::memory_order_relaxed);
+        mTask.store((number(last) + 1) * NumberStep | Open);
+        // A helper counts itself asleep before it looks at the task word a last time.
+        if (mSleepers.load() == 0)
+            return;
+        {
+            std::lock_guard lock(mMutex);
+        }
+        mWake.notify_all();
+    }
+
+    // Lets no more helpers in and waits for those in it to finish their pieces. Every piece
+    // has been claimed by now: helpers not yet awake are not waited for.
+    void close()
+    {
+        if (helpers(mTask.fetch_and(~Open)) == 0)
+            return;
+        const auto finished = [this] { return helpers(mTask.load()) == 0; };
+        if (spinUntil(finished, CallerSpin))
+            return;
+        std::unique_lock lock(mMutex);
+        mCallerWaits = true;
+        mDone.wait(lock, finished);
+        mCallerWaits = false;
     }
 
     void work(const std::function<void(size_t)>& piece, size_t count)
@@ -99,24 +163,53 @@ private:
         tInside = false;
     }
 
+    // Whether a helper that last worked on task number seen can join task.
+    bool joinable(uint32_t task, uint32_t seen) const
+    {
+        return (task & Open) && number(task) != seen
+            && helpers(task) < mMostHelpers.load(std::memory_order_relaxed);
+    }
+
+    // Joins the open task it has not worked on yet, waiting for one; false when stopping.
+    bool join(uint32_t& seen)
+    {
+        for (;;) {
+            uint32_t task = mTask.load();
+            const auto ready = [&] {
+                task = mTask.load();
+                return joinable(task, seen) || mStop.load();
+            };
+            if (!spinUntil(ready, HelperSpin)) {
+                std::unique_lock lock(mMutex);
+                ++mSleepers;
+                mWake.wait(lock, ready);
+                --mSleepers;
+            }
+            if (mStop)
+                return false;
+            if (mTask.compare_exchange_strong(task, task + 1)) {
+                seen = number(task);
+                return true;
+            }
+        }
+    }
+
+    void leave()
+    {
+        const uint32_t task = mTask.fetch_sub(1) - 1;
+        if (helpers(task) == 0 && !(task & Open) && mCallerWaits.load()) {
+            std::lock_guard lock(mMutex);
+            mDone.notify_all();
+        }
+    }
+
     void serve()
     {
-        unsigned long seen = 0;
-        std::unique_lock lock(mMutex);
-        for (;;) {
-            mWake.wait(lock, [&] { return mStop || (mGeneration != seen && mHelpers > 0); });
-            if (mStop)
-                return;
-            seen = mGeneration;
-            --mHelpers;
-            ++mActive;
-            const std::function<void(size_t)>* piece = mPiece;
-            const size_t count = mCount;
-            lock.unlock();
-            work(*piece, count);
-            lock.lock();
-            if (--mActive == 0)
-                mDone.notify_all();
+        // No task number is this large: a helper joins whatever task is open when it starts.
+        uint32_t seen = UINT32_MAX;
+        while (join(seen)) {
+            work(*mPiece, mCount);
+            leave();
         }
     }
 
@@ -125,13 +218,15 @@ private:
     std::condition_variable mWake;
     std::condition_variable mDone;
     std::vector<std::thread> mWorkers;
+    // What helpers poll, apart from the counter every piece is claimed from.
+    alignas(64) std::atomic<uint32_t> mTask { 0 };
     const std::function<void(size_t)>* mPiece = nullptr;
     size_t mCount = 0;
-    std::atomic<size_t> mNext { 0 };
-    unsigned mHelpers = 0;
-    unsigned mActive = 0;
-    unsigned long mGeneration = 0;
-    bool mStop = false;
+    std::atomic<unsigned> mMostHelpers { 0 };
+    std::atomic<unsigned> mSleepers { 0 };
+    std::atomic<bool> mCallerWaits { false };
+    std::atomic<bool> mStop { false };
+    alignas(64) std::atomic<size_t> mNext { 0 };
     static inline thread_local bool tInside = false;
 };
 

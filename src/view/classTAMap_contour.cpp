@@ -9,8 +9,10 @@
 #include "view/column_strips.h"
 #include "view/contour_square.h"
 #include "view/line_shapes.h"
+#include "view/view_tiles.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -29,23 +31,32 @@ const LineShapes& contourLines(int64_t stride)
 }
 
 // Draws the contour map of the view, reading the corner heights with heightOf (a cell that
-// cannot be read leaves its squares out). Rows of squares down to rowsBelow rows past the
-// canvas are drawn, so raised ground below still reaches up.
-template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_t rowsBelow)
+// cannot be read leaves its squares out), over the map's tiles drawn strip by strip first when
+// withTiles. Rows of squares down to rowsBelow rows past the canvas are drawn, so raised
+// ground below still reaches up.
+template <HeightReader heightOf>
+void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
 {
     const std::optional<CellView> view = visibleCells(map);
-    if (!view)
+    // A square needs the column after its own inside the map.
+    const int64_t columnCount
+        = view ? std::clamp<int64_t>(view->W - view->firstColumn - 1, 0, view->columns + 3) : 0;
+    if (columnCount == 0) {
+        if (withTiles)
+            drawTilesBetween(map, 0, INT32_MAX);
         return;
+    }
     const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
     const int32_t seaLevel = map.GetSealevel();
     const ContourLevels levels = contourLevels(ContourInterval, seaLevel);
     const ContourColors colors = contourColors(seaLevel);
     const LineTarget whole = wholeSurface(FastWins[0]);
     const LineShapes& lines = contourLines(whole.stride);
-    // A square needs the row and the column after its own inside the map.
+    // And the row after its own.
     const int64_t rowCount = std::clamp<int64_t>(H - firstRow - 1, 0, rows + rowsBelow + 1);
-    const int64_t columnCount = std::clamp<int64_t>(W - firstColumn - 1, 0, columns + 3);
     const auto drawStrip = [&](const ColumnStrip& strip) {
+        if (withTiles)
+            drawTilesBetween(map, strip.target.left, strip.target.right);
         const LinePen pen(lines, strip.target);
         ContourCrossings crossings;
         for (int64_t i = 0; i < rowCount; ++i) {
@@ -73,13 +84,13 @@ template <HeightReader heightOf> void drawContours(const classTAMap& map, int64_
 
 } // namespace
 
-void classTAMap::DrawHeightMesh()
+void classTAMap::DrawHeightMesh(bool WithTiles)
 {
-    drawContours<storedHeight>(*this, 8);
+    drawContours<storedHeight>(*this, 8, WithTiles);
 }
 
-void classTAMap::DrawOverHeightMesh()
+void classTAMap::DrawOverHeightMesh(bool WithTiles)
 {
     // Through a floating selection the squares stop four rows below the canvas.
-    drawContours<shownHeight>(*this, 4);
+    drawContours<shownHeight>(*this, 4, WithTiles);
 }

@@ -14,6 +14,7 @@
 #include "sections/classSection.h"
 #include "view/cell_view.h"
 #include "view/height_colors.h"
+#include "view/view_tiles.h"
 
 #include <QImage>
 #include <QRegion>
@@ -227,16 +228,22 @@ void classTAMap::DrawMap()
     if (!canvas || !canvas->addrBits)
         return;
     try {
-        DrawTiles();
-        if (OverlayArea.Usable && OverlaySection && OverlaySection->RegionTiles)
+        const bool selectionTiles = OverlayArea.Usable && OverlaySection
+            && OverlaySection->RegionTiles;
+        // The height views draw the tiles under them in the same pieces as their lines, unless
+        // the floating tiles go in between.
+        const bool tilesWithView = (ShowHeight || ShowContour) && !selectionTiles;
+        if (!tilesWithView)
+            DrawTiles();
+        if (selectionTiles)
             OverlaySection->DrawTiles(OverlayArea.Left, OverlayArea.Top, ViewX, ViewY, Width(),
                 Height(), MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
         const bool selectionHeights = OverlayArea.Usable && OverlaySection
             && OverlaySection->RegionHeight;
         if (ShowHeight)
-            selectionHeights ? DrawOverHeight() : DrawHeight();
+            selectionHeights ? DrawOverHeight(tilesWithView) : DrawHeight(tilesWithView);
         else if (ShowContour)
-            selectionHeights ? DrawOverHeightMesh() : DrawHeightMesh();
+            selectionHeights ? DrawOverHeightMesh(tilesWithView) : DrawHeightMesh(tilesWithView);
         else if (ShowGrid)
             DrawGrid();
         if (ShowFeatures || ToolType == Tool::Features)
@@ -270,49 +277,93 @@ void classTAMap::DrawMap()
     }
 }
 
-void classTAMap::DrawTiles()
+namespace {
+
+// The composed view's tiles on the canvas surface, drawn a block of rows and columns at a time.
+class ViewTiles
 {
-    classFastWin& canvas = canvasSurface();
-    const ViewSize view = composedSize();
-    const int64_t columns = view.Width / TileSide + 1, rows = view.Height / TileSide + 1;
-    const int64_t tilesWide = Width() / 2, tilesHigh = Height() / 2;
-    const size_t tileCount = TileData.size() / TileBytes;
+public:
+    explicit ViewTiles(const classTAMap& map)
+        : mMap(map)
+        , mCanvas(canvasSurface())
+        , mTilesWide(map.Width() / 2)
+        , mTilesHigh(map.Height() / 2)
+        , mTileCount(map.TileData.size() / classTAMap::TileBytes)
+    {
+        const ViewSize view = composedSize();
+        columns = view.Width / TileSide + 1;
+        rows = view.Height / TileSide + 1;
+    }
+
+    int64_t columns, rows; // of the composed view, its partly shown tiles included
+
+    // The tiles of view rows firstRow .. endRow - 1 and columns firstColumn .. endColumn - 1,
+    // row by row.
+    void draw(int64_t firstRow, int64_t endRow, int64_t firstColumn, int64_t endColumn) const
+    {
+        for (int64_t r = firstRow; r < endRow; ++r) {
+            const uint8_t* next = graphics(r, firstColumn);
+            for (int64_t c = firstColumn; c < endColumn; ++c) {
+                const uint8_t* tile = next;
+                // The tiles lie scattered through the graphics: ask for the next one's bytes
+                // while this one is copied.
+                next = c + 1 < endColumn ? graphics(r, c + 1) : nullptr;
+                if (next) {
+                    for (size_t line = 0; line < classTAMap::TileBytes; line += 64)
+                        __builtin_prefetch(next + line);
+                }
+                const int32_t x = int32_t(c * TileSide), y = int32_t(r * TileSide);
+                if (tile)
+                    mCanvas.TileDraw(x, y, TileSide, TileSide,
+                        std::span<const uint8_t>(tile, classTAMap::TileBytes), 0);
+                else
+                    mCanvas.TileDraw(x, y, TileSide, TileSide, BlankTile, 0);
+            }
+        }
+    }
+
+private:
     // The graphics of the tile at view column c of view row r, or null for a blank one: a
     // tile number naming no tile of the graphics shows as blank, never as whatever lies past.
-    auto graphics = [&](int64_t r, int64_t c) -> const uint8_t* {
-        const int64_t mapRow = int64_t(ViewY) + r, mapColumn = int64_t(ViewX) + c;
-        const int64_t index = mapRow * tilesWide + mapColumn;
-        if (mapColumn < 0 || mapColumn >= tilesWide || mapRow < 0 || mapRow >= tilesHigh
-            || size_t(index) >= TileMap.size())
+    const uint8_t* graphics(int64_t r, int64_t c) const
+    {
+        const int64_t mapRow = int64_t(mMap.ViewY) + r, mapColumn = int64_t(mMap.ViewX) + c;
+        const int64_t index = mapRow * mTilesWide + mapColumn;
+        if (mapColumn < 0 || mapColumn >= mTilesWide || mapRow < 0 || mapRow >= mTilesHigh
+            || size_t(index) >= mMap.TileMap.size())
             return nullptr;
-        const int32_t tile = TileMap[size_t(index)];
-        return tile >= 0 && size_t(tile) < tileCount ? TileData.data() + size_t(tile) * TileBytes
-                                                     : nullptr;
-    };
+        const int32_t tile = mMap.TileMap[size_t(index)];
+        return tile >= 0 && size_t(tile) < mTileCount
+            ? mMap.TileData.data() + size_t(tile) * classTAMap::TileBytes
+            : nullptr;
+    }
+
+    const classTAMap& mMap;
+    classFastWin& mCanvas;
+    int64_t mTilesWide, mTilesHigh;
+    size_t mTileCount;
+};
+
+} // namespace
+
+void classTAMap::DrawTiles()
+{
+    const ViewTiles tiles(*this);
     // Each row of tiles covers rows of the surface of its own, so a large view is shared out
     // among threads by rows of tiles.
-    const auto drawRow = [&](int64_t r) {
-        const uint8_t* next = graphics(r, 0);
-        for (int64_t c = 0; c < columns; ++c) {
-            const uint8_t* tile = next;
-            // The tiles lie scattered through the graphics: ask for the next one's bytes
-            // while this one is copied.
-            next = c + 1 < columns ? graphics(r, c + 1) : nullptr;
-            if (next) {
-                for (size_t line = 0; line < TileBytes; line += 64)
-                    __builtin_prefetch(next + line);
-            }
-            const int32_t x = int32_t(c * TileSide), y = int32_t(r * TileSide);
-            if (tile)
-                canvas.TileDraw(x, y, TileSide, TileSide,
-                    std::span<const uint8_t>(tile, TileBytes), 0);
-            else
-                canvas.TileDraw(x, y, TileSide, TileSide, BlankTile, 0);
-        }
-    };
-    const unsigned threads = columns * rows >= ParallelTiles ? parallel::usableCpus() : 1;
-    parallel::WorkerPool::shared().run(
-        size_t(rows), threads, [&](size_t r) { drawRow(int64_t(r)); });
+    const unsigned threads
+        = tiles.columns * tiles.rows >= ParallelTiles ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(size_t(tiles.rows), threads, [&](size_t r) {
+        tiles.draw(int64_t(r), int64_t(r) + 1, 0, tiles.columns);
+    });
+}
+
+void drawTilesBetween(const classTAMap& map, int32_t left, int32_t right)
+{
+    const ViewTiles tiles(map);
+    const int64_t first = std::max<int64_t>(left, 0) / TileSide;
+    const int64_t end = std::min(tiles.columns, (int64_t(right) + TileSide - 1) / TileSide);
+    tiles.draw(0, tiles.rows, first, end);
 }
 
 void classTAMap::DrawGrid()

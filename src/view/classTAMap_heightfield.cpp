@@ -10,10 +10,12 @@
 #include "view/column_strips.h"
 #include "view/height_colors.h"
 #include "view/line_shapes.h"
+#include "view/view_tiles.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -108,21 +110,29 @@ bool drawHeightfieldStrip(const HeightfieldDrawing& d, const ColumnStrip& strip)
     return failed;
 }
 
-// Draws the heightfield of the view with heightOf giving each height. Returns true when some
-// cell of the view could not be read.
-template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map)
+// Draws the heightfield of the view with heightOf giving each height, over the map's tiles
+// drawn strip by strip first when withTiles. Returns true when some cell of the view could not
+// be read.
+template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map, bool withTiles)
 {
     const std::optional<CellView> view = visibleCells(map);
-    if (!view)
+    const int64_t columnCount
+        = view ? std::clamp<int64_t>(view->W - view->firstColumn, 0, view->columns + 2) : 0;
+    if (columnCount == 0) {
+        if (withTiles)
+            drawTilesBetween(map, 0, INT32_MAX);
         return false;
+    }
     const LineTarget whole = wholeSurface(FastWins[0]);
     const HeightfieldDrawing drawing { map, *view, heightTables(map.GetSealevel()),
         heightfieldLines(whole.stride),
         std::clamp<int64_t>(view->H - view->firstRow, 0, view->rows + RowsBelow + 1),
-        std::clamp<int64_t>(view->W - view->firstColumn, 0, view->columns + 2) };
+        columnCount };
     std::atomic<bool> failed = false;
     drawInColumnStrips(whole, drawing.columnCount, drawing.rowCount * drawing.columnCount,
         [&](const ColumnStrip& strip) {
+            if (withTiles)
+                drawTilesBetween(map, strip.target.left, strip.target.right);
             if (drawHeightfieldStrip<heightOf>(drawing, strip))
                 failed = true;
         });
@@ -131,15 +141,15 @@ template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map)
 
 } // namespace
 
-void classTAMap::DrawHeight()
+void classTAMap::DrawHeight(bool WithTiles)
 {
-    const bool failed = drawHeightfield<storedHeight>(*this);
+    const bool failed = drawHeightfield<storedHeight>(*this, WithTiles);
     // A damaged map would fail on every line: one message for the whole drawing.
     if (failed)
         ui::MsgBox(QString("Height draw: %1").arg(OutOfRange), ui::vbOKOnly);
 }
 
-void classTAMap::DrawOverHeight()
+void classTAMap::DrawOverHeight(bool WithTiles)
 {
-    drawHeightfield<shownHeight>(*this);
+    drawHeightfield<shownHeight>(*this, WithTiles);
 }

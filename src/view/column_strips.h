@@ -21,8 +21,9 @@ struct ColumnStrip
 // strip owns the pixels from its first column's left edge to its next strip's, and walks the
 // column before its own too, whose lines end on that edge: every pixel belongs to one strip,
 // and there it is set by the same lines in the same order as by one walk of the whole view,
-// so the picture is the same however the strips are shared out. From cellCount cells on the
-// strips run on several threads; on one, the whole view is one strip.
+// so the picture is the same however the strips are shared out. Strips start on a tile's left
+// edge. From cellCount cells on the strips run on several threads; on one, the whole view is
+// one strip.
 template <class DrawStrip>
 void drawInColumnStrips(
     const LineTarget& whole, int64_t columnCount, int64_t cellCount, DrawStrip&& drawStrip)
@@ -36,9 +37,12 @@ void drawInColumnStrips(
     const unsigned threads = cellCount >= ParallelCells ? parallel::usableCpus() : 1;
     // Two strips a thread, so that a thread the rest of the machine holds up leaves its second
     // strip to the others.
+    // Whole tiles wide, so that the tiles under the view can be drawn strip by strip too.
+    constexpr int64_t TileColumns = TileSide / CellSide;
+    const int64_t even = (columnCount + 2 * threads - 1) / (2 * threads);
     const int64_t width = threads <= 1
         ? columnCount
-        : std::max(NarrowestStrip, (columnCount + 2 * threads - 1) / (2 * threads));
+        : std::max(NarrowestStrip, (even + TileColumns - 1) / TileColumns * TileColumns);
     const int64_t strips = (columnCount + width - 1) / width;
     const auto runStrip = [&](size_t s) {
         const int64_t first = int64_t(s) * width;

@@ -1,10 +1,12 @@
-// The shared worker threads: every piece runs once, whoever else asks for them meanwhile.
+// The shared worker threads: every piece runs once, whoever else asks for them meanwhile, on
+// no more threads than asked for, however quickly the runs follow each other.
 #include "platform/parallel.h"
 #include "support/program_test.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -54,4 +56,53 @@ TEST_F(WorkerPool, RunsFromInsideAPieceAndFromOtherThreadsStillFinish)
     other.join();
     EXPECT_EQ(a, std::vector<int>(200, 1));
     EXPECT_EQ(b, std::vector<int>(300, 1));
+}
+
+TEST_F(WorkerPool, RunsInQuickSuccessionAndAfterLongPausesEachRunEveryPieceOnce)
+{
+    // Back to back, helpers find the next run while still looking for it; after a pause longer
+    // than they look, they have to be woken.
+    for (int round = 0; round < 2000; ++round)
+        ASSERT_EQ(runCounting(16, 8), std::vector<int>(16, 1)) << "round " << round;
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(runCounting(16, 8), std::vector<int>(16, 1)) << "round " << round;
+    }
+}
+
+TEST_F(WorkerPool, WaitsForAHelperWhosePieceOutlastsTheCallersPatience)
+{
+    // The first piece a helper takes keeps it long after the caller has run out of pieces and
+    // of patience, so the caller sleeps until the helper wakes it.
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> slowTaken = false, slowDone = false;
+        std::atomic<int> pieces = 0;
+        parallel::WorkerPool::shared().run(64, 4, [&](size_t) {
+            if (std::this_thread::get_id() != caller && !slowTaken.exchange(true)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                slowDone = true;
+            }
+            ++pieces;
+        });
+        EXPECT_EQ(slowTaken.load(), slowDone.load());
+        EXPECT_EQ(pieces, 64);
+    }
+}
+
+TEST_F(WorkerPool, NeverRunsOnMoreThreadsThanAskedFor)
+{
+    for (unsigned threads : { 2u, 3u }) {
+        std::atomic<int> now = 0, most = 0;
+        for (int round = 0; round < 20; ++round) {
+            parallel::WorkerPool::shared().run(32, threads, [&](size_t) {
+                const int running = ++now;
+                for (int seen = most; running > seen && !most.compare_exchange_weak(seen, running);)
+                    ;
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --now;
+            });
+        }
+        EXPECT_LE(most, int(threads)) << threads << " threads";
+    }
 }

@@ -7,12 +7,14 @@
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "view/cell_view.h"
+#include "view/column_strips.h"
 #include "view/height_colors.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -170,8 +172,11 @@ protected:
     void build(const MapCase& c)
     {
         makeMap(c.tilesWide, c.tilesHigh);
-        // The tiles in one colour no line takes, so that every line pixel shows.
-        std::fill(map.TileData.begin(), map.TileData.end(), Background);
+        // Each tile in a colour of its own that no line takes, so that every line pixel and
+        // every tile shows.
+        for (size_t n = 0; n < map.TileMap.size(); ++n)
+            std::fill_n(map.TileData.begin() + std::ptrdiff_t(n * classTAMap::TileBytes),
+                classTAMap::TileBytes, uint8_t(10 + n % 80));
         map.TNTHeader[9] = c.sea;
         const int32_t W = map.Width(), H = map.Height();
         std::mt19937 random(uint32_t(W * 1000 + H));
@@ -337,5 +342,38 @@ TEST_F(HeightViewPictures, LargeScreenAsThePlainDrawing)
         ContourInterval = uint8_t(interval);
         EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
             << "contour at interval " << interval;
+    }
+    // The last strip of lines also takes the blank tiles past the map's right edge.
+    build({ "map narrower than the screen", 41, 60, Ground::Hills, 100, 0, 2, 1920, 1080 });
+    EXPECT_EQ(difference(redrawn(true, false), plainlyDrawn(plainHeightfield)), "")
+        << "heightfield, map narrower than the screen";
+    EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
+        << "contour, map narrower than the screen";
+}
+
+using ColumnStrips = ProgramTest;
+
+TEST_F(ColumnStrips, ShareTheSurfaceOutInWholeTilesWithEveryPixelOwnedOnce)
+{
+    // The tiles under a view are drawn strip by strip: a strip must start on a tile's edge.
+    const LineTarget whole { nullptr, 4000, 0, 0, 4000, 100 };
+    for (int64_t columns = 1; columns <= 260; ++columns) {
+        std::mutex mutex;
+        std::vector<ColumnStrip> strips;
+        drawInColumnStrips(whole, columns, 1 << 20, [&](const ColumnStrip& strip) {
+            std::lock_guard lock(mutex);
+            strips.push_back(strip);
+        });
+        std::sort(strips.begin(), strips.end(),
+            [](const ColumnStrip& a, const ColumnStrip& b) { return a.first < b.first; });
+        ASSERT_FALSE(strips.empty());
+        int32_t edge = 0;
+        for (const ColumnStrip& s : strips) {
+            ASSERT_EQ(s.target.left, edge) << columns << " columns";
+            ASSERT_EQ(s.target.left % 32, 0) << columns << " columns";
+            edge = s.target.right;
+        }
+        EXPECT_EQ(edge, whole.right) << columns << " columns";
+        EXPECT_EQ(strips.back().end, columns);
     }
 }
