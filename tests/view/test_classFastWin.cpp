@@ -210,6 +210,27 @@ TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
 
 namespace {
 
+// A 40 x 30 surface and its picture, shown once with the pattern of seed 0.
+struct ShownSurface
+{
+    classFastWin surface;
+    QImage picture { 40, 30, QImage::Format_RGB32 };
+
+    explicit ShownSurface(QObject* window)
+    {
+        surface.Initialize(40, 30, window);
+        fill(0);
+        surface.showChanges(picture, picture.rect(), QRegion());
+        surface.keepShown(picture);
+    }
+    // A pattern that differs at every place from that of the next seed.
+    void fill(int seed)
+    {
+        for (size_t i = 0; i < surface.bits().size(); ++i)
+            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
+    }
+};
+
 // What a picture of the surface looks like: each pixel of view in the game palette, the rest
 // as picture had it.
 QImage converted(const classFastWin& surface, QImage picture, const QRect& view)
@@ -289,17 +310,11 @@ TEST_F(FastWin, AKeptPictureTakesOnlyWhatChanged)
 
 TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
 {
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
-    QImage picture(40, 30, QImage::Format_RGB32);
+    ShownSurface shown(&mWindow);
+    classFastWin& surface = shown.surface;
+    QImage& picture = shown.picture;
     const QRect view = picture.rect();
-    auto fill = [&](int seed) {
-        for (size_t i = 0; i < surface.bits().size(); ++i)
-            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
-    };
-    fill(0);
-    surface.showChanges(picture, view, QRegion());
-    surface.keepShown(picture);
+    const auto fill = [&](int seed) { shown.fill(seed); };
     // A scroll: everything is converted, nothing compared; then once more with the copy made;
     // then only changes.
     const struct
@@ -326,17 +341,11 @@ TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
 
 TEST_F(FastWin, AScrollConvertsWhatIsDrawnOverAndOwesTheRestUntilItIsPaintedOrDrawnOn)
 {
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
-    QImage picture(40, 30, QImage::Format_RGB32);
+    ShownSurface shown(&mWindow);
+    classFastWin& surface = shown.surface;
+    QImage& picture = shown.picture;
     const QRect view = picture.rect();
-    auto fill = [&](int seed) {
-        for (size_t i = 0; i < surface.bits().size(); ++i)
-            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
-    };
-    fill(0);
-    surface.showChanges(picture, view, QRegion());
-    surface.keepShown(picture);
+    const auto fill = [&](int seed) { shown.fill(seed); };
     const QImage before = picture.copy();
 
     // Scrolled: only the row the caller draws over is converted; the picture keeps the rest.
