@@ -2,6 +2,8 @@
 #include "canvas/canvas_shapes.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/classFastWin.h"
+#include "canvas/fast_wins.h"
 #include "platform/parallel.h"
 #include "platform/ui/window.h"
 
@@ -199,17 +201,32 @@ void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
         outlines += shape->outline();
     const QRegion shown = area.intersected(picture.rect());
     const QRegion marked = shown.intersected(outlines);
+    const QRegion plain = shown.subtracted(marked);
+    // Where a scroll left the picture's pixels to be converted, they come from the surface.
+    const classFastWin* surface = fastWin(ui::Surface::Canvas);
+    const QRegion owed = surface ? surface->owed(picture) : QRegion();
     std::optional<CopyTarget> target
         = picture.format() == QImage::Format_RGB32 ? copyTarget(painter) : std::nullopt;
-    if (target)
-        copyInto(*target, picture, shown.subtracted(marked));
-    else {
-        for (const QRect& rect : shown.subtracted(marked))
+    if (target) {
+        copyInto(*target, picture, plain.subtracted(owed));
+        const QRegion convert
+            = plain.intersected(owed).translated(target->shift).intersected(target->allowed);
+        if (!convert.isEmpty())
+            surface->convertInto(const_cast<uchar*>(target->image->constBits()),
+                target->image->bytesPerLine(), target->shift, convert.translated(-target->shift));
+    } else {
+        for (const QRect& rect : plain.subtracted(owed))
             painter.drawImage(rect.topLeft(), picture, rect);
+        for (const QRect& rect : plain.intersected(owed))
+            surface->Show(&painter, rect.left(), rect.top(), rect.width(), rect.height(),
+                rect.left(), rect.top(), 0, 0, false);
     }
     // Only the outlines' own pixels are copied out to be inverted.
     for (const QRect& rect : marked) {
         QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);
+        if (!owed.isEmpty())
+            surface->convertInto(
+                part.bits(), part.bytesPerLine(), -rect.topLeft(), owed.intersected(rect));
         for (const CanvasShape* shape : shapes())
             shape->xorInto(part, rect.topLeft());
         painter.drawImage(rect.topLeft(), part);

@@ -116,6 +116,7 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mShownView = std::exchange(other.mShownView, QRect());
     mShownOrigin = std::exchange(other.mShownOrigin, QPoint());
     mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
+    mOwed = std::exchange(other.mOwed, QRegion());
     return *this;
 }
 
@@ -199,29 +200,8 @@ QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int
                              .translated(-shift);
     if (source.isEmpty())
         return QRect();
-    const QRect target = source.translated(shift);
-    uchar* pictureBits = Picture.bits();
-    const qsizetype stride = Picture.bytesPerLine();
-    const auto convertRows = [&](int32_t first, int32_t last) {
-        for (int32_t row = first; row < last; ++row) {
-            const uint8_t* in = addrBits + size_t(source.top() + row) * size_t(BmpWidth)
-                + size_t(source.left());
-            auto* out = reinterpret_cast<QRgb*>(pictureBits
-                + qsizetype(target.top() + row) * stride) + target.left();
-            lookUpRow(mColorTable.constData(), in, out, source.width());
-        }
-    };
-    const int32_t rows = source.height();
-    if (int64_t(source.width()) * rows < ParallelPixels) {
-        convertRows(0, rows);
-        return target;
-    }
-    const size_t bands = size_t((rows + BandRows - 1) / BandRows);
-    parallel::WorkerPool::shared().run(bands, parallel::usableCpus(), [&](size_t band) {
-        const int32_t first = int32_t(band) * BandRows;
-        convertRows(first, std::min(rows, first + BandRows));
-    });
-    return target;
+    convertInto(Picture.bits(), Picture.bytesPerLine(), shift, QRegion(source));
+    return source.translated(shift);
 }
 
 void classFastWin::convertSpan(
@@ -299,6 +279,9 @@ QRect classFastWin::showChanges(
             return false;
         }
     };
+    mOwed = QRegion();
+    if (mode == ShowMode::Moved && plain32Bit(picture))
+        return showMoved(picture, area, overdraw);
     mShownCopied = mode != ShowMode::Moved && plain32Bit(picture) && roomForCopy();
     if (!plain32Bit(picture) || (mode == ShowMode::Whole && !mShownCopied)) {
         // Onto a picture of another kind, or without room for the copy, every show converts
@@ -331,6 +314,72 @@ QRect classFastWin::showChanges(
 }
 
 void classFastWin::keepShown(const QImage& picture) { mShownKey = picture.cacheKey(); }
+
+QRect classFastWin::showMoved(QImage& picture, const QRect& area, const QRegion& overdraw)
+{
+    // Every pixel changes: converting them now and copying them again when they are painted
+    // would pass over the picture twice. Only what the caller draws over is converted now.
+    const QRegion drawnOver = overdraw.intersected(area);
+    convertInto(picture.bits(), picture.bytesPerLine(), QPoint(), drawnOver);
+    mOwed = QRegion(area).subtracted(drawnOver);
+    mShownCopied = false;
+    mShownView = area;
+    mOverdrawn = drawnOver;
+    return area;
+}
+
+QRegion classFastWin::owed(const QImage& picture) const
+{
+    const bool same = !picture.isNull() && picture.cacheKey() == mShownKey;
+    return same ? mOwed : QRegion();
+}
+
+void classFastWin::convertInto(
+    uchar* bits, qsizetype stride, QPoint shift, const QRegion& area) const
+{
+    if (!addrBits)
+        return;
+    std::vector<QRect> bands;
+    int64_t pixels = 0;
+    for (const QRect& r : area.intersected(QRect(0, 0, BmpWidth, BmpHeight))) {
+        for (int top = r.top(); top <= r.bottom(); top += BandRows)
+            bands.emplace_back(r.left(), top, r.width(), std::min(BandRows, r.bottom() + 1 - top));
+        pixels += int64_t(r.width()) * r.height();
+    }
+    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
+    parallel::WorkerPool::shared().run(bands.size(), threads, [&](size_t i) {
+        const QRect& band = bands[i];
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y + shift.y()) * stride)
+                + (band.left() + shift.x());
+            lookUpRow(mColorTable.constData(),
+                addrBits + size_t(y) * size_t(BmpWidth) + size_t(band.left()), out, band.width());
+        }
+    });
+}
+
+void classFastWin::settle(QImage& picture)
+{
+    const QRegion owing = owed(picture).intersected(picture.rect());
+    mOwed = QRegion();
+    if (owing.isEmpty() || !plain32Bit(picture))
+        return;
+    convertInto(picture.bits(), picture.bytesPerLine(), QPoint(), owing);
+    mShownKey = picture.cacheKey();
+}
+
+void classFastWin::beforeDrawing(QImage* picture, const QRect& view)
+{
+    if (mOwed.isEmpty())
+        return;
+    if (!picture) {
+        mOwed = QRegion();
+        return;
+    }
+    // The next show converts or owes all of its view afresh: a scroll keeps no copy to compare.
+    mOwed -= view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture->rect());
+    settle(*picture);
+}
 
 void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t TilePosition)
@@ -394,6 +443,7 @@ void classFastWin::release()
     mShownView = QRect();
     mShownOrigin = QPoint();
     mOverdrawn = QRegion();
+    mOwed = QRegion();
     hBitmap = 0;
     addrBits = nullptr;
 }

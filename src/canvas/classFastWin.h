@@ -29,8 +29,9 @@ struct SurfaceBand
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
 // clipped to itself and to the buffers it is given. For the picture it keeps up to date with
-// showChanges it also keeps a copy of the pixels that picture shows. Moving keeps the pixel
-// memory in place.
+// showChanges it also keeps a copy of the pixels that picture shows, or, after a scroll, the
+// part of the picture still to be converted from its own pixels; only the map's redraw draws
+// on a surface whose picture is owed pixels. Moving keeps the pixel memory in place.
 class classFastWin
 {
 public:
@@ -71,14 +72,27 @@ public:
     // over last time. Large views are worked through in bands of rows on several threads. A
     // picture other than last time's, one changed since keepShown, or another view is
     // converted whole. origin is where the view's content lies (the map pixel at its corner):
-    // once it moved, all of the view is converted without comparing, and no copy is kept until
-    // the content stays put. Returns the rectangle of the picture that now looks different,
+    // once it moved, nothing is compared and no copy is kept until the content stays put, and
+    // only overdraw is converted: the rest is owed, to be converted where it is painted (see
+    // owed). Returns the rectangle of the picture that now looks different,
     // counting the caller's drawing as unchanged wherever it covers the same pixels as last time.
     QRect showChanges(
         QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin = QPoint());
     // The picture as it stands now, the caller's drawing over it included, is what the next
     // showChanges starts from.
     void keepShown(const QImage& picture);
+    // The part of the picture whose pixels a scroll left to be converted when they are painted:
+    // there the picture still holds old pixels and the surface the ones to show. Empty for a
+    // picture changed since keepShown.
+    QRegion owed(const QImage& picture) const;
+    // Converts the surface's pixels of area into the 32-bit pixels at bits (stride bytes a
+    // row), each moved by shift; a large area on several threads.
+    void convertInto(uchar* bits, qsizetype stride, QPoint shift, const QRegion& area) const;
+    // Converts what is owed into the picture.
+    void settle(QImage& picture);
+    // Before the surface is drawn on again for a show of view: what is owed outside view goes
+    // into the picture now, while the surface still holds it.
+    void beforeDrawing(QImage* picture, const QRect& view);
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -87,8 +101,8 @@ public:
     void ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
     // Draws an image through the opaque runs found in it, as ClearTileDraw with ClearFlag 1.
-    void RunsDraw(int32_t x, int32_t y, std::span<const uint8_t> Buffer,
-        const pixels::OpaqueRuns& Runs);
+    void RunsDraw(
+        int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs);
     // Draws the image's pixels other than MaskColor in ReplaceColor.
     void MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor);
@@ -115,6 +129,8 @@ private:
     // whole and copied, or converted whole with no copy kept (its content moved).
     enum class ShowMode { Compare, Whole, Moved };
     ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin);
+    // A show after the content moved: what the caller draws over is converted, the rest owed.
+    QRect showMoved(QImage& picture, const QRect& area, const QRegion& overdraw);
     // Brings rows first..last - 1 of the view up to date; returns the rectangle that changed.
     QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
         const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last);
@@ -130,4 +146,5 @@ private:
     QRect mShownView;
     QPoint mShownOrigin;
     QRegion mOverdrawn;
+    QRegion mOwed;
 };

@@ -222,6 +222,13 @@ void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
 
 void classTAMap::DrawMap()
 {
+    // What the last show left to be painted from the surface is taken into the picture before
+    // the surface is drawn on, where the next show does not cover it.
+    if (classFastWin* shown = fastWin(ui::Surface::Canvas)) {
+        const ViewSize view = composedSize();
+        shown->beforeDrawing(
+            ui::window().picture(ui::Surface::Canvas), QRect(0, 0, view.Width, view.Height));
+    }
     // A canvas larger than the surface (a large screen) grows the surface first.
     fitCanvasSurface(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
     classFastWin* canvas = fastWin(ui::Surface::Canvas);

@@ -11,6 +11,7 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "support/as_painted.h"
 #include "support/game_archive_fixture.h"
 #include "support/palette_colours.h"
 #include "support/program_test.h"
@@ -84,7 +85,8 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     EXPECT_EQ(map.ViewX, 3);
     EXPECT_EQ(map.ViewY, 2);
     const size_t tile = size_t(map.TileMap[3 + 2 * 64]);
-    EXPECT_EQ(shown.pixel(1, 2), currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
+    EXPECT_EQ(asPainted(FastWins[0], shown).pixel(1, 2),
+        currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
 }
 
 TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)

@@ -11,6 +11,7 @@
 #include "canvas/tool_state.h"
 #include "document/modTAMap.h"
 #include "features/classFeature.h"
+#include "support/as_painted.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "view/current_map_view.h"
@@ -113,7 +114,8 @@ protected:
         QApplication::processEvents();
     }
 
-    const QImage& picture() const { return window->Canvas->image(); }
+    // What the canvas paints of its map, outlines aside.
+    QImage picture() const { return asPainted(FastWins[0], window->Canvas->image()); }
 
     // The picture the canvas shows when drawn from scratch: the composed view through the
     // palette, the playable-area edges over it.
@@ -308,24 +310,31 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     QApplication::processEvents();
     EXPECT_GT(bars.paints, 0);
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+
+    // The cursor over the scrolled view: its outline inverts the map the scroll brought in.
+    for (int x = 60; x < 500; x += 53)
+        send(QEvent::MouseMove, QPointF(x, 90), Qt::NoButton, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(grabbed(), shownPicture()), "");
 }
 
 TEST_F(CanvasPaint, TheCanvasKeepsItsPictureMemoryWhileTheWindowShrinksAndGrowsBack)
 {
     start();
     sizeCanvas(QSize(800, 500));
-    const uchar* memory = picture().constBits();
+    const uchar* memory = window->Canvas->image().constBits();
     for (const QSize size : { QSize(700, 450), QSize(760, 420), QSize(800, 500) }) {
         sizeCanvas(size);
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        EXPECT_EQ(picture().constBits(), memory);
+        EXPECT_EQ(window->Canvas->image().constBits(), memory);
         ASSERT_EQ(picture().size(), size);
         EXPECT_EQ(picture(), freshPicture());
         EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
     }
     // Far larger than it ever was, it takes new memory, and shows the map all the same.
     sizeCanvas(QSize(1100, 700));
-    EXPECT_NE(picture().constBits(), memory);
+    EXPECT_NE(window->Canvas->image().constBits(), memory);
     EXPECT_EQ(picture(), freshPicture());
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
 }

@@ -4,6 +4,7 @@
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
+#include "support/as_painted.h"
 #include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "view/view_globals.h"
@@ -209,6 +210,27 @@ TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
 
 namespace {
 
+// A 40 x 30 surface and its picture, shown once with the pattern of seed 0.
+struct ShownSurface
+{
+    classFastWin surface;
+    QImage picture { 40, 30, QImage::Format_RGB32 };
+
+    explicit ShownSurface(QObject* window)
+    {
+        surface.Initialize(40, 30, window);
+        fill(0);
+        surface.showChanges(picture, picture.rect(), QRegion());
+        surface.keepShown(picture);
+    }
+    // A pattern that differs at every place from that of the next seed.
+    void fill(int seed)
+    {
+        for (size_t i = 0; i < surface.bits().size(); ++i)
+            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
+    }
+};
+
 // What a picture of the surface looks like: each pixel of view in the game palette, the rest
 // as picture had it.
 QImage converted(const classFastWin& surface, QImage picture, const QRect& view)
@@ -288,17 +310,11 @@ TEST_F(FastWin, AKeptPictureTakesOnlyWhatChanged)
 
 TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
 {
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
-    QImage picture(40, 30, QImage::Format_RGB32);
+    ShownSurface shown(&mWindow);
+    classFastWin& surface = shown.surface;
+    QImage& picture = shown.picture;
     const QRect view = picture.rect();
-    auto fill = [&](int seed) {
-        for (size_t i = 0; i < surface.bits().size(); ++i)
-            surface.bits()[i] = uint8_t(i * 7 + size_t(seed));
-    };
-    fill(0);
-    surface.showChanges(picture, view, QRegion());
-    surface.keepShown(picture);
+    const auto fill = [&](int seed) { shown.fill(seed); };
     // A scroll: everything is converted, nothing compared; then once more with the copy made;
     // then only changes.
     const struct
@@ -317,10 +333,48 @@ TEST_F(FastWin, AKeptPictureWhoseContentMovedIsTakenWholeUntilItStaysPut)
         EXPECT_EQ(surface.showChanges(picture, view, QRegion(), step.origin), step.shown)
             << step.origin.x() << "," << step.origin.y();
         surface.keepShown(picture);
-        ASSERT_EQ(picture, converted(surface, picture, view));
+        ASSERT_EQ(asPainted(surface, picture), converted(surface, picture, view));
     }
     surface.bits()[5] ^= 1;
     EXPECT_EQ(surface.showChanges(picture, view, QRegion(), QPoint(64, 32)), QRect(5, 0, 1, 1));
+}
+
+TEST_F(FastWin, AScrollConvertsWhatIsDrawnOverAndOwesTheRestUntilItIsPaintedOrDrawnOn)
+{
+    ShownSurface shown(&mWindow);
+    classFastWin& surface = shown.surface;
+    QImage& picture = shown.picture;
+    const QRect view = picture.rect();
+    const auto fill = [&](int seed) { shown.fill(seed); };
+    const QImage before = picture.copy();
+
+    // Scrolled: only the row the caller draws over is converted; the picture keeps the rest.
+    fill(3);
+    const QRect row(0, 4, 40, 1);
+    EXPECT_EQ(surface.showChanges(picture, view, QRegion(row), QPoint(32, 0)), view);
+    surface.keepShown(picture);
+    const QImage now = converted(surface, picture, view);
+    EXPECT_EQ(surface.owed(picture), QRegion(view).subtracted(row));
+    EXPECT_EQ(picture.copy(0, 0, 40, 4), before.copy(0, 0, 40, 4));
+    EXPECT_EQ(picture.copy(row), now.copy(row));
+    EXPECT_EQ(asPainted(surface, picture), now);
+
+    // Drawn on again for a narrower view: what lies outside it goes into the picture first,
+    // the rest is left to the next show.
+    surface.beforeDrawing(&picture, QRect(0, 0, 25, 30));
+    EXPECT_TRUE(surface.owed(picture).isEmpty());
+    EXPECT_EQ(picture.copy(25, 0, 15, 30), now.copy(25, 0, 15, 30));
+    EXPECT_EQ(picture.copy(0, 0, 25, 4), before.copy(0, 0, 25, 4));
+
+    // A picture changed since the show owes nothing: its own pixels are what is painted.
+    fill(5);
+    surface.showChanges(picture, view, QRegion(), QPoint(64, 0));
+    surface.keepShown(picture);
+    EXPECT_EQ(surface.owed(picture), QRegion(view));
+    picture.fill(Qt::red);
+    EXPECT_TRUE(surface.owed(picture).isEmpty());
+    surface.settle(picture);
+    EXPECT_EQ(picture.pixel(10, 10), qRgb(255, 0, 0));
 }
 
 TEST_F(FastWin, AKeptPictureShowsTheSurfaceAgainUnderWhatWasDrawnOverIt)

@@ -8,6 +8,7 @@
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "sections/classSection.h"
+#include "support/as_painted.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "view/height_colors.h"
@@ -465,16 +466,17 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
     };
     for (const Step& step : steps) {
         step.change();
-        const QImage before = picture.copy();
+        const QImage before = asPainted(FastWins[0], picture);
         map.DrawMap();
         QImage fresh(picture.size(), QImage::Format_RGB32);
         FastWins[0].Show(fresh, 0, 0, 100, 70, 0, 0);
         map.DrawBounds(fresh);
-        ASSERT_EQ(picture, fresh) << step.name;
+        const QImage painted = asPainted(FastWins[0], picture);
+        ASSERT_EQ(painted, fresh) << step.name;
         const QRect told = seam.canvasChanges().back();
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
-                if (picture.pixel(x, y) != before.pixel(x, y)) {
+                if (painted.pixel(x, y) != before.pixel(x, y)) {
                     ASSERT_TRUE(told.contains(x, y)) << step.name << " at " << x << "," << y;
                 }
             }
