@@ -9,6 +9,7 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace hpi {
@@ -34,21 +35,25 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // The zlib stream of size plain bytes, written into out from offset at on.
-    void compress(const uint8_t* plain, size_t size, std::vector<uint8_t>& out, size_t at)
+    // The zlib stream of size plain bytes, in a buffer of this thread kept from chunk to chunk
+    // (sized once, so that no chunk pays for clearing room it does not fill).
+    std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
     {
         if (!mCompressor)
             throw std::runtime_error("there was no memory to compress a chunk");
-        out.resize(at + libdeflate_zlib_compress_bound(mCompressor, size));
+        const size_t bound = libdeflate_zlib_compress_bound(mCompressor, size);
+        if (mOut.size() < bound)
+            mOut.resize(bound);
         const size_t written
-            = libdeflate_zlib_compress(mCompressor, plain, size, out.data() + at, out.size() - at);
+            = libdeflate_zlib_compress(mCompressor, plain, size, mOut.data(), mOut.size());
         if (written == 0)
             throw std::runtime_error("a chunk could not be compressed");
-        out.resize(at + written);
+        return { mOut.data(), written };
     }
 
 private:
     libdeflate_compressor* mCompressor;
+    std::vector<uint8_t> mOut;
 };
 
 // One decompressor per thread, kept for the thread's life. libdeflate inflates these whole
@@ -91,27 +96,29 @@ bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expecte
 
 std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method)
 {
-    // The payload is made in place behind room for the header, so it is never copied.
-    std::vector<uint8_t> chunk;
+    std::vector<uint8_t> lz77;
+    std::span<const uint8_t> encoded;
     if (method == HpiLz77) {
-        const std::vector<uint8_t> payload = lz77Encode(plain, size);
-        chunk.resize(HpiChunkHeaderSize + payload.size());
-        std::copy(payload.begin(), payload.end(), chunk.begin() + HpiChunkHeaderSize);
+        lz77 = lz77Encode(plain, size);
+        encoded = lz77;
     } else {
         thread_local Deflater deflater;
-        deflater.compress(plain, size, chunk, HpiChunkHeaderSize);
+        encoded = deflater.compress(plain, size);
     }
+    std::vector<uint8_t> chunk;
+    chunk.reserve(HpiChunkHeaderSize + encoded.size());
+    chunk.resize(HpiChunkHeaderSize);
+    chunk.insert(chunk.end(), encoded.begin(), encoded.end());
     uint8_t* payload = chunk.data() + HpiChunkHeaderSize;
-    const size_t payloadSize = chunk.size() - HpiChunkHeaderSize;
-    obfuscateChunk(payload, payloadSize);
+    obfuscateChunk(payload, encoded.size());
     ByteWriter w;
     w.u32(HpiChunkMarker);
     w.u8(HpiChunkPackerByte);
     w.u8(method);
     w.u8(1);
-    w.u32(uint32_t(payloadSize));
+    w.u32(uint32_t(encoded.size()));
     w.u32(uint32_t(size));
-    w.u32(chunkChecksum(payload, payloadSize));
+    w.u32(chunkChecksum(payload, encoded.size()));
     std::copy(w.buffer().begin(), w.buffer().end(), chunk.begin());
     return chunk;
 }
