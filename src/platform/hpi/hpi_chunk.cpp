@@ -9,6 +9,8 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -16,17 +18,21 @@ namespace hpi {
 
 namespace {
 
-// The level the chunks are deflated at: about a third of the time of zlib's default level, and
-// of the levels that fast the one whose streams come closest to zlib's in size (on map files
-// about 2% larger; the levels that come closer take as long as zlib or longer).
-constexpr int DeflateLevel = 4;
+// The level each kind of bytes is deflated at, by MemberContent, as measured on map files
+// against zlib's default level. Bytes of no known kind take 4: a third of zlib's time, about 2%
+// over its size. Numbers that hardly repeat shrink alike at every level, so they take the
+// fastest. Grid records take 3, about 1% over zlib's size, for a fifth less time than 4.
+// Pictures, the bulk of a map's archive, take 7: on drawn ground it comes below zlib's size at
+// about half its time, where the faster levels stay 2 to 8% over it (on grainy ground every level
+// up to 9 stays about 4% over).
+constexpr int DeflateLevels[] = { 4, 1, 3, 7 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
 // zlib streams as zlib, which the game and every reader inflate.
 class Deflater
 {
 public:
-    Deflater() : mCompressor(libdeflate_alloc_compressor(DeflateLevel)) { }
+    explicit Deflater(int level) : mCompressor(libdeflate_alloc_compressor(level)) { }
     ~Deflater()
     {
         if (mCompressor)
@@ -92,9 +98,20 @@ bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expecte
     return inflater.inflateExactly(in, inSize, out, expected);
 }
 
+// This thread's compressor for bytes holding content, made when first needed.
+Deflater& deflaterFor(MemberContent content)
+{
+    thread_local std::unique_ptr<Deflater> deflaters[std::size(DeflateLevels)];
+    const size_t kind = std::min(size_t(content), std::size(DeflateLevels) - 1);
+    if (!deflaters[kind])
+        deflaters[kind] = std::make_unique<Deflater>(DeflateLevels[kind]);
+    return *deflaters[kind];
+}
+
 } // namespace
 
-std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method)
+std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method,
+                                 MemberContent content)
 {
     std::vector<uint8_t> lz77;
     std::span<const uint8_t> encoded;
@@ -102,8 +119,7 @@ std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t meth
         lz77 = lz77Encode(plain, size);
         encoded = lz77;
     } else {
-        thread_local Deflater deflater;
-        encoded = deflater.compress(plain, size);
+        encoded = deflaterFor(content).compress(plain, size);
     }
     std::vector<uint8_t> chunk;
     chunk.reserve(HpiChunkHeaderSize + encoded.size());
