@@ -1,11 +1,14 @@
 // Opening and saving maps as the editor does, from and into the game's archives, each against
 // plain zlib work on the same bytes in the same run; the ratios and the memory peaks are printed
 // at the end. Runs on four processors, so that the figures mean the same on any machine; saving
-// is also timed on one thread, and at three map sizes.
+// is also timed on one thread, and at three map sizes, and its archive's size is set beside
+// zlib's block by block of the map file.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "zlib_baseline.h"
 #include "document/classTAMap.h"
+#include "document/tnt_format.h"
+#include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_source.h"
 #include "platform/hpi/hpi_writer.h"
@@ -209,6 +212,7 @@ struct SavedMap
 {
     classTAMap* map = nullptr;
     std::vector<uint8_t> tnt;
+    std::vector<size_t> zlibChunkSizes; // of compress2's last run
 };
 
 SavedMap& savedMap(int32_t side)
@@ -247,12 +251,16 @@ void SaveUfo(benchmark::State& state, int32_t side, unsigned threads)
 // zlib's compress2 at its default level, one thread, over the chunks of the map file.
 void Compress2Tnt(benchmark::State& state, int32_t side)
 {
-    const auto& bytes = savedMap(side).tnt;
+    SavedMap& saved = savedMap(side);
     std::vector<uint8_t> out(compressBound(Chunk));
     size_t compressed = 0;
     for (auto _ : state) {
         compressed = 0;
-        compressEachChunk(bytes, out, [&](const uint8_t*, size_t size) { compressed += size; });
+        saved.zlibChunkSizes.clear();
+        compressEachChunk(saved.tnt, out, [&](const uint8_t*, size_t size) {
+            compressed += size;
+            saved.zlibChunkSizes.push_back(size);
+        });
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = double(compressed);
@@ -305,6 +313,44 @@ void once(benchmark::internal::Benchmark* b)
 {
     b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
         ->ComputeStatistics("min", fastestRun);
+}
+
+// The saved archive's chunk payloads over zlib's streams of the same chunks, for each block of
+// the map file (a chunk counts for the block that holds its middle byte): where the archive's
+// size differs from zlib's.
+void printSizeByBlock(int32_t side)
+{
+    const SavedMap& saved = savedMap(side);
+    const QFileInfo archive(QString::fromStdString(saved.map->MapFilename + ".ufo"));
+    if (saved.zlibChunkSizes.empty() || !archive.exists())
+        return;
+    const StoredMember stored = storedMember(archive.filePath().toStdString(),
+        "maps\\" + archive.completeBaseName().toStdString() + ".tnt");
+    if (stored.lengths.size() != saved.zlibChunkSizes.size())
+        return;
+    const auto& header = saved.map->TNTHeader;
+    const struct {
+        const char* name;
+        int32_t field;
+    } blocks[] = { { "tile map", tnt::TileMapOffset }, { "attributes", tnt::AttributesOffset },
+        { "tile graphics", tnt::TileGraphicsOffset }, { "features", tnt::FeatureOffset },
+        { "minimap", tnt::MiniMapOffset } };
+    double ours[std::size(blocks)] = {}, zlib[std::size(blocks)] = {};
+    for (size_t i = 0; i < stored.lengths.size(); ++i) {
+        const uint64_t at = i * Chunk;
+        const uint64_t middle = at + std::min<uint64_t>(Chunk, saved.tnt.size() - at) / 2;
+        size_t block = 0;
+        for (size_t b = 0; b < std::size(blocks); ++b)
+            if (middle >= uint64_t(header[size_t(blocks[b].field)]))
+                block = b;
+        ours[block] += double(stored.lengths[i] - hpi::HpiChunkHeaderSize);
+        zlib[block] += double(saved.zlibChunkSizes[i]);
+    }
+    std::printf("  archive's chunks / zlib's by block of the map file:");
+    for (size_t b = 0; b < std::size(blocks); ++b)
+        if (zlib[b] > 0)
+            std::printf(" %s %.4f (of %.2f MB),", blocks[b].name, ours[b] / zlib[b], zlib[b] / 1e6);
+    std::printf("\n");
 }
 
 void printMemory()
@@ -368,12 +414,13 @@ int main(int argc, char** argv)
     for (int32_t side : SaveSides) {
         const std::string zlib = saveName("Compress2Tnt", side);
         const std::string threads = saveName("SaveUfo", side), one = saveName("SaveUfo1Thread", side);
-        std::printf("save %4d x %4d as .ufo / compress2 of its TNT one thread: on %u threads "
-                    "%.3f%s, on one thread %.3f; archive / zlib's chunks %.4f (goal at most "
+        std::printf("save %4d x %4d as .ufo / compress2 of its TNT one thread: on %u threads = "
+                    "%.3f%s, on one thread = %.3f; archive / zlib's chunks = %.4f (goal at most "
                     "1.01)\n",
             side, side, Processors, reporter.ratio(threads, zlib),
             side == HugeCells ? " (goal 0.1)" : "", reporter.ratio(one, zlib),
             reporter.bytes[zlib] > 0 ? reporter.bytes[threads] / reporter.bytes[zlib] : 0.0);
+        printSizeByBlock(side);
     }
     ratio("export map and settings file, synced / plain write synced", "BM_ExportLargeTnt",
         "BM_PlainWriteSynced", "");

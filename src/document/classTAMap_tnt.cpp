@@ -269,6 +269,21 @@ public:
     {
         mFile.copy(offset, destination, count);
     }
+    hpi::MemberContent contentAt(uint64_t offset) const override
+    {
+        using Block = tnt::MapFileBytes::Block;
+        switch (mFile.blockAt(offset)) {
+        case Block::TileMap:
+            return hpi::MemberContent::Numbers;
+        case Block::Attributes:
+            return hpi::MemberContent::Records;
+        case Block::TileGraphics:
+        case Block::Minimap:
+            return hpi::MemberContent::Pixels;
+        default:
+            return hpi::MemberContent::Mixed;
+        }
+    }
     const tnt::Header& header() const { return mFile.header(); }
 
 private:

@@ -339,6 +339,15 @@ void MapFileBytes::copy(uint64_t offset, uint8_t* destination, size_t count) con
     }
 }
 
+MapFileBytes::Block MapFileBytes::blockAt(uint64_t offset) const
+{
+    const uint64_t starts[] = { mTileMapAt, mAttributesAt, mTilesAt, mFeaturesAt, mMinimapAt };
+    size_t block = 0;
+    while (block < std::size(starts) && offset >= starts[block])
+        ++block;
+    return Block(block);
+}
+
 void MapFileBytes::copyBlock(size_t block, uint64_t at, uint64_t offset, uint8_t* out,
                              size_t n) const
 {

@@ -169,6 +169,9 @@ Header layoutHeader(const MapContent& content);
 class MapFileBytes
 {
 public:
+    // The blocks of the file, in file order.
+    enum class Block { Header, TileMap, Attributes, TileGraphics, Features, Minimap };
+
     // Checks the content; throws TooManyTilesError for a tile number above 65535 and
     // FormatError for content whose sizes disagree or that makes a file too large.
     explicit MapFileBytes(const MapContent& content);
@@ -178,6 +181,8 @@ public:
     // Writes the count bytes of the file from offset into destination; safe to run on several
     // threads at once. Throws std::out_of_range for a range past the end.
     void copy(uint64_t offset, uint8_t* destination, size_t count) const;
+    // The block that holds the byte at offset; the last one past the end.
+    Block blockAt(uint64_t offset) const;
 
 private:
     void copyBlock(size_t block, uint64_t at, uint64_t offset, uint8_t* out, size_t n) const;

@@ -292,6 +292,16 @@ TEST_F(TntWriter, AnyRangeOfTheFileIsMadeAsTheWholeFileHoldsIt)
             }
     std::vector<uint8_t> out(2);
     EXPECT_THROW(file.copy(whole.size() - 1, out.data(), 2), std::out_of_range);
+
+    // Which block holds a byte: the one before a block's start, the block's own from it on.
+    using Block = tnt::MapFileBytes::Block;
+    const Block order[] = { Block::Header, Block::TileMap, Block::Attributes, Block::TileGraphics,
+        Block::Features, Block::Minimap };
+    EXPECT_EQ(file.blockAt(0), Block::Header);
+    for (size_t b = 1; b < std::size(order); ++b) {
+        EXPECT_EQ(file.blockAt(uint64_t(starts[b]) - 1), order[b - 1]) << b;
+        EXPECT_EQ(file.blockAt(uint64_t(starts[b])), order[b]) << b;
+    }
 }
 
 TEST_F(TntReader, BlocksLargerThanOnePieceArriveWhole)

@@ -138,8 +138,10 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
 
 TEST_F(UfoArchive, TheSavedArchiveInflatesWithZlibItselfToTheMapsFiles)
 {
-    // A map of several chunks, saved as File > Save saves it; the game reads it with zlib.
-    TntFixture f = TntFixture::make(64, 64, 200);
+    // A map whose tile map, attributes and tiles each fill chunks of their own, which are
+    // compressed each in their own way, saved as File > Save saves it; the game reads it with
+    // zlib.
+    TntFixture f = TntFixture::make(256, 256, 200);
     ASSERT_TRUE(f.writeFile(qpath("wide.tnt")));
     ASSERT_TRUE(fixture::writePlainFile(path("wide.ota"), BeachOta));
     ASSERT_TRUE(OpenMap(path("wide.tnt"), -1, ""));

@@ -9,23 +9,30 @@
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
+#include <span>
 #include <stdexcept>
 
 namespace hpi {
 
 namespace {
 
-// The level the chunks are deflated at: about a third of the time of zlib's default level, and
-// of the levels that fast the one whose streams come closest to zlib's in size (on map files
-// about 2% larger; the levels that come closer take as long as zlib or longer).
-constexpr int DeflateLevel = 4;
+// The level each kind of bytes is deflated at, by MemberContent, as measured on map files
+// against zlib's default level. Bytes of no known kind take 4: a third of zlib's time, about 2%
+// over its size. Numbers that hardly repeat shrink alike at every level, so they take the
+// fastest. Grid records take 3, about 1% over zlib's size, for a fifth less time than 4.
+// Pictures, the bulk of a map's archive, take 7: on drawn ground it comes below zlib's size at
+// about half its time, where the faster levels stay 2 to 8% over it (on grainy ground every level
+// up to 9 stays about 4% over).
+constexpr int DeflateLevels[] = { 4, 1, 3, 7 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
 // zlib streams as zlib, which the game and every reader inflate.
 class Deflater
 {
 public:
-    Deflater() : mCompressor(libdeflate_alloc_compressor(DeflateLevel)) { }
+    explicit Deflater(int level) : mCompressor(libdeflate_alloc_compressor(level)) { }
     ~Deflater()
     {
         if (mCompressor)
@@ -34,21 +41,25 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    // The zlib stream of size plain bytes, written into out from offset at on.
-    void compress(const uint8_t* plain, size_t size, std::vector<uint8_t>& out, size_t at)
+    // The zlib stream of size plain bytes, in a buffer of this thread kept from chunk to chunk
+    // (sized once, so that no chunk pays for clearing room it does not fill).
+    std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
     {
         if (!mCompressor)
             throw std::runtime_error("there was no memory to compress a chunk");
-        out.resize(at + libdeflate_zlib_compress_bound(mCompressor, size));
+        const size_t bound = libdeflate_zlib_compress_bound(mCompressor, size);
+        if (mOut.size() < bound)
+            mOut.resize(bound);
         const size_t written
-            = libdeflate_zlib_compress(mCompressor, plain, size, out.data() + at, out.size() - at);
+            = libdeflate_zlib_compress(mCompressor, plain, size, mOut.data(), mOut.size());
         if (written == 0)
             throw std::runtime_error("a chunk could not be compressed");
-        out.resize(at + written);
+        return { mOut.data(), written };
     }
 
 private:
     libdeflate_compressor* mCompressor;
+    std::vector<uint8_t> mOut;
 };
 
 // One decompressor per thread, kept for the thread's life. libdeflate inflates these whole
@@ -87,31 +98,43 @@ bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expecte
     return inflater.inflateExactly(in, inSize, out, expected);
 }
 
+// This thread's compressor for bytes holding content, made when first needed.
+Deflater& deflaterFor(MemberContent content)
+{
+    thread_local std::unique_ptr<Deflater> deflaters[std::size(DeflateLevels)];
+    const size_t kind = std::min(size_t(content), std::size(DeflateLevels) - 1);
+    if (!deflaters[kind])
+        deflaters[kind] = std::make_unique<Deflater>(DeflateLevels[kind]);
+    return *deflaters[kind];
+}
+
 } // namespace
 
-std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method)
+std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method,
+                                 MemberContent content)
 {
-    // The payload is made in place behind room for the header, so it is never copied.
-    std::vector<uint8_t> chunk;
+    std::vector<uint8_t> lz77;
+    std::span<const uint8_t> encoded;
     if (method == HpiLz77) {
-        const std::vector<uint8_t> payload = lz77Encode(plain, size);
-        chunk.resize(HpiChunkHeaderSize + payload.size());
-        std::copy(payload.begin(), payload.end(), chunk.begin() + HpiChunkHeaderSize);
+        lz77 = lz77Encode(plain, size);
+        encoded = lz77;
     } else {
-        thread_local Deflater deflater;
-        deflater.compress(plain, size, chunk, HpiChunkHeaderSize);
+        encoded = deflaterFor(content).compress(plain, size);
     }
+    std::vector<uint8_t> chunk;
+    chunk.reserve(HpiChunkHeaderSize + encoded.size());
+    chunk.resize(HpiChunkHeaderSize);
+    chunk.insert(chunk.end(), encoded.begin(), encoded.end());
     uint8_t* payload = chunk.data() + HpiChunkHeaderSize;
-    const size_t payloadSize = chunk.size() - HpiChunkHeaderSize;
-    obfuscateChunk(payload, payloadSize);
+    obfuscateChunk(payload, encoded.size());
     ByteWriter w;
     w.u32(HpiChunkMarker);
     w.u8(HpiChunkPackerByte);
     w.u8(method);
     w.u8(1);
-    w.u32(uint32_t(payloadSize));
+    w.u32(uint32_t(encoded.size()));
     w.u32(uint32_t(size));
-    w.u32(chunkChecksum(payload, payloadSize));
+    w.u32(chunkChecksum(payload, encoded.size()));
     std::copy(w.buffer().begin(), w.buffer().end(), chunk.begin());
     return chunk;
 }

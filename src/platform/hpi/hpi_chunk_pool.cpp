@@ -31,11 +31,11 @@ ChunkPool::~ChunkPool()
 std::vector<uint8_t> ChunkPool::encode(const ChunkJob& job) const
 {
     if (!job.made)
-        return encodeChunk(job.data, job.size, mMethod);
+        return encodeChunk(job.data, job.size, mMethod, job.content);
     thread_local std::vector<uint8_t> plain;
     plain.resize(job.size);
     job.made->copy(job.offset, plain.data(), job.size);
-    return encodeChunk(plain.data(), job.size, mMethod);
+    return encodeChunk(plain.data(), job.size, mMethod, job.content);
 }
 
 void ChunkPool::work()

@@ -13,13 +13,14 @@
 
 namespace hpi {
 
-// size plain bytes at data, or made by made from offset on.
+// size plain bytes at data, or made by made from offset on, holding content.
 struct ChunkJob
 {
     const uint8_t* data = nullptr;
     size_t size = 0;
     const MemberBytes* made = nullptr;
     uint64_t offset = 0;
+    MemberContent content = MemberContent::Mixed;
 };
 
 // Workers run a bounded distance ahead of the reader, so memory stays small on large packs.

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
@@ -34,6 +36,41 @@ bool isNameCharacter(char c)
 }
 
 constexpr size_t SuffixLength = 6;
+
+// Written bytes are handed to the disk in steps of this size while the pack goes on, so that the
+// flush at the end waits only for the last of them.
+constexpr uint64_t WritebackStep = uint64_t(4) << 20;
+
+// A replaced archive at least this large is let go on a thread of its own: the system frees its
+// blocks when the last descriptor of it closes, which for a large file takes a while that the
+// save need not wait for. Smaller ones are let go at once.
+constexpr off_t LargeReplacedFile = off_t(8) << 20;
+
+// The file the rename is about to replace, held open so that the rename itself does not free it;
+// -1 when there is none.
+int holdReplaced(const std::string& target)
+{
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= LargeReplacedFile)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Closes a file held by holdReplaced on a thread of its own.
+void letGo(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error&) {
+        ::close(fd);
+    }
+}
 
 // Six letters and digits, different for each call of this process.
 std::string uniqueSuffix()
@@ -133,6 +170,7 @@ OutputFile::~OutputFile()
 
 void OutputFile::writeAt(uint64_t pos, const uint8_t* data, size_t n)
 {
+    const uint64_t end = pos + n;
     while (n > 0) {
         ssize_t put = ::pwrite(mFd, data, n, off_t(pos));
         if (put < 0 && errno == EINTR)
@@ -143,6 +181,18 @@ void OutputFile::writeAt(uint64_t pos, const uint8_t* data, size_t n)
         pos += uint64_t(put);
         n -= size_t(put);
     }
+    startWriteback(end);
+}
+
+// Starts writing what lies before end to the disk, without waiting for it. A failure shows at
+// the flush in commit().
+void OutputFile::startWriteback(uint64_t end)
+{
+    if (end < mWrittenBackTo + WritebackStep)
+        return;
+    ::sync_file_range(mFd, off_t(mWrittenBackTo), off_t(end - mWrittenBackTo),
+                      SYNC_FILE_RANGE_WRITE);
+    mWrittenBackTo = end;
 }
 
 // Links the unnamed temporary file into the folder under a temporary name of its own.
@@ -168,9 +218,15 @@ void OutputFile::commit()
         throw systemError("cannot write " + mTarget);
     if (mTempPath.empty())
         giveName();
+    const int replaced = holdReplaced(mTarget);
     // Renamed while still open and locked, so no sweep can take it in between.
-    if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0)
-        throw systemError("cannot replace " + mTarget);
+    if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0) {
+        const std::runtime_error error = systemError("cannot replace " + mTarget);
+        if (replaced >= 0)
+            ::close(replaced);
+        throw error;
+    }
+    letGo(replaced);
     mCommitted = true;
     const int fd = mFd;
     mFd = -1;

@@ -202,10 +202,12 @@ std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
         const uint64_t size = member.size();
         for (uint64_t at = 0; at < size; at += HpiChunkSize) {
             const size_t n = size_t(std::min<uint64_t>(HpiChunkSize, size - at));
-            if (member.made)
-                jobs.push_back({nullptr, n, member.made.get(), at});
-            else
-                jobs.push_back({member.bytes.data() + at, n, nullptr, 0});
+            if (member.made) {
+                const MemberContent content = member.made->contentAt(at + n / 2);
+                jobs.push_back({nullptr, n, member.made.get(), at, content});
+            } else {
+                jobs.push_back({member.bytes.data() + at, n, nullptr, 0, MemberContent::Mixed});
+            }
         }
     }
     return jobs;

@@ -52,6 +52,14 @@ void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& 
 int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
                              int32_t size);
 
+// What a run of a member's bytes holds; the packer compresses each kind as hard as it pays.
+enum class MemberContent : uint8_t {
+    Mixed,   // anything, or not known
+    Numbers, // a table of numbers that hardly repeat
+    Records, // fixed-size records of a grid
+    Pixels,  // 8-bit pictures
+};
+
 // A member's bytes made while it is packed, piece by piece, so that a large member never has
 // to be in memory whole. copy runs for different pieces on several threads at once.
 class MemberBytes
@@ -61,6 +69,12 @@ public:
     virtual uint64_t size() const = 0;
     // Writes the count bytes that start at offset into destination.
     virtual void copy(uint64_t offset, uint8_t* destination, size_t count) const = 0;
+    // What the bytes around offset hold.
+    virtual MemberContent contentAt(uint64_t offset) const
+    {
+        static_cast<void>(offset);
+        return MemberContent::Mixed;
+    }
 };
 // Adds a member whose bytes are taken from bytes while HPIPackArchive runs, without a copy:
 // what they are made from must stay unchanged until then. 0 on failure.

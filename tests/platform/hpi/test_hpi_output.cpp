@@ -1,5 +1,6 @@
 // Where a pack is written: beside the archive until complete, nothing left when a save is killed
-// midway, leftovers of killed saves swept by the next, read-only archives kept, links followed.
+// midway, leftovers of killed saves swept by the next, read-only archives kept, links followed, a
+// large replaced archive let go.
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_test_support.h"
 #include "support/program_test.h"
@@ -54,6 +55,44 @@ protected:
 } // namespace
 
 using PackTarget = ProgramTest;
+
+namespace {
+
+// Descriptors of this process that lead to a removed file of this name.
+int heldRemovedFiles(const std::string& name)
+{
+    int held = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const std::string to = QFileInfo(fds.filePath(fd)).symLinkTarget().toStdString();
+        held += to.find(name) != std::string::npos && to.find("(deleted)") != std::string::npos;
+    }
+    return held;
+}
+
+} // namespace
+
+// A large archive goes to the disk while it is packed, and the one it replaces is let go after
+// the save; the save ends as one over a small archive does.
+TEST_F(PackTarget, ALargeArchiveReplacesALargeOneAndLetsItGo)
+{
+    QTemporaryDir dir;
+    const std::string target = hpitest::pathIn(dir, "Large.ufo");
+    const hpitest::Members first = { { "maps\\Large.tnt", hpitest::randomBytes(10 << 20, 3) } };
+    const hpitest::Members second = { { "maps\\Large.tnt", hpitest::randomBytes(10 << 20, 4) } };
+    ASSERT_TRUE(hpitest::packMembers(target, first, 2));
+    ASSERT_GE(QFileInfo(QString::fromStdString(target)).size(), 8 << 20) << "large enough";
+    ASSERT_TRUE(hpitest::packMembers(target, second, 2));
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "Large.ufo" });
+    const int32_t archive = hpi::HPIOpen(target);
+    EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\Large.tnt"), second[0].second);
+    hpi::HPIClose(archive);
+    // The replaced archive is closed soon after, so its room comes back.
+    for (int wait = 0; wait < 500 && heldRemovedFiles("Large.ufo") > 0; ++wait)
+        ::usleep(10000);
+    EXPECT_EQ(heldRemovedFiles("Large.ufo"), 0);
+}
 
 TEST_F(PackOutput, ASaveKilledMidwayLeavesNothingBesideTheArchive)
 {
