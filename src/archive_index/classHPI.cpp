@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // Members of a top folder are indexed only when they look like files.
@@ -123,15 +125,16 @@ void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
     hpi::HPIClose(archive);
 }
 
-void classHPI::indexMember(const std::string& archivePath, const std::string& member)
+void classHPI::indexMember(const std::string& archivePath, std::string member)
 {
-    const std::string lower = text::toLowerAscii(member);
-    auto begins = [&lower](const char* prefix) { return lower.rfind(prefix, 0) == 0; };
+    auto begins = [&member](const char* prefix) {
+        return text::startsWithIgnoreCase(member, prefix);
+    };
     int16_t target = -1;
     if (begins("sections"))
         target = Sections;
     else if (begins("features"))
-        target = excludedFeature(lower) ? -1 : Features;
+        target = excludedFeature(text::toLowerAscii(member)) ? -1 : Features;
     else if (begins("anims"))
         target = Anims;
     else if (begins("objects3d"))
@@ -142,7 +145,7 @@ void classHPI::indexMember(const std::string& archivePath, const std::string& me
         return;
     }
     if (target >= 0 && hasDot(member))
-        group(target)->AddEntry(archivePath, member);
+        group(target)->AddEntry(archivePath, std::move(member));
 }
 
 void classHPI::CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,

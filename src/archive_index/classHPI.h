@@ -38,7 +38,7 @@ private:
     // Files the members of the open archive into the index, keeping those listed before a
     // listing breaks off, and closes the archive.
     void IndexArchive(int32_t archive, const std::string& archivePath);
-    void indexMember(const std::string& archivePath, const std::string& member);
+    void indexMember(const std::string& archivePath, std::string member);
 
     std::array<std::unique_ptr<classHPIGroup>, GroupCount> Groups;
     bool mWalking = false;

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -12,7 +13,8 @@ namespace {
 std::string fileNameKey(const std::string& path)
 {
     const size_t sep = path.rfind('\\');
-    return text::toLowerAscii(sep == std::string::npos ? path : path.substr(sep + 1));
+    const size_t start = sep == std::string::npos ? 0 : sep + 1;
+    return text::toLowerAscii(std::string_view(path).substr(start));
 }
 
 } // namespace
@@ -35,7 +37,7 @@ void classHPIGroup::indexSlot(size_t slot)
     same.insert(std::lower_bound(same.begin(), same.end(), slot), slot);
 }
 
-void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& memberPath)
+void classHPIGroup::AddEntry(const std::string& archivePath, std::string memberPath)
 {
     if (mBlankSlots > 0) {
         for (size_t i = 0; i < Filenames.size(); ++i) {
@@ -49,11 +51,11 @@ void classHPIGroup::AddEntry(const std::string& archivePath, const std::string& 
             mBlankSlots = 0;
         return;
     }
-    Filenames.push_back(memberPath);
-    HPIFiles.push_back(archivePath);
-    indexSlot(Filenames.size() - 1);
     if (IsBlank(memberPath))
         mBlankSlots = 1;
+    Filenames.push_back(std::move(memberPath));
+    HPIFiles.push_back(archivePath);
+    indexSlot(Filenames.size() - 1);
 }
 
 void classHPIGroup::CopyArrays(std::vector<std::string>& HPIDest,

@@ -15,7 +15,7 @@ public:
     classHPIGroup();
 
     void Initialize();
-    void AddEntry(const std::string& archivePath, const std::string& memberPath);
+    void AddEntry(const std::string& archivePath, std::string memberPath);
     // Replaces both lists of the caller by copies of the group's.
     void CopyArrays(std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest) const;
     // The first slot whose member path ends with SearchFile (ignoring case) sets both outputs;

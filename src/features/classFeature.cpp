@@ -54,7 +54,7 @@ void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
     else if (LoadFeature.Objectname != "")
         HPIIndex.FindFile(classHPI::Objects3d, "objects3d\\" + LoadFeature.Objectname + ".3do",
                           HPIFile, Filename);
-    if (TrimSpaces(Name).empty())
+    if (IsBlank(Name))
         Initialize();
 }
 

@@ -57,7 +57,8 @@ void classFeatureCategory::Initialize()
 void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
 {
     // The first definition of a name within a category wins.
-    if (mNames.count(text::toLowerAscii(LoadFeature.Feature)))
+    std::string key = text::toLowerAscii(LoadFeature.Feature);
+    if (mNames.count(key))
         return;
     while (mBlankFrom < Features.size() && !IsBlank(Features[mBlankFrom]->Name))
         ++mBlankFrom;
@@ -68,7 +69,10 @@ void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
     if (old != mNames.end() && --old->second == 0)
         mNames.erase(old);
     slot.AddFeature(LoadFeature);
-    ++mNames[text::toLowerAscii(slot.Name)];
+    // The slot takes the definition's name, or none when that name is blank.
+    if (slot.Name != LoadFeature.Feature)
+        key = text::toLowerAscii(slot.Name);
+    ++mNames[std::move(key)];
 }
 
 bool classFeatureCategory::AttachFeature(const std::string& FeatureName,

@@ -11,7 +11,7 @@
 #include "platform/ui/ui.h"
 
 #include <optional>
-
+#include <utility>
 
 namespace {
 
@@ -26,7 +26,7 @@ ui::EventPace recordPace;
 
 // Files a parsed section into the first unused FeatureLoads slot, or a new one, and the
 // catalogue.
-void storeSection(const classFeatureLoad& record)
+void storeSection(classFeatureLoad&& record)
 {
     bool appended = false;
     // A list reset since (down to one unused record) is searched from its start.
@@ -41,7 +41,7 @@ void storeSection(const classFeatureLoad& record)
         FeatureLoads.emplace_back();
         appended = true;
     }
-    FeatureLoads[slot] = record;
+    FeatureLoads[slot] = std::move(record);
     FeatureLoads[slot].Used = true;
     FeatureLibrary.AddFeature(FeatureLoads[slot]);
     if (!appended || !recordPace.due())

@@ -14,12 +14,15 @@ namespace {
 
 // A key line as the game's own readers take it: blanks and tabs around the key and the value
 // do not count, so "category = trees ;" reads as "category=trees;". Lines without "=" stay.
-std::string tidyAssignment(std::string_view line)
+// Written into out, whose room is kept from line to line; false for a line without "=".
+bool tidyAssignment(std::string_view line, std::string& out)
 {
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
-        return std::string(line);
-    std::string out(TrimBlanks(line.substr(0, equals), " \t"));
+    if (equals == std::string_view::npos) {
+        out.assign(line);
+        return false;
+    }
+    out.assign(TrimBlanks(line.substr(0, equals), " \t"));
     out += '=';
     std::string_view value = TrimBlanks(line.substr(equals + 1), " \t");
     // A blank before the closing ";" belongs to neither.
@@ -29,7 +32,7 @@ std::string tidyAssignment(std::string_view line)
     } else {
         out += value;
     }
-    return out;
+    return true;
 }
 
 // The values of the section being read; they live for one file.
@@ -55,26 +58,35 @@ struct Pending
         *this = Pending {};
         world = std::move(keep);
     }
-    classFeatureLoad record() const
+    // The record of the section; its texts move out, since the section is cleared next.
+    classFeatureLoad takeRecord()
     {
         classFeatureLoad r;
         r.Used = true;
         r.World = world;
-        r.Category = category;
-        r.Feature = feature;
-        r.Filename = filename;
-        r.Seqname = seqname;
+        r.Category = std::move(category);
+        r.Feature = std::move(feature);
+        r.Filename = std::move(filename);
+        r.Seqname = std::move(seqname);
         r.FootprintX = footprintX;
         r.FootprintY = footprintY;
-        r.Objectname = objectname;
+        r.Objectname = std::move(objectname);
         return r;
     }
 };
 
+// The tidied line and its lower-case copy, kept from line to line so that a line is not
+// copied into new strings of its own.
+struct LineBuffers
+{
+    std::string tidy;
+    std::string lower;
+};
+
 // The value after key in line: the rest of the line less its last character (normally ";").
 // Nothing when the key is missing or nothing follows it.
-std::optional<std::string> keyValue(std::string_view line, std::string_view lower,
-                                    std::string_view key)
+std::optional<std::string_view> keyValue(std::string_view line, std::string_view lower,
+                                         std::string_view key)
 {
     size_t at = lower.find(key);
     if (at == std::string_view::npos)
@@ -82,13 +94,13 @@ std::optional<std::string> keyValue(std::string_view line, std::string_view lowe
     size_t start = at + key.size();
     if (start >= line.size())
         return std::nullopt;
-    return std::string(line.substr(start, line.size() - start - 1));
+    return line.substr(start, line.size() - start - 1);
 }
 
 void readFootprint(std::string_view line, std::string_view lower, std::string_view key,
                    int16_t& footprint)
 {
-    std::optional<std::string> value = keyValue(line, lower, key);
+    std::optional<std::string_view> value = keyValue(line, lower, key);
     if (!value)
         return;
     double number = text::leadingNumber(*value, text::Blanks::Anywhere);
@@ -100,11 +112,11 @@ void readFootprint(std::string_view line, std::string_view lower, std::string_vi
     footprint = int16_t(rounded);
 }
 
-void readLine(std::string_view line, Pending& p,
-              const std::function<void(const classFeatureLoad&)>& store)
+void readLine(std::string_view line, Pending& p, LineBuffers& buffers,
+              const std::function<void(classFeatureLoad&&)>& store)
 {
     if (line.find('}') != std::string_view::npos && p.complete()) {
-        store(p.record());
+        store(p.takeRecord());
         p.clearSection();
     }
     if (!line.empty() && line.front() == '[') {
@@ -112,11 +124,17 @@ void readLine(std::string_view line, Pending& p,
         if (close != std::string_view::npos)
             p.feature = std::string(line.substr(1, close - 1));
     }
-    const std::string tidy = tidyAssignment(line);
-    const std::string lower = text::toLowerAscii(tidy);
+    // Every key ends in "=": a line without one sets nothing.
+    if (!tidyAssignment(line, buffers.tidy))
+        return;
+    const std::string_view tidy = buffers.tidy;
+    buffers.lower.assign(tidy);
+    for (char& c : buffers.lower)
+        c = text::asciiLower(c);
+    const std::string_view lower = buffers.lower;
     auto setText = [&](std::string_view key, std::string& target) {
-        if (std::optional<std::string> value = keyValue(tidy, lower, key))
-            target = std::move(*value);
+        if (std::optional<std::string_view> value = keyValue(tidy, lower, key))
+            target.assign(*value);
     };
     setText("category=", p.category);
     readFootprint(tidy, lower, "footprintx=", p.footprintX);
@@ -129,17 +147,21 @@ void readLine(std::string_view line, Pending& p,
 } // namespace
 
 void readFeatureSections(std::string_view text, const std::string& world,
-                         const std::function<void(const classFeatureLoad&)>& store)
+                         const std::function<void(classFeatureLoad&&)>& store)
 {
     Pending pending;
     pending.world = world;
+    LineBuffers buffers;
+    // A line ends at a NUL; most files hold none, and their lines need no search for one.
+    const bool nulls = text.find('\0') != std::string_view::npos;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t cr = text.find('\r', pos);
         size_t end = cr == std::string_view::npos ? text.size() : cr;
         std::string_view line = TrimBlanks(text.substr(pos, end - pos), " ");
-        line = line.substr(0, line.find('\0'));
-        readLine(line, pending, store);
+        if (nulls)
+            line = line.substr(0, line.find('\0'));
+        readLine(line, pending, buffers, store);
         pos = end + 1;
         if (cr != std::string_view::npos && pos < text.size() && text[pos] == '\n')
             ++pos;

@@ -10,9 +10,10 @@
 namespace tdf {
 
 // Reads the feature sections of one TDF text (Windows-1252 bytes) and hands each complete one
-// to store, World set to world. Lines end at a carriage return (a line feed after it is
-// skipped); a line feed alone does not end a line, so a file of bare line feeds is one line.
+// to store, World set to world; store may keep the record's texts. Lines end at a carriage
+// return (a line feed after it is skipped); a line feed alone does not end a line, so a file of
+// bare line feeds is one line.
 void readFeatureSections(std::string_view text, const std::string& world,
-                         const std::function<void(const classFeatureLoad&)>& store);
+                         const std::function<void(classFeatureLoad&&)>& store);
 
 } // namespace tdf

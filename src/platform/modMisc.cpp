@@ -25,10 +25,23 @@ std::string ProperCase(const std::string& Text)
 
 std::string_view TrimBlanks(std::string_view Text, std::string_view Blanks)
 {
-    const size_t first = Text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
+    // The blanks are one or two characters, compared in place: a library load trims every
+    // line of thousands of definitions.
+    auto blank = [Blanks](char c) {
+        for (char b : Blanks) {
+            if (c == b)
+                return true;
+        }
+        return false;
+    };
+    size_t first = 0, end = Text.size();
+    while (first < end && blank(Text[first]))
+        ++first;
+    if (first == end)
         return {};
-    return Text.substr(first, Text.find_last_not_of(Blanks) - first + 1);
+    while (blank(Text[end - 1]))
+        --end;
+    return Text.substr(first, end - first);
 }
 
 std::string TrimSpaces(const std::string& Text) { return std::string(TrimBlanks(Text, " ")); }

@@ -99,9 +99,6 @@ QString firstOutsideCp1252(const QString& s)
     return QString();
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
 std::string toLowerAscii(std::string_view s)
 {
     std::string out(s);
@@ -130,11 +127,6 @@ int compareIgnoreCase(std::string_view a, std::string_view b)
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
-}
-
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && compareIgnoreCase(a, b) == 0;
 }
 
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix)

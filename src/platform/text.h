@@ -25,11 +25,23 @@ std::string toCp1252(const QString& text);
 // outside the basic plane); empty when it has a byte for every one.
 QString firstOutsideCp1252(const QString& text);
 
-char asciiLower(char c);
-char asciiUpper(char c);
+// Inline: every case-blind comparison and key of the archive index and the libraries goes
+// through these, a character at a time.
+inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 std::string toLowerAscii(std::string_view s);
 std::string toUpperAscii(std::string_view s);
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Inline, sizes first: the libraries compare every name they file with the names they hold.
+inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    }
+    return true;
+}
 bool startsWithIgnoreCase(std::string_view s, std::string_view prefix);
 bool endsWithIgnoreCase(std::string_view s, std::string_view suffix);
 // Negative, zero or positive like strcmp, ignoring ASCII case.

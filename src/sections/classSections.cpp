@@ -9,6 +9,7 @@
 #include "sections/slot_list.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,10 +23,9 @@ template <class T> int32_t appendSlot(std::vector<std::shared_ptr<T>>& list)
 // last blank one (re-initialised and named), else a new one.
 template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, const std::string& name)
 {
-    const std::string lower = text::toLowerAscii(name);
     int32_t blank = -1;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (text::toLowerAscii(list[i]->Name) == lower)
+        if (text::equalsIgnoreCase(list[i]->Name, name))
             return *list[i];
         if (IsBlank(list[i]->Name))
             blank = int32_t(i);
@@ -220,7 +220,7 @@ void classSections::AddSection(
     if (text::startsWithIgnoreCase(rest, "sections\\"))
         rest.erase(0, 9);
     const std::string worldName = SplitFirstFolder(rest);
-    folderSlot(Worlds, worldName).AddSection(HPI, Filename, rest, Filing);
+    folderSlot(Worlds, worldName).AddSection(HPI, Filename, std::move(rest), Filing);
 }
 
 int32_t classSections::AddWorld(const std::string& World)

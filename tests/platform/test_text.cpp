@@ -1,5 +1,6 @@
 // Rounding, Windows-1252 text and case-blind comparison.
 #include "platform/byte_reader.h"
+#include "platform/modMisc.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/program_test.h"
@@ -17,6 +18,7 @@
 using Rounding = ProgramTest;
 using Cp1252 = ProgramTest;
 using CaseBlind = ProgramTest;
+using Trimming = ProgramTest;
 using ByteReading = ProgramTest;
 using NativePaths = ProgramTest;
 
@@ -86,6 +88,27 @@ TEST_F(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
     for (const auto& c : cases)
         EXPECT_EQ(text::firstOutsideCp1252(QString::fromUtf8(c.utf8)), QString::fromUtf8(c.outside))
             << c.utf8;
+}
+
+TEST_F(Trimming, BlanksOfTheSetGoFromBothEndsOnly)
+{
+    struct Case
+    {
+        const char* text;
+        const char* blanks;
+        const char* trimmed;
+    } cases[] = {
+        { "", " ", "" },
+        { "    ", " ", "" },
+        { "  a b  ", " ", "a b" },
+        { "\t a = b ;\t", " \t", "a = b ;" },
+        { "\ta\t", " ", "\ta\t" },
+        { " \t ", " \t", "" },
+        { "x", " ", "x" },
+        { " x", "", " x" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrimBlanks(c.text, c.blanks), c.trimmed) << '"' << c.text << '"';
 }
 
 TEST_F(CaseBlind, ComparesAsciiOnly)

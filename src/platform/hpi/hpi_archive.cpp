@@ -131,12 +131,19 @@ void HpiArchive::readDirectory(uint32_t directorySize, uint32_t start)
     std::vector<uint8_t> block(directorySize);
     readPlain(0, block.data(), block.size());
     DirectoryWalker(block, start, mFiles).walk(start, std::string(), 0);
+}
+
+void HpiArchive::makeIndex() const
+{
+    mIndex.reserve(mFiles.size());
     for (size_t i = 0; i < mFiles.size(); ++i)
         mIndex.emplace(foldCase(mFiles[i].path), int(i));
 }
 
 int HpiArchive::find(const std::string& path) const
 {
+    // Once only, also when the library is called from several threads at a time.
+    std::call_once(mIndexMade, [this] { makeIndex(); });
     auto it = mIndex.find(foldCase(path));
     return it == mIndex.end() ? -1 : it->second;
 }

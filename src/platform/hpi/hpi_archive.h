@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,11 +40,15 @@ public:
 
 private:
     void readDirectory(uint32_t directorySize, uint32_t start);
+    void makeIndex() const;
 
     std::unique_ptr<ArchiveSource> mSource;
     uint8_t mKey = 0;
     std::vector<MemberEntry> mFiles;
-    std::unordered_map<std::string, int> mIndex;
+    // The files by folded path, made at the first look-up: an archive that is only listed,
+    // as the index of the game's archives lists them all at start-up, needs none.
+    mutable std::once_flag mIndexMade;
+    mutable std::unordered_map<std::string, int> mIndex;
 };
 
 // An open member: where its chunks lie, and the last chunk decoded, so that reads of small
