@@ -148,6 +148,7 @@ void redraw(benchmark::State& state, OverlayCase overlay, ViewCase size, bool on
         map.ViewY = step % 5;
         ++step;
         map.DrawMap();
+        scene().window.paintOwed();
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
     ShowHeight = ShowContour = false;

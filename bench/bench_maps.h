@@ -91,6 +91,9 @@ public:
             return &minimap;
         return surface == ui::Surface::Canvas ? &canvas : nullptr;
     }
+    // Converts into the canvas picture what a scroll left to the canvas's paint, as the paint
+    // would: a redraw timed without it leaves out work the map maker waits for.
+    void paintOwed() { FastWins[0].settle(canvas); }
 };
 
 // The sprites of the wooded map: name, size and hot spot.
