@@ -4,7 +4,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/classFastWin.h"
 #include "canvas/fast_wins.h"
-#include "platform/parallel.h"
+#include "canvas/row_bands.h"
 #include "platform/ui/window.h"
 
 #include <QImage>
@@ -87,10 +87,6 @@ std::optional<CopyTarget> copyTarget(QPainter& painter)
     return CopyTarget { image, shift, clip.isEmpty() ? QRegion(image->rect()) : clip };
 }
 
-// From this many pixels on, a copy is shared out among threads in bands of rows.
-constexpr int64_t ParallelPixels = 512 * 1024;
-constexpr int32_t BandRows = 32;
-
 // Copies the area of the opaque 32-bit picture into the target as drawing it would: the same
 // pixels, row by row, a large area on several threads.
 void copyInto(CopyTarget& target, const QImage& picture, const QRegion& area)
@@ -98,22 +94,15 @@ void copyInto(CopyTarget& target, const QImage& picture, const QRegion& area)
     // The painter holds the image's memory already: it is written in place, never detached.
     uchar* bits = const_cast<uchar*>(target.image->constBits());
     const qsizetype stride = target.image->bytesPerLine();
-    std::vector<QRect> bands;
-    int64_t pixels = 0;
-    for (const QRect& r : area.translated(target.shift).intersected(target.allowed)) {
-        for (int top = r.top(); top <= r.bottom(); top += BandRows)
-            bands.emplace_back(r.left(), top, r.width(), std::min(BandRows, r.bottom() + 1 - top));
-        pixels += int64_t(r.width()) * r.height();
-    }
-    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
-    parallel::WorkerPool::shared().run(bands.size(), threads, [&](size_t i) {
-        const QRect& band = bands[i];
-        const QPoint from = band.topLeft() - target.shift;
-        for (int row = 0; row < band.height(); ++row)
-            std::memcpy(bits + qsizetype(band.top() + row) * stride + qsizetype(band.left()) * 4,
-                picture.constScanLine(from.y() + row) + qsizetype(from.x()) * 4,
-                size_t(band.width()) * 4);
-    });
+    row_bands::forEachBand(
+        area.translated(target.shift).intersected(target.allowed), [&](const QRect& band) {
+            const QPoint from = band.topLeft() - target.shift;
+            for (int row = 0; row < band.height(); ++row)
+                std::memcpy(
+                    bits + qsizetype(band.top() + row) * stride + qsizetype(band.left()) * 4,
+                    picture.constScanLine(from.y() + row) + qsizetype(from.x()) * 4,
+                    size_t(band.width()) * 4);
+        });
 }
 
 } // namespace

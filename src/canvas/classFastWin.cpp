@@ -2,6 +2,7 @@
 #include "canvas/classFastWin.h"
 
 #include "canvas/palette_file.h"
+#include "canvas/row_bands.h"
 #include "platform/parallel.h"
 #include "platform/pixels/pixels.h"
 
@@ -18,10 +19,8 @@ namespace {
 
 int32_t nextBitmapId = 0;
 
-// From this many pixels on, a conversion is shared out among threads in bands of rows, each as
-// high as a row of map tiles.
-constexpr int64_t ParallelPixels = 512 * 1024;
-constexpr int32_t BandRows = 32;
+using row_bands::BandRows;
+using row_bands::ParallelPixels;
 
 // Eight pixels per step, their indexes read as one word: the lookups do not wait on each other.
 void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
@@ -339,16 +338,8 @@ void classFastWin::convertInto(
 {
     if (!addrBits)
         return;
-    std::vector<QRect> bands;
-    int64_t pixels = 0;
-    for (const QRect& r : area.intersected(QRect(0, 0, BmpWidth, BmpHeight))) {
-        for (int top = r.top(); top <= r.bottom(); top += BandRows)
-            bands.emplace_back(r.left(), top, r.width(), std::min(BandRows, r.bottom() + 1 - top));
-        pixels += int64_t(r.width()) * r.height();
-    }
-    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
-    parallel::WorkerPool::shared().run(bands.size(), threads, [&](size_t i) {
-        const QRect& band = bands[i];
+    const QRegion inside = area.intersected(QRect(0, 0, BmpWidth, BmpHeight));
+    row_bands::forEachBand(inside, [&](const QRect& band) {
         for (int y = band.top(); y <= band.bottom(); ++y) {
             auto* out = reinterpret_cast<QRgb*>(bits + qsizetype(y + shift.y()) * stride)
                 + (band.left() + shift.x());
