@@ -212,24 +212,22 @@ void classFastWin::convertSpan(
 }
 
 QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
-    const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last)
+    const std::vector<QRect>& redo, bool compare, int32_t first, int32_t last)
 {
-    const bool whole = mode != ShowMode::Compare;
     const int32_t left = view.left(), width = view.width();
     int32_t changedLeft = INT32_MAX, changedRight = INT32_MIN;
     int32_t changedTop = INT32_MAX, changedBottom = INT32_MIN;
     for (int32_t y = first; y < last; ++y) {
         const size_t row = size_t(y) * size_t(BmpWidth);
-        uint8_t* kept = mode == ShowMode::Moved ? nullptr : mShown.data() + row;
+        uint8_t* kept = mShown.data() + row;
         const uint8_t* now = addrBits + row;
         auto [from, to]
-            = whole ? std::pair(0, width) : differingSpan(now + left, kept + left, width);
+            = compare ? differingSpan(now + left, kept + left, width) : std::pair(0, width);
         if (from < to) {
             from += left;
             to += left;
             convertSpan(picture, stride, y, from, to);
-            if (mode != ShowMode::Moved)
-                std::memcpy(kept + from, now + from, size_t(to - from));
+            std::memcpy(kept + from, now + from, size_t(to - from));
             changedLeft = std::min(changedLeft, from);
             changedRight = std::max(changedRight, to);
             changedTop = std::min(changedTop, y);
@@ -281,7 +279,7 @@ QRect classFastWin::showChanges(
     mOwed = QRegion();
     if (mode == ShowMode::Moved && plain32Bit(picture))
         return showMoved(picture, area, overdraw);
-    mShownCopied = mode != ShowMode::Moved && plain32Bit(picture) && roomForCopy();
+    mShownCopied = plain32Bit(picture) && roomForCopy();
     if (!plain32Bit(picture) || (mode == ShowMode::Whole && !mShownCopied)) {
         // Onto a picture of another kind, or without room for the copy, every show converts
         // the whole view.
@@ -302,7 +300,8 @@ QRect classFastWin::showChanges(
     parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
         const int32_t first = area.top() + int32_t(band) * BandRows;
         const int32_t last = std::min(first + BandRows, area.top() + area.height());
-        changed[band] = showRows(bits, stride, area, redo, mode, first, last);
+        changed[band]
+            = showRows(bits, stride, area, redo, mode == ShowMode::Compare, first, last);
     });
     QRect result = mode == ShowMode::Compare ? mOverdrawn.xored(drawnOver).boundingRect() : area;
     for (const QRect& part : changed)

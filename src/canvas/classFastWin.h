@@ -126,14 +126,15 @@ private:
     // Converts the surface's pixels from..to - 1 of row y into the picture's row.
     void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
     // How showChanges takes the view: compared with the copy of what it showed, converted
-    // whole and copied, or converted whole with no copy kept (its content moved).
+    // whole and copied, or owed to the paint with no copy kept (its content moved).
     enum class ShowMode { Compare, Whole, Moved };
     ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin);
     // A show after the content moved: what the caller draws over is converted, the rest owed.
     QRect showMoved(QImage& picture, const QRect& area, const QRegion& overdraw);
-    // Brings rows first..last - 1 of the view up to date; returns the rectangle that changed.
+    // Brings rows first..last - 1 of the view up to date, comparing them with the copy or
+    // converting them whole; returns the rectangle that changed.
     QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
-        const std::vector<QRect>& redo, ShowMode mode, int32_t first, int32_t last);
+        const std::vector<QRect>& redo, bool compare, int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
