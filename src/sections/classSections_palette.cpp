@@ -3,6 +3,7 @@
 #include "sections/classSections.h"
 
 #include "platform/modMisc.h"
+#include "platform/parallel.h"
 #include "platform/text.h"
 #include "platform/ui/library_tabs.h"
 #include "platform/ui/ui.h"
@@ -72,8 +73,9 @@ void classSectionCategory::ClearMemory()
 
 void classSectionCategory::LoadMemory()
 {
-    for (const auto& section : Sections)
-        section->LoadMini();
+    // Each section reads its own member's thumbnail, so a category's are read side by side.
+    parallel::WorkerPool::shared().run(Sections.size(), parallel::usableCpus(),
+        [this](size_t i) { Sections[i]->LoadMini(); });
 }
 
 void classSectionCategory::SelectSection(int16_t Index)

@@ -384,3 +384,41 @@ TEST_F(LoadSectionLibraryTest, ClicksDuringAReportCannotChangeTheLibrary)
     EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct}]");
     EXPECT_FALSE(SectionLibrary.frozen());
 }
+
+TEST_F(LoadSectionLibraryTest, ACategoryReadsEachThumbnailFromItsOwnMember)
+{
+    // Forty sections of different sizes over two archives, one member cut short, one slot
+    // emptied: each reads what reading it alone gives.
+    sctfixture::Members first, second;
+    for (int i = 0; i < 40; ++i) {
+        std::vector<uint8_t> bytes = sctfixture::sctBytes(sctfixture::distinctTiles(1 + i % 5, 1 + i / 10));
+        if (i == 17)
+            bytes.resize(bytes.size() / 2);
+        (i % 2 ? second : first)
+            .emplace_back("sections\\Arctic\\Rocks\\s" + std::to_string(i) + ".sct", bytes);
+    }
+    const std::string a = dir.path().toStdString() + "/a.hpi";
+    const std::string b = dir.path().toStdString() + "/b.hpi";
+    ASSERT_TRUE(sctfixture::writeArchive(a, first));
+    ASSERT_TRUE(sctfixture::writeArchive(b, second));
+    HPIIndex.LoadHPI(a);
+    HPIIndex.LoadHPI(b);
+    LoadSectionLibrary();
+    classSectionCategory& rocks = *SectionLibrary.worlds()[0]->categories()[0];
+    rocks.RemoveSection(3);
+    CurrentSectionWorld = "Arctic";
+    CurrentSectionCategory = "Rocks";
+    SectionLibrary.LoadMemory();
+    const auto& sections = rocks.sections();
+    ASSERT_EQ(sections.size(), 40u);
+    for (const auto& s : sections) {
+        classSection alone;
+        alone.HPIName = s->HPIName;
+        alone.Filename = s->Filename;
+        const bool read = alone.LoadMini();
+        EXPECT_EQ(s->Width, alone.Width) << s->Filename;
+        EXPECT_EQ(s->Height, alone.Height) << s->Filename;
+        EXPECT_EQ(s->minimapData(), alone.minimapData()) << s->Filename;
+        EXPECT_EQ(read, !s->Filename.ends_with("s17.sct") && !s->HPIName.empty()) << s->Filename;
+    }
+}
