@@ -21,12 +21,14 @@ template <class T> int32_t appendSlot(std::vector<std::shared_ptr<T>>& list)
 
 // The slot a folder name is filed into: the one whose name matches ignoring case, else the
 // last blank one (re-initialised and named), else a new one.
-template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, const std::string& name)
+template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, std::string_view name)
 {
+    for (const auto& item : list) {
+        if (text::equalsIgnoreCase(item->Name, name))
+            return *item;
+    }
     int32_t blank = -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (text::equalsIgnoreCase(list[i]->Name, name))
-            return *list[i];
+    for (size_t i = list.size(); i-- > 0 && blank < 0;) {
         if (IsBlank(list[i]->Name))
             blank = int32_t(i);
     }
@@ -61,6 +63,15 @@ int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list, size
     return int32_t(from);
 }
 
+// The first folder of a member path and what lies below it; a path without a folder is both.
+std::pair<std::string_view, std::string_view> firstFolder(std::string_view path)
+{
+    const size_t slash = path.find('\\');
+    if (slash == std::string_view::npos)
+        return { path, path };
+    return { path.substr(0, slash), path.substr(slash + 1) };
+}
+
 // "rocks" and slot 0 give rocks01.sct.
 std::string defaultSectionName(const std::string& category, int32_t slot)
 {
@@ -88,7 +99,7 @@ void classSectionCategory::mayBeBlank(int32_t Section)
 }
 
 void classSectionCategory::AddSection(const std::string& HPI, const std::string& Filename,
-    const std::string& Section, SectionFiling Filing)
+    std::string Section, SectionFiling Filing)
 {
     if (Filing == SectionFiling::NewNamesOnly
         && std::any_of(Sections.begin(), Sections.end(),
@@ -96,7 +107,7 @@ void classSectionCategory::AddSection(const std::string& HPI, const std::string&
         return;
     classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
     slot.Initialize();
-    slot.Name = Section;
+    slot.Name = std::move(Section);
     slot.Filename = Filename;
     slot.HPIName = HPI;
 }
@@ -144,8 +155,8 @@ void classSectionWorld::Initialize()
 void classSectionWorld::AddSection(
     const std::string& HPI, const std::string& Filename, std::string Buffer, SectionFiling Filing)
 {
-    const std::string category = SplitFirstFolder(Buffer);
-    folderSlot(Categories, category).AddSection(HPI, Filename, Buffer, Filing);
+    const auto [category, name] = firstFolder(Buffer);
+    folderSlot(Categories, category).AddSection(HPI, Filename, std::string(name), Filing);
 }
 
 int32_t classSectionWorld::AddCategory(const std::string& Category)
@@ -216,11 +227,11 @@ void classSections::AddSection(
 {
     if (mFrozen)
         return;
-    std::string rest = Filename;
+    std::string_view rest = Filename;
     if (text::startsWithIgnoreCase(rest, "sections\\"))
-        rest.erase(0, 9);
-    const std::string worldName = SplitFirstFolder(rest);
-    folderSlot(Worlds, worldName).AddSection(HPI, Filename, std::move(rest), Filing);
+        rest.remove_prefix(9);
+    const auto [world, below] = firstFolder(rest);
+    folderSlot(Worlds, world).AddSection(HPI, Filename, std::string(below), Filing);
 }
 
 int32_t classSections::AddWorld(const std::string& World)

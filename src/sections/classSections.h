@@ -37,7 +37,7 @@ public:
     // Files one archive member as a section of its own in the first blank slot (spaces count
     // as blank), else a new one, unless Filing refuses its name. Nothing is read from the
     // archive.
-    void AddSection(const std::string& HPI, const std::string& Filename, const std::string& Section,
+    void AddSection(const std::string& HPI, const std::string& Filename, std::string Section,
         SectionFiling Filing = SectionFiling::EveryMember);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
