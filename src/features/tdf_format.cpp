@@ -92,10 +92,16 @@ std::optional<std::string_view> keyValue(std::string_view line, const std::vecto
                                          std::string_view key)
 {
     for (size_t end : equals) {
-        if (end + 1 < key.size()
-            || !text::equalsIgnoreCase(line.substr(end + 1 - key.size(), key.size()), key))
-            continue;
         const size_t start = end + 1;
+        if (start < key.size())
+            continue;
+        // The key's letters before its "=", lower case; most keys differ in the first one.
+        const char* at = line.data() + (start - key.size());
+        size_t same = 0;
+        while (same + 1 < key.size() && text::asciiLower(at[same]) == key[same])
+            ++same;
+        if (same + 1 < key.size())
+            continue;
         if (start >= line.size())
             return std::nullopt;
         return line.substr(start, line.size() - start - 1);
