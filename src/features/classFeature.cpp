@@ -48,12 +48,19 @@ void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
     FootprintY = int16_t(LoadFeature.FootprintY);
     // A definition that names a GAF file is looked up only as a GAF, even when it names an
     // object too.
+    // The member path searched for is made in room kept from one definition to the next.
+    thread_local std::string search;
+    auto find = [&](int16_t group, std::string_view folder, const std::string& name,
+                    std::string_view extension) {
+        search.assign(folder);
+        search += name;
+        search += extension;
+        HPIIndex.FindFile(group, search, HPIFile, Filename);
+    };
     if (LoadFeature.Filename != "")
-        HPIIndex.FindFile(classHPI::Anims, "anims\\" + LoadFeature.Filename + ".gaf", HPIFile,
-                          Filename);
+        find(classHPI::Anims, "anims\\", LoadFeature.Filename, ".gaf");
     else if (LoadFeature.Objectname != "")
-        HPIIndex.FindFile(classHPI::Objects3d, "objects3d\\" + LoadFeature.Objectname + ".3do",
-                          HPIFile, Filename);
+        find(classHPI::Objects3d, "objects3d\\", LoadFeature.Objectname, ".3do");
     if (IsBlank(Name))
         Initialize();
 }

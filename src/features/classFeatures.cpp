@@ -20,19 +20,26 @@ int32_t blankSlot(const List& list)
 }
 
 // The entry of that name; when there is none, the blank slot or a new one at the end, made
-// afresh for the name.
+// afresh for the name. The entry found last is looked at first: a name that is not blank is held
+// by one entry of a list at most (ignoring case), so an entry that still holds it is the one.
 template <typename Entry>
-Entry& namedEntry(std::vector<std::shared_ptr<Entry>>& list, const std::string& name)
+Entry& namedEntry(std::vector<std::shared_ptr<Entry>>& list, const std::string& name, size_t& last)
 {
-    for (auto& entry : list) {
-        if (text::equalsIgnoreCase(entry->Name, name))
-            return *entry;
+    if (last < list.size() && text::equalsIgnoreCase(list[last]->Name, name)
+        && !IsBlank(list[last]->Name))
+        return *list[last];
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (text::equalsIgnoreCase(list[i]->Name, name)) {
+            last = i;
+            return *list[i];
+        }
     }
     int32_t blank = blankSlot(list);
     if (blank < 0) {
         list.push_back(std::make_shared<Entry>());
         blank = int32_t(list.size()) - 1;
     }
+    last = size_t(blank);
     Entry& entry = *list[size_t(blank)];
     entry.Initialize();
     entry.Name = name;
@@ -99,7 +106,7 @@ void classFeatureWorld::Initialize()
 
 void classFeatureWorld::AddFeature(const classFeatureLoad& LoadFeature)
 {
-    namedEntry(Categories, LoadFeature.Category).AddFeature(LoadFeature);
+    namedEntry(Categories, LoadFeature.Category, mLastCategory).AddFeature(LoadFeature);
 }
 
 bool classFeatureWorld::AttachFeature(const std::string& FeatureName,
@@ -128,7 +135,7 @@ void classFeatures::AddFeature(const classFeatureLoad& LoadFeature)
     if (!LoadFeature.Used || mFrozen)
         return;
     try {
-        namedEntry(Worlds, LoadFeature.World).AddFeature(LoadFeature);
+        namedEntry(Worlds, LoadFeature.World, mLastWorld).AddFeature(LoadFeature);
     } catch (const std::exception&) {
         // An add that fails part-way keeps what it filed; nothing is reported.
     }

@@ -89,6 +89,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<classFeatureCategory>> Categories;
+    // The slot of the category filed into last, looked at first by the next record.
+    size_t mLastCategory = 0;
 };
 
 // The root of the catalogue. Between two Initialize calls it only grows.
@@ -123,4 +125,6 @@ public:
 
 private:
     std::vector<std::shared_ptr<classFeatureWorld>> Worlds;
+    // The slot of the world filed into last, looked at first by the next record.
+    size_t mLastWorld = 0;
 };

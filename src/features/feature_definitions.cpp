@@ -6,10 +6,13 @@
 #include "features/tdf_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
+#include "platform/parallel.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 
+#include <algorithm>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -52,22 +55,106 @@ void storeSection(classFeatureLoad&& record)
 
 } // namespace
 
-void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
+namespace {
+
+// The complete sections of one definition member, in file order.
+using MemberRecords = std::vector<classFeatureLoad>;
+
+// Reads and parses one member of an open archive: pure work, safe on any thread. Nothing when
+// the member cannot be read.
+MemberRecords readMemberRecords(int32_t archive, const std::string& memberPath)
 {
+    MemberRecords records;
     std::optional<std::vector<uint8_t>> bytes = hpi::HPIReadFile(archive, memberPath);
     if (!bytes)
-        return;
+        return records;
     std::string rest = memberPath;
     if (text::startsWithIgnoreCase(rest, "features\\"))
         rest.erase(0, 9);
     const std::string world = SplitFirstFolder(rest);
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    tdf::readFeatureSections(text, world, storeSection);
+    tdf::readFeatureSections(
+        text, world, [&records](classFeatureLoad&& r) { records.push_back(std::move(r)); });
+    return records;
+}
+
+void fileRecords(MemberRecords& records)
+{
+    for (classFeatureLoad& record : records)
+        storeSection(std::move(record));
+    records.clear();
+}
+
+// FeatureLoads grows by at most count records: room is made once, still doubling, so that the
+// list does not move its records again and again while they are filed.
+void makeRoom(size_t count)
+{
+    const size_t needed = FeatureLoads.size() + count;
+    if (needed > FeatureLoads.capacity())
+        FeatureLoads.reserve(std::max(needed, 2 * FeatureLoads.capacity()));
+}
+
+// The archive handle of each member a load reads, opened on this thread in the index's order:
+// one handle serves a run of members of one archive, and an archive that cannot be opened is
+// tried again at its next member. A handle is let go of only when the members read so far are
+// done with it.
+class ArchiveRuns
+{
+public:
+    explicit ArchiveRuns(const std::vector<std::string>& archives) : mArchives(archives) { }
+    ~ArchiveRuns()
+    {
+        release();
+        if (mArchive > 0)
+            hpi::HPIClose(mArchive);
+    }
+    ArchiveRuns(const ArchiveRuns&) = delete;
+    ArchiveRuns& operator=(const ArchiveRuns&) = delete;
+
+    // Paths on disk compare as the file system does, letter case included.
+    int32_t handleFor(size_t slot)
+    {
+        if (mArchives[slot] != mCurrent) {
+            if (mArchive != 0)
+                mDone.push_back(mArchive);
+            mArchive = hpi::HPIOpen(mArchives[slot]);
+            mCurrent = mArchive > 0 ? mArchives[slot] : std::string();
+        }
+        return mArchive;
+    }
+    // Closes the handles of the runs that ended.
+    void release()
+    {
+        for (int32_t archive : mDone)
+            hpi::HPIClose(archive);
+        mDone.clear();
+    }
+
+private:
+    const std::vector<std::string>& mArchives;
+    std::string mCurrent;
+    int32_t mArchive = 0;
+    std::vector<int32_t> mDone;
+};
+
+// Members read ahead of their filing at a time: enough to keep every thread busy, few enough
+// that the parsed records of a large game stay small and the progress goes on as they are read.
+size_t batchSize(unsigned threads) { return std::max<size_t>(16, size_t(threads) * 4); }
+
+} // namespace
+
+void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
+{
+    MemberRecords records = readMemberRecords(archive, memberPath);
+    makeRoom(records.size());
+    fileRecords(records);
 }
 
 namespace {
 
 // Reads the definition files of the index's features group, of every archive or of one only.
+// The files of a batch are read and parsed on the worker threads; their records are filed
+// here, in the index's order, with the progress reported per slot as before.
 void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard loading(loadingFeatures);
@@ -76,26 +163,42 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     recordPace = ui::EventPace();
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
-    const int32_t n = int32_t(members.size()) - 1;
-    std::string current;
-    int32_t archive = 0;
-    for (int32_t i = 0; i <= n; ++i) {
-        if (update)
-            update(2, i, n);
-        if (onlyArchive && archives[size_t(i)] != *onlyArchive)
-            continue;
-        // Paths on disk compare as the file system does, letter case included.
-        if (archives[size_t(i)] != current) {
-            if (archive != 0)
-                hpi::HPIClose(archive);
-            archive = hpi::HPIOpen(archives[size_t(i)]);
-            current = archive > 0 ? archives[size_t(i)] : std::string();
+    const size_t slotCount = members.size();
+    const unsigned threads = parallel::usableCpus();
+    const size_t batch = batchSize(threads);
+    ArchiveRuns runs(archives);
+    std::vector<int32_t> handles(batch);
+    std::vector<MemberRecords> read(batch);
+    // A failure on a worker (memory running out) is raised here when its slot comes.
+    std::vector<std::exception_ptr> failed(batch);
+    for (size_t first = 0; first < slotCount; first += batch) {
+        const size_t count = std::min(batch, slotCount - first);
+        for (size_t k = 0; k < count; ++k) {
+            const bool wanted = !onlyArchive || archives[first + k] == *onlyArchive;
+            handles[k] = wanted ? runs.handleFor(first + k) : 0;
         }
-        if (archive > 0)
-            ReadFeatureTDF(archive, members[size_t(i)]);
+        parallel::WorkerPool::shared().run(count, threads, [&](size_t k) {
+            if (handles[k] <= 0)
+                return;
+            try {
+                read[k] = readMemberRecords(handles[k], members[first + k]);
+            } catch (...) {
+                failed[k] = std::current_exception();
+            }
+        });
+        runs.release();
+        size_t records = 0;
+        for (size_t k = 0; k < count; ++k)
+            records += read[k].size();
+        makeRoom(records);
+        for (size_t k = 0; k < count; ++k) {
+            if (update)
+                update(2, int32_t(first + k), int32_t(slotCount) - 1);
+            if (failed[k])
+                std::rethrow_exception(std::exchange(failed[k], nullptr));
+            fileRecords(read[k]);
+        }
     }
-    if (archive > 0)
-        hpi::HPIClose(archive);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tdf {
 
@@ -75,32 +76,43 @@ struct Pending
     }
 };
 
-// The tidied line and its lower-case copy, kept from line to line so that a line is not
+// The tidied line and where its "=" signs are, kept from line to line so that a line is not
 // copied into new strings of its own.
 struct LineBuffers
 {
     std::string tidy;
-    std::string lower;
+    std::vector<size_t> equals;
 };
 
 // The value after key in line: the rest of the line less its last character (normally ";").
-// Nothing when the key is missing or nothing follows it.
-std::optional<std::string_view> keyValue(std::string_view line, std::string_view lower,
+// Nothing when the key is missing or nothing follows it. A key ends in its only "=", so its
+// first place in the line (ignoring case) ends at the first of the line's "=" signs, equals,
+// that it stands before.
+std::optional<std::string_view> keyValue(std::string_view line, const std::vector<size_t>& equals,
                                          std::string_view key)
 {
-    size_t at = lower.find(key);
-    if (at == std::string_view::npos)
-        return std::nullopt;
-    size_t start = at + key.size();
-    if (start >= line.size())
-        return std::nullopt;
-    return line.substr(start, line.size() - start - 1);
+    for (size_t end : equals) {
+        const size_t start = end + 1;
+        if (start < key.size())
+            continue;
+        // The key's letters before its "=", lower case; most keys differ in the first one.
+        const char* at = line.data() + (start - key.size());
+        size_t same = 0;
+        while (same + 1 < key.size() && text::asciiLower(at[same]) == key[same])
+            ++same;
+        if (same + 1 < key.size())
+            continue;
+        if (start >= line.size())
+            return std::nullopt;
+        return line.substr(start, line.size() - start - 1);
+    }
+    return std::nullopt;
 }
 
-void readFootprint(std::string_view line, std::string_view lower, std::string_view key,
+void readFootprint(std::string_view line, const std::vector<size_t>& equals, std::string_view key,
                    int16_t& footprint)
 {
-    std::optional<std::string_view> value = keyValue(line, lower, key);
+    std::optional<std::string_view> value = keyValue(line, equals, key);
     if (!value)
         return;
     double number = text::leadingNumber(*value, text::Blanks::Anywhere);
@@ -128,17 +140,17 @@ void readLine(std::string_view line, Pending& p, LineBuffers& buffers,
     if (!tidyAssignment(line, buffers.tidy))
         return;
     const std::string_view tidy = buffers.tidy;
-    buffers.lower.assign(tidy);
-    for (char& c : buffers.lower)
-        c = text::asciiLower(c);
-    const std::string_view lower = buffers.lower;
+    std::vector<size_t>& equals = buffers.equals;
+    equals.clear();
+    for (size_t at = tidy.find('='); at != std::string_view::npos; at = tidy.find('=', at + 1))
+        equals.push_back(at);
     auto setText = [&](std::string_view key, std::string& target) {
-        if (std::optional<std::string_view> value = keyValue(tidy, lower, key))
+        if (std::optional<std::string_view> value = keyValue(tidy, equals, key))
             target.assign(*value);
     };
     setText("category=", p.category);
-    readFootprint(tidy, lower, "footprintx=", p.footprintX);
-    readFootprint(tidy, lower, "footprintz=", p.footprintY);
+    readFootprint(tidy, equals, "footprintx=", p.footprintX);
+    readFootprint(tidy, equals, "footprintz=", p.footprintY);
     setText("filename=", p.filename);
     setText("seqname=", p.seqname);
     setText("object=", p.objectname);

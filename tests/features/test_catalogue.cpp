@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 classFeatureLoad record(const std::string& world, const std::string& category,
@@ -149,4 +151,32 @@ TEST_F(Catalogue, InitializeDropsTheTreeButSharedFeaturesLiveOn)
     EXPECT_FALSE(lib.AttachFeature("rock1", held));
     EXPECT_EQ(held->Name, "rock1");
     EXPECT_EQ(held->FootprintX, 2);
+}
+
+TEST_F(Catalogue, RecordsOfWorldsAndCategoriesInTurnFindTheirOwnSlotsEveryTime)
+{
+    auto tree = [this] {
+        std::vector<std::string> out;
+        for (const auto& world : lib.worlds())
+            for (const auto& category : world->categories()) {
+                std::string line = world->Name + "/" + category->Name + ":";
+                for (const std::string& name : featureNames(*category))
+                    line += " " + name;
+                out.push_back(line);
+            }
+        return out;
+    };
+    for (const auto& [world, category, feature] : std::vector<std::array<const char*, 3>> {
+             { "Arctic", "Rocks", "a" }, { "Desert", "Sand", "b" }, { "ARCTIC", "rocks", "c" },
+             { "Arctic", "Ice", "d" }, { "arctic", "ROCKS", "e" }, { "  ", "X", "lost" },
+             { "  ", "X", "lost too" }, { "Tundra", "Ice", "f" }, { "  ", "X", "g" },
+             { "tundra", "ICE", "h" }, { "Desert", "Sand", "i" } })
+        lib.AddFeature(record(world, category, feature));
+    EXPECT_EQ(tree(), (std::vector<std::string> { "Arctic/Rocks: a c e", "Arctic/Ice: d",
+                          "Desert/Sand: b i", "Tundra/Ice: f h", "  /X: g" }))
+        << "a blank world's slot goes to the next new world, and its features with it";
+
+    lib.Initialize();
+    lib.AddFeature(record("Tundra", "Ice", "j"));
+    EXPECT_EQ(tree(), (std::vector<std::string> { "Tundra/Ice: j" }));
 }

@@ -65,6 +65,11 @@ TEST_F(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
         { "category = rocks;", "rocks" }, // blanks around "=" do not count
         { "\tCategory\t=\trocks ;\t", "rocks" }, // nor tabs, nor blanks before the ";"
         { "category =", "kept" },
+        { "a=category=x;", "x" }, // after another key's "="
+        { "category=category=z;", "category=z" }, // the first place of the key counts
+        { "x = y=SubCategory=t ;", "t" },
+        { "x=subcategory = t;", "kept" }, // blanks are tidied around the first "=" only
+        { "category=a=b;", "a=b" },
     };
     for (const Case& c : cases) {
         auto r = parse(std::string("[f]\r\ncategory=kept;\r\n") + c.line

@@ -2,6 +2,7 @@
 #include "archive_index/index_globals.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
+#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
@@ -213,4 +214,127 @@ TEST_F(FeatureLoading, ClicksWhileLoadingCannotChangeTheCatalogue)
     EXPECT_FALSE(FeatureLibrary.AttachFeature("stray", f));
     EXPECT_TRUE(FeatureLibrary.AttachFeature("Ice", f)) << "the walk went on to the last archive";
     EXPECT_TRUE(FeatureLibrary.AttachFeature("Pine", f));
+}
+
+namespace {
+
+// The definition file of one member of a large game: sections whose names repeat across
+// files (the first of a name wins), blank names that leave a slot free, image files that the
+// index holds or not, and a section left incomplete.
+std::string generatedDefinitions(int file)
+{
+    std::string out;
+    for (int s = 0; s < 6; ++s) {
+        const int name = (file * 5 + s) % 23;
+        const std::string feature = s == 3 && file % 4 == 0 ? "  " : "Tree" + std::to_string(name);
+        out += "[" + feature + "]\n{\n\tcategory=" + (name % 3 ? "Trees" : "TREES") + ";\n";
+        out += "\tfootprintx=" + std::to_string(file % 5 + 1) + ";\n";
+        if (s != 5 || file % 3)
+            out += "\tfootprintz=" + std::to_string(s + 1) + ";\n";
+        if (s % 2)
+            out += "\tfilename=tree" + std::to_string(name % 4) + ";\n\tseqname=t;\n";
+        else
+            out += "\tobject=rock" + std::to_string(name % 3) + ";\n";
+        out += "}\n";
+    }
+    return crlf(out);
+}
+
+// The members of one generated archive: definition files of a few worlds, and image files.
+std::vector<fixture::ArchiveMember> generatedArchive(int firstFile, int files)
+{
+    std::vector<fixture::ArchiveMember> out;
+    for (int f = firstFile; f < firstFile + files; ++f)
+        out.push_back({ "features\\world" + std::to_string(f % 3) + "\\defs" + std::to_string(f)
+                            + ".tdf",
+            generatedDefinitions(f) });
+    out.push_back({ "anims\\tree" + std::to_string(firstFile % 4) + ".gaf", "gaf" });
+    out.push_back({ "objects3d\\rock" + std::to_string(firstFile % 3) + ".3do", "3do" });
+    return out;
+}
+
+// Everything a load leaves: every record of FeatureLoads and every slot of the catalogue.
+std::vector<std::string> loadResult()
+{
+    std::vector<std::string> out;
+    for (const classFeatureLoad& r : FeatureLoads)
+        out.push_back(std::to_string(r.Used) + "|" + r.World + "|" + r.Category + "|" + r.Feature
+            + "|" + r.Filename + "|" + r.Seqname + "|" + r.Objectname + "|"
+            + std::to_string(r.FootprintX) + "x" + std::to_string(r.FootprintY));
+    for (const auto& world : FeatureLibrary.worlds()) {
+        for (const auto& category : world->categories()) {
+            for (const auto& f : category->features())
+                out.push_back(world->Name + "/" + category->Name + "/" + f->Name + "|" + f->HPIFile
+                    + "|" + f->Filename + "|" + f->Seqname + "|" + f->Objectname + "|"
+                    + std::to_string(f->FootprintX) + "x" + std::to_string(f->FootprintY));
+        }
+    }
+    return out;
+}
+
+// The load as one member after the other: each archive opened for its run of members.
+void loadOneByOne()
+{
+    resetFeatureLoads();
+    FeatureLibrary.Initialize();
+    std::vector<std::string> archives, members;
+    HPIIndex.CopyArrays(classHPI::Features, archives, members);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const int32_t archive = hpi::HPIOpen(archives[i]);
+        if (archive > 0)
+            ReadFeatureTDF(archive, members[i]);
+        hpi::HPIClose(archive);
+    }
+}
+
+} // namespace
+
+TEST_F(FeatureLoading, ALargeGameLoadsAsItsFilesReadOneByOneWouldFillIt)
+{
+    const std::string first = dir.path().toStdString() + "/a.hpi";
+    const std::string gone = dir.path().toStdString() + "/b.hpi";
+    const std::string changed = dir.path().toStdString() + "/c.ufo";
+    ASSERT_TRUE(fixture::writeGameArchive(first, generatedArchive(0, 30)));
+    ASSERT_TRUE(fixture::writeGameArchive(gone, generatedArchive(30, 7)));
+    std::vector<fixture::ArchiveMember> last = generatedArchive(37, 40);
+    ASSERT_TRUE(fixture::writeGameArchive(changed, last));
+    for (const std::string& path : { first, gone, changed })
+        HPIIndex.LoadHPI(path);
+    // An archive gone and a member gone after the index was made, both among the others.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(gone)));
+    last.erase(last.begin() + 11);
+    last[3].second = "\x01\x02"; // a member that holds no definitions any more
+    ASSERT_TRUE(fixture::writeGameArchive(changed, last));
+
+    loadOneByOne();
+    const std::vector<std::string> oneByOne = loadResult();
+    ASSERT_GT(FeatureLoads.size(), 300u);
+
+    std::vector<int32_t> progress;
+    LoadFeatureLibrary([&](int16_t kind, int32_t value, int32_t max) {
+        EXPECT_EQ(kind, 2);
+        EXPECT_EQ(max, 76);
+        progress.push_back(value);
+    });
+    EXPECT_EQ(loadResult(), oneByOne);
+    ASSERT_EQ(progress.size(), 77u);
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], int32_t(i));
+
+    // One archive alone files what its own members hold, in the same order.
+    resetFeatureLoads();
+    FeatureLibrary.Initialize();
+    LoadArchiveFeatures(changed);
+    std::vector<std::string> alone = loadResult();
+    std::vector<std::string> archives, members;
+    HPIIndex.CopyArrays(classHPI::Features, archives, members);
+    const int32_t archive = hpi::HPIOpen(changed);
+    resetFeatureLoads();
+    FeatureLibrary.Initialize();
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (archives[i] == changed)
+            ReadFeatureTDF(archive, members[i]);
+    }
+    hpi::HPIClose(archive);
+    EXPECT_EQ(alone, loadResult());
 }
