@@ -111,6 +111,9 @@ classHPI::ListedArchive classHPI::ListArchive(const std::string& archivePath,
         return listed;
     listed.opened = true;
     try {
+        size_t count = 0;
+        hpi::HPIForEachFile(archive, [&count](const std::string&) { ++count; });
+        listed.members.reserve(count);
         std::string member;
         hpi::HPIForEachFile(archive, [&](const std::string& path) {
             member = path;
