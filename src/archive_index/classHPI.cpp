@@ -17,15 +17,37 @@ namespace {
 // Members of a top folder are indexed only when they look like files.
 bool hasDot(const std::string& member) { return member.find('.') != std::string::npos; }
 
-bool excludedFeature(const std::string& lowerMember)
+bool excludedFeature(const std::string& member, const std::vector<std::string>& excludeTexts)
 {
-    for (const std::string& entry : FeatureExcludes) {
-        if (entry.empty())
-            continue;
-        if (lowerMember.find('\\' + text::toLowerAscii(entry) + '\\') != std::string::npos)
+    if (excludeTexts.empty())
+        return false;
+    const std::string lowerMember = text::toLowerAscii(member);
+    for (const std::string& entry : excludeTexts) {
+        if (lowerMember.find(entry) != std::string::npos)
             return true;
     }
     return false;
+}
+
+// The group a member goes to, by the leading characters of its path.
+int16_t targetOf(const std::string& member, const std::vector<std::string>& excludeTexts)
+{
+    auto begins = [&member](const char* prefix) {
+        return text::startsWithIgnoreCase(member, prefix);
+    };
+    int16_t target = classHPI::NotIndexed;
+    if (begins("sections"))
+        target = classHPI::Sections;
+    else if (begins("features"))
+        target = excludedFeature(member, excludeTexts) ? classHPI::NotIndexed
+                                                       : int16_t(classHPI::Features);
+    else if (begins("anims"))
+        target = classHPI::Anims;
+    else if (begins("objects3d"))
+        target = classHPI::Objects3d;
+    else if (begins("ai"))
+        target = classHPI::AIProfile;
+    return hasDot(member) ? target : classHPI::NotIndexed;
 }
 
 void addAIProfile(const std::string& member)
@@ -70,28 +92,75 @@ void classHPI::Initialize()
         group(i)->Initialize();
 }
 
+std::vector<std::string> classHPI::featureExcludeTexts()
+{
+    std::vector<std::string> texts;
+    for (const std::string& entry : FeatureExcludes) {
+        if (!entry.empty())
+            texts.push_back('\\' + text::toLowerAscii(entry) + '\\');
+    }
+    return texts;
+}
+
+classHPI::ListedArchive classHPI::ListArchive(const std::string& archivePath,
+                                              const std::vector<std::string>& excludeTexts)
+{
+    ListedArchive listed;
+    const int32_t archive = hpi::HPIOpen(archivePath);
+    if (archive == 0)
+        return listed;
+    listed.opened = true;
+    try {
+        size_t count = 0;
+        hpi::HPIForEachFile(archive, [&count](const std::string&) { ++count; });
+        listed.members.reserve(count);
+        std::string member;
+        hpi::HPIForEachFile(archive, [&](const std::string& path) {
+            member = path;
+            TrimAtNull(member);
+            ListedMember entry;
+            entry.target = targetOf(member, excludeTexts);
+            if (entry.target != NotIndexed)
+                entry.path = member;
+            if (entry.target >= 0) {
+                entry.key = classHPIGroup::nameKey(entry.path);
+                entry.archive = archivePath;
+            }
+            listed.members.push_back(std::move(entry));
+        });
+    } catch (const std::exception&) {
+        // A listing that breaks off keeps the members listed so far.
+    }
+    hpi::HPIClose(archive);
+    return listed;
+}
+
 void classHPI::LoadHPI(const std::string& archivePath)
 {
     if (mWalking)
         return;
-    const int32_t archive = hpi::HPIOpen(archivePath);
-    if (archive == 0)
+    LoadListed(ListArchive(archivePath, featureExcludeTexts()));
+}
+
+void classHPI::LoadListed(ListedArchive listed)
+{
+    if (mWalking || !listed.opened)
         return;
-    IndexArchive(archive, archivePath);
+    IndexArchive(listed);
 }
 
 bool classHPI::LoadHPIFirst(const std::string& archivePath)
 {
     if (mWalking)
         return false;
-    const int32_t archive = hpi::HPIOpen(archivePath);
-    if (archive == 0)
+    ListedArchive listed = ListArchive(archivePath, featureExcludeTexts());
+    if (!listed.opened)
         return false;
     std::array<std::vector<std::string>, GroupCount> archives, members;
     for (int16_t g = 0; g < GroupCount; ++g)
         group(g)->CopyArrays(archives[size_t(g)], members[size_t(g)]);
     Initialize();
-    IndexArchive(archive, archivePath);
+    IndexArchive(listed);
     for (int16_t g = 0; g < GroupCount; ++g) {
         const std::vector<std::string>& files = members[size_t(g)];
         for (size_t i = 0; i < files.size(); ++i) {
@@ -103,49 +172,30 @@ bool classHPI::LoadHPIFirst(const std::string& archivePath)
     return true;
 }
 
-void classHPI::IndexArchive(int32_t archive, const std::string& archivePath)
+void classHPI::IndexArchive(ListedArchive& listed)
 {
     mWalking = true;
     try {
-        std::string member;
         // The start-up window repaints and follows clicks while archives of thousands of
-        // members are listed.
+        // members are filed.
         ui::EventPace pace;
-        int32_t cursor = hpi::HPIGetFiles(archive, 0, member);
-        while (cursor != 0) {
-            indexMember(archivePath, TrimAtNull(member));
+        for (ListedMember& member : listed.members) {
+            indexMember(member);
             pace.DoEvents();
-            member.clear();
-            cursor = hpi::HPIGetFiles(archive, cursor, member);
         }
     } catch (const std::exception&) {
-        // A listing that breaks off keeps the members indexed so far.
+        // A walk that breaks off keeps the members indexed so far.
     }
     mWalking = false;
-    hpi::HPIClose(archive);
 }
 
-void classHPI::indexMember(const std::string& archivePath, std::string member)
+void classHPI::indexMember(ListedMember& member)
 {
-    auto begins = [&member](const char* prefix) {
-        return text::startsWithIgnoreCase(member, prefix);
-    };
-    int16_t target = -1;
-    if (begins("sections"))
-        target = Sections;
-    else if (begins("features"))
-        target = excludedFeature(text::toLowerAscii(member)) ? -1 : Features;
-    else if (begins("anims"))
-        target = Anims;
-    else if (begins("objects3d"))
-        target = Objects3d;
-    else if (begins("ai")) {
-        if (hasDot(member))
-            addAIProfile(member);
-        return;
-    }
-    if (target >= 0 && hasDot(member))
-        group(target)->AddEntry(archivePath, std::move(member));
+    if (member.target == AIProfile)
+        addAIProfile(member.path);
+    else if (member.target >= 0)
+        group(member.target)->AddEntry(
+            std::move(member.archive), std::move(member.path), std::move(member.key));
 }
 
 void classHPI::CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,

@@ -18,6 +18,31 @@ public:
     enum GroupNumber : int16_t { Sections = 0, Features = 1, Anims = 2, Objects3d = 3 };
     static constexpr int16_t GroupCount = 4;
 
+    // A member as listed ahead of indexing: the group it goes to (or NotIndexed, AIProfile),
+    // and for those it is kept for, its path cut at the first NUL; for the groups also its
+    // file-name key and the archive's path, the copies each slot of a group keeps.
+    static constexpr int16_t NotIndexed = -1;
+    static constexpr int16_t AIProfile = -2;
+    struct ListedMember
+    {
+        int16_t target = NotIndexed;
+        std::string path;
+        std::string key;
+        std::string archive;
+    };
+    // An archive's members in listing order, read and sorted without touching the index.
+    struct ListedArchive
+    {
+        bool opened = false;
+        std::vector<ListedMember> members;
+    };
+    // The lower-cased "\name\" texts of FeatureExcludes that ListArchive leaves out.
+    static std::vector<std::string> featureExcludeTexts();
+    // Opens, lists and closes one archive; members after a listing that breaks off are not
+    // there. Touches nothing shared but the archive library, so runs on several threads at once.
+    static ListedArchive ListArchive(const std::string& archivePath,
+                                     const std::vector<std::string>& excludeTexts);
+
     void Initialize();
     // Indexes the members of one archive; an archive that cannot be opened leaves no trace.
     void LoadHPI(const std::string& archivePath);
@@ -25,6 +50,8 @@ public:
     // and the archives indexed before stay searchable; entries the index had of that same
     // archive go. False, with the index as it was, when the archive cannot be opened.
     bool LoadHPIFirst(const std::string& archivePath);
+    // Indexes an archive that ListArchive read, as LoadHPI does.
+    void LoadListed(ListedArchive listed);
     void CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
                     std::vector<std::string>& FilesDest);
     void FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,
@@ -35,10 +62,9 @@ public:
 
 private:
     classHPIGroup* group(int16_t number);
-    // Files the members of the open archive into the index, keeping those listed before a
-    // listing breaks off, and closes the archive.
-    void IndexArchive(int32_t archive, const std::string& archivePath);
-    void indexMember(const std::string& archivePath, std::string member);
+    // Files the listed members into the index, keeping those filed before a walk breaks off.
+    void IndexArchive(ListedArchive& listed);
+    void indexMember(ListedMember& member);
 
     std::array<std::unique_ptr<classHPIGroup>, GroupCount> Groups;
     bool mWalking = false;

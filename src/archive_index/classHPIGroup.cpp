@@ -4,20 +4,14 @@
 #include "platform/modMisc.h"
 #include "platform/text.h"
 
-#include <algorithm>
 #include <utility>
 
-namespace {
-
-// The lower-cased text after the last "\".
-std::string fileNameKey(const std::string& path)
+std::string classHPIGroup::nameKey(std::string_view path)
 {
     const size_t sep = path.rfind('\\');
-    const size_t start = sep == std::string::npos ? 0 : sep + 1;
-    return text::toLowerAscii(std::string_view(path).substr(start));
+    const size_t start = sep == std::string_view::npos ? 0 : sep + 1;
+    return text::toLowerAscii(path.substr(start));
 }
-
-} // namespace
 
 classHPIGroup::classHPIGroup() { Initialize(); }
 
@@ -25,19 +19,43 @@ void classHPIGroup::Initialize()
 {
     Filenames.assign(1, std::string());
     HPIFiles.assign(1, std::string());
+    mNextSame.assign(1, NoSlot);
     mBlankSlots = 1;
     mByName.clear();
 }
 
-void classHPIGroup::indexSlot(size_t slot)
+void classHPIGroup::indexSlot(size_t slot, std::string key)
 {
     if (IsBlank(Filenames[slot]))
         return;
-    std::vector<size_t>& same = mByName[fileNameKey(Filenames[slot])];
-    same.insert(std::lower_bound(same.begin(), same.end(), slot), slot);
+    const auto [found, added] = mByName.try_emplace(std::move(key), NameSlots { slot, slot });
+    if (added)
+        return;
+    NameSlots& same = found->second;
+    if (slot > same.last) {
+        mNextSame[same.last] = slot;
+        same.last = slot;
+        return;
+    }
+    if (slot < same.first) {
+        mNextSame[slot] = same.first;
+        same.first = slot;
+        return;
+    }
+    size_t before = same.first;
+    while (mNextSame[before] < slot)
+        before = mNextSame[before];
+    mNextSame[slot] = mNextSame[before];
+    mNextSame[before] = slot;
 }
 
 void classHPIGroup::AddEntry(const std::string& archivePath, std::string memberPath)
+{
+    std::string key = nameKey(memberPath);
+    AddEntry(std::string(archivePath), std::move(memberPath), std::move(key));
+}
+
+void classHPIGroup::AddEntry(std::string archivePath, std::string memberPath, std::string key)
 {
     if (mBlankSlots > 0) {
         for (size_t i = 0; i < Filenames.size(); ++i) {
@@ -45,7 +63,7 @@ void classHPIGroup::AddEntry(const std::string& archivePath, std::string memberP
                 continue;
             Filenames[i] = memberPath;
             HPIFiles[i] = archivePath;
-            indexSlot(i);
+            indexSlot(i, key);
         }
         if (!IsBlank(memberPath))
             mBlankSlots = 0;
@@ -54,8 +72,9 @@ void classHPIGroup::AddEntry(const std::string& archivePath, std::string memberP
     if (IsBlank(memberPath))
         mBlankSlots = 1;
     Filenames.push_back(std::move(memberPath));
-    HPIFiles.push_back(archivePath);
-    indexSlot(Filenames.size() - 1);
+    HPIFiles.push_back(std::move(archivePath));
+    mNextSame.push_back(NoSlot);
+    indexSlot(Filenames.size() - 1, std::move(key));
 }
 
 void classHPIGroup::CopyArrays(std::vector<std::string>& HPIDest,
@@ -76,10 +95,10 @@ void classHPIGroup::FindFile(const std::string& SearchFile, std::string& HPIFile
     // file name can match; text without a separator may match any end, so all are looked at.
     const size_t sep = SearchFile.rfind('\\');
     if (sep != std::string::npos && sep + 1 < SearchFile.size()) {
-        const auto found = mByName.find(fileNameKey(SearchFile));
+        const auto found = mByName.find(nameKey(SearchFile));
         if (found == mByName.end())
             return;
-        for (size_t i : found->second) {
+        for (size_t i = found->second.first; i != NoSlot; i = mNextSame[i]) {
             if (text::endsWithIgnoreCase(Filenames[i], SearchFile))
                 return take(i);
         }

@@ -3,6 +3,7 @@
 
 #include "archive_index/index_globals.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
@@ -47,6 +48,36 @@ bool indexedBefore(const ArchiveFile& a, const ArchiveFile& b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
+// Archives read ahead of their filing at a time, per thread: enough to keep the threads busy
+// whatever the sizes, few enough that the window's events still run between the reads.
+constexpr size_t ReadAheadPerThread = 8;
+
+// Indexes archivePaths[1..] in order, each reported before it is filed. Their directories are
+// read and their members sorted on the worker threads a batch ahead; the index itself is filled
+// here alone, in the same order as one archive after another.
+void indexListedAhead(const std::vector<std::string>& archivePaths, const StartupUpdate& update)
+{
+    const size_t n = archivePaths.size() - 1;
+    const std::vector<std::string> excludeTexts = classHPI::featureExcludeTexts();
+    const unsigned threads = parallel::usableCpus();
+    const size_t batch = threads * ReadAheadPerThread;
+    std::vector<classHPI::ListedArchive> listed;
+    for (size_t first = 1; first <= n; first += batch) {
+        const size_t count = std::min(batch, n + 1 - first);
+        listed.assign(count, {});
+        // A scan started from the event pump of a walk files nothing: nothing to read either.
+        if (!HPIIndex.walking())
+            parallel::WorkerPool::shared().run(count, threads, [&](size_t k) {
+                listed[k] = classHPI::ListArchive(archivePaths[first + k], excludeTexts);
+            });
+        for (size_t k = 0; k < count; ++k) {
+            if (update)
+                update(0, int32_t(first + k), int32_t(n));
+            HPIIndex.LoadListed(std::move(listed[k]));
+        }
+    }
+}
+
 } // namespace
 
 std::vector<std::string> listGameArchives(const std::string& folder)
@@ -86,12 +117,7 @@ void IndexGameArchives(const StartupUpdate& update)
         }
     }
     HPIIndex.Initialize();
-    const int32_t n = int32_t(archivePaths.size()) - 1;
-    for (int32_t i = 1; i <= n; ++i) {
-        if (update)
-            update(0, i, n);
-        HPIIndex.LoadHPI(archivePaths[size_t(i)]);
-    }
+    indexListedAhead(archivePaths, update);
 }
 
 std::string GetGameDirectory() { return paths::withTrailingSlash(hpi::GetTADirectory()); }
@@ -104,7 +130,7 @@ bool isSampleGameFolder(const std::string& folder)
                .isFile();
 }
 
-std::string TrimAtNull(std::string& text)
+std::string& TrimAtNull(std::string& text)
 {
     size_t nul = text.find('\0');
     if (nul != std::string::npos)

@@ -27,7 +27,7 @@ bool isSampleGameFolder(const std::string& folder);
 // case within a kind. Real file names, not paths.
 std::vector<std::string> listGameArchives(const std::string& folder);
 
-// The text before its first NUL (the caller's text is cut there too).
-std::string TrimAtNull(std::string& text);
+// Cuts the text at its first NUL, in place, and returns it.
+std::string& TrimAtNull(std::string& text);
 // The bytes before the first zero, at most 256, as text.
 std::string BytesToString(std::span<const uint8_t> buffer);

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 using fixture::writeGameArchive;
 
@@ -241,6 +243,97 @@ TEST_F(HpiIndex, FolderListedTwiceIsIndexedTwice)
     IndexGameArchives();
     EXPECT_EQ(HPIArchives, (std::vector<std::string> { "", folder + "one.hpi", folder + "one.hpi" }));
     EXPECT_EQ(group(2).members, (std::vector<std::string> { "anims\\a.gaf", "anims\\a.gaf" }));
+}
+
+namespace {
+
+// Everything the index holds: the four groups and the AI profiles.
+struct IndexContents
+{
+    std::array<Group, 4> groups;
+    std::vector<std::string> profiles;
+    bool operator==(const IndexContents& o) const
+    {
+        for (size_t g = 0; g < groups.size(); ++g) {
+            if (groups[g].archives != o.groups[g].archives || groups[g].members != o.groups[g].members)
+                return false;
+        }
+        return profiles == o.profiles;
+    }
+};
+
+IndexContents indexContents()
+{
+    IndexContents c;
+    for (int16_t g = 0; g < 4; ++g)
+        c.groups[size_t(g)] = group(g);
+    c.profiles = AIProfiles;
+    return c;
+}
+
+} // namespace
+
+TEST_F(HpiIndex, ScanFilesWhatArchivesLoadedOneAfterAnotherFile)
+{
+    // More archives than the scan reads ahead at a time, an unreadable and a cut archive among
+    // them, one member name in all of them, excluded features and AI profiles met again.
+    const int count = 150;
+    std::vector<std::string> readable;
+    for (int a = 0; a < count; ++a) {
+        char name[16];
+        std::snprintf(name, sizeof name, "m%03d.ufo", a);
+        const std::string n = std::to_string(a);
+        if (a == 40) {
+            ASSERT_TRUE(fixture::writePlainFile(folder + name, std::string(64, 'x')));
+            continue;
+        }
+        std::vector<fixture::ArchiveMember> members = {
+            { "anims\\common.gaf", n }, { "anims\\m" + n + ".gaf", n },
+            { "features\\Keep\\f" + n + ".tdf", n }, { "features\\SKIP\\x" + n + ".tdf", n },
+            { a % 2 ? "ai\\Hard.txt" : "ai\\hard.txt", n }, { "ai\\p" + n + ".txt", n },
+            { "sections\\w\\s" + n + ".sct", n }, { "sections\\nodot", n },
+            { "objects3d\\o" + n + ".3do", n }, { "maps\\m" + n + ".tnt", n },
+        };
+        write(name, members);
+        if (a == 90) {
+            QFile file(QString::fromStdString(folder + name));
+            ASSERT_TRUE(file.resize(24)); // the header whole, the directory cut
+            continue;
+        }
+        readable.push_back(n);
+    }
+    TADirectories = { folder };
+    FeatureExcludes = { "", "skip" };
+    AIProfiles.assign(1, std::string());
+    int32_t reports = 0;
+    IndexGameArchives([&](int16_t, int32_t value, int32_t max) {
+        EXPECT_EQ(value, ++reports);
+        EXPECT_EQ(max, count);
+    });
+    EXPECT_EQ(reports, count) << "one report per archive, the unreadable ones too";
+    const IndexContents scanned = indexContents();
+
+    const Group& animGroup = scanned.groups[classHPI::Anims];
+    ASSERT_EQ(animGroup.members.size(), 2 * readable.size());
+    for (size_t i = 0; i < readable.size(); ++i) {
+        EXPECT_EQ(animGroup.members[2 * i], "anims\\common.gaf") << i;
+        EXPECT_EQ(animGroup.members[2 * i + 1], "anims\\m" + readable[i] + ".gaf") << i;
+    }
+    std::string archive, member;
+    HPIIndex.FindFile(classHPI::Anims, "anims\\COMMON.gaf", archive, member);
+    EXPECT_EQ(archive, folder + "m000.ufo") << "the first archive's member wins";
+    for (const std::string& m : scanned.groups[classHPI::Features].members)
+        EXPECT_EQ(m.find("SKIP"), std::string::npos) << m;
+    ASSERT_GE(scanned.profiles.size(), 2u);
+    EXPECT_EQ(scanned.profiles[1], "hard") << "a profile met again in another case is not added";
+    EXPECT_EQ(scanned.profiles.size(), 2 + readable.size());
+
+    AIProfiles.assign(1, std::string());
+    HPIIndex.Initialize();
+    for (const std::string& name : listGameArchives(folder))
+        HPIIndex.LoadHPI(folder + name);
+    EXPECT_TRUE(scanned == indexContents());
+    FeatureExcludes = { "" };
 }
 
 namespace {

@@ -218,6 +218,16 @@ int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath)
     return cursor + 1;
 }
 
+bool HPIForEachFile(int32_t archive, const std::function<void(const std::string&)>& visit)
+{
+    auto arch = archives().get(archive);
+    if (!arch)
+        return false;
+    for (const MemberEntry& file : arch->files())
+        visit(file.path);
+    return true;
+}
+
 int32_t HPIOpenFile(int32_t archive, const std::string& memberPath)
 {
     return openMember([&] { return archives().get(archive); }, memberPath);

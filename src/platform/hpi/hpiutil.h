@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ void HPIClose(int32_t archive);
 // Lists files in stored order with their full "\"-joined paths. Start with cursor 0; returns the
 // next cursor, 0 when no entry is left.
 int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath);
+// Calls visit with the path of every file, as HPIGetFiles lists them, looking the handle up
+// once, so that archives listed on several threads at once do not wait on each other. False for
+// no such archive. What visit throws ends the listing and passes on.
+bool HPIForEachFile(int32_t archive, const std::function<void(const std::string&)>& visit);
 // Member paths compare ignoring ASCII case.
 int32_t HPIOpenFile(int32_t archive, const std::string& memberPath);
 // The size of an open member, or -1 for no such member.

@@ -42,6 +42,9 @@ TEST_P(RoundTrip, membersReadBackByteForByte)
                                          "sections\\world\\category\\sand.sct", "empty.txt",
                                          "big\\noise.bin"};
     EXPECT_EQ(listed, expected);
+    std::vector<std::string> visited;
+    EXPECT_TRUE(hpi::HPIForEachFile(archive, [&](const std::string& p) { visited.push_back(p); }));
+    EXPECT_EQ(visited, expected) << "one pass lists what the cursor lists";
     for (const auto& [name, bytes] : members) {
         auto read = hpi::HPIReadFile(archive, name);
         ASSERT_TRUE(read.has_value()) << name;
@@ -158,6 +161,7 @@ TEST_F(ArchiveCalls, unknownAndClosedHandlesFail)
     uint8_t byte = 0;
     for (int32_t bad : {0, -1, 999999}) {
         EXPECT_EQ(hpi::HPIGetFiles(bad, 0, name), 0);
+        EXPECT_FALSE(hpi::HPIForEachFile(bad, [](const std::string&) { FAIL(); }));
         EXPECT_EQ(hpi::HPIOpenFile(bad, "maps\\small.ota"), 0);
         EXPECT_EQ(hpi::HPIGet(&byte, bad, 0, 1), 0);
         EXPECT_FALSE(hpi::HPIReadFile(bad, "maps\\small.ota").has_value());
