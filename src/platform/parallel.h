@@ -13,6 +13,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace parallel {
@@ -66,6 +67,8 @@ template <class Ready> bool spinUntil(Ready&& ready, std::chrono::nanoseconds li
 class WorkerPool
 {
 public:
+    class InOrder;
+
     // How long a helper keeps looking for the next task, and the caller for its helpers to
     // finish, before sleeping.
     static constexpr std::chrono::microseconds HelperSpin { 50 };
@@ -228,6 +231,125 @@ private:
     std::atomic<bool> mStop { false };
     alignas(64) std::atomic<size_t> mNext { 0 };
     static inline thread_local bool tInside = false;
+};
+
+// The pieces of one task made on the shared helpers while their caller takes what they made in
+// order, piece by piece: the caller goes on with its own work (filing what the pieces made)
+// instead of waiting for the whole task, and runs a piece itself only when no helper has taken
+// it by the time it is needed. A helper runs no piece more than ahead pieces past the one last
+// waited for, so that what the pieces make or hold stays bounded. Each piece runs at most once;
+// pieces must not throw. On one thread, inside another task, or while the helpers are busy,
+// each piece runs on the caller when it is waited for. While the task lasts, tasks its caller
+// starts run on the caller alone.
+class WorkerPool::InOrder
+{
+public:
+    InOrder(size_t count, unsigned threads, size_t ahead, std::function<void(size_t)> piece)
+        : mPool(WorkerPool::shared())
+        , mCount(count)
+        , mAhead(std::max<size_t>(1, ahead))
+        , mWakeEvery(std::max<size_t>(1, ahead / 2))
+        , mPiece(std::move(piece))
+        , mMade(count)
+        , mBusy(mPool.mRunning, std::defer_lock)
+    {
+        threads = unsigned(std::min<size_t>(std::max(1u, threads), count));
+        if (threads <= 1 || tInside || !mBusy.try_lock())
+            return;
+        mShared = true;
+        tInside = true;
+        mHelped = [this](size_t k) { help(k); };
+        mPool.grow(threads - 1);
+        mPool.open(mHelped, count, threads - 1);
+    }
+
+    // Pieces not waited for are not run; those helpers are still on are waited for.
+    ~InOrder()
+    {
+        if (!mShared)
+            return;
+        mPool.mNext.store(mCount);
+        {
+            std::lock_guard lock(mMutex);
+            mStopping = true;
+        }
+        mRoom.notify_all();
+        mPool.close();
+        tInside = false;
+    }
+    InOrder(const InOrder&) = delete;
+    InOrder& operator=(const InOrder&) = delete;
+
+    // Returns once piece k has run; pieces are waited for in order, 0 first.
+    void wait(size_t k)
+    {
+        if (!mShared) {
+            while (mRun <= k && mRun < mCount)
+                mPiece(mRun++);
+            return;
+        }
+        mWaitedFor.store(k);
+        // Helpers held back are woken a half of ahead at a time, not for every piece: each
+        // wake-up costs a trip through the scheduler, and half a window keeps them ahead.
+        if (k % mWakeEvery == 0 && mHelpersAsleep.load() > 0) {
+            std::lock_guard lock(mMutex);
+            mRoom.notify_all();
+        }
+        if (mMade[k].load())
+            return;
+        size_t next = k;
+        if (mPool.mNext.compare_exchange_strong(next, k + 1)) {
+            mPiece(k);
+            mMade[k].store(1);
+            return;
+        }
+        const auto made = [this, k] { return mMade[k].load() != 0; };
+        if (spinUntil(made, CallerSpin))
+            return;
+        std::unique_lock lock(mMutex);
+        mCallerAsleep = true;
+        mMadeOne.wait(lock, made);
+        mCallerAsleep = false;
+    }
+
+private:
+    // A helper's piece: once it is near enough to the one waited for.
+    void help(size_t k)
+    {
+        const auto near = [this, k] { return k < mWaitedFor.load() + mAhead || mStopping.load(); };
+        if (!spinUntil(near, HelperSpin)) {
+            std::unique_lock lock(mMutex);
+            ++mHelpersAsleep;
+            mRoom.wait(lock, near);
+            --mHelpersAsleep;
+        }
+        if (mStopping.load())
+            return;
+        mPiece(k);
+        mMade[k].store(1);
+        if (mCallerAsleep.load()) {
+            std::lock_guard lock(mMutex);
+            mMadeOne.notify_all();
+        }
+    }
+
+    WorkerPool& mPool;
+    size_t mCount;
+    size_t mAhead;
+    size_t mWakeEvery;
+    std::function<void(size_t)> mPiece;
+    std::function<void(size_t)> mHelped;
+    std::vector<std::atomic<uint8_t>> mMade;
+    std::unique_lock<std::mutex> mBusy;
+    bool mShared = false;
+    size_t mRun = 0; // on the caller alone: the pieces run so far
+    std::atomic<size_t> mWaitedFor { 0 };
+    std::atomic<bool> mStopping { false };
+    std::atomic<unsigned> mHelpersAsleep { 0 };
+    std::atomic<bool> mCallerAsleep { false };
+    std::mutex mMutex;
+    std::condition_variable mRoom; // helpers held back wait for the caller to move on
+    std::condition_variable mMadeOne; // the caller waits for the piece it needs
 };
 
 } // namespace parallel

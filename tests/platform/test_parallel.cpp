@@ -106,3 +106,85 @@ TEST_F(WorkerPool, NeverRunsOnMoreThreadsThanAskedFor)
         EXPECT_LE(most, int(threads)) << threads << " threads";
     }
 }
+
+// --- Pieces taken in order ---
+
+TEST_F(WorkerPool, InOrderHasEachPieceMadeOnceWhenItsTurnComesAndNoFurtherAheadThanAllowed)
+{
+    struct Case
+    {
+        size_t count;
+        unsigned threads;
+        size_t ahead;
+    } cases[] = { { 0, 4, 8 }, { 1, 4, 8 }, { 5, 1, 2 }, { 300, 4, 1 }, { 300, 8, 32 },
+        { 1000, 3, 7 }, { 64, 64, 64 } };
+    for (const Case& c : cases) {
+        std::vector<std::atomic<int>> runs(c.count);
+        std::atomic<size_t> turn { 0 };
+        std::atomic<int> tooFarAhead { 0 };
+        {
+            parallel::WorkerPool::InOrder pieces(c.count, c.threads, c.ahead, [&](size_t k) {
+                if (k >= turn.load() + c.ahead)
+                    ++tooFarAhead;
+                ++runs[k];
+            });
+            for (size_t k = 0; k < c.count; ++k) {
+                turn = k;
+                pieces.wait(k);
+                ASSERT_EQ(runs[k].load(), 1) << "piece " << k << " of " << c.count;
+                // Some filing of what the piece made, so that the helpers get ahead.
+                if (k % 16 == 0)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        }
+        for (size_t k = 0; k < c.count; ++k)
+            EXPECT_EQ(runs[k].load(), 1) << "piece " << k << " of " << c.count;
+        EXPECT_EQ(tooFarAhead, 0) << c.count << " pieces, " << c.ahead << " ahead";
+    }
+}
+
+TEST_F(WorkerPool, InOrderLeftEarlyRunsNoPieceAfterwardsAndFreesTheHelpers)
+{
+    // A caller that stops taking (a failure it raises) leaves pieces unmade; none of them runs
+    // once the task is gone, and the helpers serve the next task.
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> made { 0 };
+        std::atomic<bool> gone { false };
+        std::atomic<int> afterwards { 0 };
+        {
+            parallel::WorkerPool::InOrder pieces(1000, 4, 8, [&](size_t) {
+                if (gone)
+                    ++afterwards;
+                ++made;
+            });
+            for (size_t k = 0; k <= size_t(round); ++k)
+                pieces.wait(k);
+        }
+        gone = true;
+        EXPECT_GE(made, round + 1);
+        // Pieces 0 .. round were waited for, and helpers go at most 8 past the last of them.
+        EXPECT_LE(made, round + 8);
+        EXPECT_EQ(afterwards, 0);
+        ASSERT_EQ(runCounting(100, 4), std::vector<int>(100, 1));
+    }
+}
+
+TEST_F(WorkerPool, InOrderWaitsForASlowHelperAndLetsItsCallerRunTasksMeanwhile)
+{
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> slowTaken { false };
+    std::vector<int> made(40, 0);
+    parallel::WorkerPool::InOrder pieces(made.size(), 4, 40, [&](size_t k) {
+        if (std::this_thread::get_id() != caller && !slowTaken.exchange(true))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        made[k] = 1;
+    });
+    for (size_t k = 0; k < made.size(); ++k) {
+        pieces.wait(k);
+        EXPECT_EQ(made[k], 1) << "piece " << k;
+        // A task the caller starts meanwhile runs on the caller alone, every piece once.
+        if (k == 3) {
+            EXPECT_EQ(runCounting(50, 4), std::vector<int>(50, 1));
+        }
+    }
+}
