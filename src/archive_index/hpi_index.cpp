@@ -48,33 +48,29 @@ bool indexedBefore(const ArchiveFile& a, const ArchiveFile& b)
     return c != 0 ? c < 0 : a.name < b.name;
 }
 
-// Archives read ahead of their filing at a time, per thread: enough to keep the threads busy
-// whatever the sizes, few enough that the window's events still run between the reads.
+// Archives read ahead of their filing at most, per thread: enough to keep the threads busy
+// whatever the sizes, few enough that what they list stays small.
 constexpr size_t ReadAheadPerThread = 8;
 
 // Indexes archivePaths[1..] in order, each reported before it is filed. Their directories are
-// read and their members sorted on the worker threads a batch ahead; the index itself is filled
-// here alone, in the same order as one archive after another.
+// read and their members sorted on the worker threads a little ahead; the index itself is
+// filled here alone, in the same order as one archive after another.
 void indexListedAhead(const std::vector<std::string>& archivePaths, const StartupUpdate& update)
 {
     const size_t n = archivePaths.size() - 1;
     const std::vector<std::string> excludeTexts = classHPI::featureExcludeTexts();
     const unsigned threads = parallel::usableCpus();
-    const size_t batch = threads * ReadAheadPerThread;
-    std::vector<classHPI::ListedArchive> listed;
-    for (size_t first = 1; first <= n; first += batch) {
-        const size_t count = std::min(batch, n + 1 - first);
-        listed.assign(count, {});
-        // A scan started from the event pump of a walk files nothing: nothing to read either.
-        if (!HPIIndex.walking())
-            parallel::WorkerPool::shared().run(count, threads, [&](size_t k) {
-                listed[k] = classHPI::ListArchive(archivePaths[first + k], excludeTexts);
-            });
-        for (size_t k = 0; k < count; ++k) {
-            if (update)
-                update(0, int32_t(first + k), int32_t(n));
-            HPIIndex.LoadListed(std::move(listed[k]));
-        }
+    std::vector<classHPI::ListedArchive> listed(n);
+    // A scan started from the event pump of a walk files nothing: nothing to read either.
+    const bool reading = !HPIIndex.walking();
+    parallel::WorkerPool::InOrder lists(reading ? n : 0, threads, threads * ReadAheadPerThread,
+        [&](size_t k) { listed[k] = classHPI::ListArchive(archivePaths[k + 1], excludeTexts); });
+    for (size_t k = 0; k < n; ++k) {
+        if (reading)
+            lists.wait(k);
+        if (update)
+            update(0, int32_t(k + 1), int32_t(n));
+        HPIIndex.LoadListed(std::move(listed[k]));
     }
 }
 

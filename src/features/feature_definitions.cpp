@@ -12,6 +12,8 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -104,7 +106,7 @@ public:
     explicit ArchiveRuns(const std::vector<std::string>& archives) : mArchives(archives) { }
     ~ArchiveRuns()
     {
-        release();
+        release(SIZE_MAX);
         if (mArchive > 0)
             hpi::HPIClose(mArchive);
     }
@@ -116,30 +118,37 @@ public:
     {
         if (mArchives[slot] != mCurrent) {
             if (mArchive != 0)
-                mDone.push_back(mArchive);
+                mEnded.push_back({ mArchive, slot });
             mArchive = hpi::HPIOpen(mArchives[slot]);
             mCurrent = mArchive > 0 ? mArchives[slot] : std::string();
         }
         return mArchive;
     }
-    // Closes the handles of the runs that ended.
-    void release()
+    // Closes the handles of the runs that ended at or before slot done: every member before it
+    // has been read.
+    void release(size_t done)
     {
-        for (int32_t archive : mDone)
-            hpi::HPIClose(archive);
-        mDone.clear();
+        while (!mEnded.empty() && mEnded.front().end <= done) {
+            hpi::HPIClose(mEnded.front().archive);
+            mEnded.pop_front();
+        }
     }
 
 private:
+    struct Ended
+    {
+        int32_t archive;
+        size_t end; // the slot after the run's last
+    };
     const std::vector<std::string>& mArchives;
     std::string mCurrent;
     int32_t mArchive = 0;
-    std::vector<int32_t> mDone;
+    std::deque<Ended> mEnded;
 };
 
-// Members read ahead of their filing at a time: enough to keep every thread busy, few enough
-// that the parsed records of a large game stay small and the progress goes on as they are read.
-size_t batchSize(unsigned threads) { return std::max<size_t>(16, size_t(threads) * 4); }
+// Members read ahead of their filing at most: enough to keep every thread busy, few enough that
+// the parsed records of a large game stay small and the progress goes on as they are read.
+size_t readAhead(unsigned threads) { return std::max<size_t>(16, size_t(threads) * 4); }
 
 } // namespace
 
@@ -153,8 +162,8 @@ void ReadFeatureTDF(int32_t archive, const std::string& memberPath)
 namespace {
 
 // Reads the definition files of the index's features group, of every archive or of one only.
-// The files of a batch are read and parsed on the worker threads; their records are filed
-// here, in the index's order, with the progress reported per slot as before.
+// The files are read and parsed on the worker threads a little ahead of their filing here, in
+// the index's order, with the progress reported per slot.
 void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard loading(loadingFeatures);
@@ -165,39 +174,40 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
     const size_t slotCount = members.size();
     const unsigned threads = parallel::usableCpus();
-    const size_t batch = batchSize(threads);
+    const size_t ahead = readAhead(threads);
     ArchiveRuns runs(archives);
-    std::vector<int32_t> handles(batch);
-    std::vector<MemberRecords> read(batch);
+    std::vector<int32_t> handles(slotCount, 0);
+    std::vector<MemberRecords> read(slotCount);
     // A failure on a worker (memory running out) is raised here when its slot comes.
-    std::vector<std::exception_ptr> failed(batch);
-    for (size_t first = 0; first < slotCount; first += batch) {
-        const size_t count = std::min(batch, slotCount - first);
-        for (size_t k = 0; k < count; ++k) {
-            const bool wanted = !onlyArchive || archives[first + k] == *onlyArchive;
-            handles[k] = wanted ? runs.handleFor(first + k) : 0;
+    std::vector<std::exception_ptr> failed(slotCount);
+    // The handles of the members a worker may read next, opened before it may.
+    size_t opened = 0;
+    const auto openBelow = [&](size_t end) {
+        for (end = std::min(end, slotCount); opened < end; ++opened) {
+            const bool wanted = !onlyArchive || archives[opened] == *onlyArchive;
+            handles[opened] = wanted ? runs.handleFor(opened) : 0;
         }
-        parallel::WorkerPool::shared().run(count, threads, [&](size_t k) {
-            if (handles[k] <= 0)
-                return;
-            try {
-                read[k] = readMemberRecords(handles[k], members[first + k]);
-            } catch (...) {
-                failed[k] = std::current_exception();
-            }
-        });
-        runs.release();
-        size_t records = 0;
-        for (size_t k = 0; k < count; ++k)
-            records += read[k].size();
-        makeRoom(records);
-        for (size_t k = 0; k < count; ++k) {
-            if (update)
-                update(2, int32_t(first + k), int32_t(slotCount) - 1);
-            if (failed[k])
-                std::rethrow_exception(std::exchange(failed[k], nullptr));
-            fileRecords(read[k]);
+    };
+    openBelow(ahead);
+    parallel::WorkerPool::InOrder reading(slotCount, threads, ahead, [&](size_t k) {
+        if (handles[k] <= 0)
+            return;
+        try {
+            read[k] = readMemberRecords(handles[k], members[k]);
+        } catch (...) {
+            failed[k] = std::current_exception();
         }
+    });
+    for (size_t k = 0; k < slotCount; ++k) {
+        openBelow(k + ahead);
+        reading.wait(k);
+        runs.release(k + 1);
+        if (update)
+            update(2, int32_t(k), int32_t(slotCount) - 1);
+        if (failed[k])
+            std::rethrow_exception(std::exchange(failed[k], nullptr));
+        makeRoom(read[k].size());
+        fileRecords(read[k]);
     }
 }
 
