@@ -88,6 +88,7 @@ void classHPI::Initialize()
     // A command run from the event pump of a walk must not pull the lists from under it.
     if (mWalking)
         return;
+    ++mChanges;
     for (int16_t i = 0; i < GroupCount; ++i)
         group(i)->Initialize();
 }
@@ -174,6 +175,7 @@ bool classHPI::LoadHPIFirst(const std::string& archivePath)
 
 void classHPI::IndexArchive(ListedArchive& listed)
 {
+    ++mChanges;
     mWalking = true;
     try {
         // The start-up window repaints and follows clicks while archives of thousands of
@@ -207,6 +209,13 @@ void classHPI::CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
     }
     HPIDest.assign(1, std::string());
     FilesDest.assign(1, std::string());
+}
+
+const classHPIGroup* classHPI::groupSlots(int16_t HPIGroup) const
+{
+    if (HPIGroup < 0 || HPIGroup >= GroupCount)
+        return nullptr;
+    return Groups[size_t(HPIGroup)].get();
 }
 
 void classHPI::FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,

@@ -54,6 +54,11 @@ public:
     void LoadListed(ListedArchive listed);
     void CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
                     std::vector<std::string>& FilesDest);
+    // A group's slots as the index holds them, for a walk that only reads them; they stay valid
+    // while changes() stays the same. Nothing for a group number out of range.
+    const classHPIGroup* groupSlots(int16_t HPIGroup) const;
+    // How many times the index has been emptied or added to.
+    uint64_t changes() const { return mChanges; }
     void FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,
                   std::string& Filename);
 
@@ -68,4 +73,5 @@ private:
 
     std::array<std::unique_ptr<classHPIGroup>, GroupCount> Groups;
     bool mWalking = false;
+    uint64_t mChanges = 0;
 };

@@ -19,25 +19,30 @@ bool filingSections = false;
 
 // Files the index's sections; with onlyArchive, only those of that archive whose names their
 // categories do not hold yet, so that a tileset exported from a world and imported again adds
-// nothing twice.
+// nothing twice. The index's lists are walked where they are; should the index change under the
+// walk (from the window's events), what is left of it is not filed.
 void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
 {
     ui::OperationGuard filing(filingSections);
     if (!filing.entered())
         return;
-    std::vector<std::string> archives, members;
-    HPIIndex.CopyArrays(classHPI::Sections, archives, members);
-    const int32_t n = int32_t(members.size()) - 1;
+    const classHPIGroup* group = HPIIndex.groupSlots(classHPI::Sections);
+    if (!group)
+        return;
+    const uint64_t indexed = HPIIndex.changes();
+    const int32_t n = int32_t(group->filenames().size()) - 1;
     for (int32_t i = 0; i <= n; ++i) {
         if (update) {
             // The report repaints the start-up window and lets clicks through meanwhile.
             ui::OperationGuard reporting(SectionLibrary);
             update(1, i, n);
+            if (HPIIndex.changes() != indexed)
+                return;
         }
-        if (size_t(i) >= archives.size())
+        if (size_t(i) >= group->hpiFiles().size())
             break;
-        const std::string& archive = archives[size_t(i)];
-        const std::string& member = members[size_t(i)];
+        const std::string& archive = group->hpiFiles()[size_t(i)];
+        const std::string& member = group->filenames()[size_t(i)];
         if (onlyArchive && archive != *onlyArchive)
             continue;
         if (!IsBlank(archive) && !IsBlank(member))

@@ -385,6 +385,28 @@ TEST_F(LoadSectionLibraryTest, ClicksDuringAReportCannotChangeTheLibrary)
     EXPECT_FALSE(SectionLibrary.frozen());
 }
 
+TEST_F(LoadSectionLibraryTest, AnIndexRebuiltDuringAReportEndsTheFilingWithWhatWasFiled)
+{
+    // The filing walks the index's own lists: when a report's events empty and refill the index,
+    // those lists are gone, and the walk stops where it was instead of reading them.
+    const std::string one = archive("one.hpi",
+        { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct",
+            "sections\\Arctic\\Rocks\\c.sct" });
+    const std::string other = archive("other.hpi", { "sections\\Moon\\Dust\\d.sct" });
+    HPIIndex.LoadHPI(one);
+    int reportsSeen = 0;
+    LoadSectionLibrary([&](int16_t, int32_t i, int32_t) {
+        ++reportsSeen;
+        if (i == 2) {
+            HPIIndex.Initialize();
+            for (int k = 0; k < 50; ++k)
+                HPIIndex.LoadHPI(other);
+        }
+    });
+    EXPECT_EQ(reportsSeen, 3);
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct}]");
+}
+
 TEST_F(LoadSectionLibraryTest, ACategoryReadsEachThumbnailFromItsOwnMember)
 {
     // Forty sections of different sizes over two archives, one member cut short, one slot
