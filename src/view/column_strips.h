@@ -14,6 +14,9 @@ struct ColumnStrip
 {
     int64_t first, end; // the columns to walk, first .. end - 1
     LineTarget target; // the pixels the strip sets
+    // The strip's own columns start at first + 1: column first is the one before, walked only
+    // for the lines that end on the strip's left edge.
+    bool columnBefore = false;
 };
 
 // Calls drawStrip(strip) for strips of columns 0 .. columnCount - 1 of a view whose cells draw
@@ -47,7 +50,7 @@ void drawInColumnStrips(
     const auto runStrip = [&](size_t s) {
         const int64_t first = int64_t(s) * width;
         const int64_t end = std::min(columnCount, first + width);
-        ColumnStrip strip { std::max<int64_t>(first - 1, 0), end, whole };
+        ColumnStrip strip { std::max<int64_t>(first - 1, 0), end, whole, first > 0 };
         if (first > 0)
             strip.target.left = int32_t(std::clamp<int64_t>(first * CellSide, 0, whole.right));
         if (end < columnCount)
