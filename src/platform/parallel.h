@@ -56,6 +56,20 @@ template <class Ready> bool spinUntil(Ready&& ready, std::chrono::nanoseconds li
     }
 }
 
+// Polls ready() for spin, then sleeps on woken until it holds, counted in sleepers meanwhile: a
+// thread that makes ready() hold wakes the sleepers, under mutex, when it sees any.
+template <class Ready>
+void waitUntil(Ready&& ready, std::chrono::nanoseconds spin, std::mutex& mutex,
+    std::condition_variable& woken, std::atomic<unsigned>& sleepers)
+{
+    if (spinUntil(ready, spin))
+        return;
+    std::unique_lock lock(mutex);
+    ++sleepers;
+    woken.wait(lock, ready);
+    --sleepers;
+}
+
 // Workers kept for the whole run, so that a task of a few milliseconds does not pay for
 // starting threads. One task runs at a time; a task started while another runs, or from inside
 // one, runs on its caller alone.
@@ -150,12 +164,7 @@ private:
         if (helpers(mTask.fetch_and(~Open)) == 0)
             return;
         const auto finished = [this] { return helpers(mTask.load()) == 0; };
-        if (spinUntil(finished, CallerSpin))
-            return;
-        std::unique_lock lock(mMutex);
-        mCallerWaits = true;
-        mDone.wait(lock, finished);
-        mCallerWaits = false;
+        waitUntil(finished, CallerSpin, mMutex, mDone, mCallerWaits);
     }
 
     void work(const std::function<void(size_t)>& piece, size_t count)
@@ -182,12 +191,7 @@ private:
                 task = mTask.load();
                 return joinable(task, seen) || mStop.load();
             };
-            if (!spinUntil(ready, HelperSpin)) {
-                std::unique_lock lock(mMutex);
-                ++mSleepers;
-                mWake.wait(lock, ready);
-                --mSleepers;
-            }
+            waitUntil(ready, HelperSpin, mMutex, mWake, mSleepers);
             if (mStop)
                 return false;
             if (mTask.compare_exchange_strong(task, task + 1)) {
@@ -200,7 +204,7 @@ private:
     void leave()
     {
         const uint32_t task = mTask.fetch_sub(1) - 1;
-        if (helpers(task) == 0 && !(task & Open) && mCallerWaits.load()) {
+        if (helpers(task) == 0 && !(task & Open) && mCallerWaits.load() > 0) {
             std::lock_guard lock(mMutex);
             mDone.notify_all();
         }
@@ -227,7 +231,7 @@ private:
     size_t mCount = 0;
     std::atomic<unsigned> mMostHelpers { 0 };
     std::atomic<unsigned> mSleepers { 0 };
-    std::atomic<bool> mCallerWaits { false };
+    std::atomic<unsigned> mCallerWaits { 0 };
     std::atomic<bool> mStop { false };
     alignas(64) std::atomic<size_t> mNext { 0 };
     static inline thread_local bool tInside = false;
@@ -304,12 +308,7 @@ public:
             return;
         }
         const auto made = [this, k] { return mMade[k].load() != 0; };
-        if (spinUntil(made, CallerSpin))
-            return;
-        std::unique_lock lock(mMutex);
-        mCallerAsleep = true;
-        mMadeOne.wait(lock, made);
-        mCallerAsleep = false;
+        waitUntil(made, CallerSpin, mMutex, mMadeOne, mCallerAsleep);
     }
 
 private:
@@ -317,17 +316,12 @@ private:
     void help(size_t k)
     {
         const auto near = [this, k] { return k < mWaitedFor.load() + mAhead || mStopping.load(); };
-        if (!spinUntil(near, HelperSpin)) {
-            std::unique_lock lock(mMutex);
-            ++mHelpersAsleep;
-            mRoom.wait(lock, near);
-            --mHelpersAsleep;
-        }
+        waitUntil(near, HelperSpin, mMutex, mRoom, mHelpersAsleep);
         if (mStopping.load())
             return;
         mPiece(k);
         mMade[k].store(1);
-        if (mCallerAsleep.load()) {
+        if (mCallerAsleep.load() > 0) {
             std::lock_guard lock(mMutex);
             mMadeOne.notify_all();
         }
@@ -346,7 +340,7 @@ private:
     std::atomic<size_t> mWaitedFor { 0 };
     std::atomic<bool> mStopping { false };
     std::atomic<unsigned> mHelpersAsleep { 0 };
-    std::atomic<bool> mCallerAsleep { false };
+    std::atomic<unsigned> mCallerAsleep { 0 };
     std::mutex mMutex;
     std::condition_variable mRoom; // helpers held back wait for the caller to move on
     std::condition_variable mMadeOne; // the caller waits for the piece it needs
