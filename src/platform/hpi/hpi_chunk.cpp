@@ -7,6 +7,7 @@
 #include "platform/hpi/lz77.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <iterator>
@@ -18,13 +19,12 @@ namespace hpi {
 
 namespace {
 
-// The level each kind of bytes is deflated at, by MemberContent, as measured on map files
-// against zlib's default level. Bytes of no known kind take 4: a third of zlib's time, about 2%
-// over its size. Numbers that hardly repeat shrink alike at every level, so they take the
-// fastest. Grid records take 3, about 1% over zlib's size, for a fifth less time than 4.
-// Pictures, the bulk of a map's archive, take 7: on drawn ground it comes below zlib's size at
-// about half its time, where the faster levels stay 2 to 8% over it (on grainy ground every level
-// up to 9 stays about 4% over).
+// The libdeflate level each kind of bytes is deflated at, by MemberContent, as measured on map
+// files against zlib's default level. Bytes of no known kind take 4: a third of zlib's time,
+// about 2% over its size. Numbers that hardly repeat shrink alike at every level, so they take
+// the fastest. Grid records take 3, about 1% over zlib's size, for a fifth less time than 4.
+// Pictures take 7 where it pays (see deflatePixels): on drawn ground it comes below zlib's size
+// at about half its time, where the faster levels stay 2 to 8% over it.
 constexpr int DeflateLevels[] = { 4, 1, 3, 7 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
@@ -59,6 +59,45 @@ public:
 
 private:
     libdeflate_compressor* mCompressor;
+    std::vector<uint8_t> mOut;
+};
+
+// zlib's own fastest level, one per thread, kept for the thread's life. On grainy ground, where
+// nearly every match is short and costs more than the literals it stands for, its greedy search
+// with short hash chains comes 2 to 3% below zlib's default size at about a third of its time,
+// where every libdeflate level up to 9 stays about 4% over it.
+class FastZlib
+{
+public:
+    FastZlib() { mReady = deflateInit(&mStream, 1) == Z_OK; }
+    ~FastZlib()
+    {
+        if (mReady)
+            deflateEnd(&mStream);
+    }
+    FastZlib(const FastZlib&) = delete;
+    FastZlib& operator=(const FastZlib&) = delete;
+
+    std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
+    {
+        if (!mReady)
+            throw std::runtime_error("there was no memory to compress a chunk");
+        const size_t bound = deflateBound(&mStream, uLong(size));
+        if (mOut.size() < bound)
+            mOut.resize(bound);
+        deflateReset(&mStream);
+        mStream.next_in = const_cast<Bytef*>(plain);
+        mStream.avail_in = uInt(size);
+        mStream.next_out = mOut.data();
+        mStream.avail_out = uInt(mOut.size());
+        if (deflate(&mStream, Z_FINISH) != Z_STREAM_END)
+            throw std::runtime_error("a chunk could not be compressed");
+        return { mOut.data(), mStream.total_out };
+    }
+
+private:
+    z_stream mStream {};
+    bool mReady = false;
     std::vector<uint8_t> mOut;
 };
 
@@ -98,7 +137,7 @@ bool inflateChunk(const uint8_t* in, size_t inSize, uint8_t* out, size_t expecte
     return inflater.inflateExactly(in, inSize, out, expected);
 }
 
-// This thread's compressor for bytes holding content, made when first needed.
+// This thread's libdeflate compressor for bytes holding content, made when first needed.
 Deflater& deflaterFor(MemberContent content)
 {
     thread_local std::unique_ptr<Deflater> deflaters[std::size(DeflateLevels)];
@@ -106,6 +145,31 @@ Deflater& deflaterFor(MemberContent content)
     if (!deflaters[kind])
         deflaters[kind] = std::make_unique<Deflater>(DeflateLevels[kind]);
     return *deflaters[kind];
+}
+
+// The bytes of a trial: 4 KB from the middle of a chunk, which tell drawn from grainy pictures
+// as well as the whole chunk does, for about a sixteenth of its time.
+constexpr size_t TrialBytes = 4096;
+
+// A chunk of pictures, deflated by whichever coder does better on a trial of its bytes: the
+// lazy search of libdeflate's level 7 on drawn ground, zlib's greedy level 1 on grainy ground.
+std::span<const uint8_t> deflatePixels(const uint8_t* plain, size_t size)
+{
+    thread_local FastZlib fastZlib;
+    Deflater& lazy = deflaterFor(MemberContent::Pixels);
+    if (size > TrialBytes) {
+        const uint8_t* trial = plain + (size - TrialBytes) / 2;
+        if (fastZlib.compress(trial, TrialBytes).size() < lazy.compress(trial, TrialBytes).size())
+            return fastZlib.compress(plain, size);
+    }
+    return lazy.compress(plain, size);
+}
+
+std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberContent content)
+{
+    if (content == MemberContent::Pixels)
+        return deflatePixels(plain, size);
+    return deflaterFor(content).compress(plain, size);
 }
 
 } // namespace
@@ -119,7 +183,7 @@ std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t meth
         lz77 = lz77Encode(plain, size);
         encoded = lz77;
     } else {
-        encoded = deflaterFor(content).compress(plain, size);
+        encoded = deflateChunk(plain, size, content);
     }
     std::vector<uint8_t> chunk;
     chunk.reserve(HpiChunkHeaderSize + encoded.size());

@@ -3,12 +3,20 @@
 #include "game_archive_builder.h"
 #include "hpi_test_support.h"
 
+#include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_cipher.h"
+#include "platform/hpi/hpi_format.h"
+#include "platform/hpi/hpi_source.h"
 #include "platform/hpi/hpi_writer.h"
+#include "sample_game/tile_art.h"
 #include "support/program_test.h"
 #include "support/zlib_archive_reader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <memory>
 
 using namespace hpitest;
 
@@ -164,6 +172,106 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
         }
     }
     hpi::setPackThreadCount(0);
+}
+
+// A member of 8-bit pictures, as the map file's tile graphics say they are.
+class PictureMember : public hpi::MemberBytes
+{
+public:
+    explicit PictureMember(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) { }
+    uint64_t size() const override { return mBytes.size(); }
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
+    {
+        std::memcpy(destination, mBytes.data() + offset, count);
+    }
+    hpi::MemberContent contentAt(uint64_t) const override { return hpi::MemberContent::Pixels; }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
+
+// Tiles of grainy ground: a base colour with a slope and two bits of noise in every pixel.
+std::vector<uint8_t> grainyTiles(size_t tiles)
+{
+    std::mt19937 rng(3);
+    std::vector<uint8_t> data(tiles * 1024);
+    for (size_t t = 0; t < tiles; ++t) {
+        const int base = int(rng() % 200), dx = int(rng() % 3), dy = int(rng() % 3);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                data[t * 1024 + size_t(y) * 32 + size_t(x)]
+                    = uint8_t(base + (x * dx + y * dy) / 8 + int(rng() % 4));
+    }
+    return data;
+}
+
+// Tiles of drawn ground: grass, sand and rock patterns over a rolling landscape.
+std::vector<uint8_t> drawnTiles()
+{
+    const sample::Landscape land = [](double x, double y) {
+        const double n = sample::tiledNoise(x, y, 64, 1024, 7);
+        const sample::Ground ground = n < 0.35 ? sample::Ground::Sand
+            : n < 0.65                         ? sample::Ground::Grass
+                                               : sample::Ground::Rock;
+        return sample::Land { ground, 80 + 100 * n };
+    };
+    return sample::cutTiles(sample::paintLandscape(1024, 1024, land)).tiles;
+}
+
+// The sum of the payloads of a member's chunks in a packed archive.
+size_t payloadBytes(const std::string& archivePath, const std::string& memberPath)
+{
+    const hpi::HpiArchive archive(hpi::openFileSource(archivePath));
+    const hpi::MemberEntry& entry = archive.files()[size_t(archive.find(memberPath))];
+    const size_t chunks = (entry.size + hpi::HpiChunkSize - 1) / hpi::HpiChunkSize;
+    std::vector<uint8_t> table(4 * chunks);
+    archive.readPlain(entry.dataOffset, table.data(), table.size());
+    size_t payload = 0;
+    for (size_t i = 0; i < chunks; ++i)
+        payload += u32At(table, 4 * i) - hpi::HpiChunkHeaderSize;
+    return payload;
+}
+
+// zlib's default level over each chunk of the bytes, as the game's own packer compresses them.
+size_t zlibDefaultBytes(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint8_t> out(compressBound(hpi::HpiChunkSize));
+    size_t total = 0;
+    for (size_t at = 0; at < bytes.size(); at += hpi::HpiChunkSize) {
+        uLongf room = uLongf(out.size());
+        compress2(out.data(), &room, bytes.data() + at,
+            uLong(std::min<size_t>(hpi::HpiChunkSize, bytes.size() - at)), Z_DEFAULT_COMPRESSION);
+        total += room;
+    }
+    return total;
+}
+
+// Pictures of drawn ground, which long matches shrink, and of grainy ground, where matches are
+// short and dear, each come out within 1% of zlib's default size, and zlib inflates them back.
+TEST_F(HpiFormat, picturesOfEveryGroundDeflateWithinOnePercentOfZlibsDefaultSize)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } grounds[] = { { "drawn", drawnTiles() }, { "grainy", grainyTiles(1000) } };
+    for (const auto& ground : grounds) {
+        SCOPED_TRACE(ground.name);
+        ASSERT_GT(ground.bytes.size(), 8u * hpi::HpiChunkSize);
+        const std::string path = pathIn(dir, std::string(ground.name) + ".ufo");
+        const int32_t pack = hpi::HPICreate(path, nullptr);
+        ASSERT_EQ(hpi::HPIAddFileFromBytes(
+                      pack, "maps\\tiles.tnt", std::make_shared<PictureMember>(ground.bytes)),
+            1);
+        ASSERT_GT(hpi::HPIPackArchive(pack, 2), 0);
+
+        std::string error;
+        const auto inflated = fixture::inflateWithZlib(path, error);
+        ASSERT_TRUE(inflated) << error;
+        EXPECT_TRUE(inflated->at(0).bytes == ground.bytes);
+        EXPECT_LE(double(payloadBytes(path, "maps\\tiles.tnt")),
+            1.01 * double(zlibDefaultBytes(ground.bytes)));
+    }
 }
 
 } // namespace
