@@ -47,8 +47,14 @@ void drawInColumnStrips(
         ? columnCount
         : std::max(NarrowestStrip, (even + TileColumns - 1) / TileColumns * TileColumns);
     const int64_t strips = (columnCount + width - 1) / width;
-    const auto runStrip = [&](size_t s) {
-        const int64_t first = int64_t(s) * width;
+    // Two strips drawn at once side by side would share the cache lines their common edge
+    // crosses (the surface's rows seldom start on a cache line), and pass them to and fro: the
+    // threads take every other strip first, then those in between.
+    const int64_t evenStrips = (strips + 1) / 2;
+    const auto runStrip = [&](size_t piece) {
+        const int64_t s = int64_t(piece) < evenStrips ? 2 * int64_t(piece)
+                                                      : 2 * (int64_t(piece) - evenStrips) + 1;
+        const int64_t first = s * width;
         const int64_t end = std::min(columnCount, first + width);
         ColumnStrip strip { std::max<int64_t>(first - 1, 0), end, whole, first > 0 };
         if (first > 0)
