@@ -72,15 +72,20 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
                 if (!TL || !TR || !BL || !BR)
                     continue;
                 const int32_t x = int32_t(j * CellSide);
+                const auto draw = [&](const ContourSegment& s) {
+                    pen.draw<LongestLine>(x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
+                };
                 // Of the column before the strip's own, only a line with an end on its right
                 // edge sets a pixel of the strip.
-                const bool edgeOnly = strip.columnBefore && j == strip.first;
-                forEachContourSegment(
-                    *TL, *TR, *BL, *BR, levels, colors, crossings, [&](const ContourSegment& s) {
-                        if (edgeOnly && s.x1 != CellSide && s.x2 != CellSide)
-                            return;
-                        pen.draw<LongestLine>(x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
-                    });
+                if (strip.columnBefore && j == strip.first) {
+                    forEachContourSegment(*TL, *TR, *BL, *BR, levels, colors, crossings,
+                        [&](const ContourSegment& s) {
+                            if (s.x1 == CellSide || s.x2 == CellSide)
+                                draw(s);
+                        });
+                } else {
+                    forEachContourSegment(*TL, *TR, *BL, *BR, levels, colors, crossings, draw);
+                }
             }
         }
     };

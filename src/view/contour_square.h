@@ -137,12 +137,12 @@ void joinContourCrossings(
     }
 }
 
-// An edge as the joins walk it: the levels lo..hi-1 it crosses, and where.
+// An edge as the joins walk it: the levels lo..hi-1 it crosses, and how far along it each lies.
+// Which edge it is, and so where its crossings lie, the joins know from its place.
 struct ContourSpan
 {
     int32_t lo, hi, first;
     uint64_t step;
-    int32_t x, y, dx, dy;
     bool descending;
 
     explicit ContourSpan(const ContourEdge& edge)
@@ -150,20 +150,67 @@ struct ContourSpan
         , hi(edge.hi())
         , first(edge.first)
         , step(edgeStep(edge))
-        , x(edge.x)
-        , y(edge.y)
-        , dx(edge.dx)
-        , dy(edge.dy)
         , descending(edge.descending)
     { }
     bool crosses(int32_t level) const { return level >= lo && level < hi; }
-    void at(int32_t level, int32_t& px, int32_t& py) const
-    {
-        const int32_t offset = crossingOffset(level, first, step);
-        px = x + dx * offset;
-        py = y + dy * offset;
-    }
 };
+
+namespace contour_detail {
+
+// Where the edges of contourEdges start and which way they run, by their place.
+constexpr int32_t EdgeX[] = { 0, 16, 0, 0 }, EdgeY[] = { 0, 0, 16, 0 };
+constexpr int32_t EdgeDx[] = { 1, 0, 1, 0 }, EdgeDy[] = { 0, 1, 0, 1 };
+
+// The point where edge E (by its place) crosses level.
+template <size_t E> void crossingAt(const ContourSpan& span, int32_t level, int32_t& x, int32_t& y)
+{
+    const int32_t offset = crossingOffset(level, span.first, span.step);
+    x = EdgeX[E] + EdgeDx[E] * offset;
+    y = EdgeY[E] + EdgeDy[E] * offset;
+}
+
+// Joins each level of edge A to the same level on each later edge that runs the other way,
+// level by level from the lowest, the later edges in their order at each level.
+template <size_t A, class Line>
+void joinLaterEdges(const std::array<ContourSpan, 4>& spans, const ContourLevels& levels,
+    const ContourColors& colors, Line& line)
+{
+    const ContourSpan& edge = spans[A];
+    std::array<bool, 4> joins {};
+    int32_t from = edge.hi, to = edge.lo;
+    for (size_t b = A + 1; b < 4; ++b) {
+        joins[b] = spans[b].lo != spans[b].hi && spans[b].descending != edge.descending;
+        if (joins[b]) {
+            from = std::min(from, spans[b].lo);
+            to = std::max(to, spans[b].hi);
+        }
+    }
+    from = std::max(from, edge.lo);
+    to = std::min(to, edge.hi);
+    if (from >= to)
+        return;
+    const auto join = [&]<size_t B>(int32_t level, int32_t x1, int32_t y1, int32_t lift) {
+        if (!joins[B] || !spans[B].crosses(level))
+            return;
+        int32_t x2, y2;
+        crossingAt<B>(spans[B], level, x2, y2);
+        line(ContourSegment { x1, y1 - lift, x2, y2 - lift, colors[size_t(level)] });
+    };
+    const int32_t end = levels.below[size_t(to)];
+    for (int32_t k = levels.below[size_t(from)]; k < end; ++k) {
+        const int32_t level = levels.levels[size_t(k)];
+        const int32_t lift = level / 2;
+        int32_t x1, y1;
+        crossingAt<A>(edge, level, x1, y1);
+        if constexpr (A < 1)
+            join.template operator()<1>(level, x1, y1, lift);
+        if constexpr (A < 2)
+            join.template operator()<2>(level, x1, y1, lift);
+        join.template operator()<3>(level, x1, y1, lift);
+    }
+}
+
+} // namespace contour_detail
 
 // Calls line(segment) for the lines of the square with corner heights TL, TR, BL, BR in the
 // order joinContourCrossings gives them after collectContourCrossings, without recording the
@@ -188,44 +235,9 @@ void forEachContourSegment(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR,
     }
     const std::array<ContourSpan, 4> spans { ContourSpan(edges[0]), ContourSpan(edges[1]),
         ContourSpan(edges[2]), ContourSpan(edges[3]) };
-    const auto join = [&](const ContourSpan& a, const ContourSpan& b, int32_t level) {
-        int32_t x1, y1, x2, y2;
-        a.at(level, x1, y1);
-        b.at(level, x2, y2);
-        const int32_t lift = level / 2;
-        line(ContourSegment { x1, y1 - lift, x2, y2 - lift, colors[size_t(level)] });
-    };
-    for (size_t a = 0; a < 3; ++a) {
-        const ContourSpan& edge = spans[a];
-        // The later edges that run the other way, and the levels this edge shares with any.
-        std::array<const ContourSpan*, 3> partners;
-        size_t count = 0;
-        int32_t from = edge.hi, to = edge.lo;
-        for (size_t b = a + 1; b < 4; ++b) {
-            if (spans[b].lo == spans[b].hi || spans[b].descending == edge.descending)
-                continue;
-            partners[count++] = &spans[b];
-            from = std::min(from, spans[b].lo);
-            to = std::max(to, spans[b].hi);
-        }
-        from = std::max(from, edge.lo);
-        to = std::min(to, edge.hi);
-        if (count == 0 || from >= to)
-            continue;
-        const int32_t first = levels.below[size_t(from)], end = levels.below[size_t(to)];
-        if (count == 1) {
-            for (int32_t k = first; k < end; ++k)
-                join(edge, *partners[0], levels.levels[size_t(k)]);
-            continue;
-        }
-        for (int32_t k = first; k < end; ++k) {
-            const int32_t level = levels.levels[size_t(k)];
-            for (size_t p = 0; p < count; ++p) {
-                if (partners[p]->crosses(level))
-                    join(edge, *partners[p], level);
-            }
-        }
-    }
+    contour_detail::joinLaterEdges<0>(spans, levels, colors, line);
+    contour_detail::joinLaterEdges<1>(spans, levels, colors, line);
+    contour_detail::joinLaterEdges<2>(spans, levels, colors, line);
 }
 
 // The lines of one square in the order they are drawn.
