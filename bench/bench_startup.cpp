@@ -9,6 +9,7 @@
 #include "archive_index/index_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
+#include "platform/heap_pages.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
@@ -163,6 +164,8 @@ constexpr char ChildOption[] = "--start-editor-in=";
 
 int startEditorChild(const std::string& folder)
 {
+    // As the program's main starts.
+    heap_pages::offerHeapForHugePages();
     int argc = 1;
     char name[] = "quorvane";
     char* argv[] = { name, nullptr };

@@ -1,6 +1,7 @@
 // Creates the application and the main window.
 #include "dialogs/FrmProgress.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "platform/heap_pages.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "platform/version.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    heap_pages::offerHeapForHugePages();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorvane");
     QApplication::setApplicationVersion(QuorvaneVersion);
