@@ -83,6 +83,18 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
                             if (s.x1 == CellSide || s.x2 == CellSide)
                                 draw(s);
                         });
+                    continue;
+                }
+                // Every line of the square lies across it, raised by half a level it crosses:
+                // where the target holds all of that, no line needs cutting.
+                const int32_t low = std::min({ *TL, *TR, *BL, *BR });
+                const int32_t high = std::max({ *TL, *TR, *BL, *BR });
+                if (pen.holds(x, y - high / 2, x + CellSide, y + CellSide - low / 2)) {
+                    forEachContourSegment(*TL, *TR, *BL, *BR, levels, colors, crossings,
+                        [&](const ContourSegment& s) {
+                            pen.drawInside<LongestLine>(
+                                x + s.x1, y + s.y1, x + s.x2, y + s.y2, s.Color);
+                        });
                 } else {
                     forEachContourSegment(*TL, *TR, *BL, *BR, levels, colors, crossings, draw);
                 }

@@ -80,6 +80,28 @@ public:
             drawCut(shape, x1, y1, color);
             return;
         }
+        set<Stores>(shape, x1, y1, color);
+    }
+
+    // Whether the box from (left, top) to (right, bottom), both included, lies inside the target.
+    bool holds(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+    {
+        return left >= mTarget.left && right < mTarget.right && top >= mTarget.top
+            && bottom < mTarget.bottom;
+    }
+
+    // As draw, for a line whose ends lie in a box the target holds.
+    template <uint32_t Stores = 0>
+    void drawInside(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) const
+    {
+        set<Stores>(mShapes[(x2 - x1) * mDyCount + (y2 - y1) - mFirstSlot], x1, y1, color);
+    }
+
+private:
+    // The pixels of a line whose shape lies wholly inside the target.
+    template <uint32_t Stores>
+    void set(const LineShapes::Shape& shape, int32_t x1, int32_t y1, uint8_t color) const
+    {
         const int32_t* offset = mOffsets + shape.first;
         uint8_t* const bits = mTarget.bits + (int64_t(y1) * mTarget.stride + x1);
         if (Stores != 0 && Stores == mStoresEach) {
@@ -91,7 +113,6 @@ public:
             bits[offset[k]] = color;
     }
 
-private:
     // The pixels of a line that lies partly or wholly outside the target.
     void drawCut(const LineShapes::Shape& shape, int32_t x1, int32_t y1, uint8_t color) const;
 
