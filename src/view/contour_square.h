@@ -64,12 +64,21 @@ struct ContourEdge
     uint8_t hi() const { return std::max(first, second); }
 };
 
+// Where the edges of a square start and which way they run, in the order they are crossed:
+// top, right, bottom, left.
+constexpr uint8_t ContourEdgeX[] = { 0, 16, 0, 0 }, ContourEdgeY[] = { 0, 0, 16, 0 };
+constexpr uint8_t ContourEdgeDx[] = { 1, 0, 1, 0 }, ContourEdgeDy[] = { 0, 1, 0, 1 };
+
 // The four edges of the square with corner heights TL, TR, BL, BR in the order they are
-// crossed: top, right, bottom, left.
+// crossed.
 inline std::array<ContourEdge, 4> contourEdges(uint8_t TL, uint8_t TR, uint8_t BL, uint8_t BR)
 {
-    return { { { TL, TR, 0, 0, 1, 0, TL > TR }, { TR, BR, 16, 0, 0, 1, TR > BR },
-        { BL, BR, 0, 16, 1, 0, BR > BL }, { TL, BL, 0, 0, 0, 1, BL > TL } } };
+    const auto edge = [](size_t e, uint8_t first, uint8_t second, bool descending) {
+        return ContourEdge { first, second, ContourEdgeX[e], ContourEdgeY[e], ContourEdgeDx[e],
+            ContourEdgeDy[e], descending };
+    };
+    return { edge(0, TL, TR, TL > TR), edge(1, TR, BR, TR > BR), edge(2, BL, BR, BR > BL),
+        edge(3, TL, BL, BL > TL) };
 }
 
 // The step along an edge per unit of height, by the edge's height difference d (1..255): kept
@@ -157,16 +166,12 @@ struct ContourSpan
 
 namespace contour_detail {
 
-// Where the edges of contourEdges start and which way they run, by their place.
-constexpr int32_t EdgeX[] = { 0, 16, 0, 0 }, EdgeY[] = { 0, 0, 16, 0 };
-constexpr int32_t EdgeDx[] = { 1, 0, 1, 0 }, EdgeDy[] = { 0, 1, 0, 1 };
-
 // The point where edge E (by its place) crosses level.
 template <size_t E> void crossingAt(const ContourSpan& span, int32_t level, int32_t& x, int32_t& y)
 {
     const int32_t offset = crossingOffset(level, span.first, span.step);
-    x = EdgeX[E] + EdgeDx[E] * offset;
-    y = EdgeY[E] + EdgeDy[E] * offset;
+    x = ContourEdgeX[E] + ContourEdgeDx[E] * offset;
+    y = ContourEdgeY[E] + ContourEdgeDy[E] * offset;
 }
 
 // Joins each level of edge A to the same level on each later edge that runs the other way,
