@@ -74,9 +74,8 @@ public:
     template <uint32_t Stores = 0>
     void draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) const
     {
-        const LineShapes::Shape& shape = mShapes[(x2 - x1) * mDyCount + (y2 - y1) - mFirstSlot];
-        if (x1 + shape.left < mTarget.left || x1 + shape.right >= mTarget.right
-            || y1 + shape.top < mTarget.top || y1 + shape.bottom >= mTarget.bottom) {
+        const LineShapes::Shape& shape = shapeOf(x2 - x1, y2 - y1);
+        if (!holds(x1 + shape.left, y1 + shape.top, x1 + shape.right, y1 + shape.bottom)) {
             drawCut(shape, x1, y1, color);
             return;
         }
@@ -94,10 +93,15 @@ public:
     template <uint32_t Stores = 0>
     void drawInside(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t color) const
     {
-        set<Stores>(mShapes[(x2 - x1) * mDyCount + (y2 - y1) - mFirstSlot], x1, y1, color);
+        set<Stores>(shapeOf(x2 - x1, y2 - y1), x1, y1, color);
     }
 
 private:
+    const LineShapes::Shape& shapeOf(int32_t dx, int32_t dy) const
+    {
+        return mShapes[dx * mDyCount + dy - mFirstSlot];
+    }
+
     // The pixels of a line whose shape lies wholly inside the target.
     template <uint32_t Stores>
     void set(const LineShapes::Shape& shape, int32_t x1, int32_t y1, uint8_t color) const
