@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Formats every C++ file of the repository with its .clang-format; with --check, changes nothing
+# and fails naming the files that are not formatted.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+format=$(command -v clang-format-14 || command -v clang-format || true)
+if [ -z "$format" ]; then
+  echo "clang-format is not installed" >&2
+  exit 1
+fi
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t files < <(find src tests bench -name '*.cpp' -o -name '*.h' | sort)
+fi
+if [ "${1:-}" = "--check" ]; then
+  bad=()
+  for f in "${files[@]}"; do
+    "$format" --style=file "$f" | cmp -s - "$f" || bad+=("$f")
+  done
+  if [ ${#bad[@]} -gt 0 ]; then
+    printf 'Not formatted (run tools/format.sh):\n'
+    printf '  %s\n' "${bad[@]}"
+    exit 1
+  fi
+  echo "All ${#files[@]} C++ files are formatted."
+else
+  printf '%s\0' "${files[@]}" | xargs -0 -n 50 "$format" --style=file -i
+fi
