@@ -304,7 +304,8 @@ public:
     // nHeight, varied by up to nRandom.
     void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
     // Puts the floating selection down, then lifts the rectangle Area (canvas pixels, the
-    // rectangle just dragged) into a new one; Area is cut back to the map.
+    // rectangle just dragged) into a new one; Area is cut back to the map. The features
+    // selected before are let go of, as by Select All, Paste and a dropped palette section.
     void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing. A put-down that fails is reported and
@@ -429,6 +430,9 @@ private:
     void fillFrom(classSection& Section, bool WithTiles, bool WithHeights);
     // SelectedTile back to 0 when the tile set no longer holds it.
     void keepSelectedTile();
+    // Empties SelectedFeatureCells, as a new selection replaces the old one; true when it held
+    // cells, whose outlines then want a redraw.
+    bool deselectFeatures();
 
     // Set while a floating-selection operation runs, so one started from its event pump is
     // refused.

@@ -1,0 +1,186 @@
+// Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
+// just selected, not on features placed before it.
+#include "canvas_map_fixture.h"
+#include "main_window_fixture.h"
+
+#include "archive_index/index_globals.h"
+#include "canvas/tool_state.h"
+#include "document/classTAMap.h"
+#include "features/feature_globals.h"
+#include "sections/classSection.h"
+#include "sections/classSections.h"
+#include "sections/modSections.h"
+#include "sections/section_globals.h"
+#include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
+#include "support/sct_fixture.h"
+
+#include <QTest>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Block = std::pair<int32_t, int32_t>;
+
+class CanvasEdits : public CanvasMapTest
+{
+protected:
+    // A map of 16 x 16 tiles, 512 pixels a side: the canvas shows all of it and blank ground
+    // past its right edge.
+    void startWithMap()
+    {
+        CanvasMapTest::startWithMap("edits.tnt", 16, 16);
+        ASSERT_GT(window->Canvas->width(), 640) << "room past the map's right edge";
+        ASSERT_GT(window->Canvas->height(), 400);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the shortcuts need it";
+    }
+
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button, button);
+    }
+    void moveTo(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+    void release(QPoint at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void click(QPoint at)
+    {
+        press(at);
+        release(at);
+    }
+    // A left drag through the points given, released at the last.
+    void drag(const std::vector<QPoint>& points)
+    {
+        press(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            moveTo(points[i]);
+        release(points.back());
+    }
+    // A key with its modifiers, to the window as the desktop hands it on.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window.get(), k, modifiers);
+        QApplication::processEvents();
+    }
+
+    // Both trees chosen, sprayed at full density with radius 1 at a point of the canvas: the
+    // nine cells around it take one each.
+    void sprayAt(QPoint at)
+    {
+        tool("Features");
+        SelectedFeatures = { feature("pine"), feature("spruce") };
+        FeatureRadius = 1;
+        FeatureDensity = 10;
+        FeatureFill = { 0, 255, 0 };
+        click(at);
+    }
+    size_t featuresOnMap() const
+    {
+        size_t n = 0;
+        for (int16_t v : map().FeatureMap)
+            n += v >= 0 ? 1 : 0;
+        return n;
+    }
+    int32_t tileAt(int32_t col, int32_t row) const
+    {
+        return map().TileMap[size_t(row * (map().Width() / 2) + col)];
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasEdits, CutAndClearActOnTheNewSelectionNotOnFeaturesSprayedBefore)
+{
+    startWithMap();
+    ClipboardSection = std::make_shared<classSection>();
+    auto dropped = std::make_shared<classSection>();
+    dropped->Copy("drop.sct", 1, 1, sctfixture::tilePattern(3), std::vector<int32_t> { 0 },
+        std::vector<int16_t> { 0 }, std::vector<uint8_t>(4, 9));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> select;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // The block whose tiles the map is left without, in tiles: left, top, right, bottom.
+        int32_t left, top, right, bottom;
+    };
+    const std::vector<Case> cases {
+        { "a rectangle drawn, then Ctrl+X",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(64, 64), QPoint(112, 96), QPoint(160, 128) });
+            },
+            Qt::Key_X, Qt::ControlModifier, 2, 2, 4, 3 },
+        { "a rectangle drawn, then Del",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(288, 32), QPoint(352, 96) });
+            },
+            Qt::Key_Delete, Qt::NoModifier, 9, 1, 10, 2 },
+        { "the clipboard pasted, then Ctrl+X", [&] { key(Qt::Key_V, Qt::ControlModifier); },
+            Qt::Key_X, Qt::ControlModifier, 0, 0, -1, -1 },
+        { "a palette section dropped, then Del",
+            [&] {
+                tool("Sections");
+                SelectedSection = dropped;
+                click(QPoint(200, 260));
+            },
+            Qt::Key_Delete, Qt::NoModifier, 0, 0, -1, -1 },
+        { "Select All, then Del", [&] { key(Qt::Key_A, Qt::ControlModifier); }, Qt::Key_Delete,
+            Qt::NoModifier, 0, 0, 15, 15 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Sprayed 250 pixels and more away from every block selected.
+        sprayAt(QPoint(424, 424));
+        ASSERT_FALSE(map().SelectedFeatureCells.none()) << "the sprayed trees show as selected";
+        const std::vector<int16_t> sprayed = map().FeatureMap;
+        const size_t trees = featuresOnMap();
+
+        c.select();
+        ASSERT_TRUE(map().OverlayArea.Usable) << "a block floats";
+        EXPECT_TRUE(map().SelectedFeatureCells.none()) << "the new selection replaced the trees";
+        key(c.key, c.modifiers);
+
+        EXPECT_EQ(map().FeatureMap, sprayed) << "every tree is still on the map";
+        EXPECT_EQ(featuresOnMap(), trees);
+        EXPECT_FALSE(map().OverlayArea.Usable) << "the block itself went";
+        for (int32_t row = c.top; row <= c.bottom; ++row)
+            for (int32_t col = c.left; col <= c.right; ++col)
+                EXPECT_EQ(tileAt(col, row), 0) << "tile " << col << ", " << row;
+    }
+    EXPECT_EQ(ClipboardSection->Width, 3) << "the rectangle cut first is what the clipboard holds";
+    EXPECT_EQ(ClipboardSection->Height, 2);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(CanvasEdits, DelRemovesTheFeaturesJustPlacedAndKeepsTheBlockFloating)
+{
+    startWithMap();
+    tool("Sections");
+    drag({ QPoint(32, 32), QPoint(128, 128) });
+    ASSERT_TRUE(map().OverlayArea.Usable);
+
+    // The brush, one tree placed at three grid points, then the spray.
+    tool("Features");
+    SelectedFeatures = { feature("pine") };
+    for (int x : { 320, 352, 384 })
+        click(QPoint(x, 320));
+    EXPECT_EQ(featuresOnMap(), 3u);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(featuresOnMap(), 0u) << "Del took the trees just placed";
+    EXPECT_TRUE(map().OverlayArea.Usable) << "and left the block floating";
+
+    sprayAt(QPoint(424, 424));
+    EXPECT_EQ(featuresOnMap(), 9u);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(featuresOnMap(), 0u);
+    EXPECT_TRUE(map().OverlayArea.Usable);
+    key(Qt::Key_Delete);
+    EXPECT_FALSE(map().OverlayArea.Usable) << "with no trees selected, Del drops the block";
+}
