@@ -1,5 +1,6 @@
 // Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
-// just selected, not on features placed before it.
+// just selected, not on features placed before it; a quick drag of the tile tool paints every
+// block it crosses.
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
@@ -183,4 +184,46 @@ TEST_F(CanvasEdits, DelRemovesTheFeaturesJustPlacedAndKeepsTheBlockFloating)
     EXPECT_TRUE(map().OverlayArea.Usable);
     key(Qt::Key_Delete);
     EXPECT_FALSE(map().OverlayArea.Usable) << "with no trees selected, Del drops the block";
+}
+
+TEST_F(CanvasEdits, AQuickDragOfTheTileToolPaintsEveryBlockOnItsWay)
+{
+    startWithMap();
+    tool("Tiles");
+    QTest::mouseClick(window->PicTilePalette, Qt::LeftButton, {}, QPoint(34 + 10, 10));
+    ASSERT_EQ(map().SelectedTile, 1) << "the second tile of the palette";
+    const std::vector<int32_t> before = map().TileMap;
+
+    struct Case
+    {
+        const char* name;
+        std::vector<QPoint> pointer;
+        std::set<Block> painted;
+    };
+    const std::vector<Case> cases {
+        { "along a row in 50-pixel steps",
+            { QPoint(10, 40), QPoint(60, 40), QPoint(110, 40), QPoint(160, 40) },
+            { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 } } },
+        // y = 110 + (x - 10) / 2 enters row 4 at x = 46 and row 5 at x = 110.
+        { "down a slope in one movement", { QPoint(10, 110), QPoint(170, 190) },
+            { { 0, 3 }, { 1, 3 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 3, 5 }, { 4, 5 }, { 5, 5 } } },
+        { "up the same slope", { QPoint(170, 190), QPoint(10, 110) },
+            { { 0, 3 }, { 1, 3 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 3, 5 }, { 4, 5 }, { 5, 5 } } },
+        { "out past the map's right edge and back",
+            { QPoint(440, 300), QPoint(600, 300), QPoint(470, 340) },
+            { { 13, 9 }, { 14, 9 }, { 15, 9 }, { 14, 10 }, { 15, 10 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map().TileMap = before;
+        drag(c.pointer);
+        std::vector<int32_t> expected = before;
+        for (const auto& [col, row] : c.painted)
+            expected[size_t(row * 16 + col)] = 1;
+        for (int32_t row = 0; row < 16; ++row)
+            for (int32_t col = 0; col < 16; ++col)
+                EXPECT_EQ(tileAt(col, row), expected[size_t(row * 16 + col)])
+                    << "tile " << col << ", " << row;
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 }
