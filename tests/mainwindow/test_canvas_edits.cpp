@@ -1,6 +1,6 @@
 // Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
 // just selected, not on features placed before it; a quick drag of the tile tool paints every
-// block it crosses.
+// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it.
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
@@ -224,6 +224,82 @@ TEST_F(CanvasEdits, AQuickDragOfTheTileToolPaintsEveryBlockOnItsWay)
             for (int32_t col = 0; col < 16; ++col)
                 EXPECT_EQ(tileAt(col, row), expected[size_t(row * 16 + col)])
                     << "tile " << col << ", " << row;
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
+{
+    startWithMap();
+    const QString game = QDir(dir.path()).filePath("game.hpi");
+    const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+    ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
+        { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game.toStdString());
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    QApplication::processEvents();
+    classTAMap& m = map();
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(1 + i % 250);
+    tool("Sections");
+
+    struct Case
+    {
+        const char* name;
+        // The block's top-left tile where it is lifted, 3 x 3 tiles, and the tiles it is
+        // dragged by.
+        int32_t col, row, byCols, byRows;
+    };
+    const std::vector<Case> cases {
+        { "past the right edge", 12, 2, 3, 0 },
+        { "past the bottom edge", 4, 12, 0, 2 },
+        { "past the top-left corner", 0, 0, -2, -1 },
+        { "wholly off the map", 6, 6, 12, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The block as the map holds it: the picture of each tile and the heights.
+        std::vector<std::vector<uint8_t>> pictures;
+        std::vector<uint8_t> heights;
+        for (int32_t row = c.row; row < c.row + 3; ++row)
+            for (int32_t col = c.col; col < c.col + 3; ++col) {
+                const auto at = m.TileData.begin() + std::ptrdiff_t(tileAt(col, row)) * 1024;
+                pictures.emplace_back(at, at + 1024);
+            }
+        for (int32_t row = 2 * c.row; row < 2 * c.row + 6; ++row)
+            for (int32_t col = 2 * c.col; col < 2 * c.col + 6; ++col)
+                heights.push_back(m.Heights[size_t(row * m.Width() + col)]);
+
+        const QPoint corner(c.col * 32, c.row * 32), grip = corner + QPoint(16, 16);
+        drag({ corner, corner + QPoint(96, 96) });
+        ASSERT_TRUE(m.OverlayArea.Usable);
+        drag({ grip, grip + QPoint(c.byCols * 16, c.byRows * 16),
+            grip + QPoint(c.byCols * 32, c.byRows * 32) });
+        ASSERT_EQ(m.OverlayArea.Left, c.col + c.byCols);
+        ASSERT_EQ(m.OverlayArea.Top, c.row + c.byRows);
+        window->action("mnuEditCopyRegion")->trigger();
+        QApplication::processEvents();
+
+        const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+        ASSERT_GE(rocks.size(), 2u);
+        const classSection& copy = *rocks.back();
+        ASSERT_EQ(copy.Width, 3);
+        ASSERT_EQ(copy.Height, 3);
+        for (size_t cell = 0; cell < 9; ++cell) {
+            const auto tile = std::ptrdiff_t(uint16_t(copy.mapData()[cell]));
+            const auto at = copy.tileData().begin() + tile * 1024;
+            EXPECT_EQ(std::vector<uint8_t>(at, at + 1024), pictures[cell]) << "tile " << cell;
+        }
+        EXPECT_EQ(copy.heightData(), heights);
+        classSection picture;
+        picture.Copy("picture", 3, 3, m.OverlaySection->tileData(), {}, m.OverlaySection->mapData(),
+            heights);
+        EXPECT_EQ(copy.minimapData(), picture.minimapData()) << "the thumbnail of the whole block";
+        // Dropped, so that the next block is lifted from the map as it was.
+        window->action("mnuEditClear")->trigger();
+        ASSERT_FALSE(m.OverlayArea.Usable);
     }
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 }
