@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class classFeature;
@@ -304,7 +305,8 @@ public:
     // nHeight, varied by up to nRandom.
     void ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom);
     // Puts the floating selection down, then lifts the rectangle Area (canvas pixels, the
-    // rectangle just dragged) into a new one; Area is cut back to the map.
+    // rectangle just dragged) into a new one; Area is cut back to the map. The features
+    // selected before are let go of, as by Select All, Paste and a dropped palette section.
     void OverlaySet(classRubberband& Area);
     // Puts the floating selection down into the map; nothing without one. The flag is passed
     // as false by every caller and changes nothing. A put-down that fails is reported and
@@ -429,20 +431,30 @@ private:
     void fillFrom(classSection& Section, bool WithTiles, bool WithHeights);
     // SelectedTile back to 0 when the tile set no longer holds it.
     void keepSelectedTile();
+    // Empties SelectedFeatureCells, as a new selection replaces the old one; true when it held
+    // cells, whose outlines then want a redraw.
+    bool deselectFeatures();
 
     // Set while a floating-selection operation runs, so one started from its event pump is
     // refused.
     bool mOverlayRunning = false;
+    // The tile tool's stroke: the map pixel the pointer was last at while the left button
+    // paints, set by its press and cleared by every other press.
+    std::optional<std::pair<int64_t, int64_t>> mTileStroke;
 
     // The status read-out and the tool cursor for the pointer at (X, Y).
     void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);
     // The tools, by ToolType. CursorLeft and CursorTop are the tool cursor's corner.
-    void ToolsSections(
-        int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsSections(int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button,
+        bool MouseMove);
     void ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
     void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
     void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
-    void ToolsTiles(int32_t X, int32_t Y, int16_t Button);
+    // A press paints the block under the pointer; a movement paints every block on the line
+    // from the pointer's last place in the stroke, so a quick drag leaves no gaps.
+    void ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    // The map tile (bx, by) takes SelectedTile; nothing off the map.
+    void paintTile(int64_t bx, int64_t by);
     // The height brush's left and right buttons on one cell; (a, b) is the cell's offset in
     // the brush, Size the brush's side in cells.
     void raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size);

@@ -69,6 +69,7 @@ void classTAMap::ClipPaste()
     ui::OperationGuard guard(mOverlayRunning);
     if (!guard.entered() || ClipboardSection->Name != ClipboardName || !putDown())
         return;
+    deselectFeatures();
     // The clipboard itself floats: what is done to the block reaches the next paste.
     OverlaySection = ClipboardSection;
     OverlayOrigin.reset();

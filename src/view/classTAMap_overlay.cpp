@@ -16,11 +16,6 @@
 #include <memory>
 #include <stdexcept>
 
-namespace {
-
-
-} // namespace
-
 classSection& classTAMap::overlayHolder() const
 {
     return OverlayOrigin ? *OverlayOrigin : *OverlaySection;
@@ -50,6 +45,14 @@ void classTAMap::letGoOfOverlay()
     OverlayOrigin.reset();
     OverlayArea = classRubberband {};
     OverlayRefreshView();
+}
+
+bool classTAMap::deselectFeatures()
+{
+    if (SelectedFeatureCells.none())
+        return false;
+    SelectedFeatureCells.reset();
+    return true;
 }
 
 void classTAMap::keepSelectedTile()
@@ -148,13 +151,19 @@ void classTAMap::OverlaySet(classRubberband& Area)
     ui::OperationGuard guard(mOverlayRunning);
     if (!guard.entered() || !putDown() || !Area.Usable)
         return;
+    // The rectangle drawn is the new selection, also where it holds nothing to lift: Cut and
+    // Clear then act on it, not on features placed earlier.
+    const bool deselected = deselectFeatures();
     // In map pixels: a view scrolled to its end shows blank tiles past the map, which hold
     // nothing to lift.
     const int64_t mapWide = int64_t(Width()) * CellSide, mapHigh = int64_t(Height()) * CellSide;
     const int64_t left = int64_t(Area.Left) + int64_t(ViewX) * TileSide;
     const int64_t top = int64_t(Area.Top) + int64_t(ViewY) * TileSide;
-    if (left >= mapWide || top >= mapHigh)
+    if (left >= mapWide || top >= mapHigh) {
+        if (deselected)
+            DrawMap();
         return;
+    }
     if (left + Area.Width > mapWide)
         Area.Width = int32_t(mapWide - left);
     if (top + Area.Height > mapHigh)
@@ -165,7 +174,8 @@ void classTAMap::OverlaySet(classRubberband& Area)
     // A command run meanwhile may have closed the map.
     if (!MapLoaded)
         return;
-    int64_t tileLeft = floorDiv(Area.Left, TileSide) + ViewX, tileTop = floorDiv(Area.Top, TileSide) + ViewY;
+    int64_t tileLeft = floorDiv(Area.Left, TileSide) + ViewX,
+            tileTop = floorDiv(Area.Top, TileSide) + ViewY;
     int64_t wide = floorDiv(Area.Width, TileSide), high = floorDiv(Area.Height, TileSide);
     if (tileLeft < 0) {
         wide += tileLeft;
@@ -195,8 +205,10 @@ void classTAMap::OverlaySelectAll()
         return;
     ui::BusyPointer busy;
     try {
-        if (putDown())
+        if (putDown()) {
+            deselectFeatures();
             lift(0, 0, Width() / 2, Height() / 2, true, true);
+        }
     } catch (const std::exception&) {
         // Nothing was lifted and the map is as it was.
     }
@@ -219,6 +231,7 @@ bool classTAMap::floatPaletteCopy(int32_t Left, int32_t Top)
         origin->Holds = int16_t(origin->Holds - 1);
         return false;
     }
+    deselectFeatures();
     OverlaySection = std::move(copy);
     OverlayOrigin = origin;
     placeOverlay(Left, Top);
@@ -285,9 +298,8 @@ void classTAMap::OverlayRefreshView()
         outline.Hide();
         return;
     }
-    const auto clamp = [](int64_t v) {
-        return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
-    };
+    const auto clamp
+        = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
     outline.Move(clamp((int64_t(OverlayArea.Left) - ViewX) * TileSide),
         clamp((int64_t(OverlayArea.Top) - ViewY) * TileSide),
         clamp(int64_t(OverlaySection->Width) * TileSide),

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // The nearest integer, halves to even.
 int32_t cint(double value) { return int32_t(text::roundHalfEven(value)); }
 
@@ -78,6 +77,9 @@ void classTAMap::ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMo
     ToolsUpdateCursor(X, Y, Button);
     if (Button == 0)
         return;
+    // A stroke of the tile tool lasts from its own press to the next press of any tool.
+    if (!MouseMove)
+        mTileStroke.reset();
     // In selection mode the left button drives the rubber band; only the right one reaches
     // the tools.
     if (Mode == CursorMode::Selection && Button != 2)
@@ -101,7 +103,7 @@ void classTAMap::ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMo
             ToolsStartPositions(X, Y, Button);
             break;
         case Tool::Tiles:
-            ToolsTiles(X, Y, Button);
+            ToolsTiles(X, Y, Button, MouseMove);
             break;
         }
     } catch (const std::exception&) {

@@ -10,9 +10,39 @@
 #include "view/tool_grid.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
+// Calls visit(bx, by) for every 32-pixel block that the segment from map pixel (x0, y0) to
+// (x1, y1) passes through, in order from the first, each once; a step crosses one block edge,
+// so the blocks visited always join side by side.
+template <typename Visit>
+void forEachTileOnLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1, Visit visit)
+{
+    int64_t bx = floorDiv(x0, TileSide), by = floorDiv(y0, TileSide);
+    const int64_t endX = floorDiv(x1, TileSide), endY = floorDiv(y1, TileSide);
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t stepX = dx > 0 ? 1 : -1, stepY = dy > 0 ? 1 : -1;
+    // How far along each axis the segment runs before it enters the next column or row; going
+    // left or up, it enters it one pixel past the block's edge.
+    double toX = double(stepX > 0 ? (bx + 1) * TileSide - x0 : x0 - bx * TileSide + 1);
+    double toY = double(stepY > 0 ? (by + 1) * TileSide - y0 : y0 - by * TileSide + 1);
+    const double runX = double(std::abs(dx)), runY = double(std::abs(dy));
+    visit(bx, by);
+    while (bx != endX || by != endY) {
+        // The edge met first is crossed: toX / runX against toY / runY, without dividing.
+        if (bx != endX && (by == endY || toX * runY <= toY * runX)) {
+            bx += stepX;
+            toX += double(TileSide);
+        } else {
+            by += stepY;
+            toY += double(TileSide);
+        }
+        visit(bx, by);
+    }
+}
 
 } // namespace
 
@@ -50,19 +80,29 @@ void classTAMap::ToolsStartPositions(int32_t X, int32_t Y, int16_t Button)
     DrawMap();
 }
 
-void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button)
+void classTAMap::paintTile(int64_t bx, int64_t by)
+{
+    if (bx < 0 || by < 0 || bx >= Width() / 2 || by >= Height() / 2)
+        return;
+    const int32_t tile = GetMapIndex(int32_t(bx * TileSide), int32_t(by * TileSide));
+    if (tile >= 0)
+        TileMap[size_t(tile)] = SelectedTile;
+}
+
+void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove)
 {
     if (Button != 1)
         return;
-    const int64_t x = floorDiv(X, TileSide) * TileSide + int64_t(ViewX) * TileSide;
-    const int64_t y = floorDiv(Y, TileSide) * TileSide + int64_t(ViewY) * TileSide;
+    // In map pixels, so that a stroke held while the view scrolls paints what passed under the
+    // pointer.
+    const std::pair<int64_t, int64_t> at { int64_t(X) + int64_t(ViewX) * TileSide,
+        int64_t(Y) + int64_t(ViewY) * TileSide };
+    const std::pair<int64_t, int64_t> from = MouseMove && mTileStroke ? *mTileStroke : at;
+    mTileStroke = at;
     const int64_t tiles = int64_t(TileData.size() / TileBytes);
     // A tile number the map has no graphics for would make the map unreadable.
-    if (x >= 0 && y >= 0 && x <= INT32_MAX && y <= INT32_MAX && SelectedTile >= 0
-        && SelectedTile < tiles) {
-        const int32_t tile = GetMapIndex(int32_t(x), int32_t(y));
-        if (tile >= 0)
-            TileMap[size_t(tile)] = SelectedTile;
-    }
+    if (SelectedTile >= 0 && SelectedTile < tiles)
+        forEachTileOnLine(from.first, from.second, at.first, at.second,
+            [this](int64_t bx, int64_t by) { paintTile(bx, by); });
     DrawMap();
 }

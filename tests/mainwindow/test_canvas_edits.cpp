@@ -1,0 +1,305 @@
+// Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
+// just selected, not on features placed before it; a quick drag of the tile tool paints every
+// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it.
+#include "canvas_map_fixture.h"
+#include "main_window_fixture.h"
+
+#include "archive_index/index_globals.h"
+#include "canvas/tool_state.h"
+#include "document/classTAMap.h"
+#include "features/feature_globals.h"
+#include "sections/classSection.h"
+#include "sections/classSections.h"
+#include "sections/modSections.h"
+#include "sections/section_globals.h"
+#include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
+#include "support/sct_fixture.h"
+
+#include <QTest>
+
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Block = std::pair<int32_t, int32_t>;
+
+class CanvasEdits : public CanvasMapTest
+{
+protected:
+    // A map of 16 x 16 tiles, 512 pixels a side: the canvas shows all of it and blank ground
+    // past its right edge.
+    void startWithMap()
+    {
+        CanvasMapTest::startWithMap("edits.tnt", 16, 16);
+        ASSERT_GT(window->Canvas->width(), 640) << "room past the map's right edge";
+        ASSERT_GT(window->Canvas->height(), 400);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the shortcuts need it";
+    }
+
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button, button);
+    }
+    void moveTo(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
+    void release(QPoint at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
+    void click(QPoint at)
+    {
+        press(at);
+        release(at);
+    }
+    // A left drag through the points given, released at the last.
+    void drag(const std::vector<QPoint>& points)
+    {
+        press(points.front());
+        for (size_t i = 1; i < points.size(); ++i)
+            moveTo(points[i]);
+        release(points.back());
+    }
+    // A key with its modifiers, to the window as the desktop hands it on.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window.get(), k, modifiers);
+        QApplication::processEvents();
+    }
+
+    // Both trees chosen, sprayed at full density with radius 1 at a point of the canvas: the
+    // nine cells around it take one each.
+    void sprayAt(QPoint at)
+    {
+        tool("Features");
+        SelectedFeatures = { feature("pine"), feature("spruce") };
+        FeatureRadius = 1;
+        FeatureDensity = 10;
+        FeatureFill = { 0, 255, 0 };
+        click(at);
+    }
+    size_t featuresOnMap() const
+    {
+        size_t n = 0;
+        for (int16_t v : map().FeatureMap)
+            n += v >= 0 ? 1 : 0;
+        return n;
+    }
+    int32_t tileAt(int32_t col, int32_t row) const
+    {
+        return map().TileMap[size_t(row * (map().Width() / 2) + col)];
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasEdits, CutAndClearActOnTheNewSelectionNotOnFeaturesSprayedBefore)
+{
+    startWithMap();
+    ClipboardSection = std::make_shared<classSection>();
+    auto dropped = std::make_shared<classSection>();
+    dropped->Copy("drop.sct", 1, 1, sctfixture::tilePattern(3), std::vector<int32_t> { 0 },
+        std::vector<int16_t> { 0 }, std::vector<uint8_t>(4, 9));
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> select;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // The block whose tiles the map is left without, in tiles: left, top, right, bottom.
+        int32_t left, top, right, bottom;
+    };
+    const std::vector<Case> cases {
+        { "a rectangle drawn, then Ctrl+X",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(64, 64), QPoint(112, 96), QPoint(160, 128) });
+            },
+            Qt::Key_X, Qt::ControlModifier, 2, 2, 4, 3 },
+        { "a rectangle drawn, then Del",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(288, 32), QPoint(352, 96) });
+            },
+            Qt::Key_Delete, Qt::NoModifier, 9, 1, 10, 2 },
+        { "the clipboard pasted, then Ctrl+X", [&] { key(Qt::Key_V, Qt::ControlModifier); },
+            Qt::Key_X, Qt::ControlModifier, 0, 0, -1, -1 },
+        { "a palette section dropped, then Del",
+            [&] {
+                tool("Sections");
+                SelectedSection = dropped;
+                click(QPoint(200, 260));
+            },
+            Qt::Key_Delete, Qt::NoModifier, 0, 0, -1, -1 },
+        { "Select All, then Del", [&] { key(Qt::Key_A, Qt::ControlModifier); }, Qt::Key_Delete,
+            Qt::NoModifier, 0, 0, 15, 15 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Sprayed 250 pixels and more away from every block selected.
+        sprayAt(QPoint(424, 424));
+        ASSERT_FALSE(map().SelectedFeatureCells.none()) << "the sprayed trees show as selected";
+        const std::vector<int16_t> sprayed = map().FeatureMap;
+        const size_t trees = featuresOnMap();
+
+        c.select();
+        ASSERT_TRUE(map().OverlayArea.Usable) << "a block floats";
+        EXPECT_TRUE(map().SelectedFeatureCells.none()) << "the new selection replaced the trees";
+        key(c.key, c.modifiers);
+
+        EXPECT_EQ(map().FeatureMap, sprayed) << "every tree is still on the map";
+        EXPECT_EQ(featuresOnMap(), trees);
+        EXPECT_FALSE(map().OverlayArea.Usable) << "the block itself went";
+        for (int32_t row = c.top; row <= c.bottom; ++row)
+            for (int32_t col = c.left; col <= c.right; ++col)
+                EXPECT_EQ(tileAt(col, row), 0) << "tile " << col << ", " << row;
+    }
+    EXPECT_EQ(ClipboardSection->Width, 3) << "the rectangle cut first is what the clipboard holds";
+    EXPECT_EQ(ClipboardSection->Height, 2);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(CanvasEdits, DelRemovesTheFeaturesJustPlacedAndKeepsTheBlockFloating)
+{
+    startWithMap();
+    tool("Sections");
+    drag({ QPoint(32, 32), QPoint(128, 128) });
+    ASSERT_TRUE(map().OverlayArea.Usable);
+
+    // The brush, one tree placed at three grid points, then the spray.
+    tool("Features");
+    SelectedFeatures = { feature("pine") };
+    for (int x : { 320, 352, 384 })
+        click(QPoint(x, 320));
+    EXPECT_EQ(featuresOnMap(), 3u);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(featuresOnMap(), 0u) << "Del took the trees just placed";
+    EXPECT_TRUE(map().OverlayArea.Usable) << "and left the block floating";
+
+    sprayAt(QPoint(424, 424));
+    EXPECT_EQ(featuresOnMap(), 9u);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(featuresOnMap(), 0u);
+    EXPECT_TRUE(map().OverlayArea.Usable);
+    key(Qt::Key_Delete);
+    EXPECT_FALSE(map().OverlayArea.Usable) << "with no trees selected, Del drops the block";
+}
+
+TEST_F(CanvasEdits, AQuickDragOfTheTileToolPaintsEveryBlockOnItsWay)
+{
+    startWithMap();
+    tool("Tiles");
+    QTest::mouseClick(window->PicTilePalette, Qt::LeftButton, {}, QPoint(34 + 10, 10));
+    ASSERT_EQ(map().SelectedTile, 1) << "the second tile of the palette";
+    const std::vector<int32_t> before = map().TileMap;
+
+    struct Case
+    {
+        const char* name;
+        std::vector<QPoint> pointer;
+        std::set<Block> painted;
+    };
+    const std::vector<Case> cases {
+        { "along a row in 50-pixel steps",
+            { QPoint(10, 40), QPoint(60, 40), QPoint(110, 40), QPoint(160, 40) },
+            { { 0, 1 }, { 1, 1 }, { 2, 1 }, { 3, 1 }, { 4, 1 }, { 5, 1 } } },
+        // y = 110 + (x - 10) / 2 enters row 4 at x = 46 and row 5 at x = 110.
+        { "down a slope in one movement", { QPoint(10, 110), QPoint(170, 190) },
+            { { 0, 3 }, { 1, 3 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 3, 5 }, { 4, 5 }, { 5, 5 } } },
+        { "up the same slope", { QPoint(170, 190), QPoint(10, 110) },
+            { { 0, 3 }, { 1, 3 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 3, 5 }, { 4, 5 }, { 5, 5 } } },
+        { "out past the map's right edge and back",
+            { QPoint(440, 300), QPoint(600, 300), QPoint(470, 340) },
+            { { 13, 9 }, { 14, 9 }, { 15, 9 }, { 14, 10 }, { 15, 10 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map().TileMap = before;
+        drag(c.pointer);
+        std::vector<int32_t> expected = before;
+        for (const auto& [col, row] : c.painted)
+            expected[size_t(row * 16 + col)] = 1;
+        for (int32_t row = 0; row < 16; ++row)
+            for (int32_t col = 0; col < 16; ++col)
+                EXPECT_EQ(tileAt(col, row), expected[size_t(row * 16 + col)])
+                    << "tile " << col << ", " << row;
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
+{
+    startWithMap();
+    const QString game = QDir(dir.path()).filePath("game.hpi");
+    const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+    ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
+        { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game.toStdString());
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    QApplication::processEvents();
+    classTAMap& m = map();
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(1 + i % 250);
+    tool("Sections");
+
+    struct Case
+    {
+        const char* name;
+        // The block's top-left tile where it is lifted, 3 x 3 tiles, and the tiles it is
+        // dragged by.
+        int32_t col, row, byCols, byRows;
+    };
+    const std::vector<Case> cases {
+        { "past the right edge", 12, 2, 3, 0 },
+        { "past the bottom edge", 4, 12, 0, 2 },
+        { "past the top-left corner", 0, 0, -2, -1 },
+        { "wholly off the map", 6, 6, 12, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The block as the map holds it: the picture of each tile and the heights.
+        std::vector<std::vector<uint8_t>> pictures;
+        std::vector<uint8_t> heights;
+        for (int32_t row = c.row; row < c.row + 3; ++row)
+            for (int32_t col = c.col; col < c.col + 3; ++col) {
+                const auto at = m.TileData.begin() + std::ptrdiff_t(tileAt(col, row)) * 1024;
+                pictures.emplace_back(at, at + 1024);
+            }
+        for (int32_t row = 2 * c.row; row < 2 * c.row + 6; ++row)
+            for (int32_t col = 2 * c.col; col < 2 * c.col + 6; ++col)
+                heights.push_back(m.Heights[size_t(row * m.Width() + col)]);
+
+        const QPoint corner(c.col * 32, c.row * 32), grip = corner + QPoint(16, 16);
+        drag({ corner, corner + QPoint(96, 96) });
+        ASSERT_TRUE(m.OverlayArea.Usable);
+        drag({ grip, grip + QPoint(c.byCols * 16, c.byRows * 16),
+            grip + QPoint(c.byCols * 32, c.byRows * 32) });
+        ASSERT_EQ(m.OverlayArea.Left, c.col + c.byCols);
+        ASSERT_EQ(m.OverlayArea.Top, c.row + c.byRows);
+        window->action("mnuEditCopyRegion")->trigger();
+        QApplication::processEvents();
+
+        const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+        ASSERT_GE(rocks.size(), 2u);
+        const classSection& copy = *rocks.back();
+        ASSERT_EQ(copy.Width, 3);
+        ASSERT_EQ(copy.Height, 3);
+        for (size_t cell = 0; cell < 9; ++cell) {
+            const auto tile = std::ptrdiff_t(uint16_t(copy.mapData()[cell]));
+            const auto at = copy.tileData().begin() + tile * 1024;
+            EXPECT_EQ(std::vector<uint8_t>(at, at + 1024), pictures[cell]) << "tile " << cell;
+        }
+        EXPECT_EQ(copy.heightData(), heights);
+        classSection picture;
+        picture.Copy("picture", 3, 3, m.OverlaySection->tileData(), {}, m.OverlaySection->mapData(),
+            heights);
+        EXPECT_EQ(copy.minimapData(), picture.minimapData()) << "the thumbnail of the whole block";
+        // Dropped, so that the next block is lifted from the map as it was.
+        window->action("mnuEditClear")->trigger();
+        ASSERT_FALSE(m.OverlayArea.Usable);
+    }
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
