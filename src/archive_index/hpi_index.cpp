@@ -59,7 +59,7 @@ void indexListedAhead(const std::vector<std::string>& archivePaths, const Startu
 {
     const size_t n = archivePaths.size() - 1;
     const std::vector<std::string> excludeTexts = classHPI::featureExcludeTexts();
-    const unsigned threads = parallel::usableCpus();
+    const unsigned threads = parallel::threadCount();
     std::vector<classHPI::ListedArchive> listed(n);
     // A scan started from the event pump of a walk files nothing: nothing to read either.
     const bool reading = !HPIIndex.walking();

@@ -296,7 +296,7 @@ QRect classFastWin::showChanges(
     const size_t bands = size_t((area.height() + BandRows - 1) / BandRows);
     std::vector<QRect> changed(bands);
     const unsigned threads
-        = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::usableCpus() : 1;
+        = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::threadCount() : 1;
     parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
         const int32_t first = area.top() + int32_t(band) * BandRows;
         const int32_t last = std::min(first + BandRows, area.top() + area.height());

@@ -28,7 +28,7 @@ template <typename Work> void forEachBand(const QRegion& area, const Work& work)
             bands.emplace_back(r.left(), top, r.width(), std::min(BandRows, r.bottom() + 1 - top));
         pixels += int64_t(r.width()) * r.height();
     }
-    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
+    const unsigned threads = pixels >= ParallelPixels ? parallel::threadCount() : 1;
     parallel::WorkerPool::shared().run(bands.size(), threads, [&](size_t i) { work(bands[i]); });
 }
 

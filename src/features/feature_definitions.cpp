@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <optional>
 #include <utility>
 
@@ -35,8 +34,7 @@ void storeSection(classFeatureLoad&& record)
 {
     bool appended = false;
     // A list reset since (down to one unused record) is searched from its start.
-    if (unusedFrom > FeatureLoads.size()
-        || (unusedFrom > 0 && !FeatureLoads[unusedFrom - 1].Used))
+    if (unusedFrom > FeatureLoads.size() || (unusedFrom > 0 && !FeatureLoads[unusedFrom - 1].Used))
         unusedFrom = 0;
     size_t slot = unusedFrom;
     while (slot < FeatureLoads.size() && FeatureLoads[slot].Used)
@@ -103,7 +101,9 @@ void makeRoom(size_t count)
 class ArchiveRuns
 {
 public:
-    explicit ArchiveRuns(const std::vector<std::string>& archives) : mArchives(archives) { }
+    explicit ArchiveRuns(const std::vector<std::string>& archives)
+        : mArchives(archives)
+    { }
     ~ArchiveRuns()
     {
         release(SIZE_MAX);
@@ -173,13 +173,11 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     std::vector<std::string> archives, members;
     HPIIndex.CopyArrays(classHPI::Features, archives, members);
     const size_t slotCount = members.size();
-    const unsigned threads = parallel::usableCpus();
+    const unsigned threads = parallel::threadCount();
     const size_t ahead = readAhead(threads);
     ArchiveRuns runs(archives);
     std::vector<int32_t> handles(slotCount, 0);
     std::vector<MemberRecords> read(slotCount);
-    // A failure on a worker (memory running out) is raised here when its slot comes.
-    std::vector<std::exception_ptr> failed(slotCount);
     // The handles of the members a worker may read next, opened before it may.
     size_t opened = 0;
     const auto openBelow = [&](size_t end) {
@@ -192,20 +190,15 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
     parallel::WorkerPool::InOrder reading(slotCount, threads, ahead, [&](size_t k) {
         if (handles[k] <= 0)
             return;
-        try {
-            read[k] = readMemberRecords(handles[k], members[k]);
-        } catch (...) {
-            failed[k] = std::current_exception();
-        }
+        read[k] = readMemberRecords(handles[k], members[k]);
     });
+    // A failure on a worker (memory running out) is raised by the wait for its slot.
     for (size_t k = 0; k < slotCount; ++k) {
         openBelow(k + ahead);
         reading.wait(k);
         runs.release(k + 1);
         if (update)
             update(2, int32_t(k), int32_t(slotCount) - 1);
-        if (failed[k])
-            std::rethrow_exception(std::exchange(failed[k], nullptr));
         makeRoom(read[k].size());
         fileRecords(read[k]);
     }
@@ -215,10 +208,7 @@ void readIndexedFeatures(const StartupUpdate& update, const std::string* onlyArc
 
 void LoadFeatureFiles(const StartupUpdate& update) { readIndexedFeatures(update, nullptr); }
 
-void LoadArchiveFeatures(const std::string& archivePath)
-{
-    readIndexedFeatures({}, &archivePath);
-}
+void LoadArchiveFeatures(const std::string& archivePath) { readIndexedFeatures({}, &archivePath); }
 
 void LoadFeatureLibrary(const StartupUpdate& update)
 {

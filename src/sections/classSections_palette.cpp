@@ -74,7 +74,7 @@ void classSectionCategory::ClearMemory()
 void classSectionCategory::LoadMemory()
 {
     // Each section reads its own member's thumbnail, so a category's are read side by side.
-    parallel::WorkerPool::shared().run(Sections.size(), parallel::usableCpus(),
+    parallel::WorkerPool::shared().run(Sections.size(), parallel::threadCount(),
         [this](size_t i) { Sections[i]->LoadMini(); });
 }
 

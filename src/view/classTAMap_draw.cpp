@@ -201,7 +201,7 @@ FeaturesByBand sortIntoBands(
 void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
 {
     classFastWin& canvas = canvasSurface();
-    if (placed.size() < ParallelFeatures || parallel::usableCpus() < 2) {
+    if (placed.size() < ParallelFeatures || parallel::threadCount() < 2) {
         const SurfaceBand whole = canvas.band(0, canvas.BmpHeight);
         for (const PlacedFeature& p : placed)
             p.feature->DrawMapFeature(whole, p.x, p.y, p.selected);
@@ -209,7 +209,7 @@ void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
     }
     const size_t bands = size_t((canvas.BmpHeight + FeatureBandRows - 1) / FeatureBandRows);
     const FeaturesByBand sorted = sortIntoBands(placed, FeatureBandRows, canvas.BmpHeight, bands);
-    parallel::WorkerPool::shared().run(bands, parallel::usableCpus(), [&](size_t b) {
+    parallel::WorkerPool::shared().run(bands, parallel::threadCount(), [&](size_t b) {
         const SurfaceBand band = canvas.band(int32_t(b) * FeatureBandRows, FeatureBandRows);
         for (size_t e = sorted.first[b]; e < sorted.first[b + 1]; ++e) {
             const PlacedFeature& p = placed[sorted.entries[e]];
@@ -359,7 +359,7 @@ void classTAMap::DrawTiles()
     // Each row of tiles covers rows of the surface of its own, so a large view is shared out
     // among threads by rows of tiles.
     const unsigned threads
-        = tiles.columns * tiles.rows >= ParallelTiles ? parallel::usableCpus() : 1;
+        = tiles.columns * tiles.rows >= ParallelTiles ? parallel::threadCount() : 1;
     parallel::WorkerPool::shared().run(size_t(tiles.rows), threads, [&](size_t r) {
         tiles.draw(int64_t(r), int64_t(r) + 1, 0, tiles.columns);
     });

@@ -37,7 +37,7 @@ void drawInColumnStrips(
     constexpr int64_t NarrowestStrip = 8;
     if (columnCount <= 0)
         return;
-    const unsigned threads = cellCount >= ParallelCells ? parallel::usableCpus() : 1;
+    const unsigned threads = cellCount >= ParallelCells ? parallel::threadCount() : 1;
     // Two strips a thread, so that a thread the rest of the machine holds up leaves its second
     // strip to the others.
     // Whole tiles wide, so that the tiles under the view can be drawn strip by strip too.

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -40,9 +42,8 @@ TEST_F(WorkerPool, EveryPieceRunsOnceForAnyCountOfPiecesAndThreads)
 TEST_F(WorkerPool, RunsFromInsideAPieceAndFromOtherThreadsStillFinish)
 {
     std::atomic<int> inner { 0 };
-    parallel::WorkerPool::shared().run(8, 4, [&](size_t) {
-        parallel::WorkerPool::shared().run(5, 4, [&](size_t) { ++inner; });
-    });
+    parallel::WorkerPool::shared().run(
+        8, 4, [&](size_t) { parallel::WorkerPool::shared().run(5, 4, [&](size_t) { ++inner; }); });
     EXPECT_EQ(inner, 40);
 
     // Two callers at once: one of them gets the workers, the other runs on its own.
@@ -187,4 +188,133 @@ TEST_F(WorkerPool, InOrderWaitsForASlowHelperAndLetsItsCallerRunTasksMeanwhile)
             EXPECT_EQ(runCounting(50, 4), std::vector<int>(50, 1));
         }
     }
+}
+
+// --- Pieces that throw ---
+
+namespace {
+
+struct PieceFailed
+{
+    size_t piece;
+};
+
+// Holds the caller's pieces back until a helper has run one, so that a helper surely takes
+// part; on one thread it gives up after a while.
+struct HelperTakesPart
+{
+    std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> helperRan { false };
+
+    bool onHelper() const { return std::this_thread::get_id() != caller; }
+    void await() const
+    {
+        for (int i = 0; i < 2000 && !helperRan; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+};
+
+} // namespace
+
+TEST_F(WorkerPool, APieceThatThrowsOnAHelperHasItsExceptionRethrownToTheCaller)
+{
+    for (int round = 0; round < 10; ++round) {
+        HelperTakesPart part;
+        std::atomic<bool> thrownOnHelper { false };
+        try {
+            parallel::WorkerPool::shared().run(64, 4, [&](size_t i) {
+                if (!part.onHelper()) {
+                    part.await();
+                    return;
+                }
+                part.helperRan = true;
+                thrownOnHelper = true;
+                throw PieceFailed { i };
+            });
+            FAIL() << "nothing was rethrown, round " << round;
+        } catch (const PieceFailed&) {
+            EXPECT_TRUE(thrownOnHelper);
+        }
+        // The helpers are free again.
+        ASSERT_EQ(runCounting(100, 4), std::vector<int>(100, 1));
+    }
+}
+
+TEST_F(WorkerPool, OfSeveralPiecesThatThrowTheLowestNumberedOnesExceptionIsRethrown)
+{
+    // Pieces 5 and 9 throw, 9 sooner than 5: the caller meets 5's, as on one thread.
+    for (unsigned threads : { 1u, 4u }) {
+        std::atomic<int> ran { 0 };
+        size_t thrown = SIZE_MAX;
+        try {
+            parallel::WorkerPool::shared().run(40, threads, [&](size_t i) {
+                ++ran;
+                if (i == 5) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    throw PieceFailed { i };
+                }
+                if (i == 9)
+                    throw PieceFailed { i };
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            });
+        } catch (const PieceFailed& e) {
+            thrown = e.piece;
+        }
+        EXPECT_EQ(thrown, 5u) << threads << " threads";
+        // No piece starts after a failure: far from all 40 ran.
+        EXPECT_LT(ran, 40) << threads << " threads";
+    }
+}
+
+TEST_F(WorkerPool, InOrderRethrowsAHelpersExceptionFromTheWaitForItsPiece)
+{
+    for (int round = 0; round < 10; ++round) {
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> thrownOnHelper { false };
+        std::atomic<bool> sevenTaken { false };
+        parallel::WorkerPool::InOrder pieces(20, 4, 20, [&](size_t k) {
+            if (k != 7)
+                return;
+            sevenTaken = true;
+            thrownOnHelper = std::this_thread::get_id() != caller;
+            throw PieceFailed { k };
+        });
+        for (size_t k = 0; k < 7; ++k)
+            ASSERT_NO_THROW(pieces.wait(k)) << "piece " << k;
+        for (int i = 0; i < 2000 && !sevenTaken; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        try {
+            pieces.wait(7);
+            FAIL() << "nothing was rethrown, round " << round;
+        } catch (const PieceFailed& e) {
+            EXPECT_EQ(e.piece, 7u);
+        }
+        EXPECT_TRUE(thrownOnHelper) << "round " << round;
+    }
+}
+
+TEST_F(WorkerPool, TheThreadCountCanBeSetWhateverTheProcessorMask)
+{
+    parallel::setThreadCount(4);
+    EXPECT_EQ(parallel::threadCount(), 4u);
+    // Four threads take part even on a single processor.
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    parallel::WorkerPool::shared().run(4, parallel::threadCount(), [&](size_t) {
+        {
+            std::lock_guard lock(mutex);
+            seen.insert(std::this_thread::get_id());
+        }
+        for (int i = 0; i < 2000; ++i) {
+            {
+                std::lock_guard lock(mutex);
+                if (seen.size() == 4)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    EXPECT_EQ(seen.size(), 4u);
+    parallel::setThreadCount(0);
+    EXPECT_EQ(parallel::threadCount(), parallel::usableCpus());
 }

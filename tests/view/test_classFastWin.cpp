@@ -3,6 +3,7 @@
 #include "canvas/classFastWin.h"
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
+#include "platform/parallel.h"
 #include "platform/pixels/game_palette.h"
 #include "support/as_painted.h"
 #include "support/palette_colours.h"
@@ -191,21 +192,24 @@ TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
     ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
     for (size_t i = 0; i < surface.bits().size(); ++i)
         surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
-    QImage screen(1000, 650, QImage::Format_RGB32);
-    screen.fill(Qt::black);
-    EXPECT_EQ(surface.Show(screen, 0, 0, 1000, 650, 50, 30), screen.rect());
     const QImage expected
         = surface.image().copy(50, 30, 1000, 650).convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(screen == expected);
+    for (unsigned threads : { 1u, 4u }) {
+        parallel::setThreadCount(threads);
+        QImage screen(1000, 650, QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        EXPECT_EQ(surface.Show(screen, 0, 0, 1000, 650, 50, 30), screen.rect());
+        EXPECT_TRUE(screen == expected) << threads << " threads";
 
-    // The same through a painter on a plain picture; a scaled show still goes through Qt.
-    QImage painted(1000, 650, QImage::Format_RGB32);
-    painted.fill(Qt::black);
-    {
-        QPainter painter(&painted);
-        surface.Show(&painter, 0, 0, 1000, 650, 50, 30, 0, 0, false);
+        // The same through a painter on a plain picture; a scaled show still goes through Qt.
+        QImage painted(1000, 650, QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        {
+            QPainter painter(&painted);
+            surface.Show(&painter, 0, 0, 1000, 650, 50, 30, 0, 0, false);
+        }
+        EXPECT_TRUE(painted == expected) << threads << " threads";
     }
-    EXPECT_TRUE(painted == expected);
 }
 
 namespace {
@@ -420,20 +424,25 @@ TEST_F(FastWin, AKeptPictureShowsTheSurfaceAgainUnderWhatWasDrawnOverIt)
 TEST_F(FastWin, ALargeKeptPictureTakesItsChangesInBands)
 {
     // Large enough to be worked through in bands on several threads.
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
-    for (size_t i = 0; i < surface.bits().size(); ++i)
-        surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
-    QImage picture(1000, 650, QImage::Format_RGB32);
-    EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), picture.rect());
-    surface.keepShown(picture);
-    // Changes in a few bands far apart, and one on the last row.
-    for (const QPoint p : { QPoint(3, 40), QPoint(700, 41), QPoint(500, 300), QPoint(999, 649) })
-        surface.bits()[size_t(p.y() * 1100 + p.x())] ^= 0xA5;
-    EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), QRect(3, 40, 997, 610));
-    const QImage expected
-        = surface.image().copy(0, 0, 1000, 650).convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(picture == expected);
+    for (unsigned threads : { 1u, 4u }) {
+        parallel::setThreadCount(threads);
+        classFastWin surface;
+        ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
+        for (size_t i = 0; i < surface.bits().size(); ++i)
+            surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
+        QImage picture(1000, 650, QImage::Format_RGB32);
+        EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), picture.rect());
+        surface.keepShown(picture);
+        // Changes in a few bands far apart, and one on the last row.
+        for (const QPoint p :
+            { QPoint(3, 40), QPoint(700, 41), QPoint(500, 300), QPoint(999, 649) })
+            surface.bits()[size_t(p.y() * 1100 + p.x())] ^= 0xA5;
+        EXPECT_EQ(surface.showChanges(picture, picture.rect(), QRegion()), QRect(3, 40, 997, 610))
+            << threads << " threads";
+        const QImage expected
+            = surface.image().copy(0, 0, 1000, 650).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(picture == expected) << threads << " threads";
+    }
 }
 
 TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)

@@ -4,6 +4,7 @@
 // to the last pixel.
 #include "map_view_fixture.h"
 
+#include "platform/parallel.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "view/cell_view.h"
@@ -329,26 +330,31 @@ TEST_F(HeightViewPictures, EveryPixelAsThePlainDrawingOfTheLines)
 
 TEST_F(HeightViewPictures, LargeScreenAsThePlainDrawing)
 {
-    // Enough cells that the views may be shared out among threads, scrolled into the map.
+    // Enough cells that the views are shared out among threads in strips, scrolled into the
+    // map; on one thread the whole view is one strip.
     surface(2000, 1200);
-    build({ "large screen", 80, 60, Ground::Random, 100, 5, 3, 1920, 1080, true });
-    for (const bool switched : { false, true }) {
-        HeightColorsSwitched = switched;
+    for (unsigned threads : { 1u, 4u }) {
+        parallel::setThreadCount(threads);
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        build({ "large screen", 80, 60, Ground::Random, 100, 5, 3, 1920, 1080, true });
+        for (const bool switched : { false, true }) {
+            HeightColorsSwitched = switched;
+            EXPECT_EQ(difference(redrawn(true, false), plainlyDrawn(plainHeightfield)), "")
+                << "heightfield" << (switched ? ", colours switched" : "");
+        }
+        build({ "large screen", 80, 60, Ground::Rough, 100, 5, 3, 1920, 1080, true });
+        for (const int32_t interval : { 2, 6 }) {
+            ContourInterval = uint8_t(interval);
+            EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
+                << "contour at interval " << interval;
+        }
+        // The last strip of lines also takes the blank tiles past the map's right edge.
+        build({ "map narrower than the screen", 41, 60, Ground::Hills, 100, 0, 2, 1920, 1080 });
         EXPECT_EQ(difference(redrawn(true, false), plainlyDrawn(plainHeightfield)), "")
-            << "heightfield" << (switched ? ", colours switched" : "");
-    }
-    build({ "large screen", 80, 60, Ground::Rough, 100, 5, 3, 1920, 1080, true });
-    for (const int32_t interval : { 2, 6 }) {
-        ContourInterval = uint8_t(interval);
+            << "heightfield, map narrower than the screen";
         EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
-            << "contour at interval " << interval;
+            << "contour, map narrower than the screen";
     }
-    // The last strip of lines also takes the blank tiles past the map's right edge.
-    build({ "map narrower than the screen", 41, 60, Ground::Hills, 100, 0, 2, 1920, 1080 });
-    EXPECT_EQ(difference(redrawn(true, false), plainlyDrawn(plainHeightfield)), "")
-        << "heightfield, map narrower than the screen";
-    EXPECT_EQ(difference(redrawn(false, true), plainlyDrawn(plainContours)), "")
-        << "contour, map narrower than the screen";
 }
 
 using ColumnStrips = ProgramTest;
@@ -357,23 +363,27 @@ TEST_F(ColumnStrips, ShareTheSurfaceOutInWholeTilesWithEveryPixelOwnedOnce)
 {
     // The tiles under a view are drawn strip by strip: a strip must start on a tile's edge.
     const LineTarget whole { nullptr, 4000, 0, 0, 4000, 100 };
-    for (int64_t columns = 1; columns <= 260; ++columns) {
-        std::mutex mutex;
-        std::vector<ColumnStrip> strips;
-        drawInColumnStrips(whole, columns, 1 << 20, [&](const ColumnStrip& strip) {
-            std::lock_guard lock(mutex);
-            strips.push_back(strip);
-        });
-        std::sort(strips.begin(), strips.end(),
-            [](const ColumnStrip& a, const ColumnStrip& b) { return a.first < b.first; });
-        ASSERT_FALSE(strips.empty());
-        int32_t edge = 0;
-        for (const ColumnStrip& s : strips) {
-            ASSERT_EQ(s.target.left, edge) << columns << " columns";
-            ASSERT_EQ(s.target.left % 32, 0) << columns << " columns";
-            edge = s.target.right;
+    for (unsigned threads : { 1u, 3u, 4u, 8u }) {
+        parallel::setThreadCount(threads);
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        for (int64_t columns = 1; columns <= 260; ++columns) {
+            std::mutex mutex;
+            std::vector<ColumnStrip> strips;
+            drawInColumnStrips(whole, columns, 1 << 20, [&](const ColumnStrip& strip) {
+                std::lock_guard lock(mutex);
+                strips.push_back(strip);
+            });
+            std::sort(strips.begin(), strips.end(),
+                [](const ColumnStrip& a, const ColumnStrip& b) { return a.first < b.first; });
+            ASSERT_FALSE(strips.empty());
+            int32_t edge = 0;
+            for (const ColumnStrip& s : strips) {
+                ASSERT_EQ(s.target.left, edge) << columns << " columns";
+                ASSERT_EQ(s.target.left % 32, 0) << columns << " columns";
+                edge = s.target.right;
+            }
+            EXPECT_EQ(edge, whole.right) << columns << " columns";
+            EXPECT_EQ(strips.back().end, columns);
         }
-        EXPECT_EQ(edge, whole.right) << columns << " columns";
-        EXPECT_EQ(strips.back().end, columns);
     }
 }

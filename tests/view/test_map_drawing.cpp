@@ -12,11 +12,10 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "view/height_colors.h"
+#include "platform/parallel.h"
 
 #include <QImage>
 #include <QTemporaryDir>
-
-#include <sched.h>
 
 #include <algorithm>
 #include <functional>
@@ -37,11 +36,18 @@ TEST_F(MapViewTest, TilesFollowTheViewAndBlankTilesFillEverythingOffTheMap)
 {
     makeMap(3, 2);
     const PixelCase cases[] = {
-        { 0, 0, 0, 0, 10 }, { 0, 0, 31, 31, 10 }, { 0, 0, 32, 0, 11 }, { 0, 0, 95, 63, 15 },
+        { 0, 0, 0, 0, 10 },
+        { 0, 0, 31, 31, 10 },
+        { 0, 0, 32, 0, 11 },
+        { 0, 0, 95, 63, 15 },
         // Right of and below the map: the blank tile.
-        { 0, 0, 96, 0, 255 }, { 0, 0, 0, 64, 255 },
+        { 0, 0, 96, 0, 255 },
+        { 0, 0, 0, 64, 255 },
         // Scrolled one tile each way, the map moves up and left by 32 pixels.
-        { 1, 1, 0, 0, 14 }, { 1, 1, 63, 31, 15 }, { 1, 1, 64, 0, 255 }, { 1, 1, 0, 32, 255 },
+        { 1, 1, 0, 0, 14 },
+        { 1, 1, 63, 31, 15 },
+        { 1, 1, 64, 0, 255 },
+        { 1, 1, 0, 32, 255 },
         // The partly visible tiles at the right and bottom edges are drawn whole.
         { 0, 0, 127, 95, 255 },
     };
@@ -511,27 +517,14 @@ TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnoth
     }
     map.ViewX = 1;
     map.ViewY = 2;
-    // The same drawing on one processor, where the features go one after the other, and on all.
-    auto drawnOn = [&](bool oneProcessor) {
-        cpu_set_t all;
-        sched_getaffinity(0, sizeof all, &all);
-        if (oneProcessor) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-                if (CPU_ISSET(cpu, &all)) {
-                    CPU_SET(cpu, &one);
-                    break;
-                }
-            }
-            sched_setaffinity(0, sizeof one, &one);
-        }
+    // The same drawing on one thread, where the features go one after the other, and on several.
+    auto drawnOn = [&](unsigned threads) {
+        parallel::setThreadCount(threads);
         map.DrawTiles();
         map.DrawFeatures();
-        sched_setaffinity(0, sizeof all, &all);
         return std::vector<uint8_t>(FastWins[0].bits().begin(), FastWins[0].bits().end());
     };
-    const std::vector<uint8_t> oneByOne = drawnOn(true);
-    EXPECT_EQ(drawnOn(false), oneByOne);
+    const std::vector<uint8_t> oneByOne = drawnOn(1);
+    EXPECT_EQ(drawnOn(4), oneByOne);
     EXPECT_NE(std::count(oneByOne.begin(), oneByOne.end(), classFeature::SelectionIndex), 0);
 }

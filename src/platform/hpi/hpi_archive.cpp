@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <exception>
 #include <unordered_set>
 
 namespace hpi {
@@ -40,11 +39,13 @@ std::vector<uint8_t>& chunkScratch()
 class DirectoryWalker
 {
 public:
-    DirectoryWalker(const std::vector<uint8_t>& block, uint32_t start, std::vector<MemberEntry>& files)
-        : mReader(block.data(), block.size()), mStart(start), mFiles(files),
-          mEntryBudget(block.size() / HpiEntrySize)
-    {
-    }
+    DirectoryWalker(
+        const std::vector<uint8_t>& block, uint32_t start, std::vector<MemberEntry>& files)
+        : mReader(block.data(), block.size())
+        , mStart(start)
+        , mFiles(files)
+        , mEntryBudget(block.size() / HpiEntrySize)
+    { }
 
     void walk(uint32_t node, const std::string& prefix, int depth)
     {
@@ -103,7 +104,8 @@ private:
 
 } // namespace
 
-HpiArchive::HpiArchive(std::unique_ptr<ArchiveSource> source) : mSource(std::move(source))
+HpiArchive::HpiArchive(std::unique_ptr<ArchiveSource> source)
+    : mSource(std::move(source))
 {
     uint8_t header[HpiHeaderSize];
     if (!mSource->read(0, header, sizeof header))
@@ -156,7 +158,8 @@ void HpiArchive::readPlain(uint64_t off, uint8_t* dest, size_t n) const
 }
 
 HpiMember::HpiMember(std::shared_ptr<const HpiArchive> archive, const MemberEntry& entry)
-    : mArchive(std::move(archive)), mEntry(entry)
+    : mArchive(std::move(archive))
+    , mEntry(entry)
 {
     uint64_t fileSize = mArchive->size();
     uint64_t at = entry.dataOffset;
@@ -208,25 +211,9 @@ void HpiMember::decodeRun(size_t first, size_t count, uint8_t* out) const
             decodeInto(first + i, out + i * HpiChunkSize);
         return;
     }
-    // Chunks past a failed one are skipped; those before it still run, so the failure thrown
-    // is the one a read in order would have met.
-    std::vector<std::exception_ptr> errors(count);
-    std::atomic<size_t> firstFailed { SIZE_MAX };
-    parallel::WorkerPool::shared().run(count, threads, [&](size_t i) {
-        if (i > firstFailed.load(std::memory_order_relaxed))
-            return;
-        try {
-            decodeInto(first + i, out + i * HpiChunkSize);
-        } catch (...) {
-            errors[i] = std::current_exception();
-            size_t seen = firstFailed.load();
-            while (i < seen && !firstFailed.compare_exchange_weak(seen, i)) { }
-        }
-    });
-    for (const std::exception_ptr& error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    // A failed chunk's error is the one a read in order would have met.
+    parallel::WorkerPool::shared().run(
+        count, threads, [&](size_t i) { decodeInto(first + i, out + i * HpiChunkSize); });
 }
 
 const uint8_t* HpiMember::cachedChunk(size_t chunk)
@@ -278,7 +265,7 @@ void setReadThreadCount(unsigned threads) { gReadThreads = threads; }
 unsigned readThreadCount()
 {
     const unsigned n = gReadThreads;
-    return n == 0 ? parallel::usableCpus() : n;
+    return n == 0 ? parallel::threadCount() : n;
 }
 
 } // namespace hpi

@@ -19,13 +19,12 @@ namespace hpi {
 
 namespace {
 
-// The libdeflate level each kind of bytes is deflated at, by MemberContent, as measured on map
-// files against zlib's default level. Bytes of no known kind take 4: a third of zlib's time,
-// about 2% over its size. Numbers that hardly repeat shrink alike at every level, so they take
-// the fastest. Grid records take 3, about 1% over zlib's size, for a fifth less time than 4.
-// Pictures take 7 where it pays (see deflatePixels): on drawn ground it comes below zlib's size
-// at about half its time, where the faster levels stay 2 to 8% over it.
-constexpr int DeflateLevels[] = { 4, 1, 3, 7 };
+// The libdeflate level each kind of bytes is deflated at, by MemberContent up to Records, as
+// measured on map files against zlib's default level. Bytes of no known kind take 4: a third of
+// zlib's time, about 2% over its size. Numbers that hardly repeat shrink alike at every level,
+// so they take the fastest. Grid records take 3, about 1% over zlib's size, for a fifth less
+// time than 4. Pictures go to zlib itself (see ZlibDefault).
+constexpr int DeflateLevels[] = { 4, 1, 3 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
 // zlib streams as zlib, which the game and every reader inflate.
@@ -62,21 +61,22 @@ private:
     std::vector<uint8_t> mOut;
 };
 
-// zlib's own fastest level, one per thread, kept for the thread's life. On grainy ground, where
-// nearly every match is short and costs more than the literals it stands for, its greedy search
-// with short hash chains comes 2 to 3% below zlib's default size at about a third of its time,
-// where every libdeflate level up to 9 stays about 4% over it.
-class FastZlib
+// zlib's default level, one per thread, kept for the thread's life: the coder of pictures.
+// Measured on 64 KB chunks of drawn and of grainy tiles, it is the fastest choice that keeps
+// both within 3% of that size. libdeflate's levels up to 9 come 3 to 5% over it on grainy
+// ground, where nearly every match is short, and zlib's faster levels 4 to 33% over it on
+// drawn ground; libdeflate's levels from 10 on are 14% smaller, for 2 to 5 times the time.
+class ZlibDefault
 {
 public:
-    FastZlib() { mReady = deflateInit(&mStream, 1) == Z_OK; }
-    ~FastZlib()
+    ZlibDefault() { mReady = deflateInit(&mStream, Z_DEFAULT_COMPRESSION) == Z_OK; }
+    ~ZlibDefault()
     {
         if (mReady)
             deflateEnd(&mStream);
     }
-    FastZlib(const FastZlib&) = delete;
-    FastZlib& operator=(const FastZlib&) = delete;
+    ZlibDefault(const ZlibDefault&) = delete;
+    ZlibDefault& operator=(const ZlibDefault&) = delete;
 
     std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
     {
@@ -147,28 +147,12 @@ Deflater& deflaterFor(MemberContent content)
     return *deflaters[kind];
 }
 
-// The bytes of a trial: 4 KB from the middle of a chunk, which tell drawn from grainy pictures
-// as well as the whole chunk does, for about a sixteenth of its time.
-constexpr size_t TrialBytes = 4096;
-
-// A chunk of pictures, deflated by whichever coder does better on a trial of its bytes: the
-// lazy search of libdeflate's level 7 on drawn ground, zlib's greedy level 1 on grainy ground.
-std::span<const uint8_t> deflatePixels(const uint8_t* plain, size_t size)
-{
-    thread_local FastZlib fastZlib;
-    Deflater& lazy = deflaterFor(MemberContent::Pixels);
-    if (size > TrialBytes) {
-        const uint8_t* trial = plain + (size - TrialBytes) / 2;
-        if (fastZlib.compress(trial, TrialBytes).size() < lazy.compress(trial, TrialBytes).size())
-            return fastZlib.compress(plain, size);
-    }
-    return lazy.compress(plain, size);
-}
-
 std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberContent content)
 {
-    if (content == MemberContent::Pixels)
-        return deflatePixels(plain, size);
+    if (content == MemberContent::Pixels) {
+        thread_local ZlibDefault zlib;
+        return zlib.compress(plain, size);
+    }
     return deflaterFor(content).compress(plain, size);
 }
 

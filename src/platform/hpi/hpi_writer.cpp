@@ -83,7 +83,7 @@ void setPackThreadCount(unsigned threads) { gPackThreads = threads; }
 unsigned packThreadCount()
 {
     const unsigned n = gPackThreads;
-    return n == 0 ? parallel::usableCpus() : n;
+    return n == 0 ? parallel::threadCount() : n;
 }
 
 } // namespace hpi

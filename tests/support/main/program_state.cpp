@@ -12,6 +12,7 @@
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_writer.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 #include "platform/random.h"
 #include "platform/ui/file_types.h"
 #include "platform/ui/progress.h"
@@ -105,6 +106,7 @@ void resetSeams()
     setProgressSink(nullptr);
     random_numbers::setRandomSource(nullptr);
     random_numbers::seedRandom(TestSeed);
+    parallel::setThreadCount(0);
 }
 
 // The archive library's own state: no archive held open, the thread counts and the temporary
