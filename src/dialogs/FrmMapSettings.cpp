@@ -99,10 +99,11 @@ std::string tickValue(const QCheckBox* box, const std::string& before)
     return std::string(1, box->isChecked() ? '1' : '0');
 }
 
-// A number box's setting: a blank one the user left alone stays as it was.
+// A number box's setting: one the user left alone keeps its text as read (a fraction, a value
+// beyond the box's range, "0.000000" and a blank all stay).
 void storeNumber(std::string& entry, const NumberBox* box)
 {
-    if (!box->blankAsLoaded())
+    if (box->changedSinceLoad())
         entry = singleLine(box->text());
 }
 
@@ -325,7 +326,7 @@ void FrmMapSettings::SaveSettings()
     OTAValues[34] = singleLine(LstMeteorWeapon->currentText());
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         storeNumber(OTAValues[size_t(MeteorBoxes[i].entry)], ScrollMeteor[i]);
-    if (!WaterDamage->blankAsLoaded())
+    if (WaterDamage->changedSinceLoad())
         OTAValues[19] = std::to_string(WaterDamage->value());
     OTAValues[12] = tickValue(chkImpassibleWater, OTAValues[12]);
     OTAValues[18] = tickValue(chkWaterDoesDamage, OTAValues[18]);

@@ -125,19 +125,52 @@ bool isOwnKey(const std::string& key)
     return std::find(std::begin(own), std::end(own), key) != std::end(own);
 }
 
-// The bracketed sections a line stands in, from the outermost: "[GlobalHeader]" names the
-// section the next "{" opens, "}" closes the innermost. Names are kept as letters only, in
-// lower case ("schema" for "[Schema 2]"). The schemas of the global header are counted as they
-// open: the first is the editor's, the others are kept as they stand.
-class SectionPath
+// A key line split as the reader takes it: the key reduced to its letters in lower case, the key
+// as written, and the value without its last character (normally the ";"), untrimmed.
+struct KeyLine
+{
+    std::string key;
+    std::string_view written;
+    std::string_view value;
+};
+
+std::optional<KeyLine> keyLine(std::string_view line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return std::nullopt;
+    std::string_view value = line.substr(equals + 1);
+    if (!value.empty())
+        value.remove_suffix(1);
+    return KeyLine { lettersOnlyLower(line.substr(0, equals)), line.substr(0, equals), value };
+}
+
+// The blocks of a text as its names and braces make them: "[name]" names the block the next "{"
+// opens, "}" closes the innermost. A line with an "=" is a key line, whatever else it holds; a
+// line without one holds names and braces, or is kept as it stands when it has neither.
+class BlockReader
 {
 public:
+    BlockReader() { mOpen.emplace_back(); }
+
     void readLine(std::string_view line)
     {
+        if (line.find('=') != std::string_view::npos) {
+            // A key line right after a name: the brace that opened the block was lost.
+            if (mPending && canOpen())
+                open();
+            mPending.reset();
+            add(KeptEntry { std::string(line), {} });
+            return;
+        }
+        if (line.find_first_of("[{}") == std::string_view::npos) {
+            add(KeptEntry { std::string(line), {} });
+            return;
+        }
         for (size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '[') {
                 const size_t close = line.find(']', i);
-                mPending = lettersOnlyLower(line.substr(i + 1, close - i - 1));
+                mPending = std::string(line.substr(i + 1, close - i - 1));
                 if (close == std::string_view::npos)
                     return;
                 i = close;
@@ -148,244 +181,56 @@ public:
             }
         }
     }
-    bool inGlobalHeader() const { return mOpen.size() == 1 && mOpen[0] == "globalheader"; }
-    bool inSchema() const { return mOpen.size() == 2 && schemaOpen(); }
-    // The place (from 2) of a schema after the editor's that is open here or named next; 0
-    // when there is none.
-    int keptSchema() const
+
+    // The whole text as one block without a name; what is still open is closed.
+    KeptBlock finish()
     {
-        if (schemaOpen() && mOpenSchema > 1)
-            return mOpenSchema;
-        if (inGlobalHeader() && mPending == "schema" && mSchemas >= 1)
-            return mSchemas + 1;
-        return 0;
-    }
-    // A block of the editor's schema's [specials] is open here or named next.
-    bool inEditorSpecial() const
-    {
-        if (mOpen.size() < 3 || !schemaOpen() || mOpenSchema != 1 || mOpen[2] != "specials")
-            return false;
-        return mOpen.size() > 3 || !mPending.empty();
+        mDeeper = 0;
+        while (mOpen.size() > 1)
+            close();
+        return std::move(mOpen.front());
     }
 
 private:
-    // Nesting past this is damage; it is counted, not kept.
+    // Nesting past this is damage; its braces are counted, not kept, and its lines go to the
+    // innermost block kept.
     static constexpr size_t MaxDepth = 16;
-    bool schemaOpen() const
-    {
-        return mOpen.size() >= 2 && mOpen[0] == "globalheader" && mOpen[1] == "schema";
-    }
+
+    bool canOpen() const { return mOpen.size() <= MaxDepth && mDeeper == 0; }
+    void add(KeptEntry entry) { mOpen.back().entries.push_back(std::move(entry)); }
     void open()
     {
-        if (mOpen.size() < MaxDepth && mDeeper == 0) {
-            if (inGlobalHeader() && mPending == "schema")
-                mOpenSchema = ++mSchemas;
-            mOpen.push_back(mPending);
-        } else {
+        if (canOpen())
+            mOpen.push_back(KeptBlock { std::move(mPending), {}, {} });
+        else
             ++mDeeper;
-        }
-        mPending.clear();
+        mPending.reset();
     }
     // A name followed by a closing brace names nothing.
     void close()
     {
-        if (mDeeper > 0)
+        mPending.reset();
+        if (mDeeper > 0) {
             --mDeeper;
-        else if (!mOpen.empty())
-            mOpen.pop_back();
-        mPending.clear();
+            return;
+        }
+        if (mOpen.size() < 2)
+            return;
+        KeptBlock block = std::move(mOpen.back());
+        mOpen.pop_back();
+        add(KeptEntry { std::string(), { std::move(block) } });
     }
-    std::vector<std::string> mOpen;
-    std::string mPending;
+
+    std::vector<KeptBlock> mOpen;
+    std::optional<std::string> mPending;
     size_t mDeeper = 0;
-    // Schemas opened in the global header so far, and the place of the last one.
-    int mSchemas = 0;
-    int mOpenSchema = 0;
 };
 
-// Where the keys of the global header and of the schemas are kept, with each kept key's place
-// by its key as the reader compares keys.
-class OtherKeyLists
+// A block's name as sections are told apart: its letters only, in lower case ("schema" for
+// "[Schema 2]").
+std::string sectionName(const KeptBlock& block)
 {
-public:
-    explicit OtherKeyLists(OtherKeys* other) : mOther(other)
-    {
-        if (!other)
-            return;
-        for (size_t i = 0; i < other->global.size(); ++i)
-            mGlobal.emplace(lettersOnlyLower(other->global[i].first), i);
-        for (size_t i = 0; i < other->schema.size(); ++i)
-            mSchema.emplace(lettersOnlyLower(other->schema[i].first), i);
-    }
-
-    // Keeps a key that is none of the editor's: the first time as written, later only a
-    // non-empty value replaces the one kept.
-    void keep(const SectionPath& sections, const std::string& key, std::string_view written,
-        std::string_view value)
-    {
-        if (!mOther || key.empty() || settingIndex(key) != 0 || isOwnKey(key))
-            return;
-        const bool global = sections.inGlobalHeader();
-        if (!global && !sections.inSchema())
-            return;
-        auto& list = global ? mOther->global : mOther->schema;
-        auto& index = global ? mGlobal : mSchema;
-        const auto [at, added] = index.emplace(key, list.size());
-        if (added)
-            list.emplace_back(std::string(TrimBlanks(written, " \t")), std::string(value));
-        else if (!value.empty())
-            list[at->second].second = std::string(value);
-    }
-
-private:
-    OtherKeys* mOther;
-    std::unordered_map<std::string, size_t> mGlobal;
-    std::unordered_map<std::string, size_t> mSchema;
-};
-
-// What the reader remembers from one line to the next.
-struct ReaderState
-{
-    explicit ReaderState(OtherKeys* other)
-        : others(other)
-        , kept(other)
-    { }
-    int startNumber = 0;
-    bool startMode = false;
-    bool featureMode = false;
-    std::string pendingName;
-    int32_t pendingX = 0;
-    int32_t pendingZ = 0;
-    SectionPath sections;
-    OtherKeyLists others;
-    OtherKeys* kept;
-    // The special block of the editor's schema being read, and whether it names a player's
-    // start position.
-    std::optional<KeptSpecial> special;
-    bool specialIsStart = false;
-    // The place of the kept schema that the last kept line belongs to.
-    int keptSchema = 0;
-};
-
-// The player a "specialwhat" value names: the number its last two characters make
-// ("StartPos10", "StartPos11"), else its last digit ("StartPos1"). Taking the single digit
-// first would read "StartPos11" as player 1 and move that player.
-int startNumberOf(std::string_view value)
-{
-    int two = int(text::leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
-    if (two != 0)
-        return two;
-    return int(text::leadingNumber(value.substr(value.size() - 1)));
-}
-
-void readPosition(bool isX, std::string_view value, ReaderState& state, StartPositions& startX,
-    StartPositions& startZ, FoundFeatures& found)
-{
-    std::optional<int32_t> number = toInt32(text::leadingNumber(value));
-    if (state.startMode) {
-        if (number && state.startNumber >= 1 && state.startNumber <= 10)
-            (isX ? startX : startZ)[size_t(state.startNumber)] = *number;
-        return;
-    }
-    if (!state.featureMode)
-        return;
-    if (isX) {
-        if (number)
-            state.pendingX = *number;
-        return;
-    }
-    if (number)
-        state.pendingZ = *number;
-    if (!state.pendingName.empty()) {
-        found.Names.push_back(state.pendingName);
-        found.XPos.push_back(state.pendingX);
-        found.ZPos.push_back(state.pendingZ);
-        if (state.special)
-            state.special->features.push_back(found.count());
-    }
-    state.pendingName.clear();
-    state.pendingX = 0;
-    state.pendingZ = 0;
-    state.featureMode = false;
-}
-
-void readKey(std::string_view line, size_t equals, ReaderState& state, Settings& settings,
-    StartPositions& startX, StartPositions& startZ, FoundFeatures& found)
-{
-    std::string key = lettersOnlyLower(line.substr(0, equals));
-    std::string_view value = line.substr(equals + 1);
-    // The last character goes, whatever it is (normally the ";"); the rest is kept untrimmed.
-    if (!value.empty())
-        value.remove_suffix(1);
-    state.others.keep(state.sections, key, line.substr(0, equals), value);
-    if (value.empty())
-        return;
-
-    if (int index = settingIndex(key)) {
-        settings[size_t(index)] = std::string(value);
-    } else if (key == "specialwhat") {
-        state.startNumber = startNumberOf(value);
-        state.startMode = true;
-        state.featureMode = false;
-        if (state.special && state.startNumber >= 1 && state.startNumber <= 10)
-            state.specialIsStart = true;
-    } else if (key == "xpos" || key == "zpos") {
-        readPosition(key == "xpos", value, state, startX, startZ, found);
-    } else if (key == "featurename") {
-        state.featureMode = true;
-        state.startMode = false;
-        state.pendingName = std::string(value);
-    }
-}
-
-// A line of a schema after the editor's goes to that schema's kept lines, a new one for each
-// schema named.
-void keepSchemaLine(ReaderState& state, int place, std::string_view line)
-{
-    if (!state.kept)
-        return;
-    if (place != state.keptSchema || state.kept->schemas.empty())
-        state.kept->schemas.emplace_back();
-    state.keptSchema = place;
-    state.kept->schemas.back().emplace_back(line);
-}
-
-// The special block just read is kept unless it is a start position alone, which the editor
-// writes from its own table.
-void finishSpecial(ReaderState& state)
-{
-    if (!state.special)
-        return;
-    KeptSpecial block = std::move(*state.special);
-    state.special.reset();
-    const bool startPosition = std::exchange(state.specialIsStart, false);
-    if (state.kept && (!startPosition || !block.features.empty()))
-        state.kept->specials.push_back(std::move(block));
-}
-
-void readLine(std::string_view line, ReaderState& state, Settings& settings, StartPositions& startX,
-    StartPositions& startZ, FoundFeatures& found)
-{
-    const size_t equals = line.find('=');
-    const int keptBefore = state.sections.keptSchema();
-    const bool specialBefore = state.sections.inEditorSpecial();
-    if (equals == std::string_view::npos)
-        state.sections.readLine(line);
-    const int keptAfter = state.sections.keptSchema();
-    if (keptBefore || keptAfter) {
-        keepSchemaLine(state, keptAfter ? keptAfter : keptBefore, line);
-        return;
-    }
-    const bool specialAfter = state.sections.inEditorSpecial();
-    if (specialBefore || specialAfter) {
-        if (!state.special)
-            state.special.emplace();
-        state.special->lines.emplace_back(line);
-    }
-    if (equals != std::string_view::npos)
-        readKey(line, equals, state, settings, startX, startZ, found);
-    if (!specialAfter)
-        finishSpecial(state);
+    return block.name ? lettersOnlyLower(*block.name) : std::string();
 }
 
 // A value as it may stand in a line: line breaks and ";" become blanks.
@@ -399,6 +244,269 @@ std::string lineSafe(const std::string& value)
     return out;
 }
 
+// Where the keys of the global header and of the editor's schema are kept, with each kept key's
+// place by its key as the reader compares keys.
+class OtherKeyLists
+{
+public:
+    explicit OtherKeyLists(OtherKeys* other)
+        : mOther(other)
+    {
+        if (!other)
+            return;
+        for (size_t i = 0; i < other->global.size(); ++i)
+            mGlobal.emplace(lettersOnlyLower(other->global[i].first), i);
+        for (size_t i = 0; i < other->schema.size(); ++i)
+            mSchema.emplace(lettersOnlyLower(other->schema[i].first), i);
+    }
+
+    // Keeps a key that is none of the editor's: the first time as written (as a line can hold
+    // it, so that it reads back the same), later only a non-empty value replaces the one kept.
+    void keep(bool global, const KeyLine& line)
+    {
+        if (!mOther || line.key.empty() || settingIndex(line.key) != 0 || isOwnKey(line.key))
+            return;
+        auto& list = global ? mOther->global : mOther->schema;
+        auto& index = global ? mGlobal : mSchema;
+        const auto [at, added] = index.emplace(line.key, list.size());
+        if (added)
+            list.emplace_back(std::string(TrimBlanks(lineSafe(std::string(line.written)), " \t")),
+                std::string(line.value));
+        else if (!line.value.empty())
+            list[at->second].second = std::string(line.value);
+    }
+
+private:
+    OtherKeys* mOther;
+    std::unordered_map<std::string, size_t> mGlobal;
+    std::unordered_map<std::string, size_t> mSchema;
+};
+
+// The player a "specialwhat" value names: the number its last two characters make
+// ("StartPos10", "StartPos11"), else its last digit ("StartPos1"). Taking the single digit
+// first would read "StartPos11" as player 1 and move that player.
+int startNumberOf(std::string_view value)
+{
+    int two = int(text::leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
+    if (two != 0)
+        return two;
+    return int(text::leadingNumber(value.substr(value.size() - 1)));
+}
+
+bool isPlayer(int number) { return number >= 1 && number <= 10; }
+
+// A feature entry being read: "featurename" begins it, "xpos" gives its x, "zpos" its z and
+// ends it. An entry ended without a name adds nothing; one begun again keeps the x it had.
+struct PendingFeature
+{
+    bool open = false;
+    std::string name;
+    int32_t x = 0;
+    int32_t z = 0;
+
+    void begin(std::string_view value)
+    {
+        open = true;
+        name = std::string(value);
+    }
+    void readX(std::string_view value) { x = toInt32(text::leadingNumber(value)).value_or(x); }
+    // True when the entry named a feature, now the last of found.
+    bool end(std::string_view value, FoundFeatures& found)
+    {
+        z = toInt32(text::leadingNumber(value)).value_or(z);
+        const bool named = !name.empty();
+        if (named) {
+            found.Names.push_back(name);
+            found.XPos.push_back(x);
+            found.ZPos.push_back(z);
+        }
+        *this = PendingFeature();
+        return named;
+    }
+};
+
+// The feature entries a kept block lists, read as the settings reader reads them but apart from
+// its start positions; "specialwhat" ends an entry begun, as it does there.
+struct FeatureEntries
+{
+    PendingFeature pending;
+    // A "specialwhat" naming a player was met.
+    bool namesPlayer = false;
+
+    void read(KeptBlock& block, FoundFeatures& found)
+    {
+        for (KeptEntry& entry : block.entries) {
+            if (!entry.block.empty()) {
+                read(entry.block.front(), found);
+                continue;
+            }
+            const std::optional<KeyLine> line = keyLine(entry.line);
+            if (line && !line->value.empty())
+                readKey(*line, block, found);
+        }
+    }
+
+private:
+    void readKey(const KeyLine& line, KeptBlock& block, FoundFeatures& found)
+    {
+        if (line.key == "featurename") {
+            pending.begin(line.value);
+        } else if (line.key == "specialwhat") {
+            pending.open = false;
+            namesPlayer = namesPlayer || isPlayer(startNumberOf(line.value));
+        } else if (pending.open && line.key == "xpos") {
+            pending.readX(line.value);
+        } else if (pending.open && line.key == "zpos") {
+            if (pending.end(line.value, found))
+                block.features.push_back(found.count());
+        }
+    }
+};
+
+// Reads the blocks of a file into the settings, start positions and kept blocks, in the order of
+// the file's lines. Keys are read wherever they stand, except inside a kept block, which keeps
+// its own.
+class SettingsReader
+{
+public:
+    SettingsReader(
+        Settings& settings, StartPositions& startX, StartPositions& startZ, OtherKeys* other)
+        : mSettings(settings)
+        , mStartX(startX)
+        , mStartZ(startZ)
+        , mOther(other)
+        , mOthers(other)
+    { }
+
+    FoundFeatures read(const KeptBlock& file)
+    {
+        for (const KeptEntry& entry : file.entries) {
+            if (entry.block.empty())
+                readLine(entry.line, Level::Elsewhere);
+            else if (sectionName(entry.block.front()) == "globalheader")
+                read(entry.block.front(), Level::GlobalHeader);
+            else
+                read(entry.block.front(), Level::Elsewhere);
+        }
+        return std::move(mFound);
+    }
+
+private:
+    // Where a block stands: the global header (at the top of the file), the editor's schema (the
+    // first schema of the global header), that schema's [specials], or anywhere else.
+    enum class Level {
+        Elsewhere,
+        GlobalHeader,
+        EditorSchema,
+        Specials,
+    };
+
+    void read(const KeptBlock& block, Level level)
+    {
+        for (const KeptEntry& entry : block.entries) {
+            if (entry.block.empty())
+                readLine(entry.line, level);
+            else
+                readInner(entry.block.front(), level);
+        }
+    }
+
+    void readInner(const KeptBlock& inner, Level level)
+    {
+        const std::string name = sectionName(inner);
+        if (level == Level::GlobalHeader && name == "schema") {
+            if (++mSchemas == 1)
+                return read(inner, Level::EditorSchema);
+            if (mOther)
+                mOther->schemas.push_back(inner);
+            return;
+        }
+        if (level == Level::EditorSchema && name == "specials")
+            return read(inner, Level::Specials);
+        if (level == Level::EditorSchema && name == "features")
+            return keepFeatureBlock(inner);
+        if (level == Level::Specials)
+            return readSpecial(inner);
+        read(inner, Level::Elsewhere);
+    }
+
+    void readLine(std::string_view text, Level level)
+    {
+        const std::optional<KeyLine> line = keyLine(text);
+        if (!line)
+            return;
+        if (level == Level::GlobalHeader || level == Level::EditorSchema)
+            mOthers.keep(level == Level::GlobalHeader, *line);
+        if (!line->value.empty())
+            readKey(*line);
+    }
+
+    // A special block that names a player and lists no feature is a start position, which the
+    // editor writes from its own table; any other is kept, its keys with it.
+    void readSpecial(const KeptBlock& block)
+    {
+        KeptBlock kept = block;
+        FeatureEntries entries;
+        const size_t before = mFound.count();
+        entries.read(kept, mFound);
+        if (entries.namesPlayer && mFound.count() == before) {
+            read(block, Level::Elsewhere);
+            return;
+        }
+        if (mOther)
+            mOther->specials.push_back(std::move(kept));
+    }
+
+    void keepFeatureBlock(const KeptBlock& block)
+    {
+        KeptBlock kept = block;
+        FeatureEntries().read(kept, mFound);
+        if (mOther)
+            mOther->featureBlocks.push_back(std::move(kept));
+    }
+
+    void readKey(const KeyLine& line)
+    {
+        if (int index = settingIndex(line.key)) {
+            mSettings[size_t(index)] = std::string(line.value);
+        } else if (line.key == "specialwhat") {
+            mStartNumber = startNumberOf(line.value);
+            mStartMode = true;
+            mFeature.open = false;
+        } else if (line.key == "xpos" || line.key == "zpos") {
+            readPosition(line.key == "xpos", line.value);
+        } else if (line.key == "featurename") {
+            mFeature.begin(line.value);
+            mStartMode = false;
+        }
+    }
+
+    void readPosition(bool isX, std::string_view value)
+    {
+        if (mStartMode) {
+            const std::optional<int32_t> number = toInt32(text::leadingNumber(value));
+            if (number && isPlayer(mStartNumber))
+                (isX ? mStartX : mStartZ)[size_t(mStartNumber)] = *number;
+        } else if (mFeature.open && isX) {
+            mFeature.readX(value);
+        } else if (mFeature.open) {
+            mFeature.end(value, mFound);
+        }
+    }
+
+    Settings& mSettings;
+    StartPositions& mStartX;
+    StartPositions& mStartZ;
+    OtherKeys* mOther;
+    OtherKeyLists mOthers;
+    FoundFeatures mFound;
+    // Schemas opened in the global header so far.
+    int mSchemas = 0;
+    int mStartNumber = 0;
+    bool mStartMode = false;
+    PendingFeature mFeature;
+};
+
 // The lines of a file being written, each ended with CR LF.
 struct TextWriter
 {
@@ -409,11 +517,21 @@ struct TextWriter
         text += content;
         text += "\r\n";
     }
-    // Lines kept as read.
-    void lines(const std::vector<std::string>& kept)
+    // A kept block at its depth (its name's count of TABs): its name, then its lines as read
+    // and its inner blocks between braces of the writer's own, one level deeper.
+    void block(const KeptBlock& kept, size_t depth)
     {
-        for (const std::string& l : kept)
-            line("", l);
+        const std::string indent(depth, '\t');
+        if (kept.name)
+            line(indent, "[" + *kept.name + "]");
+        line(indent + '\t', "{");
+        for (const KeptEntry& entry : kept.entries) {
+            if (entry.block.empty())
+                line("", entry.line);
+            else
+                block(entry.block.front(), depth + 1);
+        }
+        line(indent + '\t', "}");
     }
     void setting(std::string_view indent, int i, const Settings& settings)
     {
@@ -450,30 +568,6 @@ void writeStartPositions(
     }
 }
 
-// Where a kept block's name stands: its line, and the text between "[" and "]".
-struct NamePlace
-{
-    size_t line = 0;
-    size_t from = 0;
-    size_t length = 0;
-};
-
-std::optional<NamePlace> namePlace(const std::vector<std::string>& lines)
-{
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t open = lines[i].find('[');
-        const size_t close = lines[i].find(']', open == std::string::npos ? 0 : open);
-        if (open != std::string::npos && close != std::string::npos)
-            return NamePlace { i, open + 1, close - open - 1 };
-    }
-    return std::nullopt;
-}
-
-std::string_view nameAt(const std::vector<std::string>& lines, const NamePlace& place)
-{
-    return std::string_view(lines[place.line]).substr(place.from, place.length);
-}
-
 // A block name as names are told apart: blanks dropped, in lower case.
 std::string nameKey(std::string_view name)
 {
@@ -485,11 +579,11 @@ std::string nameKey(std::string_view name)
     return key;
 }
 
-// The kept special blocks as they follow the start positions. Each keeps its name, unless a
-// start position or a block before it is written under that name: it then takes the lowest
-// free "special" number, so that no two entries of the file share a name.
-std::vector<std::vector<std::string>> keptSpecialLines(const std::vector<KeptSpecial>& kept,
-    const StartPositions& startX, const StartPositions& startZ)
+// The kept special blocks as they are written with the start positions. Each keeps its name,
+// unless a start position or a block before it is written under that name: it then takes the
+// lowest free "special" number, so that no two entries of the file share a name.
+std::vector<KeptBlock> namedSpecials(
+    const std::vector<KeptBlock>& kept, const StartPositions& startX, const StartPositions& startZ)
 {
     std::set<std::string> used;
     for (int i = 1; i <= 10; ++i) {
@@ -497,28 +591,59 @@ std::vector<std::vector<std::string>> keptSpecialLines(const std::vector<KeptSpe
             used.insert(startBlockName(i));
     }
     std::set<std::string> taken = used;
-    for (const KeptSpecial& block : kept) {
-        if (const auto place = namePlace(block.lines))
-            taken.insert(nameKey(nameAt(block.lines, *place)));
+    for (const KeptBlock& block : kept) {
+        if (block.name)
+            taken.insert(nameKey(*block.name));
     }
-    std::vector<std::vector<std::string>> out;
+    std::vector<KeptBlock> out = kept;
     int next = 0;
-    for (const KeptSpecial& block : kept) {
-        std::vector<std::string> lines = block.lines;
-        if (const auto place = namePlace(lines)) {
-            std::string key = nameKey(nameAt(lines, *place));
-            if (used.count(key)) {
-                while (taken.count("special" + std::to_string(next)))
-                    ++next;
-                key = "special" + std::to_string(next);
-                lines[place->line].replace(place->from, place->length, key);
-                taken.insert(key);
-            }
-            used.insert(key);
+    for (KeptBlock& block : out) {
+        if (!block.name)
+            continue;
+        std::string key = nameKey(*block.name);
+        if (used.count(key)) {
+            while (taken.count("special" + std::to_string(next)))
+                ++next;
+            key = "special" + std::to_string(next);
+            block.name = key;
+            taken.insert(key);
         }
-        out.push_back(std::move(lines));
+        used.insert(key);
     }
     return out;
+}
+
+// The features a block lists, its inner blocks' too; whether it lists any and all were placed.
+bool allPlaced(const KeptBlock& block, const std::vector<bool>& placed, bool& any)
+{
+    for (size_t i : block.features) {
+        any = true;
+        if (i >= placed.size() || !placed[i])
+            return false;
+    }
+    for (const KeptEntry& entry : block.entries) {
+        if (!entry.block.empty() && !allPlaced(entry.block.front(), placed, any))
+            return false;
+    }
+    return true;
+}
+
+bool placedWhole(const KeptBlock& block, const std::vector<bool>& placed)
+{
+    bool any = false;
+    return allPlaced(block, placed, any) && any;
+}
+
+// Drops the inner blocks whose features were all placed, at every depth.
+void dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
+{
+    std::erase_if(block.entries, [&placed](const KeptEntry& entry) {
+        return !entry.block.empty() && placedWhole(entry.block.front(), placed);
+    });
+    for (KeptEntry& entry : block.entries) {
+        if (!entry.block.empty())
+            dropPlacedEntries(entry.block.front(), placed);
+    }
 }
 
 } // namespace
@@ -526,26 +651,26 @@ std::vector<std::vector<std::string>> keptSpecialLines(const std::vector<KeptSpe
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other)
 {
-    FoundFeatures found;
     // The blocks kept are this file's; keys are merged as they are met.
     if (other) {
         other->specials.clear();
+        other->featureBlocks.clear();
         other->schemas.clear();
     }
-    ReaderState state(other);
+    BlockReader blocks;
     for (std::string_view line : splitLines(text))
-        readLine(line, state, settings, startX, startZ, found);
-    finishSpecial(state);
-    return found;
+        blocks.readLine(line);
+    return SettingsReader(settings, startX, startZ, other).read(blocks.finish());
 }
 
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed)
 {
-    std::erase_if(other.specials, [&placed](const KeptSpecial& block) {
-        return !block.features.empty()
-            && std::all_of(block.features.begin(), block.features.end(),
-                [&placed](size_t i) { return i < placed.size() && placed[i]; });
-    });
+    for (std::vector<KeptBlock>* kept : { &other.specials, &other.featureBlocks }) {
+        std::erase_if(
+            *kept, [&placed](const KeptBlock& block) { return placedWhole(block, placed); });
+        for (KeptBlock& block : *kept)
+            dropPlacedEntries(block, placed);
+    }
 }
 
 std::string writeText(const Settings& settings, const StartPositions& startX,
@@ -565,15 +690,17 @@ std::string writeText(const Settings& settings, const StartPositions& startX,
     for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i)
         out.setting("\t\t", i, settings);
     out.keys("\t\t", kept.schema);
+    for (const KeptBlock& block : kept.featureBlocks)
+        out.block(block, 2);
     out.line("\t\t", "[specials]");
     out.line("\t\t\t", "{");
+    for (const KeptBlock& block : namedSpecials(kept.specials, startX, startZ))
+        out.block(block, 3);
     writeStartPositions(out, startX, startZ);
-    for (const std::vector<std::string>& block : keptSpecialLines(kept.specials, startX, startZ))
-        out.lines(block);
     out.line("\t\t\t", "}");
     out.line("\t\t", "}");
-    for (const std::vector<std::string>& schema : kept.schemas)
-        out.lines(schema);
+    for (const KeptBlock& schema : kept.schemas)
+        out.block(schema, 1);
     out.line("\t", "}");
     return out.text;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,19 +37,32 @@ struct FoundFeatures
     size_t count() const { return Names.size() - 1; }
 };
 
-// A block of the editor's schema's [specials] that the editor does not make itself (a feature
-// entry of an older editor, or an entry of a kind it does not know), kept as read.
-struct KeptSpecial
+struct KeptBlock;
+
+// One entry of a kept block: a line as read, without its end, or an inner block.
+struct KeptEntry
 {
-    // Its lines as read, without their ends, from the one naming it to its closing brace.
-    std::vector<std::string> lines;
-    // The feature entries it lists, by their index in FoundFeatures.
+    std::string line;
+    // The inner block this entry is; none for a line.
+    std::vector<KeptBlock> block;
+};
+
+// A block of a settings file that the editor does not make itself, kept as read: its name, and
+// its lines and inner blocks in the order read. Its braces are the writer's own, so a block
+// whose braces were damaged is written whole and balanced, and reads back as it was written.
+struct KeptBlock
+{
+    // The text between its "[" and "]"; nothing for a block opened without a name.
+    std::optional<std::string> name;
+    std::vector<KeptEntry> entries;
+    // The feature entries its own lines list, by their index in FoundFeatures.
     std::vector<size_t> features;
 };
 
 // What a file holds besides the editor's own settings and start positions, kept so that saving
 // gives it back. The first schema is the editor's; the schemas after it (the game's "Easy",
-// "Medium" and "Hard", say) are kept whole, as read.
+// "Medium" and "Hard", say) are kept whole, as read. The keys inside a kept block stay in it:
+// none of them is read as a setting or a start position.
 struct OtherKeys
 {
     // Keys that are none of the editor's (a unit limit of a later game version, say), those of
@@ -56,13 +70,19 @@ struct OtherKeys
     // order first met, with its last non-empty value.
     std::vector<std::pair<std::string, std::string>> global;
     std::vector<std::pair<std::string, std::string>> schema;
-    // The editor's schema's special entries other than start positions, in the order read.
-    std::vector<KeptSpecial> specials;
-    // The schemas after the editor's, each its lines as read, without their ends.
-    std::vector<std::vector<std::string>> schemas;
+    // The blocks of the editor's schema's [specials] other than start positions (a feature
+    // entry of another editor, or an entry of a kind the editor does not know), in the order
+    // read.
+    std::vector<KeptBlock> specials;
+    // The "[features]" blocks of the editor's schema, where an older editor lists the features
+    // it placed.
+    std::vector<KeptBlock> featureBlocks;
+    // The schemas after the editor's.
+    std::vector<KeptBlock> schemas;
     bool empty() const
     {
-        return global.empty() && schema.empty() && specials.empty() && schemas.empty();
+        return global.empty() && schema.empty() && specials.empty() && featureBlocks.empty()
+            && schemas.empty();
     }
 };
 
@@ -73,14 +93,16 @@ struct OtherKeys
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other = nullptr);
 
-// Forgets the kept special entries whose features were all placed on the map (placed by
-// FoundFeatures index): the map file holds them now. The others stay, to be written again.
+// Forgets the kept blocks and inner blocks that list features, all of which were placed on the
+// map (placed by FoundFeatures index): the map file holds them now. The others stay, to be
+// written again; a "[features]" block whose entries were all placed goes.
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 
-// The file's text: TAB indents, CR LF line ends; the other keys follow the known ones of their
-// section, the kept special entries the start positions, and the kept schemas the editor's,
-// counted in "SCHEMACOUNT". A line break or ";" inside a key or value is written as a blank, so
-// no value can add keys of its own.
+// The file's text: TAB indents, CR LF line ends. The other keys follow the known ones of their
+// section; the kept "[features]" blocks come before [specials] and the kept special entries
+// before the start positions, so that no reader takes their coordinates for a player's; the kept
+// schemas follow the editor's, counted in "SCHEMACOUNT". A line break or ";" inside a key or
+// value is written as a blank, so no value can add keys of its own.
 std::string writeText(const Settings& settings, const StartPositions& startX,
     const StartPositions& startZ, const OtherKeys* other = nullptr);
 

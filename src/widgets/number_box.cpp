@@ -89,6 +89,8 @@ NumberBox::NumberBox(
     connect(mBox, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!text.isEmpty())
             mBlankAsLoaded = false;
+        if (text != mLoadedText)
+            mAsLoaded = false;
     });
     connect(mUpDown, &UpDown::Change, this, [this](int32_t v) {
         writeBox();
@@ -117,13 +119,14 @@ void NumberBox::clamp()
 
 void NumberBox::load(const QString& stored)
 {
-    if (!stored.trimmed().isEmpty()) {
-        mBlankAsLoaded = false;
+    const bool blank = stored.trimmed().isEmpty();
+    if (blank)
+        mBox->setText(stored);
+    else
         setValue(clampedBoxNumber(stored, mUpDown->minimum(), mUpDown->maximum()));
-        return;
-    }
-    mBox->setText(stored);
-    mBlankAsLoaded = true;
+    mBlankAsLoaded = blank;
+    mLoadedText = mBox->text();
+    mAsLoaded = true;
 }
 
 void NumberBox::setDigitsOnly()

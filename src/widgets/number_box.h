@@ -72,6 +72,9 @@ public:
     void load(const QString& stored);
     // The box holds the blank value it was loaded with, untouched: it stands for no value.
     bool blankAsLoaded() const { return mBlankAsLoaded; }
+    // The box has shown something other than what load() showed, typed or stepped to, and is
+    // no loaded blank left alone: its value is the user's, not the stored one.
+    bool changedSinceLoad() const { return !mAsLoaded && !mBlankAsLoaded; }
     // Keys other than the digits and Backspace are refused (a paste of anything else too).
     void setDigitsOnly();
     // The box shows the value followed by suffix and cannot be typed into.
@@ -91,4 +94,7 @@ private:
     UpDown* mUpDown;
     QString mSuffix;
     bool mBlankAsLoaded = false;
+    // What load() showed, and whether the box has shown nothing else since.
+    QString mLoadedText;
+    bool mAsLoaded = false;
 };

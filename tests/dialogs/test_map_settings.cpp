@@ -2,13 +2,17 @@
 #include "mainwindow/file_commands_fixture.h"
 
 #include "dialogs/FrmMapSettings.h"
+#include "document/ota_file.h"
 #include "modal_dialog.h"
+#include "support/ota_fixture.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
+#include <QTest>
 
 namespace {
 
@@ -31,6 +35,21 @@ protected:
     static QString box(FrmMapSettings& dialog, const char* name)
     {
         return dialog.findChild<QLineEdit*>(name)->text();
+    }
+    // Opens Map Settings from its menu item, types a number over the Settings tab's gravity and
+    // presses OK.
+    void typeGravity(const char* number)
+    {
+        EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
+            [number](FrmMapSettings& dialog) {
+                dialog.TabSettings->SelectKey("settings");
+                auto* gravity = dialog.findChild<QLineEdit*>("TxtGravity");
+                ASSERT_TRUE(gravity->isVisible());
+                gravity->setFocus();
+                gravity->selectAll();
+                QTest::keyClicks(gravity, number);
+                QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+            }));
     }
 };
 
@@ -114,11 +133,12 @@ TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)
         dialog.findChild<QLineEdit*>("TxtSeaLevel")->setText("4000");
         dialog.CmdOK->click();
     });
-    EXPECT_EQ(setting(16), "20000");
-    EXPECT_EQ(setting(15), "12");
-    EXPECT_EQ(setting(17), "14");
-    EXPECT_EQ(setting(35), "10");
-    EXPECT_EQ(setting(28), "0");
+    // Only what the user typed is stored; the others keep their text as read.
+    EXPECT_EQ(setting(16), "30000");
+    EXPECT_EQ(setting(15), "12.5");
+    EXPECT_EQ(setting(17), "13.5");
+    EXPECT_EQ(setting(35), "11");
+    EXPECT_EQ(setting(28), "abc");
     EXPECT_EQ(setting(11), "20000");
     EXPECT_EQ(map(0).GetSealevel(), 255) << "the sea level is a byte";
 }
@@ -200,4 +220,71 @@ TEST_F(MapSettingsDialog, NothingOpensWithoutACurrentMap)
     EXPECT_FALSE(whileModal<FrmMapSettings>(
         [&] { ok = FrmMapSettings::Show(window.get()); }, [](FrmMapSettings&) {}));
     EXPECT_FALSE(ok);
+}
+
+TEST_F(MapSettingsDialog, OKKeepsTheTextOfEveryNumberTheUserLeftAlone)
+{
+    // Texts as real files hold them: fractions, values beyond a box's range, blanks around.
+    const std::pair<size_t, const char*> stored[] = { { 36, "0.000000" }, { 35, "15" },
+        { 15, "12.5" }, { 16, "30000" }, { 28, "abc" }, { 10, " 20" }, { 19, "150" }, { 37, "0" } };
+    for (const auto& [entry, text] : stored)
+        setting(entry) = text;
+    setting(18) = "1";
+    typeGravity("90");
+    const std::string ota = map(0).OTAText();
+    EXPECT_NE(ota.find("\tgravity=90;\r\n"), std::string::npos) << ota;
+    for (const auto& [entry, text] : stored) {
+        const std::string line = std::string(ota::Keys[entry]) + "=" + text + ";\r\n";
+        EXPECT_NE(ota.find(line), std::string::npos) << line;
+    }
+
+    // A box changed by the user writes its number, whatever its setting held.
+    setting(17) = "13.5";
+    typeGravity("7");
+    EXPECT_EQ(setting(17), "7");
+}
+
+TEST_F(MapSettingsDialog, AFourSchemaFileKeepsEverythingButTheOneNumberChanged)
+{
+    // Four schemas with keys of their own, start positions and a feature entry of another
+    // editor in the first schema's specials, and the older editor's [features] block, with
+    // numbers as real files write them.
+    fixture::OtaFields fields = fixture::fourSchemas("1 x 1");
+    for (auto& [key, value] : fields.global) {
+        if (key == "minwindspeed")
+            value = "12.5";
+    }
+    for (auto& [key, value] : fields.schemas[0].keys) {
+        if (key == "MeteorDensity")
+            value = "0.000000";
+        if (key == "MeteorRadius")
+            value = "15";
+    }
+    const std::string features = "\t\t[features]\r\n\t\t\t{\r\n"
+                                 "\t\t\t[feature0]\r\n\t\t\t\t{\r\n\t\t\t\tFeaturename=Rock01;\r\n"
+                                 "\t\t\t\tXPos=2;\r\n\t\t\t\tZPos=1;\r\n\t\t\t\t}\r\n"
+                                 "\t\t\t[feature1]\r\n\t\t\t\t{\r\n\t\t\t\tFeaturename=Tree01;\r\n"
+                                 "\t\t\t\tXPos=1;\r\n\t\t\t\tZPos=3;\r\n\t\t\t\t}\r\n"
+                                 "\t\t\t}\r\n";
+    std::string original = fixture::otaText(fields);
+    original.insert(original.find("\t\t[specials]"), features);
+    const QString tnt = writeMap("four");
+    ASSERT_TRUE(fixture::writePlainFile(path("four.ota").toStdString(), original));
+
+    user.answerMsgBox(ui::vbNo);
+    openThroughMenu(tnt);
+    ASSERT_FALSE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 4 features found"));
+    typeGravity("90");
+    user.answerFile(path("saved"));
+    window->action("mnuFileExportMap")->trigger();
+    QFile file(path("saved.ota"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string saved = file.readAll().toStdString();
+
+    // Every byte as it was, but the one number changed.
+    std::string expected = original;
+    const std::string before = "\tgravity=112;";
+    expected.replace(expected.find(before), before.size(), "\tgravity=90;");
+    EXPECT_EQ(saved, expected);
 }

@@ -226,3 +226,116 @@ TEST_F(FeatureTable, SettingsFileFeaturesPlacedAreNotWrittenAgainAndTheOthersSta
     for (const char* name : { "special1", "special2", "special3" })
         EXPECT_NE(written.find(block(name)), std::string::npos) << name;
 }
+
+namespace {
+
+// A feature entry of a settings file: the block it stands in, its name and cell.
+struct ListedFeature
+{
+    const char* block;
+    const char* name;
+    int x, z;
+};
+
+std::string featureLines(const ListedFeature& f, const std::string& indent)
+{
+    return indent + "[" + f.block + "]\r\n" + indent + "\t{\r\n" + indent
+        + "\tFeaturename=" + f.name + ";\r\n" + indent + "\tXPos=" + std::to_string(f.x) + ";\r\n"
+        + indent + "\tZPos=" + std::to_string(f.z) + ";\r\n" + indent + "\t}\r\n";
+}
+
+// The block of the first schema where an older editor lists the features it placed.
+std::string featuresBlock(const std::vector<ListedFeature>& listed)
+{
+    std::string out = "\t\t[features]\r\n\t\t\t{\r\n";
+    for (const ListedFeature& f : listed)
+        out += featureLines(f, "\t\t\t");
+    return out + "\t\t\t}\r\n";
+}
+
+// A settings file with one schema: the features block and the lines of its [specials], with
+// player 1's start position after them.
+std::string olderEditorFile(const std::string& features, const std::string& specials = "")
+{
+    return "[GlobalHeader]\r\n\t{\r\n\tmissionname=Old Wood;\r\n\tSCHEMACOUNT=1;\r\n"
+           "\t[Schema 0]\r\n\t\t{\r\n\t\tType=Network 1;\r\n"
+        + features + "\t\t[specials]\r\n\t\t\t{\r\n" + specials
+        + "\t\t\t[special0]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos1;\r\n"
+          "\t\t\t\tXPos=20;\r\n\t\t\t\tZPos=30;\r\n\t\t\t\t}\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n";
+}
+
+// The blocks of a file's first schema, from the first one on: the editor writes its own keys
+// before them.
+std::string blocks(const std::string& text) { return text.substr(text.find("\t\t[")); }
+
+// On the 4 x 2 cells of the fixture's map: two known features on the map, one the library does
+// not know, one off the map.
+const ListedFeature Tree { "feature0", "Tree01", 1, 1 };
+const ListedFeature Unknown { "feature1", "NoSuchRock", 0, 0 };
+const ListedFeature Rock { "feature2", "Rock02", 2, 0 };
+const ListedFeature OffMap { "feature3", "Wreck03", 0, 5 };
+
+} // namespace
+
+TEST_F(FeatureTable, OlderEditorsFeaturesBlockKeepsTheEntriesNotPlaced)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<ListedFeature> listed;
+        int answer;
+        std::vector<ListedFeature> kept;
+        std::vector<int16_t> cells;
+    } cases[] = {
+        { "declined", { Tree, Unknown, Rock, OffMap }, ui::vbNo, { Tree, Unknown, Rock, OffMap },
+            { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "all placed: the block goes", { Tree, Rock }, ui::vbYes, {},
+            { -1, -1, 1, -1, -1, 0, -1, -1 } },
+        { "names the library does not know", { Unknown, { "feature5", "NoSuchTree", 1, 1 } },
+            ui::vbYes, { Unknown, { "feature5", "NoSuchTree", 1, 1 } },
+            { -1, -1, -1, -1, -1, -1, -1, -1 } },
+        { "a mix", { Tree, Unknown, Rock, OffMap }, ui::vbYes, { Unknown, OffMap },
+            { -1, -1, 1, -1, -1, 0, -1, -1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        classTAMap fresh;
+        fresh.TNTHeader = map.TNTHeader;
+        fresh.FeatureMap = map.FeatureMap;
+        script.clear();
+        script.answerMsgBox(c.answer);
+        fresh.OTALoadText(olderEditorFile(featuresBlock(c.listed)));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith(
+            QStringLiteral("There were %1 features found").arg(c.listed.size())));
+        EXPECT_EQ(fresh.FeatureMap, c.cells);
+        EXPECT_EQ(fresh.StartX[1], 20) << "the features' positions are no player's";
+        // The written file holds the block as read, less the entries placed.
+        const std::string expected = c.kept.empty() ? "" : featuresBlock(c.kept);
+        EXPECT_EQ(blocks(fresh.OTAText()), blocks(olderEditorFile(expected)));
+    }
+}
+
+TEST_F(FeatureTable, FeatureEntriesInBothLayoutsAreOfferedAndKeptEachInItsOwn)
+{
+    // Special blocks of another editor and the older editor's features block in one file.
+    const std::string specials = featureLines({ "special1", "Rock02", 3, 1 }, "\t\t\t")
+        + featureLines({ "special2", "NoSuchBush", 2, 1 }, "\t\t\t");
+    const std::string text = olderEditorFile(featuresBlock({ Tree, Unknown }), specials);
+
+    script.answerMsgBox(ui::vbNo);
+    map.OTALoadText(text);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith("There were 4 features found"));
+    EXPECT_EQ(blocks(map.OTAText()), blocks(text)) << "declined, nothing goes";
+
+    classTAMap placing;
+    placing.TNTHeader = map.TNTHeader;
+    placing.FeatureMap.assign(8, classTAMap::NoFeature);
+    script.answerMsgBox(ui::vbYes);
+    placing.OTALoadText(text);
+    EXPECT_EQ(placing.FeatureMap, std::vector<int16_t>({ -1, -1, -1, -1, -1, 0, -1, 1 }));
+    EXPECT_EQ(blocks(placing.OTAText()),
+        blocks(olderEditorFile(featuresBlock({ Unknown }),
+            featureLines({ "special2", "NoSuchBush", 2, 1 }, "\t\t\t"))));
+}

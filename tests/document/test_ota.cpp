@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
+
 namespace {
 
 std::string readAll(const QString& path)
@@ -355,8 +358,8 @@ TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     EXPECT_EQ(map.StartZ[1], 608);
     EXPECT_EQ(map.StartX[3], 0) << "the Hard schema's player 3 is its own";
     ASSERT_EQ(map.OTAOtherKeys.schemas.size(), 3u);
-    EXPECT_EQ(map.OTAOtherKeys.schemas[0][0], "\t[Schema 1]");
-    EXPECT_EQ(map.OTAOtherKeys.schemas[2].back(), "\t\t}");
+    EXPECT_EQ(map.OTAOtherKeys.schemas[0].name, "Schema 1");
+    EXPECT_EQ(map.OTAOtherKeys.schemas[2].entries.front().line, "\t\tType=Hard;");
     ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
 
     // Nothing edited: the same bytes. Edited: only the editor's entries change.
@@ -368,11 +371,12 @@ TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     EXPECT_NE(edited.find("\t\t\t\tXPos=700;\r\n"), std::string::npos);
     EXPECT_FALSE(laterSchemas(original).empty());
     EXPECT_EQ(laterSchemas(edited), laterSchemas(original));
-    // The feature entries and the metal spot, from the first of them to the end of the block.
+    // The feature entries and the metal spot, before the start positions.
     const size_t keptFrom = original.find("\t\t\t[special2]");
     const std::string keptSpecials
-        = original.substr(keptFrom, original.find("\t\t\t}\r\n\t\t}") - keptFrom);
-    EXPECT_NE(edited.find(keptSpecials + "\t\t\t}\r\n"), std::string::npos) << edited;
+        = original.substr(keptFrom, original.find("\t\t\t[special0]") - keptFrom);
+    EXPECT_NE(edited.find("\t\t\t{\r\n" + keptSpecials + "\t\t\t[special0]"), std::string::npos)
+        << edited;
 }
 
 TEST_F(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
@@ -495,4 +499,199 @@ TEST_F(OtaSettings, DialogCopiesBringTheSizeUpToDateAndIgnoreExtraEntries)
     map.OTASetSettings({ "a", "b" });
     EXPECT_EQ(map.OTASettings[1], "b");
     EXPECT_EQ(map.OTASettings[2], "new");
+}
+
+namespace {
+
+// A settings text read and written as a map's file is, then the written text read and written
+// again: the two writings.
+std::pair<std::string, std::string> writtenTwice(const std::string& text)
+{
+    auto readAndWrite = [](const std::string& in) {
+        ota::Settings settings;
+        ota::StartPositions x {}, z {};
+        ota::OtherKeys kept;
+        ota::readText(in, settings, x, z, &kept);
+        return ota::writeText(settings, x, z, &kept);
+    };
+    const std::string first = readAndWrite(text);
+    return { first, readAndWrite(first) };
+}
+
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// Cuts the lines of the last special block of the first schema after its name, its braces
+// included: the block's name stands right before the closing brace of [specials].
+std::string cutLastSpecial(const std::string& text)
+{
+    const size_t specialsEnd = text.find("\t\t\t}\r\n\t\t}\r\n");
+    const size_t name = text.rfind("\t\t\t[special", specialsEnd);
+    const size_t cutFrom = text.find("\r\n", name) + 2;
+    return text.substr(0, cutFrom) + text.substr(specialsEnd);
+}
+
+} // namespace
+
+TEST_F(OtaFile, DamagedMultiSchemaFileWrittenTwiceGivesTheSameFile)
+{
+    std::vector<std::pair<std::string, std::string>> files
+        = { { "four schemas", fixture::otaText(fixture::fourSchemas("1 x 1")) } };
+    const QString game = QStringLiteral(QUORVANE_SHARED_DATA "/Luschie.ota");
+    if (QFile::exists(game))
+        files.emplace_back("the game's map", readAll(game));
+    else
+        std::cout << "no game map settings at " << game.toStdString() << "; four schemas only\n";
+    for (const auto& [name, original] : files) {
+        SCOPED_TRACE(name);
+        const std::string damaged = cutLastSpecial(original);
+        ASSERT_NE(damaged, original);
+        ScriptedUi user;
+        user.answerMsgBox(ui::vbNo);
+        user.answerMsgBox(ui::vbNo);
+        classTAMap opened;
+        opened.OTALoadText(damaged);
+        const std::string first = opened.OTAText();
+        classTAMap again;
+        again.OTALoadText(first);
+        EXPECT_EQ(again.OTAText(), first);
+        // Every schema is kept, the editor's first, with its own type, and every brace closes.
+        EXPECT_NE(first.find("\tSCHEMACOUNT=4;\r\n"), std::string::npos);
+        EXPECT_EQ(count(first, "[Schema "), 4u);
+        EXPECT_EQ(count(first, "{"), count(first, "}"));
+        EXPECT_EQ(again.OTASettings[26], "Network 1");
+        EXPECT_EQ(laterSchemas(first), laterSchemas(original));
+    }
+}
+
+TEST_F(OtaFile, KeysInsideAKeptSpecialAreNeitherSettingsNorStartPositions)
+{
+    // After player 2's start position, a block of another kind with coordinates and no kind
+    // named, and one with a setting's key.
+    fixture::OtaFields fields;
+    fields.schemas = { { { { "Type", "Network 1" }, { "SurfaceMetal", "3" } },
+        { { { "specialwhat", "StartPos1" }, { "XPos", "100" }, { "ZPos", "200" } },
+            { { "specialwhat", "StartPos2" }, { "XPos", "300" }, { "ZPos", "400" } },
+            { { "specialwhat", "" }, { "XPos", "9" }, { "ZPos", "9" } },
+            { { "XPos", "8" }, { "ZPos", "8" } },
+            { { "specialwhat", "Geyser" }, { "SurfaceMetal", "7" },
+                { "missionname", "Geyser" } } } } };
+    classTAMap map;
+    map.OTALoadText(fixture::otaText(fields));
+    EXPECT_EQ(map.StartX[2], 300);
+    EXPECT_EQ(map.StartZ[2], 400);
+    EXPECT_EQ(map.OTASettings[28], "3");
+    EXPECT_EQ(map.OTASettings[1], "");
+    ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
+
+    // Edited, saved and opened again: the edits stand, and the blocks keep their keys.
+    map.OTASettings[28] = "5";
+    map.StartX[2] = 320;
+    const std::string saved = map.OTAText();
+    classTAMap reopened;
+    reopened.OTALoadText(saved);
+    EXPECT_EQ(reopened.OTASettings[28], "5");
+    EXPECT_EQ(reopened.StartX, map.StartX);
+    EXPECT_EQ(reopened.StartZ, map.StartZ);
+    EXPECT_EQ(reopened.OTAText(), saved);
+    for (const char* line : { "\t\t\t\tXPos=9;\r\n", "\t\t\t\tZPos=8;\r\n",
+             "\t\t\t\tSurfaceMetal=7;\r\n", "\t\t\t\tmissionname=Geyser;\r\n" })
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    // The kept blocks stand before the start positions.
+    EXPECT_LT(saved.find("SurfaceMetal=7;"), saved.find("specialwhat=StartPos1;"));
+}
+
+TEST_F(OtaFile, WhatTheEditorWritesItReadsBackAsWritten)
+{
+    const std::string head
+        = "[GlobalHeader]\r\n\t{\r\n\tmissionname=M;\r\n\t[Schema 0]\r\n\t\t{\r\n"
+          "\t\tType=Network 1;\r\n\t\t[specials]\r\n\t\t\t{\r\n";
+    const std::string start = "\t\t\t[special0]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=StartPos1;\r\n"
+                              "\t\t\t\tXPos=64;\r\n\t\t\t\tZPos=80;\r\n\t\t\t\t}\r\n";
+    const std::string tail = "\t\t\t}\r\n\t\t}\r\n\t[Schema 1]\r\n\t\t{\r\n\t\tType=Easy;\r\n"
+                             "\t\t}\r\n\t}\r\n";
+    auto lf = [](std::string text) {
+        std::erase(text, '\r');
+        return text;
+    };
+    auto cr = [&lf](std::string text) {
+        text = lf(text);
+        std::replace(text.begin(), text.end(), '\n', '\r');
+        return text;
+    };
+    const std::string whole = head + start + tail;
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        { "as written", whole },
+        { "a special's opening brace and lines cut", head + "\t\t\t[special3]\r\n" + tail },
+        { "a special's opening brace lost",
+            head
+                + "\t\t\t[special3]\r\n\t\t\t\tspecialwhat=Geyser;\r\n"
+                  "\t\t\t\t}\r\n"
+                + start + tail },
+        { "a special's closing brace lost",
+            head
+                + "\t\t\t[special3]\r\n\t\t\t\t{\r\n"
+                  "\t\t\t\tspecialwhat=Geyser;\r\n"
+                + start + tail },
+        { "one closing brace too many", head + start + "\t\t\t\t}\r\n" + tail },
+        { "the global header never closed", head + start + "\t\t\t}\r\n\t\t}\r\n" },
+        { "a name without its closing bracket",
+            head
+                + "\t\t\t[special3\r\n\t\t\t\t{\r\n"
+                  "\t\t\t\tspecialwhat=Geyser;\r\n\t\t\t\t}\r\n"
+                + tail },
+        { "names and braces on one line",
+            head + "\t\t\t[special3] { specialwhat=Geyser; } junk\r\n" + "[a]{[b]{}}}{\r\n"
+                + tail },
+        { "position keys in a kept special",
+            head + start
+                + "\t\t\t[special4]\r\n\t\t\t\t{\r\n"
+                  "\t\t\t\tspecialwhat=;\r\n\t\t\t\tXPos=1;\r\n\t\t\t\tZPos=1;\r\n\t\t\t\t}\r\n"
+                + tail },
+        { "setting keys in a kept special",
+            head + start
+                + "\t\t\t[special4]\r\n\t\t\t\t{\r\n"
+                  "\t\t\t\tmissionname=Other;\r\n\t\t\t\tType=Hard;\r\n\t\t\t\t}\r\n"
+                + tail },
+        { "a start position with a feature",
+            head
+                + "\t\t\t[special0]\r\n\t\t\t\t{\r\n"
+                  "\t\t\t\tspecialwhat=StartPos1;\r\n\t\t\t\tXPos=64;\r\n\t\t\t\tZPos=80;\r\n"
+                  "\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=1;\r\n\t\t\t\tzpos=1;\r\n\t\t\t\t}"
+                  "\r\n"
+                + tail },
+        { "a features block with an entry cut short",
+            "[GlobalHeader]\r\n\t{\r\n\t[Schema 0]\r\n"
+            "\t\t{\r\n\t\t[features]\r\n\t\t\t{\r\n\t\t\t[feature0]\r\n\t\t\t\t{\r\n"
+            "\t\t\t\tFeaturename=Rock01;\r\n\t\t\t\tXPos=100;\r\n\t\t\t\t}\r\n"
+            "\t\t\t[feature1]\r\n\t\t\t\t{\r\n\t\t\t\tZPos=40;\r\n\t\t\t\t}\r\n"
+            "\t\t\t}\r\n\t\t}\r\n\t}\r\n" },
+        { "blocks nested past any sense",
+            head + std::string(40, '{') + "\r\nType=Deep;\r\n" + std::string(45, '}') + "\r\n"
+                + tail },
+        { "blank and other lines in a kept block",
+            head
+                + "\t\t\t[special3]\r\n\t\t\t\t{\r\n\r\n"
+                  "   \r\n// note\r\n\t\t\t\t}\r\n"
+                + tail },
+        { "LF line ends", lf(whole) },
+        { "CR line ends", cr(whole) },
+        { "mixed line ends", lf(head) + cr(start) + tail },
+        { "no braces at all",
+            "missionname=Loose;\r\nspecialwhat=StartPos2;\r\nXPos=5;\r\nZPos=6;" },
+        { "only braces", "}}}{{{" },
+    };
+    for (const auto& c : cases) {
+        const auto [first, second] = writtenTwice(c.text);
+        EXPECT_EQ(second, first) << c.name;
+    }
 }

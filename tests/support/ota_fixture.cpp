@@ -24,7 +24,9 @@ std::string otaText(const OtaFields& fields)
         keys(out, "\t\t", schema.keys);
         out += "\t\t[specials]\r\n\t\t\t{\r\n";
         for (size_t s = 0; s < schema.specials.size(); ++s) {
-            out += "\t\t\t[special" + std::to_string(s) + "]\r\n\t\t\t\t{\r\n";
+            const std::string name = s < schema.specialNames.size() ? schema.specialNames[s]
+                                                                    : "special" + std::to_string(s);
+            out += "\t\t\t[" + name + "]\r\n\t\t\t\t{\r\n";
             keys(out, "\t\t\t\t", schema.specials[s]);
             out += "\t\t\t\t}\r\n";
         }
@@ -60,10 +62,12 @@ OtaFields fourSchemas(const std::string& sizeText)
     };
     OtaSchema network { schemaKeys("Network 1", "3", "1000"), {} };
     network.keys.push_back({ "StartEnergy", "500" });
-    network.specials = { start(1, 512, 608), start(2, 1200, 96),
-        { { "featurename", "Tree01" }, { "ident", "t1" }, { "xpos", "3" }, { "zpos", "2" } },
-        { { "specialwhat", "MetalSpot" }, { "XPos", "64" }, { "ZPos", "80" } },
-        { { "featurename", "NoSuchRock" }, { "xpos", "1" }, { "zpos", "1" } } };
+    network.specials
+        = { { { "featurename", "Tree01" }, { "ident", "t1" }, { "xpos", "3" }, { "zpos", "2" } },
+              { { "specialwhat", "MetalSpot" }, { "XPos", "64" }, { "ZPos", "80" } },
+              { { "featurename", "NoSuchRock" }, { "xpos", "1" }, { "zpos", "1" } },
+              start(1, 512, 608), start(2, 1200, 96) };
+    network.specialNames = { "special2", "special3", "special4", "special0", "special1" };
     fields.schemas.push_back(network);
     fields.schemas.push_back({ schemaKeys("Easy", "5", "2000"), { start(1, 300, 400) } });
     OtaSchema medium { schemaKeys("Medium", "4", "1500"), { start(1, 320, 420) } };

@@ -15,6 +15,8 @@ struct OtaSchema
     OtaKeys keys;
     // Lines of the schema's [specials] block, each "key=value;" written as given.
     std::vector<OtaKeys> specials;
+    // The specials' names, in order; past its end a special is named "special" and its place.
+    std::vector<std::string> specialNames = {};
 };
 
 struct OtaFields
@@ -26,9 +28,10 @@ struct OtaFields
 // The whole text: TAB indents, CR LF line ends, "SCHEMACOUNT" after the global keys.
 std::string otaText(const OtaFields& fields);
 
-// A file laid out as the editor writes one (its own keys in their order, the start positions of
-// players 1 and 2 first), with what the game's and older editors' files carry besides: keys the
-// editor does not know, two feature entries and a special of another kind in the first schema,
+// A file laid out as the editor writes one (its own keys in their order, the specials it keeps
+// before the start positions of players 1 and 2), with what the game's and older editors' files
+// carry besides: keys the editor does not know, two feature entries and a special of another
+// kind in the first schema,
 // and the schemas "Easy", "Medium" and "Hard" with their own metal, energy, start positions and
 // keys. sizeText is the map's "<w> x <h>".
 OtaFields fourSchemas(const std::string& sizeText);

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         settings, startX, startZ, &kept);
     if (found.Names.size() != found.XPos.size() || found.Names.size() != found.ZPos.size())
         __builtin_trap();
-    for (const ota::KeptSpecial& block : kept.specials) {
+    for (const ota::KeptBlock& block : kept.specials) {
         for (size_t i : block.features) {
             if (i == 0 || i > found.count())
                 __builtin_trap();
