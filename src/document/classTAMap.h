@@ -20,6 +20,7 @@
 class classFeature;
 class classSection;
 class QImage;
+struct LoadedBitmap;
 class QString;
 namespace hpi {
 class MemberBytes;
@@ -35,8 +36,9 @@ class MemberBytes;
 //
 // The class is kept in two halves: its data and files in document/, its drawing and editing in
 // view/; each group below names the files that hold it. The document half calls its view half
-// in three places only: MapInitialize shows a map just read (MapInitializeView), a new map
-// makes its draft minimap, and a save first offers to put the floating selection down.
+// in four places only: MapInitialize shows a map just read (MapInitializeView), a new map
+// makes its draft minimap, a save first offers to put the floating selection down, and
+// Initialize lets go of the floating selection's holder.
 class classTAMap
 {
 public:
@@ -137,6 +139,8 @@ public:
     // lists; the entries not placed are kept for the next save.
     void OTALoadText(std::string_view text);
     // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
+    // Only tests call it: the editor's saves take the bytes from OTAText, into the archive or
+    // into a file committed together with the map file.
     void OTASave(const std::string& OTAFileName);
     // The bytes of the settings file (the size entry brought up to date first).
     std::string OTAText();
@@ -197,10 +201,10 @@ public:
     void CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight);
     // Ten random start positions, each at least 100 pixels inside the map's edges.
     void CreateStartingPositions();
-    // A map cut from the bitmap just read into BmpData and BmpHeader. A bitmap smaller than one
-    // tile, or one that makes more tiles than a map file holds, is refused with a message: the
-    // result is then false and the document stays free.
-    bool CreateNewMapFromBMP();
+    // A map cut from a bitmap as read. A bitmap smaller than one tile, or one that makes more
+    // tiles than a map file holds, is refused with a message: the result is then false and the
+    // document stays free.
+    bool CreateNewMapFromBMP(const LoadedBitmap& bitmap);
 
     // Heights from an 8-bit bitmap at least as large as the map, one pixel per cell.
     void HeightMapImport(const std::string& Filename);

@@ -34,8 +34,7 @@ FrmQuorvane* MainWindow = nullptr;
 
 namespace {
 
-// Steps of the start-up and shut-down that belong to windows not built yet; each stays empty
-// until its window is.
+// The section library's steps of the start-up and shut-down.
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }
@@ -287,12 +286,14 @@ void FrmQuorvane::DoCommands()
         FrmHPIView::instance().HPIFilename = file.toStdString();
         FrmHPIView::instance().Show(this);
         break;
-    case CommandKind::Map:
-        if (OpenMap(file.toStdString(), 0, std::string()))
+    case CommandKind::Map: {
+        const MapOpened opened = OpenMap(file.toStdString(), 0, std::string());
+        if (opened)
             RefreshInterface();
         else
-            ShowMapLoadError();
+            ShowMapLoadError(opened.Error);
         break;
+    }
     case CommandKind::None:
         break;
     }

@@ -12,6 +12,8 @@ namespace text {
 
 // Nearest integer with halves going to the even neighbour (how the game's tools round).
 int64_t roundHalfEven(double value);
+// The same for a value known to fit 32 bits (a place or size on the screen or on the map).
+inline int32_t roundToInt32(double value) { return int32_t(roundHalfEven(value)); }
 // The value rounded half to even into 16 bits; nothing when that does not fit, or for NaN.
 std::optional<int16_t> toInt16(double value);
 // "Int": the largest integer not above the value.
@@ -28,9 +30,7 @@ QString firstOutsideCp1252(const QString& text);
 // Inline: every case-blind comparison and key of the archive index and the libraries goes
 // through these, a character at a time.
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 std::string toLowerAscii(std::string_view s);
-std::string toUpperAscii(std::string_view s);
 // Inline, sizes first: the libraries compare every name they file with the names they hold.
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
