@@ -397,6 +397,8 @@ private:
     // down, No saves the map without it and leaves it floating; false when the user cancelled
     // and nothing is to be written.
     bool askToPasteOverlay();
+    // Why a map whose tile numbers do not fit a map file is not written, for Save and Export.
+    QString tooManyTilesMessage() const;
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
     // TileChecksums made anew, one for each tile of TileData.

@@ -3,6 +3,7 @@
 
 #include "archive_index/hpi_index.h"
 #include "document/modTAMap.h"
+#include "document/tnt_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
 #include "platform/paths.h"
@@ -187,6 +188,8 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")
                 + QString::fromUtf8(error.what());
+        } catch (const tnt::TooManyTilesError&) {
+            message = tooManyTilesMessage();
         } catch (const WriteError& error) {
             message = QStringLiteral("There was an error saving this map: ")
                 + QString::fromUtf8(error.what());
