@@ -60,6 +60,19 @@ QString withExtension(const QString& path, const QString& extension)
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
+QString exportedPath(const QString& chosen, const QString& extension)
+{
+    if (chosen.endsWith(extension, Qt::CaseInsensitive))
+        return chosen;
+    const std::string name = chosen.toStdString();
+    for (const char* mapType : { ".ota", ".ufo", ".tnt" }) {
+        const std::string cut = withoutExtension(name, mapType);
+        if (cut != name && !nativeFileName(cut).empty())
+            return QString::fromStdString(cut) + extension;
+    }
+    return chosen.endsWith('.') ? chosen.chopped(1) + extension : chosen + extension;
+}
+
 std::string withoutExtension(const std::string& path, const std::string& extension)
 {
     if (path.size() > extension.size() && text::endsWithIgnoreCase(path, extension))

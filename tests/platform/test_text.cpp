@@ -179,6 +179,26 @@ TEST_F(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
     EXPECT_EQ(paths::folderOf("/maps/coast.tnt"), "/maps/");
 }
 
+TEST_F(NativePaths, ExportsAlwaysWriteTheirOwnFileType)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        { "/maps/x.ufo", "/maps/x.bmp" }, // a map archive the bitmap filter hides
+        { "/maps/x.TNT", "/maps/x.bmp" }, { "/maps/x.ota", "/maps/x.bmp" },
+        { "/maps/x.BMP", "/maps/x.BMP" }, { "/maps/x", "/maps/x.bmp" },
+        { "/maps/v1.2", "/maps/v1.2.bmp" }, // any other dot is part of the name
+        { "/maps/x.hpi", "/maps/x.hpi.bmp" }, { "/maps/dot.", "/maps/dot.bmp" },
+        { "/maps/.ufo", "/maps/.ufo.bmp" }, // nothing before the type: it is the name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::exportedPath(c.typed, ".bmp"), c.written) << c.typed;
+    EXPECT_EQ(paths::exportedPath("/maps/s5.ufo", ".tnt"), "/maps/s5.tnt");
+    EXPECT_EQ(paths::exportedPath("/maps/S7.TNT", ".tnt"), "/maps/S7.TNT");
+}
+
 TEST_F(NativePaths, FindsFilesFromWindowsIgnoringCase)
 {
     QTemporaryDir dir;
