@@ -222,8 +222,8 @@ public:
     // the game's Windows-1252.
     static std::string archiveTitle(const std::string& MapName);
     // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
-    // character the game's names cannot, or one that would put its members outside "maps\".
-    // Nothing when it can.
+    // character the game's names cannot, or one that would put its members outside "maps\", or
+    // is a name Windows cannot hold as a file name. Nothing when it can.
     static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.

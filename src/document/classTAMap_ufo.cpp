@@ -157,6 +157,9 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
                   .arg(outside);
     if (const std::string why = memberNameProblem(archiveTitle(MapName) + ".tnt"); !why.empty())
         return start + QStringLiteral("its name %1.").arg(QString::fromStdString(why));
+    // The game runs on Windows and keeps its maps in Windows folders.
+    if (const std::optional<QString> why = paths::windowsNameProblem(file))
+        return start + QStringLiteral("its name %1.").arg(*why);
     return std::nullopt;
 }
 

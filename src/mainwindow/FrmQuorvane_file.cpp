@@ -55,6 +55,16 @@ QString exportedMapPath(const QString& chosen)
     return paths::exportedPath(chosen, QStringLiteral(".tnt"));
 }
 
+// Why the map cannot be exported as path, as a message; nothing when it can.
+std::optional<QString> exportNameProblem(const QString& path)
+{
+    const QString file = QString::fromStdString(paths::nativeFileName(path.toStdString()));
+    const std::optional<QString> why = paths::windowsNameProblem(file.chopped(4));
+    if (!why)
+        return std::nullopt;
+    return QStringLiteral("The map cannot be exported as \"%1\": its name %2.").arg(file, *why);
+}
+
 // When the archive map picker goes away without opening a map (cancelled, or the map could
 // not be read), the maps still open get their commands back.
 class PickerWatcher : public QObject
@@ -198,6 +208,10 @@ void FrmQuorvane::mnuFileExportMap_Click()
     if (!chosen)
         return;
     const QString path = exportedMapPath(chosen->FileName);
+    if (const std::optional<QString> problem = exportNameProblem(path)) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Export Map"));
+        return;
+    }
     if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
         return;
     LongCommand command("Saving map...");

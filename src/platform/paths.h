@@ -37,6 +37,11 @@ std::string withoutExtension(const std::string& path, const std::string& extensi
 // gives "s5.bmp"), and any other name gets extension added ("v1.2" gives "v1.2.bmp", "dot."
 // gives "dot.bmp").
 QString exportedPath(const QString& chosen, const QString& extension);
+// Why name cannot be a file name in a Windows folder, where the game's maps live, as the end of
+// a sentence about it ("holds the character ...", "is ..."); nothing when it can. Windows
+// refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and keeps
+// the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 with any extension.
+std::optional<QString> windowsNameProblem(const QString& name);
 // The path without its last four characters (a three-letter extension and its dot).
 std::string withoutShortExtension(const std::string& path);
 // The path of the settings file of a map file: its last three characters replaced by "ota",

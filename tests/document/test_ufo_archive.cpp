@@ -400,6 +400,9 @@ TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
         { "sea \xF0\x9F\x8C\x8A.ufo",
             "the game's file names cannot hold the character \"\xF0\x9F\x8C\x8A\"." },
         { "x\\..\\..\\evil.ufo", "its name holds \"\\\" or \"/\"." },
+        { "Nul.ufo", "its name is NUL, a name Windows keeps for a device." },
+        { "sea|sky.ufo",
+            "its name holds the character \"|\", which Windows file names cannot hold." },
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(SaveCurrentMap(path(c.typed), 2)) << c.typed;
