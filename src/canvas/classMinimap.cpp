@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -151,10 +153,12 @@ std::optional<std::vector<uint8_t>> tileColorTable(
 {
     const TileColors colors;
     const size_t tiles = graphics.size() / 1024;
+    const uint8_t standIn = classMinimap::BackgroundStandIn(Palette);
     std::vector<uint8_t> table(tiles);
     const int64_t last = std::max<int64_t>(int64_t(tiles) - 1, 1);
     for (size_t k = 0; k < tiles; ++k) {
-        table[k] = colors.of(graphics.data() + k * 1024);
+        const uint8_t colour = colors.of(graphics.data() + k * 1024);
+        table[k] = colour == classMinimap::Background ? standIn : colour;
         if (progress.step(int64_t(k), last) && !arrays.unchanged())
             return std::nullopt;
     }
@@ -166,6 +170,25 @@ std::optional<std::vector<uint8_t>> tileColorTable(
 classMinimap::classMinimap()
     : MiniMapData(DataSize, 0)
 { }
+
+uint8_t classMinimap::BackgroundStandIn(const std::array<uint8_t, 1024>& palette)
+{
+    const uint8_t* background = palette.data() + size_t(Background) * 4;
+    int32_t best = std::numeric_limits<int32_t>::max();
+    uint8_t chosen = 0;
+    for (size_t c = 0; c < 256; ++c) {
+        if (c == Background)
+            continue;
+        int32_t distance = 0;
+        for (size_t k = 0; k < 3; ++k)
+            distance += std::abs(int32_t(palette[c * 4 + k]) - int32_t(background[k]));
+        if (distance < best) {
+            best = distance;
+            chosen = uint8_t(c);
+        }
+    }
+    return chosen;
+}
 
 void classMinimap::MiniMapCalculateDimensions()
 {
@@ -224,13 +247,15 @@ void classMinimap::MiniMapGenerateDraft(
 {
     MiniMapCalculateDimensions();
     std::fill(MiniMapData.begin(), MiniMapData.end(), Background);
+    const uint8_t standIn = BackgroundStandIn(Palette);
     sampleTiles(
         MapData,
         [&](size_t to, size_t tile, size_t tx, size_t ty) {
             const size_t pixel = tile * 1024 + ty * 32 + tx;
             if (pixel >= TileData.size())
                 return false;
-            MiniMapData[to] = TileData[pixel];
+            const uint8_t colour = TileData[pixel];
+            MiniMapData[to] = colour == Background ? standIn : colour;
             return true;
         },
         [](int32_t) { return true; });

@@ -38,6 +38,12 @@ public:
 
     classMinimap();
 
+    // The entry of palette (blue, green, red, reserved each) nearest to the colour of index 100,
+    // other than 100 itself: the sum of the differences of red, green and blue, the lowest of
+    // equally near entries. The picture shows it where the map shows index 100, since tools that
+    // list maps find the picture by cutting rows and columns of index 100 from its edges.
+    static uint8_t BackgroundStandIn(const std::array<uint8_t, 1024>& palette);
+
     // The map's size in 16-pixel cells; set by the document before anything else runs.
     int32_t HeaderWidth = 0;
     int32_t HeaderHeight = 0;
@@ -58,12 +64,13 @@ public:
     // CanvasCoord to tile column x, row y.
     void MiniMapDrawCanvasView(int32_t x, int32_t y, bool CanvasCoord);
     // Point samples of the tiles over the playable area, one per picture pixel; the rest of the
-    // buffer holds index 100. Stops at a tile number that lies outside the tile graphics.
+    // buffer holds index 100, and a sample of index 100 becomes its stand-in. Stops at a tile
+    // number that lies outside the tile graphics.
     void MiniMapGenerateDraft(std::span<const int32_t> MapData, std::span<const uint8_t> TileData);
-    // Each tile reduced to the palette colour nearest its average, sampled over the playable
-    // area as the draft samples it, under the progress window. Reads the map's own arrays and
-    // holds off the map commands meanwhile, since window events run; arrays that grow, shrink
-    // or move all the same end the picture where it stands.
+    // Each tile reduced to the palette colour nearest its average (the stand-in for index 100),
+    // sampled over the playable area as the draft samples it, under the progress window. Reads the
+    // map's own arrays and holds off the map commands meanwhile, since window events run; arrays
+    // that grow, shrink or move all the same end the picture where it stands.
     void MiniMapGenerateFinal(
         const std::vector<int32_t>& MapData, const std::vector<uint8_t>& TileData);
     // Dots around the start positions (map pixels, entries 1..10) on the shown picture only.
@@ -83,8 +90,9 @@ public:
     // are never read). The buffer is filled with index 100 first, so that a short block leaves
     // nothing of an earlier map; then FormatError reports the short block.
     void MiniMapLoad(std::span<const uint8_t> pixels);
-    // Reads a 252 x 252 8-bit bitmap's pixels as they are (no palette conversion) and shows
-    // them. An empty name does nothing; a bad file or size is reported and changes nothing.
+    // Reads a 252 x 252 8-bit bitmap's pixels as they are (no palette conversion), but for
+    // index 100 inside the picture's size, which becomes its stand-in, and shows them. An empty
+    // name does nothing; a bad file or size is reported and changes nothing.
     bool Import(const QString& Filename);
     // Writes the whole buffer as a 252 x 252 8-bit bitmap in the game palette, replacing the
     // file only once it is complete; a failure is reported.

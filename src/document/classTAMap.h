@@ -227,8 +227,8 @@ public:
     // the game's Windows-1252.
     static std::string archiveTitle(const std::string& MapName);
     // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
-    // character the game's names cannot, or one that would put its members outside "maps\".
-    // Nothing when it can.
+    // character the game's names cannot, or one that would put its members outside "maps\", or
+    // is a name Windows cannot hold as a file name. Nothing when it can.
     static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
@@ -403,6 +403,8 @@ private:
     // down, No saves the map without it and leaves it floating; false when the user cancelled
     // and nothing is to be written.
     bool askToPasteOverlay();
+    // Why a map whose tile numbers do not fit a map file is not written, for Save and Export.
+    QString tooManyTilesMessage() const;
     // Lowers Holds of table entries 1..n; a failing entry is skipped.
     void releaseFeatures();
     // TileChecksums made anew, one for each tile of TileData.

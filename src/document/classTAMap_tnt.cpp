@@ -229,11 +229,6 @@ std::string settingsFileFor(const std::string& mapPath)
     return existing ? *existing : wanted;
 }
 
-const QString TooManyTilesMessage = QStringLiteral(
-    "This map uses tile numbers above 65535, which a map file cannot hold, so it was not "
-    "exported. Compress the map (Map > Compress Map) to remove its unused tiles, then export "
-    "it again.");
-
 // What the map file is written from; the minimap block is made in minimapBlock.
 tnt::MapContent mapContent(const classTAMap& map, std::vector<uint8_t>& minimapBlock)
 {
@@ -308,6 +303,19 @@ std::shared_ptr<const hpi::MemberBytes> classTAMap::tntFileMember()
     return member;
 }
 
+QString classTAMap::tooManyTilesMessage() const
+{
+    // The tiles held, or more when tile numbers name tiles past them: the count that does not
+    // fit.
+    int64_t tiles = int64_t(TileData.size() / TileBytes);
+    if (!TileMap.empty())
+        tiles = std::max(tiles, int64_t(*std::max_element(TileMap.begin(), TileMap.end())) + 1);
+    return QStringLiteral("This map uses %1 tiles, but a map file holds at most %2. Tiles must "
+                          "be removed or repeated until it uses no more than %2.")
+        .arg(tiles)
+        .arg(tnt::MaxTileNumber + 1);
+}
+
 bool classTAMap::askToPasteOverlay()
 {
     if (!OverlayArea.Usable)
@@ -342,7 +350,7 @@ void classTAMap::SaveTNT(const std::string& Filename)
         if (const WriteResult both = AtomicFile::commitTogether({ &mapFile, &settingsFile }); !both)
             throw FormatError(failure(settingsFile.failed() ? settingsFile : mapFile, both));
     } catch (const tnt::TooManyTilesError&) {
-        ui::MsgBox(TooManyTilesMessage, ui::vbExclamation, QStringLiteral("Export Map"));
+        ui::MsgBox(tooManyTilesMessage(), ui::vbExclamation, QStringLiteral("Export Map"));
     } catch (const std::exception& error) {
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ") + describe(error),
                    ui::vbExclamation, QStringLiteral("Export Map"));

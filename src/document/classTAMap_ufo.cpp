@@ -3,6 +3,7 @@
 
 #include "archive_index/hpi_index.h"
 #include "document/modTAMap.h"
+#include "document/tnt_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
 #include "platform/paths.h"
@@ -156,6 +157,9 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
                   .arg(outside);
     if (const std::string why = memberNameProblem(archiveTitle(MapName) + ".tnt"); !why.empty())
         return start + QStringLiteral("its name %1.").arg(QString::fromStdString(why));
+    // The game runs on Windows and keeps its maps in Windows folders.
+    if (const std::optional<QString> why = paths::windowsNameProblem(file))
+        return start + QStringLiteral("its name %1.").arg(*why);
     return std::nullopt;
 }
 
@@ -187,6 +191,8 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")
                 + QString::fromUtf8(error.what());
+        } catch (const tnt::TooManyTilesError&) {
+            message = tooManyTilesMessage();
         } catch (const WriteError& error) {
             message = QStringLiteral("There was an error saving this map: ")
                 + QString::fromUtf8(error.what());

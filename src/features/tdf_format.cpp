@@ -168,14 +168,17 @@ void readFeatureSections(std::string_view text, const std::string& world,
     const bool nulls = text.find('\0') != std::string_view::npos;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t cr = text.find('\r', pos);
-        size_t end = cr == std::string_view::npos ? text.size() : cr;
+        // Files kept by other tools end their lines with a line feed alone; the game reads
+        // those as well as CR LF and a carriage return alone.
+        size_t brk = text.find_first_of("\r\n", pos);
+        size_t end = brk == std::string_view::npos ? text.size() : brk;
         std::string_view line = TrimBlanks(text.substr(pos, end - pos), " ");
         if (nulls)
             line = line.substr(0, line.find('\0'));
         readLine(line, pending, buffers, store);
         pos = end + 1;
-        if (cr != std::string_view::npos && pos < text.size() && text[pos] == '\n')
+        if (brk != std::string_view::npos && text[brk] == '\r' && pos < text.size()
+            && text[pos] == '\n')
             ++pos;
     }
 }

@@ -10,9 +10,8 @@
 namespace tdf {
 
 // Reads the feature sections of one TDF text (Windows-1252 bytes) and hands each complete one
-// to store, World set to world; store may keep the record's texts. Lines end at a carriage
-// return (a line feed after it is skipped); a line feed alone does not end a line, so a file of
-// bare line feeds is one line.
+// to store, World set to world; store may keep the record's texts. A line ends at CR LF, at a
+// carriage return alone or at a line feed alone.
 void readFeatureSections(std::string_view text, const std::string& world,
                          const std::function<void(classFeatureLoad&&)>& store);
 

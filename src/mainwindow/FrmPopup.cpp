@@ -215,7 +215,7 @@ void FrmPopup::mnuSectionExportHeight_Click()
 {
     if (SelectedSection->Name.empty())
         return;
-    const QString file = ui::AskSaveName(BitmapFilter, "bmp", "Export Heightmap");
+    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Heightmap");
     if (file.isEmpty())
         return;
     std::shared_ptr<classSection> section = SelectedSection;

@@ -120,7 +120,7 @@ void FrmQuorvane::mnuSpecialExportMinimap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskSaveName(BitmapFilter, "bmp", "Export Minimap");
+    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Minimap");
     if (classTAMap* map = commandDocument(); map && !file.isEmpty())
         map->MinimapExport(file);
 }
@@ -138,7 +138,7 @@ void FrmQuorvane::mnuMapExportHeightMap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskSaveName(BitmapFilter, "bmp", "Export Heightmap");
+    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Heightmap");
     if (classTAMap* map = commandDocument(); map && !file.isEmpty())
         map->HeightMapExport(file.toStdString());
 }
@@ -147,7 +147,7 @@ void FrmQuorvane::mnuSpecialSaveMapBitmap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskSaveName(BitmapFilter, "bmp", "Export Map as BMP");
+    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Map as BMP");
     classTAMap* map = commandDocument();
     if (map && !file.isEmpty()) {
         ui::BusyPointer busy;

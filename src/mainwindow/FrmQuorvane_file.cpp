@@ -49,19 +49,20 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
 }
 
 // The map file an export writes for the name chosen: "<name>.tnt", beside its "<name>.ota", so
-// that it opens again as a map. The settings or archive extension typed with a name is cut
-// first ("s5.ufo" gives "s5.tnt"); any other dot is part of the name ("v1.2" gives "v1.2.tnt").
+// that it opens again as a map.
 QString exportedMapPath(const QString& chosen)
 {
-    if (chosen.endsWith(QStringLiteral(".tnt"), Qt::CaseInsensitive))
-        return chosen;
-    const std::string name = chosen.toStdString();
-    for (const char* extension : { ".ota", ".ufo" }) {
-        const std::string cut = paths::withoutExtension(name, extension);
-        if (cut != name && !paths::nativeFileName(cut).empty())
-            return QString::fromStdString(cut) + ".tnt";
-    }
-    return chosen + (chosen.endsWith('.') ? "tnt" : ".tnt");
+    return paths::exportedPath(chosen, QStringLiteral(".tnt"));
+}
+
+// Why the map cannot be exported as path, as a message; nothing when it can.
+std::optional<QString> exportNameProblem(const QString& path)
+{
+    const QString file = QString::fromStdString(paths::nativeFileName(path.toStdString()));
+    const std::optional<QString> why = paths::windowsNameProblem(file.chopped(4));
+    if (!why)
+        return std::nullopt;
+    return QStringLiteral("The map cannot be exported as \"%1\": its name %2.").arg(file, *why);
 }
 
 // When the archive map picker goes away without opening a map (cancelled, or the map could
@@ -208,6 +209,10 @@ void FrmQuorvane::mnuFileExportMap_Click()
     if (!chosen)
         return;
     const QString path = exportedMapPath(chosen->FileName);
+    if (const std::optional<QString> problem = exportNameProblem(path)) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Export Map"));
+        return;
+    }
     if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
         return;
     LongCommand command("Saving map...");

@@ -3,6 +3,8 @@
 
 #include "platform/text.h"
 
+#include <QStringList>
+
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +60,49 @@ QString withDefaultExtension(const QString& path, const QString& extension)
 QString withExtension(const QString& path, const QString& extension)
 {
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
+}
+
+QString exportedPath(const QString& chosen, const QString& extension)
+{
+    if (chosen.endsWith(extension, Qt::CaseInsensitive))
+        return chosen;
+    const std::string name = chosen.toStdString();
+    for (const char* mapType : { ".ota", ".ufo", ".tnt" }) {
+        const std::string cut = withoutExtension(name, mapType);
+        if (cut != name && !nativeFileName(cut).empty())
+            return QString::fromStdString(cut) + extension;
+    }
+    return chosen.endsWith('.') ? chosen.chopped(1) + extension : chosen + extension;
+}
+
+std::optional<QString> windowsNameProblem(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 32)
+            return QStringLiteral(
+                "holds a control character (code %1), which Windows file names cannot hold")
+                .arg(c.unicode());
+        if (QStringLiteral("<>:\"/\\|?*").contains(c))
+            return QStringLiteral(
+                "holds the character \"%1\", which Windows file names cannot hold")
+                .arg(c);
+    }
+    if (!name.isEmpty() && name.count('.') == name.size())
+        return QStringLiteral("is made of dots alone, which Windows cannot hold as a file name");
+    if (name.endsWith('.'))
+        return QStringLiteral("ends in a dot, which Windows drops from file names");
+    if (name.endsWith(' '))
+        return QStringLiteral("ends in a blank, which Windows drops from file names");
+    const QString device = name.left(name.indexOf('.')).toUpper();
+    static const QStringList devices = [] {
+        QStringList all { "CON", "PRN", "AUX", "NUL" };
+        for (char n = '1'; n <= '9'; ++n)
+            all << QStringLiteral("COM") + QChar(n) << QStringLiteral("LPT") + QChar(n);
+        return all;
+    }();
+    if (devices.contains(device))
+        return QStringLiteral("is %1, a name Windows keeps for a device").arg(device);
+    return std::nullopt;
 }
 
 std::string withoutExtension(const std::string& path, const std::string& extension)

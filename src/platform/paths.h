@@ -31,6 +31,17 @@ QString withExtension(const QString& path, const QString& extension);
 // The path without extension (its dot included) when it ends so, ignoring case, and has more
 // before it; else the path as it is.
 std::string withoutExtension(const std::string& path, const std::string& extension);
+// The file an export writes for the name chosen, so that it never lands on a file of another
+// kind: the name as it is when it ends in extension (its dot included, ignoring case); else a
+// map's own file type typed with it (".ufo", ".tnt", ".ota") gives way to extension ("s5.ufo"
+// gives "s5.bmp"), and any other name gets extension added ("v1.2" gives "v1.2.bmp", "dot."
+// gives "dot.bmp").
+QString exportedPath(const QString& chosen, const QString& extension);
+// Why name cannot be a file name in a Windows folder, where the game's maps live, as the end of
+// a sentence about it ("holds the character ...", "is ..."); nothing when it can. Windows
+// refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and keeps
+// the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 with any extension.
+std::optional<QString> windowsNameProblem(const QString& name);
 // The path without its last four characters (a three-letter extension and its dot).
 std::string withoutShortExtension(const std::string& path);
 // The path of the settings file of a map file: its last three characters replaced by "ota",

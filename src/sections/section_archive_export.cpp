@@ -21,15 +21,13 @@ void ExportSectionTileset()
 
 namespace {
 
-// Asks for a file and hands it to write with the palette's chosen section; nothing when none is
-// chosen or the dialog was cancelled.
-template <typename Write>
-void exportSelectedSection(
-    const QString& filter, const QString& extension, const QString& title, Write write)
+// Asks for a file with ask and hands it to write with the palette's chosen section; nothing
+// when none is chosen or the dialog was cancelled.
+template <typename Ask, typename Write> void exportSelectedSection(Ask ask, Write write)
 {
     if (ui::OperationRunning() || SelectedSection->Name.empty())
         return;
-    const QString name = ui::AskSaveName(filter, extension, title);
+    const QString name = ask();
     if (name.isEmpty())
         return;
     // The palette's choice may change while the file is written; keep this one alive.
@@ -42,12 +40,20 @@ void exportSelectedSection(
 
 void SaveSelectedSection()
 {
-    exportSelectedSection(QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section",
+    exportSelectedSection(
+        [] {
+            return ui::AskSaveName(
+                QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section");
+        },
         [](classSection& section, const QString& name) { section.ExportSCT(name); });
 }
 
 void ExportSelectedSectionBMP()
 {
-    exportSelectedSection(QStringLiteral("Bitmap files (*.bmp)|*.bmp"), "bmp", "Export BMP",
+    exportSelectedSection(
+        [] {
+            return ui::AskExportName(
+                QStringLiteral("Bitmap files (*.bmp)|*.bmp"), ".bmp", "Export BMP");
+        },
         [](classSection& section, const QString& name) { section.ExportBMP(name); });
 }

@@ -206,6 +206,13 @@ bool classMinimap::Import(const QString& Filename)
         return false;
     }
     std::copy_n(bitmap->Data.begin(), DataSize, MiniMapData.begin());
+    // Index 100 marks where the picture ends; inside it the stand-in shows the same colour.
+    MiniMapCalculateDimensions();
+    const uint8_t standIn = BackgroundStandIn(Palette);
+    for (int32_t row = 0; row < MiniMapHeight; ++row) {
+        auto first = MiniMapData.begin() + std::ptrdiff_t(row) * Side;
+        std::replace(first, first + MiniMapWidth, Background, standIn);
+    }
     MiniMapRefresh();
     return true;
 }

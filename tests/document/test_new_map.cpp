@@ -1,5 +1,6 @@
 // New maps: blank maps, maps cut from a bitmap, and their random start positions.
 #include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 #include "platform/pixels/pixels.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -79,7 +81,13 @@ TEST_F(NewMap, BlankMapOfTheDialogsDefaultSize)
     EXPECT_EQ(map.OTASettings[2], "4 x 4 Map");
     EXPECT_TRUE(allEqual(map.StartX, 0)) << "a blank map has no start positions";
     EXPECT_EQ(map.Minimap.MiniMapHeight, 240);
-    EXPECT_TRUE(allEqual(map.Minimap.data(), uint8_t(100)));
+    // The blank tile is index 100, which marks where the minimap's picture ends: the picture
+    // shows the palette's stand-in for it, the 12 rows below it 100.
+    const std::vector<uint8_t>& minimap = map.Minimap.data();
+    const size_t picture = 240 * 252;
+    EXPECT_TRUE(
+        allEqual(std::span(minimap).first(picture), classMinimap::BackgroundStandIn(Palette)));
+    EXPECT_TRUE(allEqual(std::span(minimap).subspan(picture), uint8_t(100)));
 }
 
 TEST_F(NewMap, SmallestBlankMapAndSizesOutOfRange)

@@ -403,8 +403,9 @@ TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)
     map.SaveTNT(path("huge.tnt"));
 
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages()[0].contains("65535")) << script.messages()[0].toStdString();
-    EXPECT_TRUE(script.messages()[0].contains("Compress"));
+    EXPECT_EQ(script.messages()[0],
+        "This map uses 65537 tiles, but a map file holds at most 65536. Tiles must be removed or "
+        "repeated until it uses no more than 65536.");
     EXPECT_EQ(script.lastMessage()->title, "Export Map");
     EXPECT_EQ(readBytes(qpath("huge.tnt")), oldMap);
     EXPECT_FALSE(QFile::exists(qpath("huge.ota")));

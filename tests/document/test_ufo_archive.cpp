@@ -400,6 +400,9 @@ TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
         { "sea \xF0\x9F\x8C\x8A.ufo",
             "the game's file names cannot hold the character \"\xF0\x9F\x8C\x8A\"." },
         { "x\\..\\..\\evil.ufo", "its name holds \"\\\" or \"/\"." },
+        { "Nul.ufo", "its name is NUL, a name Windows keeps for a device." },
+        { "sea|sky.ufo",
+            "its name holds the character \"|\", which Windows file names cannot hold." },
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(SaveCurrentMap(path(c.typed), 2)) << c.typed;
@@ -422,6 +425,31 @@ TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].endsWith("its name holds \"\\\" or \"/\"."));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".ufo"), QStringList());
+}
+
+TEST_F(UfoArchive, AMapOfMoreTilesThanAMapFileHoldsIsRefusedBySaveAndExportAlike)
+{
+    openIsland();
+    classTAMap& map = current();
+    // 65537 tiles, the last of them used.
+    map.TileData.resize(size_t(65537) * classTAMap::TileBytes, 7);
+    map.TileMap[5] = 65536;
+    const QString message = "This map uses 65537 tiles, but a map file holds at most 65536. Tiles "
+                            "must be removed or repeated until it uses no more than 65536.";
+
+    EXPECT_FALSE(SaveCurrentMap(path("Big.ufo"), 2));
+    EXPECT_EQ(script.messages(), QStringList { message });
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbExclamation);
+    EXPECT_FALSE(QFileInfo::exists(qpath("Big.ufo")));
+    EXPECT_FALSE(progress.loaded);
+
+    script.clear();
+    map.SaveTNT(path("Big.tnt"));
+    EXPECT_EQ(script.messages(), QStringList { message });
+    EXPECT_EQ(script.lastMessage()->title, "Export Map");
+    EXPECT_FALSE(QFileInfo::exists(qpath("Big.tnt")));
+    EXPECT_FALSE(QFileInfo::exists(qpath("Big.ota")));
 }
 
 TEST_F(UfoArchive, MapWithoutANameIsNotSavedAsABareExtension)

@@ -176,10 +176,6 @@ TEST_F(FeatureDefinitions, HeadersLineEndsAndOddText)
     ASSERT_EQ(spaced.size(), 1u) << "the last line needs no line end";
     EXPECT_EQ(spaced[0].Feature, "B");
 
-    // Line feeds alone do not end lines: the whole file is one line and yields nothing.
-    EXPECT_TRUE(parse("[A]\n{\ncategory=c;\nfootprintx=1;\nfootprintz=1;\n}\n").empty());
-    // Carriage returns alone do.
-    EXPECT_EQ(parse("[A]\r{\rcategory=c;\rfootprintx=1;\rfootprintz=1;\r}\r").size(), 1u);
     // A line is cut at its first NUL.
     auto nul = parse("[A]\r\ncategory=cat;\0junk\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n"s);
     ASSERT_EQ(nul.size(), 1u);
@@ -191,6 +187,51 @@ TEST_F(FeatureDefinitions, HeadersLineEndsAndOddText)
     for (int i = 0; i < 4096; ++i)
         junk.push_back(char((i * 37) & 0xFF));
     EXPECT_TRUE(parse(junk).empty());
+}
+
+TEST_F(FeatureDefinitions, EveryLineEndEndsALine)
+{
+    const std::vector<fixture::TdfFeature> features = {
+        { "Pine1", "trees", 2, 3, "pines", "pine1", "" },
+        { "Rock7", "rocks", 1, 1, "", "", "boulder" },
+        { "Bush", "Plants", 4, 2, "bushes", "bush", "shrub" },
+    };
+    const std::string crlf = fixture::tdfText(features, fixture::TdfLayout::Packed);
+    const auto expected = parse(crlf);
+    ASSERT_EQ(expected.size(), features.size());
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> ends; // used in turn, line by line
+    };
+    const Case cases[] = {
+        { "CR LF", { "\r\n" } }, { "LF", { "\n" } }, { "CR", { "\r" } },
+        { "mixed", { "\n", "\r\n", "\r", "\n", "\n\r\n" } }, // the last adds an empty line
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        size_t n = 0;
+        for (size_t pos = 0; pos < crlf.size();) {
+            size_t end = crlf.find("\r\n", pos);
+            text += crlf.substr(pos, end - pos) + c.ends[n++ % c.ends.size()];
+            pos = end + 2;
+        }
+        const auto got = parse(text);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].Feature, expected[i].Feature);
+            EXPECT_EQ(got[i].Category, expected[i].Category);
+            EXPECT_EQ(got[i].FootprintX, expected[i].FootprintX);
+            EXPECT_EQ(got[i].FootprintY, expected[i].FootprintY);
+            EXPECT_EQ(got[i].Filename, expected[i].Filename);
+            EXPECT_EQ(got[i].Seqname, expected[i].Seqname);
+            EXPECT_EQ(got[i].Objectname, expected[i].Objectname);
+        }
+    }
+    // A line feed before a carriage return ends two lines, the second one empty.
+    EXPECT_EQ(parse("[A]\n\r{\n\rcategory=c;\n\rfootprintx=1;\n\rfootprintz=1;\n\r}").size(), 1u);
 }
 
 TEST_F(FeatureDefinitions, BytesStayWindows1252)
@@ -209,6 +250,21 @@ TEST_F(FeatureDefinitions, RealFoliageFileParsesIntoItsFeatures)
     std::stringstream text;
     text << in.rdbuf();
     auto r = parse(text.str(), "archipelago");
+    // The same file with its CR LF turned into line feeds alone, as version control or a Linux
+    // editor keeps it, gives the same features.
+    std::string lf = text.str();
+    for (size_t at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
+        lf.erase(at, 1);
+    ASSERT_NE(lf.size(), text.str().size()) << "the file has CR LF line ends";
+    auto fromLf = parse(lf, "archipelago");
+    ASSERT_EQ(fromLf.size(), r.size());
+    for (size_t i = 0; i < r.size(); ++i) {
+        EXPECT_EQ(fromLf[i].Feature, r[i].Feature);
+        EXPECT_EQ(fromLf[i].Category, r[i].Category);
+        EXPECT_EQ(fromLf[i].Objectname, r[i].Objectname);
+        EXPECT_EQ(fromLf[i].FootprintX, r[i].FootprintX);
+        EXPECT_EQ(fromLf[i].FootprintY, r[i].FootprintY);
+    }
     std::vector<std::string> names;
     for (const auto& f : r) {
         names.push_back(f.Feature);

@@ -99,13 +99,15 @@ TEST_F(FeatureLoading, DefinitionsOfEveryArchiveFillTheCatalogueInSlotOrder)
     // compare within each world and category only.
     std::vector<std::string> got = catalogue();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, (std::vector<std::string> {
-                       "arctic/Bushes: Bush",
-                       "arctic/Rock: Gravel", // a value without ";" loses its last letter
-                       "arctic/Rocks: Rock1 Rock2 Ice",
-                       "arctic/Trees: Pine",
-                       "readme.tdf/Misc: Note",
-                   }))
+    EXPECT_EQ(got,
+        (std::vector<std::string> {
+            "arctic/Bushes: Bush",
+            "arctic/Rock: Gravel", // a value without ";" loses its last letter
+            "arctic/Rocks: Rock1 Rock2 Ice",
+            "arctic/Trees: Pine",
+            "desert/Plants: Cactus",
+            "readme.tdf/Misc: Note",
+        }))
         << "the first spelling of a world is kept whichever file comes first";
 
     std::shared_ptr<classFeature> f;
@@ -117,10 +119,11 @@ TEST_F(FeatureLoading, DefinitionsOfEveryArchiveFillTheCatalogueInSlotOrder)
     EXPECT_EQ(f->Seqname, "Pine");
     ASSERT_TRUE(FeatureLibrary.AttachFeature("bush", f));
     EXPECT_EQ(f->FootprintX, 1) << "inherits what the section before left pending";
-    EXPECT_FALSE(FeatureLibrary.AttachFeature("Cactus", f)) << "line feeds alone end no line";
+    ASSERT_TRUE(FeatureLibrary.AttachFeature("Cactus", f)) << "a line feed alone ends a line";
+    EXPECT_EQ(f->FootprintX, 1);
     EXPECT_FALSE(FeatureLibrary.AttachFeature("NoFoot", f));
 
-    EXPECT_EQ(FeatureLoads.size(), 9u) << "every stored section, the first in slot 0";
+    EXPECT_EQ(FeatureLoads.size(), 10u) << "every stored section, the first in slot 0";
     for (const auto& r : FeatureLoads)
         EXPECT_TRUE(r.Used);
     EXPECT_FALSE(ui::OperationRunning());
@@ -137,8 +140,8 @@ TEST_F(FeatureLoading, WorldsJoinIgnoringCaseAndAReloadStartsAfresh)
     EXPECT_EQ(arctic, 1u);
 
     LoadFeatureLibrary();
-    EXPECT_EQ(FeatureLoads.size(), 7u);
-    EXPECT_EQ(FeatureLibrary.worlds().size(), 2u);
+    EXPECT_EQ(FeatureLoads.size(), 8u);
+    EXPECT_EQ(FeatureLibrary.worlds().size(), 3u);
 }
 
 TEST_F(FeatureLoading, ProgressIsReportedPerSlot)

@@ -257,6 +257,13 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
     } cases[] = {
         { "\xCE\xA9mega.ufo", "the character \"\xCE\xA9\"" },
         { "x\\..\\evil", "its name holds \"\\\" or \"/\"" },
+        // Names Windows cannot hold as file names, where the game keeps its maps.
+        { "a:b.ufo", "its name holds the character \":\", which Windows file names cannot hold." },
+        { "Con.ufo", "its name is CON, a name Windows keeps for a device." },
+        { "lpt7.old", "its name is LPT7, a name Windows keeps for a device" },
+        { "Coast..ufo", "its name ends in a dot, which Windows drops" },
+        { "Coast ", "its name ends in a blank, which Windows drops" },
+        { ".", "\"..ufo\": its name is made of dots alone" },
     };
     for (const auto& c : cases) {
         user.clear();
@@ -270,7 +277,39 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
         EXPECT_TRUE(InterfaceEnabled);
     }
     EXPECT_EQ(readBytes(path("x\\..\\evil.ufo")), std::vector<uint8_t>({ 'o', 'l', 'd' }));
-    EXPECT_FALSE(QFileInfo::exists(path("\xCE\xA9mega.ufo")));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "x\\..\\evil.ufo" })
+        << "nothing was written";
+}
+
+TEST_F(WindowWithMaps, ExportMapRefusesANameWindowsCannotHold)
+{
+    NewMap(16, 16);
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        { "CON", "\"CON.tnt\": its name is CON, a name Windows keeps for a device." },
+        { "what?.ota",
+            "\"what?.tnt\": its name holds the character \"?\", which Windows file names cannot "
+            "hold." },
+        { "...",
+            "\"...tnt\": its name is made of dots alone, which Windows cannot hold as a "
+            "file name." },
+    };
+    for (const auto& c : cases) {
+        user.clear();
+        user.answerFile(path(c.typed));
+        window->action("mnuFileExportMap")->trigger();
+        ASSERT_EQ(user.messages().size(), 1) << c.typed;
+        EXPECT_EQ(
+            user.messages()[0], QStringLiteral("The map cannot be exported as %1").arg(c.shown));
+        EXPECT_EQ(user.lastMessage()->title, "Export Map");
+        EXPECT_TRUE(InterfaceEnabled);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "nothing was written";
 }
 
 TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBackAtClose)

@@ -34,6 +34,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -419,4 +420,60 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     EXPECT_EQ(settings.starts,
         (std::map<int, std::pair<int, int>> { { 1, { 300, 200 } }, { 2, { 700, 420 } } }));
     EXPECT_TRUE(user.messages().isEmpty()) << messages().toStdString();
+}
+
+// Tools that list maps find the minimap's picture by cutting rows and columns of index 100 from
+// its edges; a new map's blank tile is index 100 too, so its picture must show it otherwise.
+TEST_F(MapMaker, ANewMapsSavedMinimapCropsToItsWholePlayableArea)
+{
+    window->action("mnuFileNew")->trigger();
+    auto* newMap = window->findChild<FrmNew*>("FrmNew");
+    ASSERT_NE(newMap, nullptr);
+    typeAndLeave(newMap->TxtWidth, "64");
+    typeAndLeave(newMap->TxtHeight, "64");
+    newMap->BtnOK->click();
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentMap, 0);
+
+    // One section, at tile (18, 8): the top row and left column of the map stay blank.
+    tool("Sections");
+    pickSection(1);
+    click(QPoint(592, 272));
+    click(QPoint(40, 560));
+    ASSERT_FALSE(map().OverlayArea.Usable);
+
+    const QString saved = work.filePath("Blank.ufo");
+    user.answerFile(saved, 1);
+    window->action("mnuFileSaveAs")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(saved)) << messages().toStdString();
+    const int32_t archive = hpi::HPIOpen(saved.toStdString());
+    ASSERT_NE(archive, 0);
+    const auto tntBytes = hpi::HPIReadFile(archive, "maps\\Blank.tnt");
+    hpi::HPIClose(archive);
+    ASSERT_TRUE(tntBytes);
+    const SavedMap file(*tntBytes);
+
+    // The playable area is 2016 x 1920 pixels, a picture of 252 x 240.
+    size_t left = 252, top = 252, right = 0, bottom = 0;
+    for (size_t row = 0; row < 252; ++row)
+        for (size_t col = 0; col < 252; ++col) {
+            if (file.minimap[row * 252 + col] == Blank)
+                continue;
+            left = std::min(left, col);
+            top = std::min(top, row);
+            right = std::max(right, col + 1);
+            bottom = std::max(bottom, row + 1);
+        }
+    EXPECT_EQ(
+        std::vector<size_t>({ left, top, right, bottom }), std::vector<size_t>({ 0, 0, 252, 240 }))
+        << "the crop finds the whole playable area";
+    for (size_t row = 0; row < 240; ++row)
+        for (size_t col = 0; col < 252; ++col)
+            ASSERT_NE(file.minimap[row * 252 + col], Blank) << col << ", " << row;
+    for (size_t i = 240 * 252; i < file.minimap.size(); ++i)
+        ASSERT_EQ(file.minimap[i], Blank) << "the padding, row " << i / 252;
+    // The blank tile shows as the game palette's nearest other colour to index 100.
+    EXPECT_EQ(file.minimap[0], 225);
+    EXPECT_EQ(file.minimap[239 * 252 + 251], 225);
 }

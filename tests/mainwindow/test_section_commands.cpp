@@ -9,6 +9,7 @@
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
+#include "mainwindow/FrmPopup.h"
 #include "platform/text.h"
 #include "sections/classSection.h"
 #include "sections/classSections.h"
@@ -123,6 +124,51 @@ TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->Header.biWidth, 64);
     EXPECT_FALSE(ui::IsBusy());
+}
+
+TEST_F(SectionCommands, EveryBitmapExportWritesABitmapBesideAMapArchiveOfTheSameName)
+{
+    NewMap(16, 16);
+    const std::string archive = path("one.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(archive,
+        { { "sections\\w\\c\\one.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
+    auto section = std::make_shared<classSection>();
+    section->Name = "one.sct";
+    section->HPIName = archive;
+    section->Filename = "sections\\w\\c\\one.sct";
+    ASSERT_TRUE(section->LoadSection());
+    SelectedSection = section;
+
+    // The dialog's bitmap filter hides the map archive whose name is typed.
+    const std::vector<uint8_t> map = { 'H', 'A', 'P', 'I', 'm', 'a', 'p' };
+    const struct
+    {
+        const char* name;
+        QAction* item;
+    } exports[] = {
+        { "section", window->action("mnuSectionsExportBMP") },
+        { "minimap", window->action("mnuSpecialExportMinimap") },
+        { "heights", window->action("mnuMapExportHeightMap") },
+        { "picture", window->action("mnuSpecialSaveMapBitmap") },
+        { "sectionHeights", FrmPopup::instance().item("mnuSectionExportHeight") },
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        ASSERT_NE(e.item, nullptr);
+        const QString typed = path(QString(e.name) + ".ufo");
+        ASSERT_TRUE(
+            fixture::writePlainFile(typed.toStdString(), std::string(map.begin(), map.end())));
+        user.clear();
+        user.answerFile(typed);
+        e.item->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+        EXPECT_EQ(readBytes(typed), map) << "the map archive is left as it was";
+        const std::vector<uint8_t> bitmap = readBytes(path(QString(e.name) + ".bmp"));
+        ASSERT_GE(bitmap.size(), 2u);
+        EXPECT_EQ(std::string(bitmap.begin(), bitmap.begin() + 2), "BM");
+    }
 }
 
 TEST_F(SectionCommands, ClearAllAsksFirst)

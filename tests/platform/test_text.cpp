@@ -179,6 +179,75 @@ TEST_F(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
     EXPECT_EQ(paths::folderOf("/maps/coast.tnt"), "/maps/");
 }
 
+TEST_F(NativePaths, ExportsAlwaysWriteTheirOwnFileType)
+{
+    const struct
+    {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        { "/maps/x.ufo", "/maps/x.bmp" }, // a map archive the bitmap filter hides
+        { "/maps/x.TNT", "/maps/x.bmp" }, { "/maps/x.ota", "/maps/x.bmp" },
+        { "/maps/x.BMP", "/maps/x.BMP" }, { "/maps/x", "/maps/x.bmp" },
+        { "/maps/v1.2", "/maps/v1.2.bmp" }, // any other dot is part of the name
+        { "/maps/x.hpi", "/maps/x.hpi.bmp" }, { "/maps/dot.", "/maps/dot.bmp" },
+        { "/maps/.ufo", "/maps/.ufo.bmp" }, // nothing before the type: it is the name
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paths::exportedPath(c.typed, ".bmp"), c.written) << c.typed;
+    EXPECT_EQ(paths::exportedPath("/maps/s5.ufo", ".tnt"), "/maps/s5.tnt");
+    EXPECT_EQ(paths::exportedPath("/maps/S7.TNT", ".tnt"), "/maps/S7.TNT");
+}
+
+TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
+{
+    const struct
+    {
+        QString name;
+        const char* why; // nullptr: Windows holds it
+    } cases[] = {
+        { "Coast", nullptr },
+        { "Coast.v2", nullptr },
+        { ".hidden", nullptr },
+        { "con2", nullptr },
+        { "COM0", nullptr },
+        { "LPT10", nullptr },
+        { "my con", nullptr },
+        { "a<b", "holds the character \"<\"" },
+        { "a>b", "holds the character \">\"" },
+        { "a:b", "holds the character \":\"" },
+        { "say \"hi\"", "holds the character \"\"\"" },
+        { "a/b", "holds the character \"/\"" },
+        { "a\\b", "holds the character \"\\\"" },
+        { "a|b", "holds the character \"|\"" },
+        { "why?", "holds the character \"?\"" },
+        { "all*", "holds the character \"*\"" },
+        { QString("tab\there"), "holds a control character (code 9)" },
+        { QString(QChar(31)) + "x", "holds a control character (code 31)" },
+        { "Coast.", "ends in a dot" },
+        { "Coast ", "ends in a blank" },
+        { ".", "is made of dots alone" },
+        { "...", "is made of dots alone" },
+        { "CON", "is CON, a name Windows keeps for a device" },
+        { "prn", "is PRN, a name Windows keeps for a device" },
+        { "Aux.tnt", "is AUX, a name Windows keeps for a device" },
+        { "nul.a.b", "is NUL, a name Windows keeps for a device" },
+        { "com1", "is COM1, a name Windows keeps for a device" },
+        { "COM9.map", "is COM9, a name Windows keeps for a device" },
+        { "lpt1", "is LPT1, a name Windows keeps for a device" },
+        { "Lpt9", "is LPT9, a name Windows keeps for a device" },
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> why = paths::windowsNameProblem(c.name);
+        if (!c.why) {
+            EXPECT_FALSE(why) << c.name.toStdString() << ": " << why->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(why) << c.name.toStdString();
+        EXPECT_TRUE(why->startsWith(QString::fromUtf8(c.why))) << why->toStdString();
+    }
+}
+
 TEST_F(NativePaths, FindsFilesFromWindowsIgnoringCase)
 {
     QTemporaryDir dir;

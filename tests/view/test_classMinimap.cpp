@@ -1,9 +1,14 @@
-// The minimap's picture size and its block of the map file.
+// The minimap's picture size, its block of the map file and the stand-in for its background.
 #include "canvas/classMinimap.h"
 #include "platform/format_error.h"
+#include "platform/pixels/game_palette.h"
 #include "support/program_test.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <array>
 
 using Minimap = ProgramTest;
 
@@ -64,4 +69,52 @@ TEST_F(Minimap, ShortInputLeavesNothingOfTheOldPictureAndShortBuffersAreRefused)
     EXPECT_FALSE(m.WriteMinimap(oneShort, 4));
     EXPECT_FALSE(m.WriteMinimap(oneShort, size_t(-1)));
     EXPECT_EQ(oneShort, std::vector<uint8_t>(classMinimap::BlockSize + 3, 0xEE));
+}
+
+TEST_F(Minimap, BackgroundStandInIsTheNearestOtherColourOfThePalette)
+{
+    // Blue, green, red of an entry of a palette that is black but for the entries set.
+    struct Entry
+    {
+        size_t index;
+        uint8_t red, green, blue;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Entry> entries;
+        uint8_t standIn;
+    } cases[] = {
+        { "the same colour under another index", { { 200, 123, 151, 255 } }, 200 },
+        // 40 is 25 away in red alone, 30 is 10 away in each: the sum of the differences counts.
+        { "by the sum of differences", { { 30, 133, 161, 245 }, { 40, 148, 151, 255 } }, 40 },
+        { "ties to the lower index", { { 150, 123, 151, 250 }, { 50, 128, 151, 255 } }, 50 },
+        { "never 100 itself", { { 101, 0, 0, 1 } }, 101 },
+    };
+    for (const auto& c : cases) {
+        std::array<uint8_t, 1024> palette {};
+        palette[100 * 4] = 255; // index 100: red 123, green 151, blue 255
+        palette[100 * 4 + 1] = 151;
+        palette[100 * 4 + 2] = 123;
+        for (const Entry& e : c.entries) {
+            palette[e.index * 4] = e.blue;
+            palette[e.index * 4 + 1] = e.green;
+            palette[e.index * 4 + 2] = e.red;
+        }
+        EXPECT_EQ(int(classMinimap::BackgroundStandIn(palette)), int(c.standIn)) << c.name;
+    }
+
+    // The game's palette, as the editor carries it and as the game's own file holds it.
+    EXPECT_EQ(int(classMinimap::BackgroundStandIn(pixels::gamePaletteBgr0())), 225);
+    QFile file(QStringLiteral(QUORVANE_SHARED_DATA "/palette.pal"));
+    if (!file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "shared data folder with palette.pal not found";
+    const QByteArray rgb = file.readAll();
+    ASSERT_EQ(rgb.size(), 1024);
+    std::array<uint8_t, 1024> real {};
+    for (size_t i = 0; i < 256; ++i)
+        for (size_t k = 0; k < 3; ++k)
+            real[i * 4 + k]
+                = uint8_t(rgb[qsizetype(i * 4 + 2 - k)]); // red, green, blue in the file
+    EXPECT_EQ(int(classMinimap::BackgroundStandIn(real)), 225);
 }

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -221,7 +222,11 @@ TEST_F(MinimapDisplay, ExportAndImportRoundTripAs252By252Bitmaps)
 
     std::fill(m.data().begin(), m.data().end(), 0);
     ASSERT_TRUE(m.Import(path));
-    EXPECT_EQ(m.data(), picture);
+    // Index 100 marks where the picture ends, so the map's 252 x 240 picture shows its
+    // stand-in there instead (101 in this palette); the rows below it come as they are.
+    std::vector<uint8_t> expected = picture;
+    std::replace(expected.begin(), expected.begin() + 240 * 252, uint8_t(100), uint8_t(101));
+    EXPECT_EQ(m.data(), expected);
     EXPECT_TRUE(user.messages().isEmpty());
 
     // A top-down file of 252 rows is taken too, its indexes unchanged whatever its palette.
@@ -235,6 +240,57 @@ TEST_F(MinimapDisplay, ExportAndImportRoundTripAs252By252Bitmaps)
     ASSERT_TRUE(m.Import(dir.filePath("top.bmp")));
     EXPECT_EQ(m.data()[0], 77);
     EXPECT_EQ(m.data()[1], 0);
+}
+
+TEST_F(MinimapDisplay, TheBackgroundIndexNeverShowsInsideThePicture)
+{
+    // Entry 200 shows the colour of 100 in this palette of no grey, so it stands in for 100;
+    // a tile's average of that colour is nearest to both, and 100 is the lower.
+    std::copy_n(Palette.begin() + 400, 4, Palette.begin() + 800);
+    // Tile 0 is all index 100, as a new map's blank tile; tile 1 all 5, at tile (10, 10).
+    map->TileData.assign(2048, 100);
+    std::fill(map->TileData.begin() + 1024, map->TileData.end(), 5);
+    map->TileMap[10 * 64 + 10] = 1;
+    classMinimap& m = map->Minimap;
+    ASSERT_EQ(m.BackgroundStandIn(Palette), 200);
+
+    // The picture is 252 x 240: inside it the stand-in or the tile's colour, below it 100.
+    auto expectPicture = [&](const char* source, uint8_t tileColour) {
+        ASSERT_EQ(m.MiniMapWidth, 252) << source;
+        ASSERT_EQ(m.MiniMapHeight, 240) << source;
+        size_t standIns = 0, coloured = 0;
+        for (size_t row = 0; row < 252; ++row)
+            for (size_t col = 0; col < 252; ++col) {
+                const uint8_t shown = m.data()[row * 252 + col];
+                if (row >= 240) {
+                    ASSERT_EQ(shown, 100) << source << ": padding row " << row;
+                    continue;
+                }
+                ASSERT_NE(shown, 100) << source << ": " << col << ", " << row;
+                standIns += shown == 200;
+                coloured += shown == tileColour;
+            }
+        EXPECT_EQ(standIns + coloured, size_t(252 * 240)) << source;
+        EXPECT_GT(coloured, 0u) << source;
+    };
+    map->MiniMapCreateDraft();
+    expectPicture("draft", 5);
+    map->MiniMapCreateFinal();
+    expectPicture("final", 5);
+
+    // An imported picture of 100 everywhere but one pixel: inside the map's picture the
+    // stand-in, below it the file's 100 as it is.
+    QTemporaryDir dir;
+    fixture::BmpFields bmp;
+    bmp.width = bmp.height = 252;
+    bmp.topDown = true;
+    bmp.pixels.assign(classMinimap::DataSize, 100);
+    bmp.pixels[252 * 5 + 9] = 5;
+    bmp.palette = fixture::distinctPalette();
+    fixture::writeFile(dir.filePath("blank.bmp"), fixture::bmpBytes(bmp));
+    ASSERT_TRUE(m.Import(dir.filePath("blank.bmp")));
+    expectPicture("import", 5);
+    EXPECT_EQ(m.data()[252 * 5 + 9], 5);
 }
 
 TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)

@@ -28,6 +28,17 @@ QString AskSaveName(const QString& filter, const QString& extension, const QStri
     return MayReplace(chosen.FileName, written, title) ? written : QString();
 }
 
+QString AskExportName(const QString& filter, const QString& extension, const QString& title)
+{
+    FileDialogRequest request;
+    request.Filter = filter;
+    const FileDialogResult chosen = ShowSave(request);
+    if (!chosen.Accepted || chosen.FileName.isEmpty())
+        return QString();
+    const QString written = paths::exportedPath(chosen.FileName, extension);
+    return MayReplace(chosen.FileName, written, title) ? written : QString();
+}
+
 bool MayReplace(const QString& chosen, const QString& written, const QString& title)
 {
     if (written == chosen || !QFileInfo::exists(written))
