@@ -247,18 +247,22 @@ struct StoredTick
     bool ticked;
 };
 
+void PrintTo(const StoredTick& row, std::ostream* out) { *out << '"' << row.stored << '"'; }
+
 class StartupKeys : public ProgramTestWithParam<StoredTick>
 {
 protected:
     ScriptedUi user;
 };
 
+// The library's sections that have a name: its empty first slots hold none.
 size_t sectionCount()
 {
     size_t n = 0;
     for (const auto& world : SectionLibrary.worlds())
         for (const auto& category : world->categories())
-            n += category->sections().size();
+            for (const auto& section : category->sections())
+                n += section->Name.empty() ? 0 : 1;
     return n;
 }
 
