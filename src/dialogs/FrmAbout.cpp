@@ -31,7 +31,8 @@ const char* const Credits
       "- everyone who worked out the game's file formats and shared what they found;\r\n"
       "- the makers and publisher of Total Annihilation, for the game and its world.\r\n";
 
-const char* const EmailKey = "Email";
+// The mail address the About box offers.
+constexpr ui::TextSetting Email { "Links", "Email" };
 
 } // namespace
 
@@ -62,8 +63,8 @@ FrmAbout::FrmAbout(QWidget* parent)
     TxtInfo->setPalette(face);
     TxtInfo->setMinimumSize(360, 160);
     LblHomePage = link(
-        "LblHomePage", "Ostrel Map Design", !web_links::address(web_links::HomePageKey).isEmpty());
-    const QString mail = web_links::address(EmailKey);
+        "LblHomePage", "Ostrel Map Design", !web_links::address(web_links::HomePage).isEmpty());
+    const QString mail = web_links::address(Email);
     LblEmail = link("LblEmail", mail.isEmpty() ? QString("E-mail") : mail, !mail.isEmpty());
     BtnOK = dialog_frame::button(this, "BtnOK_1", "OK", true);
     connect(BtnOK, &QPushButton::clicked, this, [this] { BtnOK_Click(1); });
@@ -117,11 +118,11 @@ bool FrmAbout::eventFilter(QObject* watched, QEvent* event)
 
 void FrmAbout::BtnOK_Click(int) { accept(); }
 
-void FrmAbout::LblHomePage_Click() { web_links::open(web_links::HomePageKey); }
+void FrmAbout::LblHomePage_Click() { web_links::open(web_links::HomePage); }
 
 void FrmAbout::LblEmail_Click()
 {
-    const QString address = web_links::address(EmailKey);
+    const QString address = web_links::address(Email);
     if (address.isEmpty())
         return;
     ui::OpenUrl(address.startsWith("mailto:", Qt::CaseInsensitive) ? address : "mailto:" + address);

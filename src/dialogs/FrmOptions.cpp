@@ -3,6 +3,7 @@
 
 #include "archive_index/index_globals.h"
 #include "dialogs/FrmDirectory.h"
+#include "dialogs/FrmStartup.h"
 #include "dialogs/dialog_frame.h"
 #include "features/feature_globals.h"
 #include "platform/ui/settings.h"
@@ -16,9 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// A start-up key's tick: on exactly when the stored number is 1 (missing: on).
-bool storedTick(const char* key) { return ui::GetSettingFlag("Startup", key, true); }
 
 QCheckBox* tick(QWidget* parent, const char* name, const char* caption)
 {
@@ -87,8 +85,8 @@ void FrmOptions::Form_Load()
         if (!TADirectories[i].empty())
             LstLocations->addItem(QString::fromStdString(TADirectories[i]));
     }
-    ChkFeatures->setChecked(storedTick("LoadFeatures"));
-    ChkSections->setChecked(storedTick("LoadSections"));
+    ChkFeatures->setChecked(startup_settings::LoadFeatures.read());
+    ChkSections->setChecked(startup_settings::LoadSections.read());
     ChkRetainFeatures->setChecked(RetainFeatures);
 }
 
@@ -124,8 +122,8 @@ void FrmOptions::CmdOK_Click()
     }
     {
         ui::SettingsBatch written;
-        ui::SaveSetting("Startup", "LoadFeatures", ChkFeatures->isChecked() ? "1" : "0");
-        ui::SaveSetting("Startup", "LoadSections", ChkSections->isChecked() ? "1" : "0");
+        startup_settings::LoadFeatures.write(ChkFeatures->isChecked());
+        startup_settings::LoadSections.write(ChkSections->isChecked());
     }
     RetainFeatures = ChkRetainFeatures->isChecked();
     accept();

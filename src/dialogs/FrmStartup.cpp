@@ -7,7 +7,6 @@
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "platform/ui/progress.h"
-#include "platform/ui/settings.h"
 #include "platform/ui/ui.h"
 #include "platform/version.h"
 #include "sections/classSections.h"
@@ -58,14 +57,6 @@ void setTextColor(QWidget* label, const QColor& color)
     colors.setColor(QPalette::ButtonText, color);
     colors.setColor(QPalette::Text, color);
     label->setPalette(colors);
-}
-
-// A tick box's stored state: 0 off, 1 on; any other value keeps the designed tick.
-void applyStoredTick(QCheckBox* box, const QString& key)
-{
-    const std::optional<int32_t> value = ui::GetSettingNumber("Startup", key);
-    if (value == 0 || value == 1)
-        box->setChecked(value == 1);
 }
 
 } // namespace
@@ -235,15 +226,15 @@ void FrmStartup::drawBar(float p, QWidget* label, PictureBox* bar)
 
 void FrmStartup::LoadSettings()
 {
-    applyStoredTick(LblFeatures, "LoadFeatures");
-    applyStoredTick(LblSections, "LoadSections");
+    LblFeatures->setChecked(startup_settings::LoadFeatures.read());
+    LblSections->setChecked(startup_settings::LoadSections.read());
 }
 
 void FrmStartup::SaveSettings()
 {
     ui::SettingsBatch written;
-    ui::SaveSetting("Startup", "LoadFeatures", LblFeatures->isChecked() ? "1" : "0");
-    ui::SaveSetting("Startup", "LoadSections", LblSections->isChecked() ? "1" : "0");
+    startup_settings::LoadFeatures.write(LblFeatures->isChecked());
+    startup_settings::LoadSections.write(LblSections->isChecked());
 }
 
 FrmStartup::~FrmStartup() { unload(); }

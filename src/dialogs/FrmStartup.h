@@ -2,6 +2,8 @@
 // libraries while three bars (Files, Sections, Features) show how far each has come.
 #pragma once
 
+#include "platform/ui/settings.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +15,15 @@ class PictureBox;
 class QCheckBox;
 class QLabel;
 class QTimer;
+
+// The start-up window's keys, which the options dialog edits too: whether each library is built
+// at start-up. A number other than 0 or 1 is none the editor writes and keeps the box ticked.
+namespace startup_settings {
+inline constexpr ui::FlagSetting LoadFeatures { "Startup", "LoadFeatures", true,
+    ui::FlagReading::OtherNumbersAsDefault };
+inline constexpr ui::FlagSetting LoadSections { "Startup", "LoadSections", true,
+    ui::FlagReading::OtherNumbersAsDefault };
+} // namespace startup_settings
 
 // Reports a loader's step to the start-up window: pType 0 files, 1 sections, 2 features.
 // Nothing happens once the window has closed.

@@ -2,16 +2,18 @@
 // settings group "Links".
 #pragma once
 
+#include "platform/ui/settings.h"
+
 #include <QString>
 
 namespace web_links {
 
 // The map-design group's site: the About box's home page and a Help menu item.
-inline constexpr const char* HomePageKey = "HomePage";
+inline constexpr ui::TextSetting HomePage { "Links", "HomePage" };
 
 // The address stored under key, blanks around it dropped; empty when there is none.
-QString address(const char* key);
+QString address(const ui::TextSetting& key);
 // Opens the address stored under key, if there is one.
-void open(const char* key);
+void open(const ui::TextSetting& key);
 
 } // namespace web_links

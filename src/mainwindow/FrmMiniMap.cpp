@@ -9,7 +9,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "platform/ui/qt/window_units.h"
-#include "platform/ui/settings.h"
 #include "widgets/controls.h"
 
 #include <QAction>
@@ -20,22 +19,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <limits>
-
-namespace {
-
-// A stored place read by its leading number, halves rounded to even; a missing key gives the
-// default. Any number, however large, is clamped into what a place in twips can hold; one
-// beyond the screen is pulled back onto it below.
-int storedTwips(const QString& stored, int fallback)
-{
-    if (stored.isNull())
-        return fallback;
-    return ui::settingNumberIn(
-        stored, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-}
-
-} // namespace
 
 MinimapViewFrame::MinimapViewFrame(PictureBox* picture)
     : QWidget(picture)
@@ -62,17 +45,17 @@ void MinimapViewFrame::paintEvent(QPaintEvent*)
     }
 }
 
-MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& storedTop,
+MinimapPlacement minimapPlacement(std::optional<int> storedLeft, std::optional<int> storedTop,
     int defaultLeft, int defaultTop, int screenWidth, int screenHeight, int windowWidth,
     int windowHeight)
 {
     MinimapPlacement place;
-    int left = storedTwips(storedLeft, defaultLeft);
+    int left = storedLeft.value_or(defaultLeft);
     if (screenWidth < left)
         left = screenWidth - windowWidth - 100;
     if (left != 0)
         place.left = left;
-    int top = storedTwips(storedTop, defaultTop);
+    int top = storedTop.value_or(defaultTop);
     if (screenHeight < top)
         top = screenHeight - windowHeight - 500;
     if (top != 0)
@@ -112,10 +95,9 @@ void FrmMiniMap::SettingsLoad()
         defaultTop = canvas.top() + MainWindow->y() * Twips + 300;
     }
     const QSize outer = frameGeometry().size();
-    const MinimapPlacement place = minimapPlacement(ui::GetSetting("Startup", "MiniLeft"),
-        ui::GetSetting("Startup", "MiniTop"), defaultLeft, defaultTop,
-        desktop.width() * Twips, desktop.height() * Twips,
-        outer.width() * Twips, outer.height() * Twips);
+    const MinimapPlacement place = minimapPlacement(minimap_settings::MiniLeft.read(),
+        minimap_settings::MiniTop.read(), defaultLeft, defaultTop, desktop.width() * Twips,
+        desktop.height() * Twips, outer.width() * Twips, outer.height() * Twips);
     QPoint at = pos();
     if (place.left)
         at.setX(*place.left / Twips);
@@ -128,8 +110,8 @@ void FrmMiniMap::SettingsLoad()
 void FrmMiniMap::SettingsSave()
 {
     ui::SettingsBatch written;
-    ui::SaveSetting("Startup", "MiniLeft", QString::number(x() * Twips));
-    ui::SaveSetting("Startup", "MiniTop", QString::number(y() * Twips));
+    minimap_settings::MiniLeft.write(int64_t(x()) * Twips);
+    minimap_settings::MiniTop.write(int64_t(y()) * Twips);
 }
 
 void FrmMiniMap::Form_Load()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mainwindow/window_place.h"
+#include "platform/ui/settings.h"
 
 #include <QPointF>
 #include <QRect>
@@ -12,6 +13,15 @@
 #include <optional>
 
 class PictureBox;
+
+// The minimap window's place on the screen, its left and top edges in twips. A number beyond
+// what a place holds reads as the nearer end, and is pulled back onto the screen when placed.
+namespace minimap_settings {
+inline constexpr ui::NumberSetting MiniLeft { "Startup", "MiniLeft",
+    ui::NumberReading::ClampedTo32Bits };
+inline constexpr ui::NumberSetting MiniTop { "Startup", "MiniTop",
+    ui::NumberReading::ClampedTo32Bits };
+} // namespace minimap_settings
 
 // The rectangle over the minimap picture that marks the main view: its border shows each
 // pixel of the picture beneath inverted, so it stands out on any colour.
@@ -27,14 +37,14 @@ private:
     PictureBox* mPicture;
 };
 
-// Where the window goes, in twips: the stored place, or the default beside the canvas when none
-// is stored; a place beyond the screen's right or bottom edge is pulled back in. An axis whose
-// place reads 0 keeps the window where it is (nothing in the result).
+// Where the window goes, in twips: the stored place (as its keys read), or the default beside
+// the canvas when none is stored; a place beyond the screen's right or bottom edge is pulled
+// back in. An axis whose place reads 0 keeps the window where it is (nothing in the result).
 struct MinimapPlacement
 {
     std::optional<int> left, top;
 };
-MinimapPlacement minimapPlacement(const QString& storedLeft, const QString& storedTop,
+MinimapPlacement minimapPlacement(std::optional<int> storedLeft, std::optional<int> storedTop,
     int defaultLeft, int defaultTop, int screenWidth, int screenHeight, int windowWidth,
     int windowHeight);
 

@@ -1,6 +1,7 @@
 // The editor's main window: start-up, shut-down and the place every command starts from.
 #pragma once
 
+#include "platform/ui/settings.h"
 #include "platform/ui/window.h"
 
 #include <QHash>
@@ -36,6 +37,30 @@ class ScrollBar;
 class Slider;
 class TabStrip;
 class UpDown;
+
+// The main window's keys, read once at the end of start-up and written at exit. The place, size
+// and state numbers default to what the window holds before they are read, and a stored 0 (or
+// a number beyond 32 bits) changes nothing.
+namespace main_window_settings {
+// The window's place and size in twips, and its state: 0 normal, 1 minimised, 2 maximised.
+inline constexpr ui::NumberSetting Left { "Startup", "Left" };
+inline constexpr ui::NumberSetting Top { "Startup", "Top" };
+inline constexpr ui::NumberSetting Width { "Startup", "Width" };
+inline constexpr ui::NumberSetting Height { "Startup", "Height" };
+inline constexpr ui::NumberSetting WindowState { "Startup", "WindowState" };
+// The splitter bar's left edge in twips.
+inline constexpr ui::NumberSetting SliderLeft { "Startup", "SliderLeft" };
+// The status bar shown; only 1 shows it.
+inline constexpr ui::FlagSetting Status { "Startup", "Status", true };
+// MiniSize: one of the menu's four sizes, anything else keeps the size.
+inline constexpr ui::NumberSetting Minisize { "Startup", "Minisize" };
+inline constexpr ui::FlagSetting RetainFeatures { "Options", "RetainFeatures", false };
+inline constexpr ui::FlagSetting HeightSwitchColors { "Options", "HeightSwitchColors", false };
+// The user's extra game folders, TADirectories from entry 2 on: "Startup0", "Startup1", ...
+inline constexpr ui::TextSettingList GameFolders { "Locations", "Startup" };
+inline constexpr ui::TextSetting InitFileOpenDir { "Locations", "InitFileOpenDir" };
+inline constexpr ui::TextSetting InitFileSaveDir { "Locations", "InitFileSaveDir" };
+} // namespace main_window_settings
 
 class FrmQuorvane : public QMainWindow
 {
@@ -315,7 +340,7 @@ private:
     void mnuViewOptions_Click();
     void mnuHelpAbout_Click();
     // A web link of the Help menu: opens the address stored under key, if there is one.
-    void mnuOnline_Click(const char* key);
+    void mnuOnline_Click(const ui::TextSetting& key);
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
     void viewSwitch_Click(QAction* button);

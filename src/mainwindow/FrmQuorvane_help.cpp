@@ -12,16 +12,16 @@ struct HelpLink
 {
     const char* item;
     const char* caption;
-    const char* key;
+    ui::TextSetting key;
 };
 
 // The map-design group's site is the About box's home page and shares its key.
 constexpr HelpLink HelpLinks[] = {
-    { "mnuOnlineOstrel", "&Ostrel Map Design", web_links::HomePageKey },
-    { "mnuOnlineDrellwick", "&Drellwick Online", "Drellwick" },
-    { "mnuOnlineAnnihilation", "Annihilation C&enter", "AnnihilationCenter" },
-    { "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation", "Cavedog" },
-    { "mnuOnlinePellow", "Pellow &Maps", "PellowMaps" },
+    { "mnuOnlineOstrel", "&Ostrel Map Design", web_links::HomePage },
+    { "mnuOnlineDrellwick", "&Drellwick Online", { "Links", "Drellwick" } },
+    { "mnuOnlineAnnihilation", "Annihilation C&enter", { "Links", "AnnihilationCenter" } },
+    { "mnuOnlineCavedog", "&Cavedog Entertainment - Total Annihilation", { "Links", "Cavedog" } },
+    { "mnuOnlinePellow", "Pellow &Maps", { "Links", "PellowMaps" } },
 };
 
 } // namespace
@@ -29,7 +29,7 @@ constexpr HelpLink HelpLinks[] = {
 void FrmQuorvane::createHelpLinks(QMenu* help)
 {
     for (const HelpLink& link : HelpLinks) {
-        const char* key = link.key;
+        const ui::TextSetting key = link.key;
         connect(addItem(help, link.item, link.caption), &QAction::triggered, this,
             [this, key] { mnuOnline_Click(key); });
     }
@@ -42,4 +42,4 @@ void FrmQuorvane::refreshHelpLinks()
         action(link.item)->setEnabled(!web_links::address(link.key).isEmpty());
 }
 
-void FrmQuorvane::mnuOnline_Click(const char* key) { web_links::open(key); }
+void FrmQuorvane::mnuOnline_Click(const ui::TextSetting& key) { web_links::open(key); }

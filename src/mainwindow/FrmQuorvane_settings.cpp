@@ -22,20 +22,18 @@
 
 namespace {
 
+namespace keys = main_window_settings;
+
 // A stored place or size in twips; nothing when none is stored or it is 0.
-std::optional<int32_t> storedTwips(const char* key)
+std::optional<int32_t> storedTwips(const ui::NumberSetting& key)
 {
-    const std::optional<int32_t> value = ui::GetSettingNumber("Startup", key);
+    const std::optional<int32_t> value = key.read();
     if (value == 0)
         return std::nullopt;
     return value;
 }
 
-QString twips(int pixels) { return QString::number(int64_t(pixels) * Twips); }
-
-QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
-QString folderKey(size_t n) { return "Startup" + QString::number(n); }
+int64_t twips(int pixels) { return int64_t(pixels) * Twips; }
 
 QList<QRect> availableScreens()
 {
@@ -59,31 +57,32 @@ int storedState(Qt::WindowStates state)
 
 void FrmQuorvane::SettingsLoad()
 {
-    if (const std::optional<int32_t> left = storedTwips("SliderLeft"))
+    if (const std::optional<int32_t> left = storedTwips(keys::SliderLeft))
         mSplitterLeft = *left;
     loadWindowPlace();
     // Only the four sizes of the menu are sizes of the minimap.
-    const std::optional<int32_t> size = ui::GetSettingNumber("Startup", "Minisize");
+    const std::optional<int32_t> size = keys::Minisize.read();
     if (size == 64 || size == 128 || size == 256 || size == 512)
         MiniSize = int16_t(*size);
     CheckMinimapSizeMenu();
-    const bool status = ui::GetSettingFlag("Startup", "Status", true);
+    const bool status = keys::Status.read();
     Status->setVisible(status);
     action("mnuViewStatusBar")->setChecked(status);
     loadWindowState();
-    RetainFeatures = ui::GetSettingFlag("Options", "RetainFeatures", false);
-    HeightColorsSwitched = ui::GetSettingFlag("Options", "HeightSwitchColors", false);
+    RetainFeatures = keys::RetainFeatures.read();
+    HeightColorsSwitched = keys::HeightSwitchColors.read();
     loadGameFolders();
-    InitFileOpenDir = ui::GetSetting("Locations", "InitFileOpenDir");
-    InitFileSaveDir = ui::GetSetting("Locations", "InitFileSaveDir");
+    InitFileOpenDir = keys::InitFileOpenDir.read();
+    InitFileSaveDir = keys::InitFileSaveDir.read();
     refreshHelpLinks();
     Form_Resize();
 }
 
 void FrmQuorvane::loadWindowPlace()
 {
-    const std::optional<int32_t> left = storedTwips("Left"), top = storedTwips("Top"),
-                                 width = storedTwips("Width"), height = storedTwips("Height");
+    const std::optional<int32_t> left = storedTwips(keys::Left), top = storedTwips(keys::Top),
+                                 width = storedTwips(keys::Width),
+                                 height = storedTwips(keys::Height);
     if (!left && !top && !width && !height)
         return;
     QRect place(pos(), size());
@@ -109,7 +108,7 @@ void FrmQuorvane::loadWindowPlace()
 
 void FrmQuorvane::loadWindowState()
 {
-    const std::optional<int32_t> state = ui::GetSettingNumber("Startup", "WindowState");
+    const std::optional<int32_t> state = keys::WindowState.read();
     // A window closed while minimised opens as a normal window, where the user can see it.
     if (state == 0 || state == 1)
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
@@ -122,8 +121,8 @@ void FrmQuorvane::loadGameFolders()
     // The game's folder and the program's stay first; an empty key names no folder and is
     // passed over, the first missing key ends the list.
     TADirectories.resize(2);
-    for (size_t n = 0; ui::HasSetting("Locations", folderKey(n)); ++n) {
-        const QString folder = ui::GetSetting("Locations", folderKey(n));
+    for (size_t n = 0; keys::GameFolders.isStored(n); ++n) {
+        const QString folder = keys::GameFolders.read(n);
         if (!folder.isEmpty())
             TADirectories.push_back(folder.toStdString());
     }
@@ -137,23 +136,23 @@ void FrmQuorvane::SettingsSave()
     // The place of a maximised or minimised window would not be the one it comes back to.
     if (state == 0)
         saveWindowPlace();
-    ui::SaveSetting("Startup", "WindowState", QString::number(state));
-    ui::SaveSetting("Startup", "SliderLeft", QString::number(twipsGeometry(PicToolSize).left()));
-    ui::SaveSetting("Startup", "Status", flag(!Status->isHidden()));
-    ui::SaveSetting("Startup", "Minisize", QString::number(MiniSize));
-    ui::SaveSetting("Options", "RetainFeatures", flag(RetainFeatures));
-    ui::SaveSetting("Options", "HeightSwitchColors", flag(HeightColorsSwitched));
+    keys::WindowState.write(state);
+    keys::SliderLeft.write(twipsGeometry(PicToolSize).left());
+    keys::Status.write(!Status->isHidden());
+    keys::Minisize.write(MiniSize);
+    keys::RetainFeatures.write(RetainFeatures);
+    keys::HeightSwitchColors.write(HeightColorsSwitched);
     saveGameFolders();
-    ui::SaveSetting("Locations", "InitFileOpenDir", InitFileOpenDir);
-    ui::SaveSetting("Locations", "InitFileSaveDir", InitFileSaveDir);
+    keys::InitFileOpenDir.write(InitFileOpenDir);
+    keys::InitFileSaveDir.write(InitFileSaveDir);
 }
 
 void FrmQuorvane::saveWindowPlace()
 {
-    ui::SaveSetting("Startup", "Left", twips(x()));
-    ui::SaveSetting("Startup", "Top", twips(y()));
-    ui::SaveSetting("Startup", "Width", twips(width()));
-    ui::SaveSetting("Startup", "Height", twips(height()));
+    keys::Left.write(twips(x()));
+    keys::Top.write(twips(y()));
+    keys::Width.write(twips(width()));
+    keys::Height.write(twips(height()));
 }
 
 void FrmQuorvane::saveGameFolders()
@@ -161,9 +160,9 @@ void FrmQuorvane::saveGameFolders()
     size_t n = 0;
     for (size_t i = 2; i < TADirectories.size(); ++i) {
         if (!TADirectories[i].empty())
-            ui::SaveSetting("Locations", folderKey(n++), QString::fromStdString(TADirectories[i]));
+            keys::GameFolders.write(n++, QString::fromStdString(TADirectories[i]));
     }
     // The keys of an earlier, longer list go, or they would be read back after the new end.
-    for (; ui::HasSetting("Locations", folderKey(n)); ++n)
-        ui::DeleteSetting("Locations", folderKey(n));
+    for (; keys::GameFolders.isStored(n); ++n)
+        keys::GameFolders.remove(n);
 }

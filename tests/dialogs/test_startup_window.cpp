@@ -1,19 +1,29 @@
-// The start-up window: its three bars, its tick boxes and their settings, its close timer.
+// The start-up window: its three bars, its tick boxes and their settings (read as the options
+// dialog reads them), its close timer.
+#include "modal_dialog.h"
+
 #include "archive_index/index_globals.h"
+#include "dialogs/FrmOptions.h"
 #include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
+#include "features/classFeature.h"
+#include "features/feature_globals.h"
+#include "sections/classSections.h"
+#include "sections/section_globals.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/settings.h"
 #include "platform/version.h"
 #include "support/game_archive_fixture.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
+#include "support/sct_fixture.h"
 #include "widgets/controls.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -226,3 +236,75 @@ TEST_F(StartupWindow, ShowsAPictureOfItsOwnAndTheVersionTheArchivesAreMadeWith)
     const std::string credit = classTAMap::copyrightText();
     EXPECT_EQ(credit.substr(0, credit.find('\r')), "Made with " + title.toStdString());
 }
+
+namespace {
+
+// A value stored under both start-up keys, and whether it ticks the boxes.
+struct StoredTick
+{
+    const char* name;
+    const char* stored;
+    bool ticked;
+};
+
+void PrintTo(const StoredTick& row, std::ostream* out) { *out << '"' << row.stored << '"'; }
+
+class StartupKeys : public ProgramTestWithParam<StoredTick>
+{
+protected:
+    ScriptedUi user;
+};
+
+// The library's sections that have a name: its empty first slots hold none.
+size_t sectionCount()
+{
+    size_t n = 0;
+    for (const auto& world : SectionLibrary.worlds())
+        for (const auto& category : world->categories())
+            for (const auto& section : category->sections())
+                n += section->Name.empty() ? 0 : 1;
+    return n;
+}
+
+} // namespace
+
+// The options dialog shows the boxes as the start-up window ticks them, and the start-up window
+// builds a library exactly when its box is ticked.
+TEST_P(StartupKeys, OptionsAndTheStartupWindowReadAKeyAlikeAndTheLoadingFollowsIt)
+{
+    const StoredTick& c = GetParam();
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::string rock = "[Rock1]\r\n{\r\n\tcategory=Rocks;\r\n\tfootprintx=1;\r\n"
+                             "\tfootprintz=1;\r\n}\r\n";
+    const std::vector<uint8_t> section = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+    ASSERT_TRUE(fixture::writeGameArchive(folder + "game.hpi",
+        { { "features\\arctic\\rocks.tdf", rock },
+            { "sections\\Arctic\\Rocks\\a.sct", std::string(section.begin(), section.end()) } }));
+    TADirectories = { "", folder };
+    ui::SaveSetting("Startup", "LoadFeatures", c.stored);
+    ui::SaveSetting("Startup", "LoadSections", c.stored);
+
+    EXPECT_TRUE(whileModal<FrmOptions>([] { FrmOptions::Show(nullptr); },
+        [&](FrmOptions& options) {
+            EXPECT_EQ(options.ChkFeatures->isChecked(), c.ticked);
+            EXPECT_EQ(options.ChkSections->isChecked(), c.ticked);
+            options.CmdCancel->click();
+        }));
+    FrmStartup window;
+    window.Load();
+    EXPECT_EQ(window.LblFeatures->isChecked(), c.ticked);
+    EXPECT_EQ(window.LblSections->isChecked(), c.ticked);
+    std::shared_ptr<classFeature> feature;
+    EXPECT_EQ(FeatureLibrary.AttachFeature("Rock1", feature), c.ticked);
+    EXPECT_EQ(sectionCount(), c.ticked ? 1u : 0u);
+    window.close();
+}
+
+// 1.5 rounds to 2 and 0.5 to 0, halves to even.
+INSTANTIATE_TEST_SUITE_P(Stored, StartupKeys,
+    ::testing::Values(StoredTick { "Zero", "0", false }, StoredTick { "One", "1", true },
+        StoredTick { "Two", "2", true }, StoredTick { "MinusOne", "-1", true },
+        StoredTick { "OneAndAHalf", "1.5", true }, StoredTick { "Seven", "7", true },
+        StoredTick { "AHalf", "0.5", false }),
+    [](const ::testing::TestParamInfo<StoredTick>& row) { return std::string(row.param.name); });

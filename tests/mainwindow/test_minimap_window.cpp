@@ -61,9 +61,18 @@ TEST_F(MinimapPlaces, StoredPlacesAndTheScreensEdges)
         { "numbers beyond 32 bits", "3e9", "1e300", 19200 - 1920 - 100, 15360 - 2145 - 500 },
         { "negative numbers beyond 32 bits", "-3e9", "-1e300", -2147483647 - 1, -2147483647 - 1 },
     };
+    // Each text is stored as the window would find it (a null one not at all) and read back
+    // through the window's keys.
+    const auto stored = [](const ui::NumberSetting& key, const QString& text) {
+        if (text.isNull())
+            ui::DeleteSetting(key.Section, key.Name);
+        else
+            ui::SaveSetting(key.Section, key.Name, text);
+        return key.read();
+    };
     for (const Case& c : cases) {
-        const MinimapPlacement place
-            = minimapPlacement(c.left, c.top, 2830, 1020, 19200, 15360, 1920, 2145);
+        const MinimapPlacement place = minimapPlacement(stored(minimap_settings::MiniLeft, c.left),
+            stored(minimap_settings::MiniTop, c.top), 2830, 1020, 19200, 15360, 1920, 2145);
         EXPECT_EQ(place.left, c.wantLeft) << c.name;
         EXPECT_EQ(place.top, c.wantTop) << c.name;
     }

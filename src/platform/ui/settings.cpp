@@ -293,6 +293,39 @@ void DeleteSetting(const QString& section, const QString& key)
     store().change({ section + '/' + key, std::nullopt });
 }
 
+QString TextSettingList::name(size_t n) const { return Stem + QString::number(n); }
+
+std::optional<int32_t> NumberSetting::read() const
+{
+    if (Reading == NumberReading::NothingBeyond32Bits)
+        return GetSettingNumber(Section, Name);
+    const std::optional<QString> storedText = stored(Section, Name);
+    if (!storedText)
+        return std::nullopt;
+    return settingNumberIn(
+        *storedText, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+void NumberSetting::write(int64_t value) const
+{
+    SaveSetting(Section, Name, QString::number(value));
+}
+
+bool FlagSetting::read() const
+{
+    if (Reading == FlagReading::OnlyOneIsOn)
+        return GetSettingFlag(Section, Name, WhenMissing);
+    const std::optional<int32_t> number = GetSettingNumber(Section, Name);
+    if (number == 0 || number == 1)
+        return number == 1;
+    return WhenMissing;
+}
+
+void FlagSetting::write(bool on) const
+{
+    SaveSetting(Section, Name, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 QString settingsFilePath() { return store().filePath(); }
 
 void setSettingsFolder(const QString& folder) { store().moveTo(folder); }

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,98 @@ QString settingsFilePath();
 void setSettingsFolder(const QString& folder);
 // The folder a test moved the store to; empty for the default.
 QString settingsFolder();
+
+// The keys of the store are declared once each, beside the window that owns them, as one of
+// the typed settings below: its section, its name, and how its text reads. Values are written
+// as text: numbers in decimal, switches as "1" or "0".
+
+// A key holding text; a missing key reads as a null text.
+class TextSetting
+{
+public:
+    constexpr TextSetting(const char* section, const char* name)
+        : Section(section)
+        , Name(name)
+    { }
+    QString read() const { return GetSetting(Section, Name); }
+    bool isStored() const { return HasSetting(Section, Name); }
+    void write(const QString& value) const { SaveSetting(Section, Name, value); }
+    void remove() const { DeleteSetting(Section, Name); }
+
+    const char* Section;
+    const char* Name;
+};
+
+// A numbered run of text keys, the stem followed by 0, 1, 2, ...; the first missing one ends it.
+class TextSettingList
+{
+public:
+    constexpr TextSettingList(const char* section, const char* stem)
+        : Section(section)
+        , Stem(stem)
+    { }
+    QString name(size_t n) const;
+    QString read(size_t n) const { return GetSetting(Section, name(n)); }
+    bool isStored(size_t n) const { return HasSetting(Section, name(n)); }
+    void write(size_t n, const QString& value) const { SaveSetting(Section, name(n), value); }
+    void remove(size_t n) const { DeleteSetting(Section, name(n)); }
+
+    const char* Section;
+    const char* Stem;
+};
+
+// How a number beyond 32 bits reads.
+enum class NumberReading : uint8_t {
+    NothingBeyond32Bits, // as a missing key
+    ClampedTo32Bits, // as the nearer end, however large
+};
+
+// A key holding a whole number, read as numbers are read from text (see GetSettingNumber). Its
+// default is whatever its user holds before reading it, so a missing key reads as nothing.
+class NumberSetting
+{
+public:
+    constexpr NumberSetting(const char* section, const char* name,
+        NumberReading reading = NumberReading::NothingBeyond32Bits)
+        : Section(section)
+        , Name(name)
+        , Reading(reading)
+    { }
+    std::optional<int32_t> read() const;
+    void write(int64_t value) const;
+
+    const char* Section;
+    const char* Name;
+    NumberReading Reading;
+};
+
+// How a stored switch reads.
+enum class FlagReading : uint8_t {
+    // On exactly when the number read is 1; every other number is off.
+    OnlyOneIsOn,
+    // 0 off, 1 on; any other number is none the editor writes and reads as the default.
+    OtherNumbersAsDefault,
+};
+
+// A switch stored as "1" or "0", with the value a missing key reads as.
+class FlagSetting
+{
+public:
+    constexpr FlagSetting(const char* section, const char* name, bool whenMissing,
+        FlagReading reading = FlagReading::OnlyOneIsOn)
+        : Section(section)
+        , Name(name)
+        , WhenMissing(whenMissing)
+        , Reading(reading)
+    { }
+    bool read() const;
+    void write(bool on) const;
+
+    const char* Section;
+    const char* Name;
+    bool WhenMissing;
+    FlagReading Reading;
+};
 
 // While one lives, changes to the store are only kept in memory; the last one to end writes them
 // all to the file at once. A window saving several keys holds one, so that it writes the file

@@ -27,6 +27,9 @@ constexpr int LastColumn = 3;
 // Room for the sidebar of places, the frame and the scroll bar beside the list, in characters.
 constexpr int SidebarChars = 26;
 constexpr int NameChars = 36;
+// The size the user last left a file dialog at, in twips.
+constexpr NumberSetting FileDialogWidth { "Startup", "FileDialogWidth" };
+constexpr NumberSetting FileDialogHeight { "Startup", "FileDialogHeight" };
 constexpr int LinesShown = 34;
 
 QRect screenRoom(const QFileDialog& dialog)
@@ -47,8 +50,8 @@ int typeWidth(const QFontMetrics& metrics)
 
 std::optional<QSize> storedSize()
 {
-    const std::optional<int32_t> width = GetSettingNumber("Startup", "FileDialogWidth");
-    const std::optional<int32_t> height = GetSettingNumber("Startup", "FileDialogHeight");
+    const std::optional<int32_t> width = FileDialogWidth.read();
+    const std::optional<int32_t> height = FileDialogHeight.read();
     if (!width || !height || *width <= 0 || *height <= 0)
         return std::nullopt;
     return QSize(*width / Twips, *height / Twips);
@@ -56,8 +59,8 @@ std::optional<QSize> storedSize()
 
 void storeSize(QSize size)
 {
-    SaveSetting("Startup", "FileDialogWidth", QString::number(int64_t(size.width()) * Twips));
-    SaveSetting("Startup", "FileDialogHeight", QString::number(int64_t(size.height()) * Twips));
+    FileDialogWidth.write(int64_t(size.width()) * Twips);
+    FileDialogHeight.write(int64_t(size.height()) * Twips);
 }
 
 // The name takes the room the others leave; size, type and date take what they show, each time
