@@ -49,17 +49,6 @@ void writeFlipped(
 
 } // namespace
 
-std::vector<uint8_t> BmpData;
-pixels::BitmapInfoHeader BmpHeader;
-std::array<uint8_t, 1024> BmpPalette {};
-
-void resetBitmapBuffers()
-{
-    BmpData.clear();
-    BmpHeader = pixels::BitmapInfoHeader();
-    BmpPalette.fill(0);
-}
-
 std::optional<LoadedBitmap> LoadBitmapFile(const QString& path, bool convert)
 {
     std::string nativePath = QFile::encodeName(path).toStdString();
@@ -73,9 +62,6 @@ std::optional<LoadedBitmap> LoadBitmapFile(const QString& path, bool convert)
             return std::nullopt;
         if (convert)
             pixels::ConvertPalette(bitmap.Data, size - 1, bitmap.Palette, Palette);
-        BmpData = bitmap.Data;
-        BmpHeader = bitmap.Header;
-        BmpPalette = bitmap.Palette;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }

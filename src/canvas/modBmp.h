@@ -12,17 +12,8 @@
 #include <span>
 #include <vector>
 
-// The last bitmap read by LoadBitmapFile: its pixels (palette indexes, top row first, biWidth
-// bytes per row), its header and its palette (256 entries of blue, green, red, reserved).
-extern std::vector<uint8_t> BmpData;
-extern pixels::BitmapInfoHeader BmpHeader;
-extern std::array<uint8_t, 1024> BmpPalette;
-
-// Empties the three bitmap buffers (tests).
-void resetBitmapBuffers();
-
 // A bitmap as read: its pixels (palette indexes, top row first, biWidth bytes per row), its
-// header and its palette.
+// header and its palette (256 entries of blue, green, red, reserved).
 struct LoadedBitmap
 {
     std::vector<uint8_t> Data;
@@ -31,9 +22,8 @@ struct LoadedBitmap
 };
 
 // Reads the bitmap at path and hands it back; with convert the pixels are turned into
-// game-palette indexes. It is also kept in BmpData, BmpHeader and BmpPalette, where a new map
-// from a bitmap takes it. Nothing when the file is missing or not an 8-bit bitmap the reader
-// accepts; the three variables then keep what they held.
+// game-palette indexes. Nothing when the file is missing or not an 8-bit bitmap the reader
+// accepts.
 std::optional<LoadedBitmap> LoadBitmapFile(const QString& path, bool convert);
 
 // Writes pixels and a 256-entry palette (blue, green, red, reserved) as an 8-bit BMP file.

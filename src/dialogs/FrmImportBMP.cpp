@@ -86,12 +86,13 @@ void FrmImportBMP::CmdBrowse_Click(int Index)
     if (chosen.isEmpty())
         return;
     // Read whole now, so a damaged file is refused here rather than when OK is pressed.
-    if (!LoadBitmapFile(chosen, false) || BmpHeader.biBitCount != 8) {
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(chosen, false);
+    if (!bitmap || bitmap->Header.biBitCount != 8) {
         refuseFormat();
         return;
     }
-    const int64_t width = BmpHeader.biWidth;
-    const int64_t height = std::llabs(int64_t(BmpHeader.biHeight));
+    const int64_t width = bitmap->Header.biWidth;
+    const int64_t height = std::llabs(int64_t(bitmap->Header.biHeight));
     if (Index == 1) {
         if (width != 2 * int64_t(BitmapTiles[0]) || height != 2 * int64_t(BitmapTiles[1])) {
             ui::MsgBox(QStringLiteral("The height map must be exactly 1/16 the size of the bitmap "

@@ -247,10 +247,11 @@ void FrmNew::newMapFromBitmap()
     Status->setText("Loading BMP file...");
     ui::DoEvents();
     bool made = false;
-    if (!LoadBitmapFile(TxtExtractBMP->text(), false)) {
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(TxtExtractBMP->text(), false);
+    if (!bitmap) {
         ui::MsgBox(BitmapMessage, ui::vbCritical);
-    } else if (BmpHeader.biWidth / 32 > MapSideTiles
-        || std::abs(int64_t(BmpHeader.biHeight)) / 32 > MapSideTiles) {
+    } else if (bitmap->Header.biWidth / 32 > MapSideTiles
+        || std::abs(int64_t(bitmap->Header.biHeight)) / 32 > MapSideTiles) {
         ui::MsgBox(QString("The bitmap is too large to make a map: a map can be at most %1 "
                            "pixels on each side.")
                        .arg(32 * MapSideTiles),
@@ -259,7 +260,7 @@ void FrmNew::newMapFromBitmap()
         Status->setText("Creating map graphics...");
         ui::DoEvents();
         try {
-            NewMapFromBMP(TxtHeightMap->text().toStdString());
+            NewMapFromBMP(*bitmap, TxtHeightMap->text().toStdString());
             made = true;
         } catch (const std::exception& error) {
             ui::MsgBox(QString("There was an error creating the map: %1").arg(error.what()),

@@ -19,6 +19,7 @@
 class classFeature;
 class classSection;
 class QImage;
+struct LoadedBitmap;
 class QString;
 namespace hpi {
 class MemberBytes;
@@ -196,10 +197,10 @@ public:
     void CreateNewMap(int32_t NewMapWidth, int32_t NewMapHeight);
     // Ten random start positions, each at least 100 pixels inside the map's edges.
     void CreateStartingPositions();
-    // A map cut from the bitmap just read into BmpData and BmpHeader. A bitmap smaller than one
-    // tile, or one that makes more tiles than a map file holds, is refused with a message: the
-    // result is then false and the document stays free.
-    bool CreateNewMapFromBMP();
+    // A map cut from a bitmap as read. A bitmap smaller than one tile, or one that makes more
+    // tiles than a map file holds, is refused with a message: the result is then false and the
+    // document stays free.
+    bool CreateNewMapFromBMP(const LoadedBitmap& bitmap);
 
     // Heights from an 8-bit bitmap at least as large as the map, one pixel per cell.
     void HeightMapImport(const std::string& Filename);

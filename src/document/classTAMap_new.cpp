@@ -77,10 +77,10 @@ void classTAMap::CreateStartingPositions()
 namespace {
 
 // The bitmap's size in whole tiles, or a message when it cannot make a map.
-bool bitmapTiles(int32_t& cols, int32_t& rows)
+bool bitmapTiles(const pixels::BitmapInfoHeader& header, int32_t& cols, int32_t& rows)
 {
-    cols = BmpHeader.biWidth / 32;
-    rows = int32_t(std::abs(int64_t(BmpHeader.biHeight)) / 32);
+    cols = header.biWidth / 32;
+    rows = int32_t(std::abs(int64_t(header.biHeight)) / 32);
     if (cols < 1 || rows < 1) {
         ui::MsgBox(QStringLiteral("The bitmap is too small to make a map: it must be at least "
                                   "32 x 32 pixels."),
@@ -99,20 +99,20 @@ bool bitmapTiles(int32_t& cols, int32_t& rows)
 
 } // namespace
 
-bool classTAMap::CreateNewMapFromBMP()
+bool classTAMap::CreateNewMapFromBMP(const LoadedBitmap& bitmap)
 {
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     ui::DoEvents();
     int32_t cols = 0;
     int32_t rows = 0;
-    if (!bitmapTiles(cols, rows))
+    if (!bitmapTiles(bitmap.Header, cols, rows))
         return false;
     const int32_t tiles = cols * rows;
     setNewHeader(*this, 2 * cols, 2 * rows, tiles);
     TileData.assign(size_t(tiles) * TileBytes, 0);
-    pixels::CreateTilesFromBmp(BmpData, TileData, BmpHeader.biWidth,
-                               int32_t(std::abs(int64_t(BmpHeader.biHeight))));
+    pixels::CreateTilesFromBmp(bitmap.Data, TileData, bitmap.Header.biWidth,
+                               int32_t(std::abs(int64_t(bitmap.Header.biHeight))));
     TileMap.resize(size_t(tiles));
     for (int32_t i = 0; i < tiles; ++i)
         TileMap[size_t(i)] = i;

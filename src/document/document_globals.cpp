@@ -1,7 +1,6 @@
 // Program-wide state of the map documents and files subsystem.
 #include "document/document_globals.h"
 
-#include "canvas/modBmp.h"
 #include "document/classTAMap.h"
 
 // --- Open maps ---
@@ -10,7 +9,6 @@ int32_t CurrentMap = -1;
 
 void resetDocumentGlobals()
 {
-    resetBitmapBuffers();
     Maps.clear();
     CurrentMap = -1;
 }

@@ -7,7 +7,7 @@
 
 class classTAMap;
 
-// Starts the document state afresh (tests): the bitmap buffers and the open maps.
+// Starts the document state afresh (tests): the open maps.
 void resetDocumentGlobals();
 
 // --- Open maps ---

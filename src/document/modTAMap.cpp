@@ -132,13 +132,13 @@ void NewMap(int32_t Width, int32_t Height)
     refreshMapTabs();
 }
 
-void NewMapFromBMP(const std::string& Filename)
+void NewMapFromBMP(const LoadedBitmap& bitmap, const std::string& Filename)
 {
     if (ui::OperationRunning())
         return;
     const int32_t slot = findSlot();
     classTAMap& map = *Maps[size_t(slot)];
-    if (!map.CreateNewMapFromBMP())
+    if (!map.CreateNewMapFromBMP(bitmap))
         return;
     map.HeightMapImport(Filename);
     map.PackMethod = 2;

@@ -2,6 +2,7 @@
 #pragma once
 
 class classTAMap;
+struct LoadedBitmap;
 
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ std::string SaveAsMapName(const std::string& Filename);
 void NewMap(int32_t Width, int32_t Height);
 // A map from the bitmap the new-map dialog has read, with heights from the bitmap at Filename
 // (none when empty), made current.
-void NewMapFromBMP(const std::string& Filename);
+void NewMapFromBMP(const LoadedBitmap& bitmap, const std::string& Filename);
 // Closes the map in slot Index (nothing when it is out of range or free); the lowest loaded slot
 // becomes current, or -1.
 void CloseMap(int16_t Index);

@@ -76,12 +76,13 @@ TEST_F(MapImports, HeightsExportedAndImportedAgainAreTheSame)
 
     map.HeightMapExport(path("heights.bmp"));
     ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
-    ASSERT_TRUE(LoadBitmapFile(qpath("heights.bmp"), false));
-    EXPECT_EQ(BmpHeader.biWidth, 6);
-    EXPECT_EQ(BmpHeader.biHeight, 4) << "stored bottom-up";
-    EXPECT_EQ(BmpData[0], heights[0]) << "the map's top row is the picture's top row";
-    EXPECT_EQ(BmpPalette[200 * 4], 200);
-    EXPECT_EQ(BmpPalette[200 * 4 + 2], 200);
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(qpath("heights.bmp"), false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 6);
+    EXPECT_EQ(bitmap->Header.biHeight, 4) << "stored bottom-up";
+    EXPECT_EQ(bitmap->Data[0], heights[0]) << "the map's top row is the picture's top row";
+    EXPECT_EQ(bitmap->Palette[200 * 4], 200);
+    EXPECT_EQ(bitmap->Palette[200 * 4 + 2], 200);
 
     std::fill(map.Heights.begin(), map.Heights.end(), 0);
     map.HeightMapImport(path("heights.bmp"));

@@ -1,5 +1,5 @@
 // The program's BMP files: the exact bytes written, safe replacement of old files, and loading
-// into the shared bitmap buffers.
+// them back.
 #include "canvas/modBmp.h"
 #include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
@@ -110,11 +110,12 @@ TEST_F(ModBmp, SavedBitmapLoadsBackTopRowFirst)
 {
     auto pixels = pattern(100 * 3);
     ASSERT_TRUE(SaveBitmapFile(path("h.bmp"), pixels, mPalette, 100, 3, true));
-    ASSERT_TRUE(LoadBitmapFile(path("h.bmp"), false));
-    EXPECT_EQ(BmpHeader.biWidth, 100);
-    EXPECT_EQ(BmpHeader.biHeight, 3);
-    EXPECT_EQ(BmpData, pixels);
-    EXPECT_TRUE(std::equal(mPalette.begin(), mPalette.end(), BmpPalette.begin()));
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path("h.bmp"), false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 100);
+    EXPECT_EQ(bitmap->Header.biHeight, 3);
+    EXPECT_EQ(bitmap->Data, pixels);
+    EXPECT_TRUE(std::equal(mPalette.begin(), mPalette.end(), bitmap->Palette.begin()));
 }
 
 TEST_F(ModBmp, ConvertTurnsPixelsIntoGamePaletteIndexes)
@@ -127,22 +128,20 @@ TEST_F(ModBmp, ConvertTurnsPixelsIntoGamePaletteIndexes)
     std::copy(game.begin() + 9 * 4, game.begin() + 10 * 4, filePalette.begin() + 16);
     std::vector<uint8_t> pixels = { 3, 4, 4, 3 };
     ASSERT_TRUE(SaveBitmapFile(path("i.bmp"), pixels, filePalette, 2, 2, true));
-    ASSERT_TRUE(LoadBitmapFile(path("i.bmp"), true));
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path("i.bmp"), true);
+    ASSERT_TRUE(bitmap);
     auto colour = [&](uint8_t i) { return std::vector<uint8_t>(&game[i * 4], &game[i * 4 + 3]); };
-    ASSERT_EQ(BmpData.size(), 4u);
-    EXPECT_EQ(colour(BmpData[0]), colour(180));
-    EXPECT_EQ(colour(BmpData[1]), colour(9));
-    EXPECT_TRUE(std::equal(filePalette.begin(), filePalette.end(), BmpPalette.begin()))
+    ASSERT_EQ(bitmap->Data.size(), 4u);
+    EXPECT_EQ(colour(bitmap->Data[0]), colour(180));
+    EXPECT_EQ(colour(bitmap->Data[1]), colour(9));
+    EXPECT_TRUE(std::equal(filePalette.begin(), filePalette.end(), bitmap->Palette.begin()))
         << "the file's own palette is kept";
 }
 
-// A failed load leaves the shared buffers as the last good load left them.
-TEST_F(ModBmp, FailedLoadsKeepTheBuffers)
+TEST_F(ModBmp, MissingTruncatedAndDeepBitmapsReadAsNothing)
 {
     ASSERT_TRUE(SaveBitmapFile(path("j.bmp"), pattern(8), mPalette, 4, 2, true));
     ASSERT_TRUE(LoadBitmapFile(path("j.bmp"), false));
-    auto data = BmpData;
-    auto palette = BmpPalette;
 
     auto truncated = fixture::readFile(path("j.bmp"));
     truncated.resize(truncated.size() - 1);
@@ -154,8 +153,5 @@ TEST_F(ModBmp, FailedLoadsKeepTheBuffers)
     fixture::writeFile(path("l.bmp"), fixture::bmpBytes(deep));
     for (const char* name : { "missing.bmp", "k.bmp", "l.bmp" }) {
         EXPECT_FALSE(LoadBitmapFile(path(name), false)) << name;
-        EXPECT_EQ(BmpData, data) << name;
-        EXPECT_EQ(BmpHeader.biWidth, 4) << name;
-        EXPECT_EQ(BmpPalette, palette) << name;
     }
 }

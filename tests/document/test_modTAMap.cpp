@@ -1,5 +1,6 @@
 // The open maps: slots taken and reused, the current map, refusals during long operations and
 // the packing progress.
+#include "canvas/modBmp.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
@@ -116,7 +117,7 @@ TEST_F(OpenMaps, CloseIgnoresSlotsOutsideTheListOrFree)
 TEST_F(OpenMaps, RefusedBitmapMapLeavesItsSlotFree)
 {
     ASSERT_TRUE(OpenMap(mapFile("a"), -1, ""));
-    NewMapFromBMP(""); // no bitmap has been read
+    NewMapFromBMP(LoadedBitmap(), ""); // an empty bitmap
     EXPECT_EQ(CurrentMap, 0);
     EXPECT_FALSE(loaded(1));
     EXPECT_FALSE(script.messages().isEmpty());

@@ -27,7 +27,7 @@ class NewMap : public ProgramTest
 {
 protected:
 
-    // Reads a bitmap of w x h pixels whose pixel (x, y) is (x + 3 * y) mod 256.
+    // Reads a bitmap of w x h pixels whose pixel (x, y) is (x + 3 * y) mod 256 into bitmap.
     void readBitmap(int32_t w, int32_t h)
     {
         fixture::BmpFields bmp;
@@ -40,9 +40,12 @@ protected:
         bmp.palette = fixture::distinctPalette();
         const QString path = QDir(dir.path()).filePath("picture.bmp");
         fixture::writeFile(path, fixture::bmpBytes(bmp));
-        ASSERT_TRUE(LoadBitmapFile(path, false));
+        std::optional<LoadedBitmap> read = LoadBitmapFile(path, false);
+        ASSERT_TRUE(read);
+        bitmap = std::move(*read);
     }
 
+    LoadedBitmap bitmap;
     QTemporaryDir dir;
     ScriptedUi script;
 };
@@ -112,7 +115,7 @@ TEST_F(NewMap, BitmapIsCutIntoWholeTilesOnly)
     readBitmap(100, 70);
     classTAMap map;
     random_numbers::seedRandom(3);
-    ASSERT_TRUE(map.CreateNewMapFromBMP());
+    ASSERT_TRUE(map.CreateNewMapFromBMP(bitmap));
 
     EXPECT_TRUE(map.MapLoaded);
     EXPECT_EQ(map.Width(), 6);
@@ -144,9 +147,10 @@ TEST_F(NewMap, IdenticalBlocksStayTwoTiles)
     bmp.palette = fixture::distinctPalette();
     const QString path = QDir(dir.path()).filePath("same.bmp");
     fixture::writeFile(path, fixture::bmpBytes(bmp));
-    ASSERT_TRUE(LoadBitmapFile(path, false));
+    const std::optional<LoadedBitmap> same = LoadBitmapFile(path, false);
+    ASSERT_TRUE(same);
     classTAMap map;
-    ASSERT_TRUE(map.CreateNewMapFromBMP());
+    ASSERT_TRUE(map.CreateNewMapFromBMP(*same));
     EXPECT_EQ(map.TileMap, std::vector<int32_t>({ 0, 1 }));
     EXPECT_EQ(map.TileChecksums[0], map.TileChecksums[1]);
 }
@@ -155,17 +159,17 @@ TEST_F(NewMap, BitmapsThatCannotMakeAMapAreRefusedWithAMessage)
 {
     readBitmap(31, 200);
     classTAMap map;
-    EXPECT_FALSE(map.CreateNewMapFromBMP());
+    EXPECT_FALSE(map.CreateNewMapFromBMP(bitmap));
     EXPECT_FALSE(map.MapLoaded);
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_TRUE(script.messages()[0].contains("too small")) << script.messages()[0].toStdString();
     EXPECT_TRUE(script.messages()[0].contains("32 x 32"));
 
     // 300 x 300 blocks would be 90000 tiles; refused before the pixels are looked at.
-    BmpHeader.biWidth = 300 * 32;
-    BmpHeader.biHeight = 300 * 32;
-    BmpData.clear();
-    EXPECT_FALSE(map.CreateNewMapFromBMP());
+    bitmap.Header.biWidth = 300 * 32;
+    bitmap.Header.biHeight = 300 * 32;
+    bitmap.Data.clear();
+    EXPECT_FALSE(map.CreateNewMapFromBMP(bitmap));
     EXPECT_FALSE(map.MapLoaded);
     ASSERT_EQ(script.messages().size(), 2);
     EXPECT_TRUE(script.messages()[1].contains("65536"));

@@ -287,6 +287,7 @@ TEST_F(EditCommands, ExportMapAsBmpEndsWithTheCommandsOnAlsoWhenCancelled)
     run("mnuSpecialSaveMapBitmap");
     EXPECT_TRUE(InterfaceEnabled);
     EXPECT_FALSE(ui::IsBusy());
-    ASSERT_TRUE(LoadBitmapFile(path("whole.bmp"), false));
-    EXPECT_EQ(BmpHeader.biWidth, 4 * 32);
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path("whole.bmp"), false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 4 * 32);
 }

@@ -119,8 +119,9 @@ TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
     run("mnuSectionsExportBMP");
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].request.Filter, "Bitmap files (*.bmp)|*.bmp");
-    ASSERT_TRUE(LoadBitmapFile(path("one.bmp"), false));
-    EXPECT_EQ(BmpHeader.biWidth, 64);
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path("one.bmp"), false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 64);
     EXPECT_FALSE(ui::IsBusy());
 }
 

@@ -176,12 +176,13 @@ TEST_F(SectionImages, HeightMapExportImportsBack)
 {
     classSection s = sectionFrom(sctfixture::distinctTiles(3, 1));
     ASSERT_TRUE(s.ExportHeight(path("h.bmp")));
-    ASSERT_TRUE(LoadBitmapFile(path("h.bmp"), false));
-    EXPECT_EQ(BmpHeader.biWidth, 6);
-    EXPECT_EQ(BmpHeader.biHeight, 2);
-    EXPECT_EQ(BmpData, s.heightData());
-    EXPECT_EQ(BmpPalette[4 * 200], 200); // grey: blue, green, red all i
-    EXPECT_EQ(BmpPalette[4 * 200 + 2], 200);
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path("h.bmp"), false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 6);
+    EXPECT_EQ(bitmap->Header.biHeight, 2);
+    EXPECT_EQ(bitmap->Data, s.heightData());
+    EXPECT_EQ(bitmap->Palette[4 * 200], 200); // grey: blue, green, red all i
+    EXPECT_EQ(bitmap->Palette[4 * 200 + 2], 200);
 
     classSection t = sectionFrom(sctfixture::distinctTiles(3, 1));
     t.HeightSet(0);

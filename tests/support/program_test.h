@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-// Puts the whole program state back as it is when the program starts: the open maps and the
-// bitmap buffers, the archive index and its lists, the section and feature libraries and the
-// palettes' choices, the tools, views and surfaces, the seams to the user, the windows and the
+// Puts the whole program state back as it is when the program starts: the open maps, the
+// archive index and its lists, the section and feature libraries and the palettes' choices, the
+// tools, views and surfaces, the seams to the user, the windows and the
 // progress window, the random source (seeded alike for every test), an empty settings store and
 // game folder of the run's own, the archives held open, the environment as the run began, and
 // in a window test program the main window's variables and the windows left to delete.

@@ -214,9 +214,10 @@ TEST_F(MinimapDisplay, ExportAndImportRoundTripAs252By252Bitmaps)
         m.data()[i] = uint8_t(i * 7 + i / 252);
     const std::vector<uint8_t> picture = m.data();
     ASSERT_TRUE(m.Export(path));
-    ASSERT_TRUE(LoadBitmapFile(path, false));
-    EXPECT_EQ(BmpHeader.biWidth, 252);
-    EXPECT_EQ(BmpHeader.biHeight, 252);
+    const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path, false);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->Header.biWidth, 252);
+    EXPECT_EQ(bitmap->Header.biHeight, 252);
 
     std::fill(m.data().begin(), m.data().end(), 0);
     ASSERT_TRUE(m.Import(path));
