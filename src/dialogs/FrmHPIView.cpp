@@ -120,10 +120,10 @@ void FrmHPIView::CmdOK_Click()
     CmdOK->setEnabled(false);
     CmdCancel->setEnabled(false);
     const std::string member = selected.first()->data(MemberRole).toByteArray().toStdString();
-    if (OpenMap(member, HPIHandle, HPIFilename)) {
+    const MapOpened opened = OpenMap(member, HPIHandle, HPIFilename);
+    if (opened)
         ui::window().refreshInterface();
-    } else {
-        ShowMapLoadError();
-    }
+    else
+        ShowMapLoadError(opened.Error);
     Form_Unload();
 }

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Why the last map OpenMap could not load failed, for the message that tells the user.
-std::string lastLoadError;
-
 // The first free slot; one is added at the end when none is free.
 int32_t findSlot()
 {
@@ -52,38 +49,39 @@ bool AnyMapLoaded()
     return false;
 }
 
-void ShowMapLoadError()
+void ShowMapLoadError(const std::string& reason)
 {
     ui::MsgBox(ui::WithReason(QStringLiteral("There was an error loading the map file you selected."),
-                   QString::fromStdString(lastLoadError)),
+                   QString::fromStdString(reason)),
         ui::vbExclamation, QStringLiteral("Open"));
 }
 
-bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename)
+MapOpened OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename)
 {
     if (ui::OperationRunning())
-        return false;
+        return {};
     const int32_t slot = findSlot();
     classTAMap& map = *Maps[size_t(slot)];
-    lastLoadError.clear();
+    MapOpened opened;
     try {
         if (HPI <= 0)
             map.LoadMap(Filename);
         else
             map.LoadMapHPI(HPIFilename, HPI, Filename);
-        lastLoadError = map.LoadError;
+        opened.Error = map.LoadError;
     } catch (const std::exception& error) {
         // The readers report what they can; anything left means the map is not usable.
         map.Initialize();
-        lastLoadError = error.what();
+        opened.Error = error.what();
     }
     if (!map.MapLoaded)
-        return false;
+        return opened;
     // Where the map came from does not say how it was packed; the game's usual method is kept.
     map.PackMethod = 2;
     CurrentMap = slot;
     refreshMapTabs();
-    return true;
+    opened.Loaded = true;
+    return opened;
 }
 
 bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)

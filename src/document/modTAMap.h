@@ -13,13 +13,21 @@ void InitializeMaps();
 classTAMap* currentDocument();
 // Some document in Maps holds a map.
 bool AnyMapLoaded();
-// Tells the user that the map picked to open could not be loaded, when OpenMap says so.
-void ShowMapLoadError();
+// What OpenMap did: true when the map was loaded and made current; otherwise why it was not
+// (empty when the reader knew no reason, or when another long operation refused it).
+struct MapOpened
+{
+    bool Loaded = false;
+    std::string Error;
+    explicit operator bool() const { return Loaded; }
+};
+// Tells the user that the map picked to open could not be loaded, with the reason OpenMap gave.
+void ShowMapLoadError(const std::string& reason);
 // Loads a map into the first free slot (one more slot when none is free) and makes it current.
 // With HPI 0 or less, Filename is a map file on disk; otherwise it is a map member of the open
-// archive HPI, whose path is HPIFilename. False when the map was not loaded, or while another
-// long operation runs; the current map then stays as it was.
-bool OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename);
+// archive HPI, whose path is HPIFilename. Not loaded, or while another long operation runs, the
+// current map stays as it was.
+MapOpened OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename);
 // Saves the current map as an archive. A non-empty Filename is the name chosen in Save As,
 // saved with pack method CompressType; an empty one saves under the map's own name with the
 // method the map was last saved or opened with. Failures are reported by the save itself; the

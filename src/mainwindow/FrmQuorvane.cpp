@@ -287,12 +287,14 @@ void FrmQuorvane::DoCommands()
         FrmHPIView::instance().HPIFilename = file.toStdString();
         FrmHPIView::instance().Show(this);
         break;
-    case CommandKind::Map:
-        if (OpenMap(file.toStdString(), 0, std::string()))
+    case CommandKind::Map: {
+        const MapOpened opened = OpenMap(file.toStdString(), 0, std::string());
+        if (opened)
             RefreshInterface();
         else
-            ShowMapLoadError();
+            ShowMapLoadError(opened.Error);
         break;
+    }
     case CommandKind::None:
         break;
     }

@@ -152,10 +152,11 @@ void FrmQuorvane::openChosenFile(const QString& path)
         picker.Show(this);
         return;
     }
-    if (OpenMap(path.toStdString(), -1, std::string()))
+    const MapOpened opened = OpenMap(path.toStdString(), -1, std::string());
+    if (opened)
         RefreshInterface();
     else
-        ShowMapLoadError();
+        ShowMapLoadError(opened.Error);
 }
 
 bool FrmQuorvane::mnuFileSave_Click()
