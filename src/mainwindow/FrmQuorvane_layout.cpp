@@ -3,6 +3,7 @@
 // limits (2000 twips is not a whole number of pixels) hold exactly.
 #include "mainwindow/FrmQuorvane.h"
 
+#include "document/modTAMap.h"
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"
@@ -85,7 +86,7 @@ void FrmQuorvane::Form_Resize()
     FeatureLibrary.CreatePalette();
     SectionLibrary.CreatePalette();
     DrawStartPositionPalette();
-    if (anyMapOpen())
+    if (AnyMapLoaded())
         RefreshInterface();
 }
 

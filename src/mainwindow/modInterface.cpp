@@ -83,10 +83,7 @@ void setPanel(QLabel* panel, const QString& text)
 
 } // namespace
 
-bool anyMapOpen() { return AnyMapLoaded(); }
-
 classTAMap* commandDocument() { return ui::OperationRunning() ? nullptr : currentDocument(); }
-int32_t currentMapIndex() { return CurrentMap; }
 
 void SwitchCommand(QAction* item, bool on)
 {
@@ -200,7 +197,7 @@ void RefreshInterface()
     if (!MainWindow)
         return;
     FrmQuorvane& w = *MainWindow;
-    if (anyMapOpen()) {
+    if (AnyMapLoaded()) {
         EnableInterface(true);
         // The map's view is drawn again with its scroll bars and sea level; the minimap
         // window follows.
@@ -250,8 +247,8 @@ void RefreshMapTabs()
             tabs->Add(TabKey(int32_t(i)),
                 MapTabCaption(int32_t(i), QString::fromStdString(Maps[i]->MapFilename)));
     }
-    if (currentMapIndex() >= 0)
-        tabs->SelectKey(TabKey(currentMapIndex()));
+    if (CurrentMap >= 0)
+        tabs->SelectKey(TabKey(CurrentMap));
     MainWindow->Form_Resize();
 }
 
@@ -262,7 +259,7 @@ void UpdateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeigh
         return;
     const auto& panels = MainWindow->StatusPanels;
     setPanel(panels[1], "Ready");
-    if (!anyMapOpen()) {
+    if (!AnyMapLoaded()) {
         for (int i = 2; i <= 8; ++i)
             panels[size_t(i)]->setVisible(i == 5);
         return;
@@ -293,7 +290,7 @@ std::array<QString, 3> MapStatusTexts(const classTAMap& map)
 void UpdateCaption()
 {
     if (MainWindow)
-        MainWindow->setWindowTitle(MapTitle(currentMapIndex(), currentMapFilename()));
+        MainWindow->setWindowTitle(MapTitle(CurrentMap, currentMapFilename()));
 }
 
 void ResizeMinimapWindow()

@@ -62,9 +62,6 @@ std::array<QString, 3> MapStatusTexts(const classTAMap& map);
 void SwitchCommand(QAction* item, bool on);
 // The state the interface last gave the command.
 bool CommandSwitchedOn(const QAction* item);
-// Whether a map is open, and the current map's index (-1 when none).
-bool anyMapOpen();
-int32_t currentMapIndex();
 
 // The current map's full refresh of its view: scroll bars, sea level, drawing, palettes.
 void RefreshCurrentMapView();
