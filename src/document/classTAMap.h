@@ -35,8 +35,9 @@ class MemberBytes;
 //
 // The class is kept in two halves: its data and files in document/, its drawing and editing in
 // view/; each group below names the files that hold it. The document half calls its view half
-// in three places only: MapInitialize shows a map just read (MapInitializeView), a new map
-// makes its draft minimap, and a save first offers to put the floating selection down.
+// in four places only: MapInitialize shows a map just read (MapInitializeView), a new map
+// makes its draft minimap, a save first offers to put the floating selection down, and
+// Initialize lets go of the floating selection's holder.
 class classTAMap
 {
 public:

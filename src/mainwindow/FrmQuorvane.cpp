@@ -34,8 +34,7 @@ FrmQuorvane* MainWindow = nullptr;
 
 namespace {
 
-// Steps of the start-up and shut-down that belong to windows not built yet; each stays empty
-// until its window is.
+// The section library's steps of the start-up and shut-down.
 
 // The section library, empty.
 void initializeSectionLibrary() { SectionLibrary.Initialize(); }

@@ -57,8 +57,7 @@ QString MapTitle(int32_t Current, const QString& MapFilename);
 // The texts of status panels 6 (size units), 7 (tile graphics) and 8 (map file size) for a map.
 std::array<QString, 3> MapStatusTexts(const classTAMap& map);
 
-// Switches a command of the set on or off. A command whose work is not built yet stays
-// disabled, but remembers the state it was given.
+// Switches a command of the set on or off, and remembers the state it was given.
 void SwitchCommand(QAction* item, bool on);
 // The state the interface last gave the command.
 bool CommandSwitchedOn(const QAction* item);

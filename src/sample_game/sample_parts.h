@@ -25,8 +25,8 @@ void writeArchive(const std::string& path, const std::vector<Member>& members);
 
 // The sections: three worlds of two categories each.
 void writeSectionArchive(const std::string& path);
-// The features: sprites of trees, a bush, a boulder and a cactus, and a windmill model, with
-// their definitions.
+// The features: sprites of trees, a bush, a boulder and a cactus, and the model of a wrecked
+// aircraft, with their definitions.
 void writeFeatureArchive(const std::string& path);
 // The two maps: one as a map archive in folder, one as a map file with its settings in
 // folder's "maps" folder.
