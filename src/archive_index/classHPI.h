@@ -45,6 +45,8 @@ public:
 
     void Initialize();
     // Indexes the members of one archive; an archive that cannot be opened leaves no trace.
+    // Only tests call it: the start-up lists the archives on several threads (ListArchive) and
+    // indexes each with LoadListed.
     void LoadHPI(const std::string& archivePath);
     // Indexes one more archive ahead of what the index holds, so its members are found first
     // and the archives indexed before stay searchable; entries the index had of that same

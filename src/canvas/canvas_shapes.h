@@ -27,7 +27,6 @@ public:
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
     bool Visible() const { return mVisible; }
-    ShapeBorder Border() const { return mBorder; }
 
     // Places the rectangle; a negative size counts as 0.
     void Move(int32_t left, int32_t top, int32_t width, int32_t height);

@@ -392,12 +392,6 @@ void classFastWin::ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t He
         x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, BackColor, ClearFlag);
 }
 
-void classFastWin::RunsDraw(
-    int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs)
-{
-    pixels::DrawOpaqueRuns(x, y, BmpWidth, BmpHeight, mBits, Buffer, Runs);
-}
-
 void classFastWin::MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor)
 {

@@ -100,9 +100,6 @@ public:
     // Draws the image with MaskColor transparent (ClearFlag 1) or written as BackColor (0).
     void ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
-    // Draws an image through the opaque runs found in it, as ClearTileDraw with ClearFlag 1.
-    void RunsDraw(
-        int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs);
     // Draws the image's pixels other than MaskColor in ReplaceColor.
     void MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor);

@@ -138,6 +138,8 @@ public:
     // lists; the entries not placed are kept for the next save.
     void OTALoadText(std::string_view text);
     // Writes the settings file, replacing it only once the new one is complete. Throws on failure.
+    // Only tests call it: the editor's saves take the bytes from OTAText, into the archive or
+    // into a file committed together with the map file.
     void OTASave(const std::string& OTAFileName);
     // The bytes of the settings file (the size entry brought up to date first).
     std::string OTAText();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <random>
 
 namespace random_numbers {
 
@@ -19,8 +20,6 @@ std::mt19937& generator()
 RandomSource* installedSource = nullptr;
 
 } // namespace
-
-std::mt19937& randomGenerator() { return generator(); }
 
 void seedRandom(uint32_t seed) { generator().seed(seed); }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
 
 namespace random_numbers {
 
@@ -16,8 +15,7 @@ public:
     virtual float next() = 0;
 };
 
-// The generator; seeded from the clock on first use unless seedRandom ran before.
-std::mt19937& randomGenerator();
+// Seeds the generator, which is otherwise seeded from the clock on first use.
 void seedRandom(uint32_t seed);
 // A uniform single-precision value, 0 <= value < 1: from the installed source, else from the
 // generator.

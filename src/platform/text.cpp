@@ -107,14 +107,6 @@ std::string toLowerAscii(std::string_view s)
     return out;
 }
 
-std::string toUpperAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = asciiUpper(c);
-    return out;
-}
-
 int compareIgnoreCase(std::string_view a, std::string_view b)
 {
     size_t n = a.size() < b.size() ? a.size() : b.size();

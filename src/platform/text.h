@@ -28,9 +28,7 @@ QString firstOutsideCp1252(const QString& text);
 // Inline: every case-blind comparison and key of the archive index and the libraries goes
 // through these, a character at a time.
 inline char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-inline char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 std::string toLowerAscii(std::string_view s);
-std::string toUpperAscii(std::string_view s);
 // Inline, sizes first: the libraries compare every name they file with the names they hold.
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
