@@ -17,9 +17,6 @@
 
 namespace {
 
-
-int32_t rounded(double v) { return int32_t(text::roundHalfEven(v)); }
-
 int16_t buttonMask(Qt::MouseButtons buttons)
 {
     return int16_t(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
@@ -71,7 +68,7 @@ void FrmQuorvane::connectCanvasInput()
 
 void FrmQuorvane::Canvas_MouseDown(int16_t Button, double fx, double fy)
 {
-    const int32_t X = rounded(fx), Y = rounded(fy);
+    const int32_t X = text::roundToInt32(fx), Y = text::roundToInt32(fy);
     if (!currentDocument() || Button == 0)
         return noMapOnCanvas();
     passOver([&] { currentDocument()->ToolsProcess(X, Y, Button, false); });
@@ -93,7 +90,7 @@ void FrmQuorvane::Canvas_MouseDown(int16_t Button, double fx, double fy)
 
 void FrmQuorvane::Canvas_MouseMove(int16_t Button, double fx, double fy)
 {
-    const int32_t X = rounded(fx), Y = rounded(fy);
+    const int32_t X = text::roundToInt32(fx), Y = text::roundToInt32(fy);
     classTAMap* map = currentDocument();
     if (!map)
         return noMapOnCanvas();

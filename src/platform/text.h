@@ -12,6 +12,8 @@ namespace text {
 
 // Nearest integer with halves going to the even neighbour (how the game's tools round).
 int64_t roundHalfEven(double value);
+// The same for a value known to fit 32 bits (a place or size on the screen or on the map).
+inline int32_t roundToInt32(double value) { return int32_t(roundHalfEven(value)); }
 // The value rounded half to even into 16 bits; nothing when that does not fit, or for NaN.
 std::optional<int16_t> toInt16(double value);
 // "Int": the largest integer not above the value.

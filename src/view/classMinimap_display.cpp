@@ -22,10 +22,8 @@ MinimapViewRectangle MinimapViewShape;
 
 namespace {
 
-int32_t roundToInt(double value) { return int32_t(text::roundHalfEven(value)); }
-
 // A 16-bit result of the display arithmetic; values past its range are held at its ends.
-int32_t toInt16(double value) { return std::clamp(roundToInt(value), -32768, 32767); }
+int32_t toInt16(double value) { return std::clamp(text::roundToInt32(value), -32768, 32767); }
 
 bool playable(const classMinimap& m) { return m.TNTMapWidth > 0 && m.TNTMapHeight > 0; }
 
@@ -116,14 +114,15 @@ void classMinimap::MiniMapUpdateView(float x, float y, bool CanvasCoord, bool Us
     if (!Use)
         return;
     if (CanvasCoord) {
-        MiniMapDrawCanvasView(roundToInt(x), roundToInt(y), true);
+        MiniMapDrawCanvasView(text::roundToInt32(x), text::roundToInt32(y), true);
         return;
     }
     // A minimap never shown has no size to map a point of it onto the map.
     if (MiniMapScaleWidth <= 0 || MiniMapScaleHeight <= 0)
         return;
     // The rectangle centred on the point, kept inside the shown picture.
-    int32_t left = roundToInt(double(x) - c / 2), top = roundToInt(double(y) - e / 2);
+    int32_t left = text::roundToInt32(double(x) - c / 2),
+            top = text::roundToInt32(double(y) - e / 2);
     if (left + c > MiniMapScaleWidth)
         left = MiniMapScaleWidth - c;
     if (top + e > MiniMapScaleHeight)

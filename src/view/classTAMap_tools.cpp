@@ -17,10 +17,6 @@
 
 namespace {
 
-
-// The nearest integer, halves to even.
-int32_t cint(double value) { return int32_t(text::roundHalfEven(value)); }
-
 void hideCursor() { MapCanvas.CanvasCursor.Hide(); }
 
 void showCursor(int32_t left, int32_t top, int32_t width, int32_t height)
@@ -32,7 +28,7 @@ void showCursor(int32_t left, int32_t top, int32_t width, int32_t height)
 // The tool cursor and pointer of the default mode.
 void placeCursor(int32_t X, int32_t Y, int32_t gx, int32_t gy, int32_t h)
 {
-    const int32_t lift = cint(h / 2.0);
+    const int32_t lift = text::roundToInt32(h / 2.0);
     switch (ToolType) {
     case Tool::Sections: {
         if (!SelectedSection || SelectedSection->Name.empty())
