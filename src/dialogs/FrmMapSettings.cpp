@@ -35,21 +35,21 @@ struct NumberEntry
 constexpr int SeaLevelEntry = -1;
 
 constexpr std::array<NumberEntry, 8> SettingsBoxes { {
-    { 15, "TxtMinWindSpeed", "Min wind speed", 20000 },
-    { 16, "TxtMaxWindSpeed", "Max wind speed", 20000 },
-    { 10, "TxtTidalStrength", "Tidal strength", 20000 },
-    { 11, "TxtSolarStrength", "Solar strength", 20000 },
+    { ota::MinWindSpeed, "TxtMinWindSpeed", "Min wind speed", 20000 },
+    { ota::MaxWindSpeed, "TxtMaxWindSpeed", "Max wind speed", 20000 },
+    { ota::TidalStrength, "TxtTidalStrength", "Tidal strength", 20000 },
+    { ota::SolarStrength, "TxtSolarStrength", "Solar strength", 20000 },
     { SeaLevelEntry, "TxtSeaLevel", "Sea level", 255 },
-    { 17, "TxtGravity", "Gravity", 1000 },
-    { 28, "TxtSurfaceMetal", "Surface metal", 255 },
-    { 29, "TxtMohoMetal", "Moho metal", 255 },
+    { ota::Gravity, "TxtGravity", "Gravity", 1000 },
+    { ota::SurfaceMetal, "TxtSurfaceMetal", "Surface metal", 255 },
+    { ota::MohoMetal, "TxtMohoMetal", "Moho metal", 255 },
 } };
 
 constexpr std::array<NumberEntry, 4> MeteorBoxes { {
-    { 35, "TxtMeteorRadius", "Radius", 10 },
-    { 36, "TxtMeteorDensity", "Density", 10 },
-    { 37, "TxtMeteorDuration", "Duration", 10 },
-    { 38, "TxtMeteorInterval", "Interval", 10 },
+    { ota::MeteorRadius, "TxtMeteorRadius", "Radius", 10 },
+    { ota::MeteorDensity, "TxtMeteorDensity", "Density", 10 },
+    { ota::MeteorDuration, "TxtMeteorDuration", "Duration", 10 },
+    { ota::MeteorInterval, "TxtMeteorInterval", "Interval", 10 },
 } };
 
 const QStringList MemoryItems { "16 mb", "32 mb", "48 mb", "64 mb", "128 mb" };
@@ -268,26 +268,26 @@ bool FrmMapSettings::ShowSettings()
     map->OTAGetSettings(OTAValues);
     OTAValues.resize(39);
     SeaLevel = map->GetSealevel();
-    TxtMissionName->setText(shown(OTAValues[1]));
-    TxtMissionDescription->setText(shown(OTAValues[2]));
-    LstMemory->setEditText(shown(OTAValues[22]));
-    LstAIProfile->setEditText(shown(OTAValues[27]));
-    LstPlanet->setEditText(shown(OTAValues[3]));
-    TxtPlayers->setText(shown(OTAValues[20]));
-    LblSize->setText(shown(OTAValues[21]));
+    TxtMissionName->setText(shown(OTAValues[ota::MissionName]));
+    TxtMissionDescription->setText(shown(OTAValues[ota::MissionDescription]));
+    LstMemory->setEditText(shown(OTAValues[ota::Memory]));
+    LstAIProfile->setEditText(shown(OTAValues[ota::AIProfile]));
+    LstPlanet->setEditText(shown(OTAValues[ota::Planet]));
+    TxtPlayers->setText(shown(OTAValues[ota::NumPlayers]));
+    LblSize->setText(shown(OTAValues[ota::Size]));
     for (size_t i = 0; i < SettingsBoxes.size(); ++i) {
         const int entry = SettingsBoxes[i].entry;
         Scroll[i]->load(
             entry == SeaLevelEntry ? QString::number(SeaLevel) : shown(OTAValues[size_t(entry)]));
     }
-    LstMeteorWeapon->setEditText(shown(OTAValues[34]));
+    LstMeteorWeapon->setEditText(shown(OTAValues[ota::MeteorWeapon]));
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         ScrollMeteor[i]->load(shown(OTAValues[size_t(MeteorBoxes[i].entry)]));
     // The up-down holds 0..100; a setting outside shows the nearest end.
-    WaterDamage->load(shown(OTAValues[19]));
-    chkImpassibleWater->setChecked(OTAValues[12] == "1");
+    WaterDamage->load(shown(OTAValues[ota::WaterDamage]));
+    chkImpassibleWater->setChecked(OTAValues[ota::LavaWorld] == "1");
     chkImpassibleWater_Click();
-    chkWaterDoesDamage->setChecked(OTAValues[18] == "1");
+    chkWaterDoesDamage->setChecked(OTAValues[ota::WaterDoesDamage] == "1");
     chkWaterDoesDamage_Click();
     return true;
 }
@@ -308,13 +308,13 @@ void FrmMapSettings::SaveSettings()
     // Typed and confirmed with Enter, a number never met the clamp of a focus change.
     clampNumberBoxes();
     OTAValues.resize(39);
-    OTAValues[1] = singleLine(TxtMissionName->text());
-    OTAValues[2] = singleLine(TxtMissionDescription->text());
-    OTAValues[22] = singleLine(LstMemory->currentText());
-    OTAValues[27] = singleLine(LstAIProfile->currentText());
-    OTAValues[3] = singleLine(LstPlanet->currentText());
-    OTAValues[20] = singleLine(TxtPlayers->text());
-    OTAValues[21] = singleLine(LblSize->text());
+    OTAValues[ota::MissionName] = singleLine(TxtMissionName->text());
+    OTAValues[ota::MissionDescription] = singleLine(TxtMissionDescription->text());
+    OTAValues[ota::Memory] = singleLine(LstMemory->currentText());
+    OTAValues[ota::AIProfile] = singleLine(LstAIProfile->currentText());
+    OTAValues[ota::Planet] = singleLine(LstPlanet->currentText());
+    OTAValues[ota::NumPlayers] = singleLine(TxtPlayers->text());
+    OTAValues[ota::Size] = singleLine(LblSize->text());
     for (size_t i = 0; i < SettingsBoxes.size(); ++i) {
         const int entry = SettingsBoxes[i].entry;
         if (entry == SeaLevelEntry)
@@ -322,13 +322,14 @@ void FrmMapSettings::SaveSettings()
         else
             storeNumber(OTAValues[size_t(entry)], Scroll[i]);
     }
-    OTAValues[34] = singleLine(LstMeteorWeapon->currentText());
+    OTAValues[ota::MeteorWeapon] = singleLine(LstMeteorWeapon->currentText());
     for (size_t i = 0; i < MeteorBoxes.size(); ++i)
         storeNumber(OTAValues[size_t(MeteorBoxes[i].entry)], ScrollMeteor[i]);
     if (!WaterDamage->blankAsLoaded())
-        OTAValues[19] = std::to_string(WaterDamage->value());
-    OTAValues[12] = tickValue(chkImpassibleWater, OTAValues[12]);
-    OTAValues[18] = tickValue(chkWaterDoesDamage, OTAValues[18]);
+        OTAValues[ota::WaterDamage] = std::to_string(WaterDamage->value());
+    OTAValues[ota::LavaWorld] = tickValue(chkImpassibleWater, OTAValues[ota::LavaWorld]);
+    OTAValues[ota::WaterDoesDamage]
+        = tickValue(chkWaterDoesDamage, OTAValues[ota::WaterDoesDamage]);
     map->OTASetSettings(OTAValues);
     map->SetSealevel(SeaLevel);
 }
@@ -350,12 +351,13 @@ void FrmMapSettings::TabSettings_Click()
 
 void FrmMapSettings::chkImpassibleWater_Click()
 {
-    OTAValues[12] = tickValue(chkImpassibleWater, OTAValues[12]);
+    OTAValues[ota::LavaWorld] = tickValue(chkImpassibleWater, OTAValues[ota::LavaWorld]);
 }
 
 void FrmMapSettings::chkWaterDoesDamage_Click()
 {
-    OTAValues[18] = tickValue(chkWaterDoesDamage, OTAValues[18]);
+    OTAValues[ota::WaterDoesDamage]
+        = tickValue(chkWaterDoesDamage, OTAValues[ota::WaterDoesDamage]);
     UpdateInterface();
 }
 

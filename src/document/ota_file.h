@@ -19,10 +19,53 @@ using Settings = std::array<std::string, SettingCount + 1>;
 // Start positions of players 1..10; entry 0 unused, 0 means not set.
 using StartPositions = std::array<int32_t, 11>;
 
+// Each setting's index, named by its key (see Keys).
+enum SettingIndex : int {
+    MissionName = 1,
+    MissionDescription,
+    Planet,
+    MissionHint,
+    Brief,
+    Narration,
+    Glamour,
+    LineOfSight,
+    Mapping,
+    TidalStrength,
+    SolarStrength,
+    LavaWorld,
+    KillMul,
+    TimeMul,
+    MinWindSpeed,
+    MaxWindSpeed,
+    Gravity,
+    WaterDoesDamage,
+    WaterDamage,
+    NumPlayers,
+    Size,
+    Memory,
+    UseOnlyUnits,
+    DestroyAllUnits,
+    AllUnitsKilled,
+    Type,
+    AIProfile,
+    SurfaceMetal,
+    MohoMetal,
+    HumanMetal,
+    ComputerMetal,
+    HumanEnergy,
+    ComputerEnergy,
+    MeteorWeapon,
+    MeteorRadius,
+    MeteorDensity,
+    MeteorDuration,
+    MeteorInterval,
+};
+static_assert(MeteorInterval == SettingCount);
+
 // Index of the size entry, recomputed on every write and never read.
-constexpr int SizeIndex = 21;
+constexpr int SizeIndex = Size;
 // Entries 1..25 belong to the global header, 26..38 to the first schema.
-constexpr int LastGlobalIndex = 25;
+constexpr int LastGlobalIndex = AllUnitsKilled;
 
 // Each setting's key as written, by index (entry 0 empty).
 extern const std::array<const char*, SettingCount + 1> Keys;

@@ -212,9 +212,9 @@ void build(classTAMap& map, const MapPlan& plan)
     map.MapInitialize();
     map.MiniMapCreateFinal();
     FeaturePlacer(map, plan).place();
-    map.OTASettings[1] = plan.title;
-    map.OTASettings[2] = plan.description;
-    map.OTASettings[20] = std::to_string(plan.starts.size());
+    map.OTASettings[ota::MissionName] = plan.title;
+    map.OTASettings[ota::MissionDescription] = plan.description;
+    map.OTASettings[ota::NumPlayers] = std::to_string(plan.starts.size());
     for (size_t i = 0; i < plan.starts.size(); ++i) {
         map.StartX[i + 1] = plan.starts[i].first;
         map.StartZ[i + 1] = plan.starts[i].second;
