@@ -1,7 +1,7 @@
 // One compressed chunk of a member: its 19-byte header and its payload, encoded and decoded.
 #pragma once
 
-#include "platform/hpi/hpiutil.h"
+#include "platform/hpi/hpi_types.h"
 
 #include <cstddef>
 #include <cstdint>

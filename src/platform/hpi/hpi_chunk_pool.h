@@ -1,7 +1,7 @@
 // Compresses the chunks of a pack on several threads and hands the results back in order.
 #pragma once
 
-#include "platform/hpi/hpiutil.h"
+#include "platform/hpi/hpi_types.h"
 
 #include <condition_variable>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Writing an archive: members gathered into a folder tree, then packed in the game's layout.
 #pragma once
 
-#include "platform/hpi/hpiutil.h"
+#include "platform/hpi/hpi_types.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,8 @@
 // Handles are positive integers; 0 means failure.
 #pragma once
 
+#include "platform/hpi/hpi_types.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,11 +13,6 @@
 #include <vector>
 
 namespace hpi {
-
-// Progress of packing: the seventh argument is the work done, the eighth the total. Return 0 to
-// go on.
-using ProgressCallback = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                     int32_t done, int32_t total);
 
 int32_t HPIOpen(const std::string& archivePath);
 void HPIClose(int32_t archive);
@@ -57,42 +54,10 @@ void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& 
 int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
                              int32_t size);
 
-// What a run of a member's bytes holds; the packer compresses each kind as hard as it pays.
-enum class MemberContent : uint8_t {
-    Mixed,   // anything, or not known
-    Numbers, // a table of numbers that hardly repeat
-    Records, // fixed-size records of a grid
-    Pixels,  // 8-bit pictures
-};
-
-// A member's bytes made while it is packed, piece by piece, so that a large member never has
-// to be in memory whole. copy runs for different pieces on several threads at once.
-class MemberBytes
-{
-public:
-    virtual ~MemberBytes() = default;
-    virtual uint64_t size() const = 0;
-    // Writes the count bytes that start at offset into destination.
-    virtual void copy(uint64_t offset, uint8_t* destination, size_t count) const = 0;
-    // What the bytes around offset hold.
-    virtual MemberContent contentAt(uint64_t offset) const
-    {
-        static_cast<void>(offset);
-        return MemberContent::Mixed;
-    }
-};
 // Adds a member whose bytes are taken from bytes while HPIPackArchive runs, without a copy:
 // what they are made from must stay unchanged until then. 0 on failure.
 int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
                             std::shared_ptr<const MemberBytes> bytes);
-
-// Why a pack was not written: what the system said (a full disk, a read-only file), or that
-// memory ran out.
-struct PackError
-{
-    std::string reason;
-    bool outOfMemory = false;
-};
 
 // method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
 int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);

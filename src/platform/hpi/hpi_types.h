@@ -1,0 +1,49 @@
+// The types the archive library's facade and its parts share: the packing progress callback,
+// the bytes of a member made while it is packed and what they hold, and why a pack failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace hpi {
+
+// Progress of packing: the seventh argument is the work done, the eighth the total. Return 0 to
+// go on.
+using ProgressCallback = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                     int32_t done, int32_t total);
+
+// What a run of a member's bytes holds; the packer compresses each kind as hard as it pays.
+enum class MemberContent : uint8_t {
+    Mixed,   // anything, or not known
+    Numbers, // a table of numbers that hardly repeat
+    Records, // fixed-size records of a grid
+    Pixels,  // 8-bit pictures
+};
+
+// A member's bytes made while it is packed, piece by piece, so that a large member never has
+// to be in memory whole. copy runs for different pieces on several threads at once.
+class MemberBytes
+{
+public:
+    virtual ~MemberBytes() = default;
+    virtual uint64_t size() const = 0;
+    // Writes the count bytes that start at offset into destination.
+    virtual void copy(uint64_t offset, uint8_t* destination, size_t count) const = 0;
+    // What the bytes around offset hold.
+    virtual MemberContent contentAt(uint64_t offset) const
+    {
+        static_cast<void>(offset);
+        return MemberContent::Mixed;
+    }
+};
+
+// Why a pack was not written: what the system said (a full disk, a read-only file), or that
+// memory ran out.
+struct PackError
+{
+    std::string reason;
+    bool outOfMemory = false;
+};
+
+} // namespace hpi
