@@ -580,35 +580,35 @@ std::string writeText(const Settings& settings, const StartPositions& startX,
 
 void applyDefaults(Settings& settings, const std::string& sizeText)
 {
-    static const std::pair<int, const char*> fixed[] = {
-        { 1, "Untitled Map" },
-        { 3, "" },
-        { 8, "0" },
-        { 9, "0" },
-        { 10, "10" },
-        { 11, "20" },
-        { 12, "0" },
-        { 13, "50" },
-        { 14, "0" },
-        { 15, "0" },
-        { 16, "3000" },
-        { 17, "112" },
-        { 20, "2" },
-        { 22, "16 mb" },
-        { 24, "1" },
-        { 25, "1" },
-        { 26, "Network 1" },
-        { 27, "DEFAULT" },
-        { 28, "3" },
-        { 29, "30" },
-        { 30, "1000" },
-        { 31, "1000" },
-        { 32, "1000" },
-        { 33, "1000" },
+    static const std::pair<SettingIndex, const char*> fixed[] = {
+        { MissionName, "Untitled Map" },
+        { Planet, "" },
+        { LineOfSight, "0" },
+        { Mapping, "0" },
+        { TidalStrength, "10" },
+        { SolarStrength, "20" },
+        { LavaWorld, "0" },
+        { KillMul, "50" },
+        { TimeMul, "0" },
+        { MinWindSpeed, "0" },
+        { MaxWindSpeed, "3000" },
+        { Gravity, "112" },
+        { NumPlayers, "2" },
+        { Memory, "16 mb" },
+        { DestroyAllUnits, "1" },
+        { AllUnitsKilled, "1" },
+        { Type, "Network 1" },
+        { AIProfile, "DEFAULT" },
+        { SurfaceMetal, "3" },
+        { MohoMetal, "30" },
+        { HumanMetal, "1000" },
+        { ComputerMetal, "1000" },
+        { HumanEnergy, "1000" },
+        { ComputerEnergy, "1000" },
     };
     for (const auto& [index, value] : fixed)
         settings[size_t(index)] = value;
-    settings[2] = sizeText + " Map";
+    settings[MissionDescription] = sizeText + " Map";
     settings[SizeIndex] = sizeText;
 }
 
