@@ -126,6 +126,11 @@ void NumberBox::load(const QString& stored)
     mBlankAsLoaded = true;
 }
 
+void NumberBox::clampOnEnter()
+{
+    connect(mBox, &QLineEdit::returnPressed, this, &NumberBox::clamp);
+}
+
 void NumberBox::setDigitsOnly()
 {
     mBox->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), mBox));

@@ -72,6 +72,9 @@ public:
     void load(const QString& stored);
     // The box holds the blank value it was loaded with, untouched: it stands for no value.
     bool blankAsLoaded() const { return mBlankAsLoaded; }
+    // Enter in the box clamps it as leaving the box does: for a box with no dialog around it,
+    // where Enter presses no default button.
+    void clampOnEnter();
     // Keys other than the digits and Backspace are refused (a paste of anything else too).
     void setDigitsOnly();
     // The box shows the value followed by suffix and cannot be typed into.
