@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -50,8 +51,12 @@ FrmImportBMP::FrmImportBMP(QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         TxtFilename[i] = new QLineEdit(FrameBitmap);
         TxtFilename[i]->setObjectName(QStringLiteral("TxtFilename_%1").arg(i));
-        // Filled by choosing a file only: typing, Backspace and Delete change nothing.
+        // Filled by choosing a file only, so it takes no focus and shows no text cursor.
         TxtFilename[i]->setReadOnly(true);
+        TxtFilename[i]->setFocusPolicy(Qt::NoFocus);
+        QPalette shown = TxtFilename[i]->palette();
+        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+        TxtFilename[i]->setPalette(shown);
         TxtFilename[i]->setMinimumWidth(205);
         CmdBrowse[i] = new QPushButton("...", FrameBitmap);
         CmdBrowse[i]->setObjectName(QStringLiteral("CmdBrowse_%1").arg(i));

@@ -82,9 +82,20 @@ FrmMiniMap::FrmMiniMap(QWidget* owner)
     setFixedSize(1890 / Twips, 1890 / Twips);
 }
 
+const QScreen* FrmMiniMap::placeScreen() const
+{
+    return screen() ? screen() : QGuiApplication::primaryScreen();
+}
+
+QSize FrmMiniMap::outerSize(QSize inner) const
+{
+    const QSize frame = frameGeometry().size() - size();
+    return inner + (frame.isNull() ? QSize(0, 15) : frame);
+}
+
 void FrmMiniMap::SettingsLoad()
 {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen = placeScreen();
     if (!screen)
         return;
     const QRect desktop = screen->geometry();
@@ -105,6 +116,16 @@ void FrmMiniMap::SettingsLoad()
         at.setY(*place.top / Twips);
     // Wholly on the screen, so a window left on a screen no longer there can be found.
     move(whollyInside(screen->availableGeometry(), at, outer));
+}
+
+void FrmMiniMap::setPictureSize(int side)
+{
+    const QSize inner(side, side);
+    const QSize outer = outerSize(inner);
+    setFixedSize(inner);
+    // The window grows from its top-left corner; it stays wherever it still fits.
+    if (const QScreen* screen = placeScreen())
+        move(whollyInside(screen->availableGeometry(), pos(), outer));
 }
 
 void FrmMiniMap::SettingsSave()

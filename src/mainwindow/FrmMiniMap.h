@@ -13,6 +13,7 @@
 #include <optional>
 
 class PictureBox;
+class QScreen;
 
 // The minimap window's place on the screen, its left and top edges in twips. A number beyond
 // what a place holds reads as the nearer end, and is pulled back onto the screen when placed.
@@ -68,6 +69,9 @@ public:
     // The window's unload handler: its place stored, the minimap switched off. Hides it.
     void Form_Unload();
     bool isLoaded() const { return mLoaded; }
+    // Makes the picture side x side pixels; a window grown past the screen's edge moves back
+    // until it is wholly on the screen again.
+    void setPictureSize(int side);
 
     // Places the view rectangle (picture pixels) and shows or hides it.
     void setViewFrame(const QRect& frame, bool visible);
@@ -80,6 +84,11 @@ private:
     void PicMiniMap_MouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, QPointF pos);
     void PicMiniMap_MouseMove(Qt::MouseButtons buttons, QPointF pos);
     void moveMainView(QPointF pos);
+    // The screen the window is on, or the first one; null without screens.
+    const QScreen* placeScreen() const;
+    // The window's outer size when its picture is inner: the window system's frame added, or
+    // the title bar's 15 pixels while the frame is not known yet.
+    QSize outerSize(QSize inner) const;
 
     bool mLoaded = false;
 };

@@ -63,6 +63,26 @@ QString missingGameText(bool sample, const QString& folder)
                          "Options...).");
 }
 
+// Asks before the editor ends while sections, groups or categories made since the start live
+// in memory only; true to end.
+bool mayLoseUnexportedSections()
+{
+    const int32_t count = SectionLibrary.UnexportedCount();
+    if (count <= 0)
+        return true;
+    const QString told = count == 1
+        ? QStringLiteral("1 section, group or category made since Quorvane started has not been "
+                         "exported, and it will be gone at the next start. Sections > Export "
+                         "HPI Tileset keeps it in an archive.")
+        : QStringLiteral("%1 sections, groups and categories made since Quorvane started have "
+                         "not been exported, and they will be gone at the next start. Sections > "
+                         "Export HPI Tileset keeps them in an archive.")
+              .arg(count);
+    return ui::MsgBox(told + QStringLiteral("\n\nExit anyway?"),
+               ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Exit"))
+        == ui::vbYes;
+}
+
 // The start-up window stays above the main window until it closes itself.
 void raiseStartupWindow()
 {
@@ -314,6 +334,8 @@ bool FrmQuorvane::Unload()
 {
     // Never in the middle of writing or building a map.
     if (ui::OperationRunning())
+        return false;
+    if (!mayLoseUnexportedSections())
         return false;
     if (askSaveChanges(-1) != -1)
         return false;

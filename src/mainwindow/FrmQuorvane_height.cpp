@@ -46,7 +46,7 @@ void FrmQuorvane::createHeightEditing()
     mCursorSize = new NumberBox("TxtHeightCursorSize", "ScrollHeightCursorSize", 1, 64, p);
     mCursorSize->setValue(1);
     for (NumberBox* box : { mInterval, mCursorSize })
-        box->box()->setReadOnly(true);
+        box->clampOnEnter();
     TxtInterval = mInterval->box();
     ScrollInterval = mInterval->upDown();
     TxtHeightCursorSize = mCursorSize->box();

@@ -82,7 +82,7 @@ void FrmQuorvane::createFeatureOptions()
         auto* inside = new QHBoxLayout(group);
         inside->setContentsMargins(4, 2, 4, 2);
         inside->addWidget(box);
-        box->box()->setReadOnly(true);
+        box->clampOnEnter();
         row->addWidget(group);
         return group;
     };

@@ -304,7 +304,7 @@ void ResizeMinimapWindow()
         return;
     }
     // The picture takes MiniSize x MiniSize; the window system adds its own title bar.
-    minimap.setFixedSize(MiniSize, MiniSize);
+    minimap.setPictureSize(MiniSize);
     if (classTAMap* map = currentDocument())
         map->MiniMapRefresh();
 }

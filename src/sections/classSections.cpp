@@ -98,8 +98,8 @@ void classSectionCategory::mayBeBlank(int32_t Section)
     mBlankFrom = std::min(mBlankFrom, size_t(Section));
 }
 
-void classSectionCategory::AddSection(const std::string& HPI, const std::string& Filename,
-    std::string Section, SectionFiling Filing)
+void classSectionCategory::AddSection(
+    const std::string& HPI, const std::string& Filename, std::string Section, SectionFiling Filing)
 {
     if (Filing == SectionFiling::NewNamesOnly
         && std::any_of(Sections.begin(), Sections.end(),
@@ -198,15 +198,16 @@ classSectionCategory* classSectionWorld::selectedCategory() const
     return category && !category->Name.empty() ? category : nullptr;
 }
 
-void classSectionWorld::NewSection(const classSection& Section)
+bool classSectionWorld::NewSection(const classSection& Section)
 {
     classSectionCategory* category = selectedCategory();
     if (!category)
-        return;
+        return false;
     const int32_t highest = category->NewSection(Section);
     ui::Window& window = ui::window();
     window.redrawPalette(ui::Surface::SectionPalette);
     window.scrollPaletteTo(ui::Surface::SectionPalette, highest);
+    return true;
 }
 
 // --- Root ---
@@ -220,6 +221,7 @@ void classSections::Initialize()
     if (mFrozen)
         return;
     Worlds.assign(1, std::make_shared<classSectionWorld>());
+    mUnexported.clear();
 }
 
 void classSections::AddSection(
@@ -238,7 +240,11 @@ int32_t classSections::AddWorld(const std::string& World)
 {
     if (mFrozen)
         return -1;
-    return addNamed(Worlds, World);
+    const int32_t slot = addNamed(Worlds, World);
+    // A blank slot taken again starts afresh, whatever was counted in it before.
+    forgetMade(slot);
+    noteMade(slot);
+    return slot;
 }
 
 int32_t classSections::AddCategory(const std::string& Category, int32_t World)
@@ -246,13 +252,16 @@ int32_t classSections::AddCategory(const std::string& Category, int32_t World)
     classSectionWorld* w = world(World);
     if (mFrozen || !w)
         return -1;
+    noteMade(World);
     return w->AddCategory(Category);
 }
 
 void classSections::RemoveWorld(int32_t World)
 {
-    if (classSectionWorld* w = world(World); w && !mFrozen)
+    if (classSectionWorld* w = world(World); w && !mFrozen) {
         w->Initialize();
+        forgetMade(World);
+    }
 }
 
 void classSections::RemoveCategory(int32_t World, int32_t Category)
@@ -288,8 +297,7 @@ void classSections::RenameSection(
 
 classSectionWorld* classSections::selectedWorld() const
 {
-    const std::optional<int32_t> slot
-        = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
+    const std::optional<int32_t> slot = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
     if (!slot)
         return nullptr;
     classSectionWorld* w = world(*slot);
@@ -300,6 +308,37 @@ void classSections::NewSection(const classSection& Section)
 {
     if (mFrozen)
         return;
-    if (classSectionWorld* w = selectedWorld())
-        w->NewSection(Section);
+    if (classSectionWorld* w = selectedWorld(); w && w->NewSection(Section))
+        noteMade(*w);
+}
+
+int32_t classSections::UnexportedCount() const
+{
+    int32_t count = 0;
+    for (int32_t made : mUnexported)
+        count += made;
+    return count;
+}
+
+void classSections::noteMade(int32_t World)
+{
+    if (World < 0)
+        return;
+    if (mUnexported.size() <= size_t(World))
+        mUnexported.resize(size_t(World) + 1, 0);
+    ++mUnexported[size_t(World)];
+}
+
+void classSections::forgetMade(int32_t World)
+{
+    if (World >= 0 && size_t(World) < mUnexported.size())
+        mUnexported[size_t(World)] = 0;
+}
+
+void classSections::noteMade(const classSectionWorld& w)
+{
+    const auto at = std::find_if(Worlds.begin(), Worlds.end(),
+        [&w](const std::shared_ptr<classSectionWorld>& slot) { return slot.get() == &w; });
+    if (at != Worlds.end())
+        noteMade(int32_t(at - Worlds.begin()));
 }

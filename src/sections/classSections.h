@@ -98,8 +98,8 @@ public:
     void RenameCategory(int32_t Category, const std::string& Buffer);
     void RenameSection(int32_t Category, int32_t Section, const std::string& Buffer);
     // Into the category of the selected category tab; then the palette is redrawn and scrolled
-    // to the number the category returns. Nothing without a usable category tab.
-    void NewSection(const classSection& Section);
+    // to the number the category returns. Nothing without a usable category tab: false.
+    bool NewSection(const classSection& Section);
     // Into the category of the selected category tab, then the palette is redrawn and scrolled
     // to the new section. False when nothing was added.
     bool ImportBMP(const QString& Filename, const QString& Greyscale);
@@ -170,6 +170,12 @@ public:
     // True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
+    // How many sections, categories and worlds made while the editor runs (Copy to Palette, a
+    // bitmap import, the adds of Edit Sections) no archive export has kept since: they live in
+    // memory only and are gone when the editor ends. Exporting a world keeps what was made in
+    // it; removing a world forgets what was made in it.
+    int32_t UnexportedCount() const;
+
     // The section palette. CreateTabs rebuilds both tab strips and selects the shown world's
     // tab (the first named world when none is shown), whose click handling lists its categories
     // and draws the palette; without a named world the palette is hidden. CreateCategoryTabs
@@ -190,8 +196,15 @@ private:
     // The named world of the palette's selected world tab; null without one.
     classSectionWorld* selectedWorld() const;
     std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
+    // One more thing made in the world of that slot, or in the world w.
+    void noteMade(int32_t World);
+    void noteMade(const classSectionWorld& w);
+    // Nothing made in the world of that slot is left to keep.
+    void forgetMade(int32_t World);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;
+    // What UnexportedCount counts, by world slot.
+    std::vector<int32_t> mUnexported;
 };
 
 // The member paths a world's export would write ("sections\world\category\name"), in the order

@@ -212,6 +212,9 @@ bool classSections::ExportHPI(const QString& Filename)
         else if (chosen && !chosen->Name.empty()) {
             std::optional<QString> failure = exportWorld(*chosen, Filename);
             result = failure ? failed(*failure) : ExportResult { ExportResult::Written, {} };
+            // What was made in the world is in the archive now.
+            if (!failure)
+                forgetMade(*slot);
         }
     }
     if (result.kind == ExportResult::Failed)

@@ -47,5 +47,8 @@ bool classSections::ImportBMP(const QString& Filename, const QString& Greyscale)
     if (mFrozen)
         return false;
     classSectionWorld* w = selectedWorld();
-    return w && w->ImportBMP(Filename, Greyscale);
+    if (!w || !w->ImportBMP(Filename, Greyscale))
+        return false;
+    noteMade(*w);
+    return true;
 }

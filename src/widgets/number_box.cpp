@@ -129,6 +129,11 @@ void NumberBox::load(const QString& stored)
     mAsLoaded = true;
 }
 
+void NumberBox::clampOnEnter()
+{
+    connect(mBox, &QLineEdit::returnPressed, this, &NumberBox::clamp);
+}
+
 void NumberBox::setDigitsOnly()
 {
     mBox->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), mBox));

@@ -75,6 +75,9 @@ public:
     // The box has shown something other than what load() showed, typed or stepped to, and is
     // no loaded blank left alone: its value is the user's, not the stored one.
     bool changedSinceLoad() const { return !mAsLoaded && !mBlankAsLoaded; }
+    // Enter in the box clamps it as leaving the box does: for a box with no dialog around it,
+    // where Enter presses no default button.
+    void clampOnEnter();
     // Keys other than the digits and Backspace are refused (a paste of anything else too).
     void setDigitsOnly();
     // The box shows the value followed by suffix and cannot be typed into.

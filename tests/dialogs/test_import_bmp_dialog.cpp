@@ -12,6 +12,7 @@
 #include "support/scripted_window.h"
 #include "view/view_globals.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,15 +114,23 @@ TEST_F(ImportBmpDialog, EachFileIsCheckedWhenItIsChosen)
     EXPECT_EQ(dialog.TxtFilename[0]->text(), next);
 }
 
-TEST_F(ImportBmpDialog, TheBoxesTakeNoTyping)
+TEST_F(ImportBmpDialog, TheBoxesTakeNoTypingAndNoFocus)
 {
     FrmImportBMP dialog;
     dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const QString file = bitmap("p.bmp", 64, 64);
     choose(dialog, 0, file);
     for (QLineEdit* box : dialog.TxtFilename) {
         const QString before = box->text();
-        box->setFocus();
+        // A click leaves the focus where it was: the box shows no text cursor to type at.
+        QWidget* focused = QApplication::focusWidget();
+        QTest::mouseClick(box, Qt::LeftButton);
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(QApplication::focusWidget(), focused);
+        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window))
+            << "it looks read-only";
         QTest::keyClicks(box, "abc");
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);

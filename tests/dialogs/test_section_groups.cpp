@@ -227,3 +227,25 @@ TEST_F(SectionGroupsDialog, AnExportAfterRenamingWritesTheNewMemberNames)
         (std::vector<std::string> {
             "sections\\Polar\\Stones\\a.sct", "sections\\Polar\\Stones\\boulder.sct" }));
 }
+
+TEST_F(SectionGroupsDialog, WhatIsAddedLivesInMemoryUntilItsGroupIsRemoved)
+{
+    file({ "sections\\arctic\\rocks\\r1.sct" });
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0) << "what the archives hold is kept";
+    edit([](FrmSectionGroups& dialog) {
+        dialog.CmdAddGroup->click();
+        dialog.CmdAddCategory->click();
+        select(dialog, "w0");
+        dialog.CmdAddCategory->click();
+    });
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 3);
+    // A removed group takes what was made in it along; a new group in its slot counts alone.
+    edit([](FrmSectionGroups& dialog) {
+        select(dialog, "w1");
+        dialog.CmdRemove->click();
+    });
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 1);
+    edit([](FrmSectionGroups& dialog) { dialog.CmdAddGroup->click(); });
+    EXPECT_EQ(SectionLibrary.worlds().size(), 2u) << "the blank slot is taken again";
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 2);
+}

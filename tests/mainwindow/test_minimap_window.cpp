@@ -204,3 +204,42 @@ TEST_F(MinimapWindow, AStoredPlaceOfAnySizeOpensTheWindowOnTheScreen)
         }
     }
 }
+
+TEST_F(MinimapWindow, GrowingToLargeOrHugeKeepsTheWindowWhollyOnTheScreen)
+{
+    NewMap(16, 16);
+    QApplication::processEvents();
+    const QRect screen = minimap().screen()->availableGeometry();
+    const struct
+    {
+        const char* item;
+        int side;
+    } sizes[] = { { "mnuViewMiniMapSizeLarge", 256 }, { "mnuViewMinimapSizeHuge", 512 } };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s.item);
+        // Left at the screen's bottom-right corner at Medium.
+        window->action("mnuViewMiniMapSizeMedium")->trigger();
+        QApplication::processEvents();
+        minimap().move(
+            whollyInside(screen, screen.bottomRight(), minimap().frameGeometry().size()));
+        QApplication::processEvents();
+        ASSERT_EQ(minimap().frameGeometry().bottomRight(), screen.bottomRight());
+
+        window->action(s.item)->trigger();
+        QApplication::processEvents();
+        const QRect placed = minimap().frameGeometry();
+        EXPECT_EQ(minimap().size(), QSize(s.side, s.side));
+        EXPECT_TRUE(screen.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+        EXPECT_EQ(placed.bottomRight(), screen.bottomRight()) << "moved no further than it must";
+    }
+
+    // A window that has room to grow stays where it is.
+    window->action("mnuViewMiniMapSizeSmall")->trigger();
+    minimap().move(screen.topLeft() + QPoint(10, 20));
+    QApplication::processEvents();
+    const QPoint before = minimap().pos();
+    window->action("mnuViewMiniMapSizeLarge")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(minimap().pos(), before);
+}

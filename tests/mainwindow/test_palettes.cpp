@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -275,8 +277,8 @@ TEST_F(Palettes, TheWheelOverASectionOrFeaturePaletteScrollsItsEntries)
 
     tool("Features");
     ASSERT_FALSE(window->ScrollFeatures->isHidden());
-    turnWheel(window->PicFeatures, QPoint(20, window->TabFeatureCategory->height() + 4),
-        QPoint(0, -120));
+    turnWheel(
+        window->PicFeatures, QPoint(20, window->TabFeatureCategory->height() + 4), QPoint(0, -120));
     EXPECT_EQ(window->ScrollFeatures->value(), 1) << "Spruce on top, as far as the bar goes";
     press(window->PicFeatures, QPointF(10, window->TabFeatureCategory->height() + 5));
     ASSERT_EQ(SelectedFeatures.size(), 1u);
@@ -358,7 +360,8 @@ TEST_F(Palettes, RealModelsOutlinesFitTheirPaletteCells)
     for (const char* name : { "armpw", "armjeth", "corfav" }) {
         QFile file(QStringLiteral(QUORVANE_SHARED_DATA "/%1.3do").arg(name));
         if (!file.open(QIODevice::ReadOnly))
-            GTEST_SKIP() << "the shared game files are not there: " << file.fileName().toStdString();
+            GTEST_SKIP() << "the shared game files are not there: "
+                         << file.fileName().toStdString();
         models.push_back({ name, file.readAll().toStdString() });
     }
     startWithModels(models);
@@ -366,7 +369,7 @@ TEST_F(Palettes, RealModelsOutlinesFitTheirPaletteCells)
     cellsHoldTheirWholePictures();
 }
 
-TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
+TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffect)
 {
     start();
     EXPECT_EQ(FeatureDensity, 2);
@@ -381,12 +384,6 @@ TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
     window->action("mnuFeatureDensity_3")->trigger();
     EXPECT_EQ(window->TxtDensity->text(), "3");
 
-    for (QLineEdit* box : { window->TxtRadius, window->TxtDensity, window->TxtInterval }) {
-        const QString before = box->text();
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, "9");
-        QCoreApplication::sendEvent(box, &key);
-        EXPECT_EQ(box->text(), before) << box->objectName().toStdString();
-    }
     window->ScrollRadius->setValue(6);
     EXPECT_EQ(FeatureRadius, 6);
     EXPECT_EQ(window->TxtRadius->text(), "6");
@@ -395,6 +392,84 @@ TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffectAndIgnoreTyping)
     window->ScrollHeightCursorSize->setValue(12);
     EXPECT_EQ(HeightCursorSize, 12);
     EXPECT_EQ(window->TxtHeightCursorSize->text(), "12");
+}
+
+TEST_F(Palettes, TheToolBoxesTakeATypedNumberAsTheirArrowsWould)
+{
+    startWithLibraries();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    // Two features chosen bring up the density and radius boxes.
+    tool("Features");
+    const int top = window->TabFeatureCategory->height() + 2;
+    press(window->PicFeatures, QPointF(10, top + 3));
+    press(window->PicFeatures,
+        QPointF(10, top + FeatureLibrary.worlds()[0]->categories()[0]->features()[0]->Height + 33),
+        Qt::RightButton);
+    ASSERT_EQ(SelectedFeatures.size(), 2u);
+
+    using Setting = int (*)();
+    const Setting density = [] { return int(FeatureDensity); };
+    const Setting radius = [] { return int(FeatureRadius); };
+    const Setting interval = [] { return int(HeightInterval); };
+    const Setting cursor = [] { return int(HeightCursorSize); };
+    const struct
+    {
+        const char* tool;
+        QLineEdit* FrmQuorvane::*box;
+        UpDown* FrmQuorvane::*upDown;
+        Setting setting;
+        const char* typed;
+        Qt::Key end;
+        int value;
+    } rows[] = {
+        { "Features", &FrmQuorvane::TxtDensity, &FrmQuorvane::ScrollDensity, density, "7",
+            Qt::Key_Return, 7 },
+        { "Features", &FrmQuorvane::TxtDensity, &FrmQuorvane::ScrollDensity, density, "25",
+            Qt::Key_Tab, 10 },
+        { "Features", &FrmQuorvane::TxtDensity, &FrmQuorvane::ScrollDensity, density, "0",
+            Qt::Key_Enter, 1 },
+        { "Features", &FrmQuorvane::TxtRadius, &FrmQuorvane::ScrollRadius, radius, "6", Qt::Key_Tab,
+            6 },
+        { "Features", &FrmQuorvane::TxtRadius, &FrmQuorvane::ScrollRadius, radius, "x",
+            Qt::Key_Return, 0 },
+        { "Height", &FrmQuorvane::TxtInterval, &FrmQuorvane::ScrollInterval, interval, "12.5",
+            Qt::Key_Return, 12 },
+        { "Height", &FrmQuorvane::TxtInterval, &FrmQuorvane::ScrollInterval, interval, "300",
+            Qt::Key_Tab, 255 },
+        { "Height", &FrmQuorvane::TxtHeightCursorSize, &FrmQuorvane::ScrollHeightCursorSize, cursor,
+            "20", Qt::Key_Return, 20 },
+        { "Height", &FrmQuorvane::TxtHeightCursorSize, &FrmQuorvane::ScrollHeightCursorSize, cursor,
+            "-4", Qt::Key_Tab, 1 },
+    };
+    for (const auto& row : rows) {
+        QLineEdit* box = window.get()->*row.box;
+        UpDown* upDown = window.get()->*row.upDown;
+        SCOPED_TRACE(box->objectName().toStdString() + " typed " + row.typed);
+        tool(row.tool);
+        ASSERT_TRUE(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->hasFocus());
+        // Emptied with the keys, as the user would.
+        QTest::keyClick(box, Qt::Key_Home);
+        for (qsizetype i = box->text().size(); i > 0; --i)
+            QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text(), "");
+        QTest::keyClicks(box, row.typed);
+        QTest::keyClick(box, row.end);
+        EXPECT_EQ(box->text(), QString::number(row.value));
+        EXPECT_EQ(upDown->value(), row.value);
+        EXPECT_EQ(row.setting(), row.value);
+        // The arrows go on from the typed value.
+        const QList<QToolButton*> arrows = upDown->findChildren<QToolButton*>();
+        ASSERT_EQ(arrows.size(), 2);
+        QTest::mouseClick(arrows[1], Qt::LeftButton);
+        const int below = std::max(row.value - 1, upDown->minimum());
+        EXPECT_EQ(row.setting(), below);
+        EXPECT_EQ(box->text(), QString::number(below));
+    }
+    for (int k = 1; k <= 10; ++k)
+        EXPECT_EQ(window->action(QString("mnuFeatureDensity_%1").arg(k))->isChecked(), k == 1) << k;
 }
 
 TEST_F(Palettes, HeightBoxesAreCheckedWhenTheirEditingIsOver)

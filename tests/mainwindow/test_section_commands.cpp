@@ -5,6 +5,9 @@
 
 #include "archive_index/index_globals.h"
 #include "canvas/modBmp.h"
+#include "canvas/palette_file.h"
+#include "dialogs/FrmImportBMP.h"
+#include "dialogs/FrmSectionGroups.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_definitions.h"
@@ -23,6 +26,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -42,7 +46,8 @@ protected:
     static std::string sprite(uint8_t colour, int width)
     {
         return bytes(fixture::writeGaf({ { "pine",
-            { fixture::gafRawFrame(width, 6, std::vector<uint8_t>(size_t(width) * 6, colour)) } } }));
+            { fixture::gafRawFrame(
+                width, 6, std::vector<uint8_t>(size_t(width) * 6, colour)) } } }));
     }
     // The sections of one world's category, by name.
     static QStringList sectionNames(const std::string& world, const std::string& category)
@@ -322,4 +327,123 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     ASSERT_EQ(rocks.size(), 2u);
     EXPECT_EQ(rocks[1]->Width, 2) << "the whole map, 2 x 2 tiles";
     EXPECT_TRUE(user.messages().isEmpty());
+}
+
+namespace {
+
+// The library of a game archive with one section, green\grass\g1.sct, on show in the palette,
+// and a bitmap to import beside it.
+class UnexportedSections : public SectionCommands
+{
+protected:
+    void SetUp() override
+    {
+        SectionCommands::SetUp();
+        const std::string game = path("game.hpi").toStdString();
+        ASSERT_TRUE(fixture::writeGameArchive(game,
+            { { "sections\\green\\grass\\g1.sct",
+                bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(game);
+        LoadSectionLibrary();
+        SectionLibrary.CreateTabs();
+        fixture::BmpFields bmp;
+        bmp.width = 64;
+        bmp.height = 32;
+        bmp.pixels.assign(64 * 32, 7);
+        bmp.palette.assign(Palette.begin(), Palette.end());
+        fixture::writeFile(path("rocks.bmp"), fixture::bmpBytes(bmp));
+    }
+    void importBitmap()
+    {
+        ASSERT_TRUE(whileModal<FrmImportBMP>([this] { run("mnuSectionsImportBMP"); },
+            [this](FrmImportBMP& dialog) {
+                user.answerFile(path("rocks.bmp"));
+                dialog.CmdBrowse[0]->click();
+                dialog.CmdOK->click();
+            }));
+    }
+    void exportTileset(const QString& name)
+    {
+        user.answerFile(path(name));
+        run("mnuSectionsExportGroup");
+        ASSERT_TRUE(QFileInfo::exists(path(name)));
+    }
+    // Exit, the question about the sections answered; true when the editor ended.
+    bool exitAnswering(int answer)
+    {
+        user.clear();
+        user.answerMsgBox(answer);
+        run("mnuFileExit");
+        return !window->isVisible();
+    }
+};
+
+} // namespace
+
+TEST_F(UnexportedSections, ExitTellsOfNewSectionsAndNoStaysUntilAnExportKeepsThem)
+{
+    importBitmap();
+    NewMap(4, 4);
+    RefreshInterface();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
+    ASSERT_EQ(
+        sectionNames("green", "grass"), (QStringList { "g1.sct", "rocks.sct", "grass03.sct" }));
+
+    // Were the maps asked about first, Cancel there would keep the editor running too.
+    answerPrompt("CmdCancel");
+    EXPECT_FALSE(exitAnswering(ui::vbNo)) << "No keeps the editor running";
+    ASSERT_EQ(user.shown().size(), 1u);
+    EXPECT_EQ(user.shown()[0].text,
+        "2 sections, groups and categories made since Quorvane started have not been exported, "
+        "and they will be gone at the next start. Sections > Export HPI Tileset keeps them in an "
+        "archive.\n\nExit anyway?");
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_FALSE(prompted) << "the maps are asked about only once the editor may end";
+    EXPECT_TRUE(map(0).MapLoaded);
+    EXPECT_EQ(sectionNames("green", "grass").size(), 3);
+
+    exportTileset("kept.hpi");
+    answerPrompt("CmdNo");
+    user.clear();
+    run("mnuFileExit");
+    EXPECT_TRUE(user.messages().isEmpty()) << "the export kept them";
+    EXPECT_TRUE(prompted);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnexportedSections, AnExportKeepsOnlyItsOwnWorldAndYesExits)
+{
+    // A group with a category of its own, and a section in the palette's world.
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            dialog.CmdAddGroup->click();
+            dialog.node("w1")->setText(0, "Lava");
+            dialog.CmdAddCategory->click();
+            dialog.CmdOK->click();
+        }));
+    ASSERT_EQ(SectionLibrary.worlds().size(), 2u);
+    ASSERT_EQ(SectionLibrary.worlds()[1]->categories().size(), 1u);
+    EXPECT_FALSE(SectionLibrary.worlds()[1]->categories()[0]->Name.empty());
+    importBitmap();
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("3 sections, groups and categories"));
+
+    // Exporting the green world leaves the new group and its category in memory only.
+    exportTileset("green.hpi");
+    EXPECT_TRUE(exitAnswering(ui::vbYes)) << "Yes ends the editor";
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories"));
+}
+
+TEST_F(UnexportedSections, OneThingMadeIsToldInTheSingular)
+{
+    importBitmap();
+    EXPECT_TRUE(exitAnswering(ui::vbYes));
+    EXPECT_EQ(user.messages(),
+        QStringList { "1 section, group or category made since Quorvane started has not been "
+                      "exported, and it will be gone at the next start. Sections > Export HPI "
+                      "Tileset keeps it in an archive.\n\nExit anyway?" });
 }
