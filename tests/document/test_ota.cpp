@@ -429,7 +429,7 @@ TEST_F(OtaFile, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(fresh.StartZ, map.StartZ);
 }
 
-TEST_F(OtaFile, GameMapSettingsReadWriteAndReadAgain)
+TEST_F(OtaFile, RealMapSettingsReadWriteAndReadAgain)
 {
     const QString source = QStringLiteral(QUORVANE_SHARED_DATA "/Luschie.ota");
     if (!QFile::exists(source))
