@@ -192,18 +192,21 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
                  "t.XTestFakeKeyEvent(d, k, 0, 0)\n"
                  "x.XFlush(d)\n");
     script.close();
+    // Every wait ends at one deadline, so that the session ends before the test stops waiting.
     const QString session = QString(
         "\"$1\" \"$2\" & app=$!\n"
-        "waitfor() { for i in $(seq \"$2\"); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
+        "end=$(($(date +%s) + 100))\n"
+        "waitfor() { stop=$(($(date +%s) + $2)); while [ $(date +%s) -lt $stop ]"
+        " && [ $(date +%s) -lt $end ]; do xwininfo -root -tree | grep -q \"$1\" && return 0;"
         " sleep 0.1; done; return 1; }\n"
+        "waitfor '\"Quorvane\": (' 100 || echo 'the start-up window did not show' >&2\n"
         // A key pressed before the window takes it is lost on a busy machine: press again
-        // each second until the main window shows.
-        "waitfor '\"Quorvane\": (' 600 && for i in $(seq 60); do python3 \"$3\";"
-        " waitfor 'Quorvane - ' 10 && break; done\n"
-        // A new shot once the test has taken the last one, until it found the map or a minute
-        // has passed.
-        "end=$(($(date +%s) + 60))\n"
-        "waitfor 'Quorvane - ' 600 && while [ ! -e \"$5\" ] && [ $(date +%s) -lt $end ]; do"
+        // each two seconds until the main window shows.
+        "while [ $(date +%s) -lt $end ]; do python3 \"$3\"; waitfor 'Quorvane - ' 2 && break;"
+        " done\n"
+        "waitfor 'Quorvane - ' 1 || echo 'the main window did not show' >&2\n"
+        // A new shot once the test has taken the last one, until it found the map.
+        "while [ ! -e \"$5\" ] && [ $(date +%s) -lt $end ]; do"
         " if [ -e \"$4\" ]; then sleep 0.05; else import -window root \"$4.part.png\""
         " && mv \"$4.part.png\" \"$4\"; fi; done\n"
         "kill $app; wait $app\n");
@@ -221,7 +224,7 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     int shots = 0;
     QElapsedTimer waited;
     waited.start();
-    while (!run.waitForFinished(20) && waited.elapsed() < 150000) {
+    while (!run.waitForFinished(20) && waited.elapsed() < 130000) {
         if (shown || !QFile::exists(shot))
             continue;
         const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
@@ -233,7 +236,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
             EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
         }
     }
-    ASSERT_EQ(run.state(), QProcess::NotRunning) << "the program did not come up in time";
+    ASSERT_EQ(run.state(), QProcess::NotRunning)
+        << "the session did not end: " << run.readAllStandardError().toStdString();
     EXPECT_TRUE(shown) << "the map's picture is on none of " << shots << " shots of the screen: "
                        << run.readAllStandardError().toStdString();
 }
