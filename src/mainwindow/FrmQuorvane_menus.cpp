@@ -62,8 +62,11 @@ QAction* FrmQuorvane::addBreak(QMenu* menu, const char* name)
 void FrmQuorvane::connectCommands(
     std::initializer_list<std::pair<const char*, void (FrmQuorvane::*)()>> commands)
 {
-    for (const auto& [name, handler] : commands)
-        connect(action(name), &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    for (const auto& command : commands) {
+        const auto handler = command.second;
+        connect(action(command.first), &QAction::triggered, this,
+            [this, handler] { (this->*handler)(); });
+    }
 }
 
 void FrmQuorvane::createMenus()

@@ -127,11 +127,13 @@ void FrmQuorvane::connectPalettes()
     const std::pair<PictureBox*, ScrollBar*> scrolled[] = { { PicSections, ScrollSections },
         { PicFeatures, ScrollFeatures }, { PicSpecial, ScrollSpecial },
         { PicTilePalette, ScrollTiles } };
-    for (const auto& [picture, bar] : scrolled)
-        connect(picture, &PictureBox::wheelTurned, bar, [bar](QPoint angleDelta) {
+    for (const auto& entry : scrolled) {
+        ScrollBar* bar = entry.second;
+        connect(entry.first, &PictureBox::wheelTurned, bar, [bar](QPoint angleDelta) {
             if (!bar->isHidden())
                 bar->turnWheel(angleDelta.y());
         });
+    }
 }
 
 void FrmQuorvane::connectSectionPalette()

@@ -46,14 +46,16 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
             drawTilesBetween(map, 0, INT32_MAX);
         return;
     }
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
+    // Plain copies, for the strip lambda below to capture.
+    const int64_t W = view->W, start = view->start;
+    // And the row after its own.
+    const int64_t rowCount
+        = std::clamp<int64_t>(view->H - view->firstRow - 1, 0, view->rows + rowsBelow + 1);
     const int32_t seaLevel = map.GetSealevel();
     const ContourLevels levels = contourLevels(ContourInterval, seaLevel);
     const ContourColors colors = contourColors(seaLevel);
     const LineTarget whole = wholeSurface(FastWins[0]);
     const LineShapes& lines = contourLines(whole.stride);
-    // And the row after its own.
-    const int64_t rowCount = std::clamp<int64_t>(H - firstRow - 1, 0, rows + rowsBelow + 1);
     const auto drawStrip = [&](const ColumnStrip& strip) {
         if (withTiles)
             drawTilesBetween(map, strip.target.left, strip.target.right);

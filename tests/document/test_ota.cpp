@@ -407,6 +407,27 @@ TEST_F(OtaWriter, KeptSpecialsNeverShareANameWithAStartPosition)
         << text;
 }
 
+TEST_F(OtaFile, AStartPositionBlockThatAlsoListsAFeatureIsKeptForIt)
+{
+    // An older editor wrote a feature entry into player 3's block. The start position goes to
+    // the editor's table; the block stays for its feature, which the user did not place.
+    fixture::OtaFields fields;
+    fields.schemas = { { { { "Type", "Network 1" } },
+        { { { "specialwhat", "StartPos3" }, { "XPos", "100" }, { "ZPos", "200" },
+            { "featurename", "Tree01" }, { "xpos", "16" }, { "zpos", "32" } } } } };
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    classTAMap map;
+    map.OTALoadText(fixture::otaText(fields));
+    EXPECT_EQ(map.StartX[3], 100);
+    EXPECT_EQ(map.StartZ[3], 200);
+    ASSERT_EQ(map.OTAOtherKeys.specials.size(), 1u);
+    const std::string text = map.OTAText();
+    EXPECT_NE(text.find("\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=16;\r\n\t\t\t\tzpos=32;\r\n"),
+        std::string::npos)
+        << text;
+}
+
 TEST_F(OtaFile, WriteThenReadGivesTheSameSettings)
 {
     classTAMap map;
@@ -433,7 +454,7 @@ TEST_F(OtaFile, WriteThenReadGivesTheSameSettings)
     EXPECT_EQ(fresh.StartZ, map.StartZ);
 }
 
-TEST_F(OtaFile, GameMapSettingsReadWriteAndReadAgain)
+TEST_F(OtaFile, RealMapSettingsReadWriteAndReadAgain)
 {
     const QString source = QStringLiteral(QUORVANE_SHARED_DATA "/Luschie.ota");
     if (!QFile::exists(source))

@@ -136,57 +136,6 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write("[Startup]\nMiniLeft=15000\nMiniTop=12000\n");
     settings.close();
-    // Several shots a little apart, so a slow start on a busy machine still shows the map.
-    const QString shot = dir.filePath("shot");
-    // Return answers the start-up choice (quick load is its default), sent through the
-    // display's test extension.
-    const QString pressReturn = dir.filePath("press_return.py");
-    QFile script(pressReturn);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("import ctypes\n"
-                 "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"
-                 "t = ctypes.cdll.LoadLibrary('libXtst.so.6')\n"
-                 "x.XOpenDisplay.restype = ctypes.c_void_p\n"
-                 "x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]\n"
-                 "t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,"
-                 " ctypes.c_ulong]\n"
-                 "x.XFlush.argtypes = [ctypes.c_void_p]\n"
-                 "d = x.XOpenDisplay(None)\n"
-                 "k = x.XKeysymToKeycode(d, 0xff0d)\n"
-                 "t.XTestFakeKeyEvent(d, k, 1, 0)\n"
-                 "t.XTestFakeKeyEvent(d, k, 0, 0)\n"
-                 "x.XFlush(d)\n");
-    script.close();
-    const QString session = QString(
-        "\"$1\" \"$2\" & app=$!\n"
-        "waitfor() { for i in $(seq 600); do xwininfo -root -tree | grep -q \"$1\" && return 0;"
-        " sleep 0.1; done; return 1; }\n"
-        // A key pressed before the window takes it is lost on a busy machine: press again
-        // each second until the main window shows.
-        "waitfor '\"Quorvane\": (' && for i in $(seq 60); do sleep 0.5; python3 \"$3\";"
-        " sleep 0.5; xwininfo -root -tree | grep -q 'Quorvane - ' && break; done\n"
-        "waitfor 'Quorvane - ' && for n in 1 2 3 4; do sleep 1; import -window root \"$4$n.png\";"
-        " done\n"
-        "kill $app; wait $app\n");
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // The program's settings and game folder stay inside the test's folder.
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
-    env.insert("QUORVANE_GAME_DIR", dir.path());
-    env.remove("QT_QPA_PLATFORM");
-    run.setProcessEnvironment(env);
-    run.start(xvfb, { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
-                        program, map, pressReturn, shot });
-    ASSERT_TRUE(run.waitForFinished(120000)) << "the program did not come up in time";
-    std::vector<QImage> screens;
-    for (int n = 1; n <= 4; ++n) {
-        QImage image = QImage(shot + QString::number(n) + ".png");
-        if (!image.isNull())
-            screens.push_back(image.convertToFormat(QImage::Format_RGB32));
-    }
-    ASSERT_FALSE(screens.empty()) << run.readAllStandardError().toStdString();
-
     // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
     ASSERT_EQ(readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin")
                                   .toStdString()),
@@ -220,8 +169,77 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
                     return matchesAt(screen, ox, oy, 400, 300);
         return false;
     };
-    EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), showsTheView))
-        << "the map's picture is not on the screen: " << shot.toStdString();
+
+    // Shots of the screen, one at a time, until the test has found the map on one.
+    const QString shot = dir.filePath("shot.png");
+    const QString found = dir.filePath("found");
+    // Return answers the start-up choice (quick load is its default), sent through the
+    // display's test extension.
+    const QString pressReturn = dir.filePath("press_return.py");
+    QFile script(pressReturn);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("import ctypes\n"
+                 "x = ctypes.cdll.LoadLibrary('libX11.so.6')\n"
+                 "t = ctypes.cdll.LoadLibrary('libXtst.so.6')\n"
+                 "x.XOpenDisplay.restype = ctypes.c_void_p\n"
+                 "x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]\n"
+                 "t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,"
+                 " ctypes.c_ulong]\n"
+                 "x.XFlush.argtypes = [ctypes.c_void_p]\n"
+                 "d = x.XOpenDisplay(None)\n"
+                 "k = x.XKeysymToKeycode(d, 0xff0d)\n"
+                 "t.XTestFakeKeyEvent(d, k, 1, 0)\n"
+                 "t.XTestFakeKeyEvent(d, k, 0, 0)\n"
+                 "x.XFlush(d)\n");
+    script.close();
+    // Every wait ends at one deadline, so that the session ends before the test stops waiting.
+    const QString session = QString(
+        "\"$1\" \"$2\" & app=$!\n"
+        "end=$(($(date +%s) + 100))\n"
+        "waitfor() { stop=$(($(date +%s) + $2)); while [ $(date +%s) -lt $stop ]"
+        " && [ $(date +%s) -lt $end ]; do xwininfo -root -tree | grep -q \"$1\" && return 0;"
+        " sleep 0.1; done; return 1; }\n"
+        "waitfor '\"Quorvane\": (' 100 || echo 'the start-up window did not show' >&2\n"
+        // A key pressed before the window takes it is lost on a busy machine: press again
+        // each two seconds until the main window shows.
+        "while [ $(date +%s) -lt $end ]; do python3 \"$3\"; waitfor 'Quorvane - ' 2 && break;"
+        " done\n"
+        "waitfor 'Quorvane - ' 1 || echo 'the main window did not show' >&2\n"
+        // A new shot once the test has taken the last one, until it found the map.
+        "while [ ! -e \"$5\" ] && [ $(date +%s) -lt $end ]; do"
+        " if [ -e \"$4\" ]; then sleep 0.05; else import -window root \"$4.part.png\""
+        " && mv \"$4.part.png\" \"$4\"; fi; done\n"
+        "kill $app; wait $app\n");
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The program's settings and game folder stay inside the test's folder.
+    env.insert("HOME", dir.path());
+    env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+    env.insert("QUORVANE_GAME_DIR", dir.path());
+    env.remove("QT_QPA_PLATFORM");
+    run.setProcessEnvironment(env);
+    run.start(xvfb, { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
+                        program, map, pressReturn, shot, found });
+    bool shown = false;
+    int shots = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (!run.waitForFinished(20) && waited.elapsed() < 130000) {
+        if (shown || !QFile::exists(shot))
+            continue;
+        const QImage screen = QImage(shot).convertToFormat(QImage::Format_RGB32);
+        QFile::remove(shot);
+        ++shots;
+        if (!screen.isNull() && showsTheView(screen)) {
+            shown = true;
+            QFile marker(found);
+            EXPECT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+    }
+    ASSERT_EQ(run.state(), QProcess::NotRunning)
+        << "the session did not end: " << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(shown) << "the map's picture is on none of " << shots << " shots of the screen: "
+                       << run.readAllStandardError().toStdString();
 }
 
 namespace {

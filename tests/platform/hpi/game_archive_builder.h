@@ -71,6 +71,29 @@ public:
             b[at + size_t(i)] = uint8_t(v >> (8 * i));
     }
 
+    // A chunk as the game's packer writes it: data from `from` on, up to 64 KB, deflated and
+    // obfuscated, after its header.
+    static std::vector<uint8_t> zlibChunk(const std::vector<uint8_t>& data, size_t from)
+    {
+        size_t n = std::min<size_t>(65536, data.size() - from);
+        uLongf room = compressBound(uLong(n));
+        std::vector<uint8_t> payload(room);
+        compress2(payload.data(), &room, data.data() + from, uLong(n), Z_DEFAULT_COMPRESSION);
+        payload.resize(room);
+        uint32_t sum = 0;
+        for (size_t x = 0; x < payload.size(); ++x) {
+            payload[x] = uint8_t((payload[x] ^ uint8_t(x)) + uint8_t(x));
+            sum += payload[x];
+        }
+        std::vector<uint8_t> chunk = {'S', 'Q', 'S', 'H', 2, 2, 1};
+        chunk.resize(19);
+        put32(chunk, 7, uint32_t(payload.size()));
+        put32(chunk, 11, uint32_t(n));
+        put32(chunk, 15, sum);
+        chunk.insert(chunk.end(), payload.begin(), payload.end());
+        return chunk;
+    }
+
 private:
     explicit GameArchiveBuilder(HandArchive& a) : mA(a) { }
 
@@ -126,27 +149,6 @@ private:
             mA.chunkOffsets[path].push_back(uint32_t(mA.bytes.size()));
             mA.bytes.insert(mA.bytes.end(), chunk.begin(), chunk.end());
         }
-    }
-
-    static std::vector<uint8_t> zlibChunk(const std::vector<uint8_t>& data, size_t from)
-    {
-        size_t n = std::min<size_t>(65536, data.size() - from);
-        uLongf room = compressBound(uLong(n));
-        std::vector<uint8_t> payload(room);
-        compress2(payload.data(), &room, data.data() + from, uLong(n), Z_DEFAULT_COMPRESSION);
-        payload.resize(room);
-        uint32_t sum = 0;
-        for (size_t x = 0; x < payload.size(); ++x) {
-            payload[x] = uint8_t((payload[x] ^ uint8_t(x)) + uint8_t(x));
-            sum += payload[x];
-        }
-        std::vector<uint8_t> chunk = {'S', 'Q', 'S', 'H', 2, 2, 1};
-        chunk.resize(19);
-        put32(chunk, 7, uint32_t(payload.size()));
-        put32(chunk, 11, uint32_t(n));
-        put32(chunk, 15, sum);
-        chunk.insert(chunk.end(), payload.begin(), payload.end());
-        return chunk;
     }
 
     HandArchive& mA;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -114,6 +115,16 @@ const std::vector<Fault>& faults()
              put(a, chunk(a, 0) + 15, get(a, chunk(a, 0) + 15) + 38);
          }},
         {"truncatedInsideMemberData", FailsAt::Member, Tnt, nullptr, 1},
+        {"streamShorterThanItsChunk", FailsAt::Member, Tnt,
+         [](HandArchive& a) {
+             // A whole zlib stream of the chunk's first 1000 bytes, in a header that claims the
+             // chunk's full 65536: every check up to the decoding holds.
+             const std::vector<uint8_t> plain = tntBytes();
+             std::vector<uint8_t> shorter
+                 = GameArchiveBuilder::zlibChunk({plain.begin(), plain.begin() + 1000}, 0);
+             GameArchiveBuilder::put32(shorter, 11, 65536);
+             std::copy(shorter.begin(), shorter.end(), a.bytes.begin() + chunk(a, 0));
+         }},
     };
     return table;
 }

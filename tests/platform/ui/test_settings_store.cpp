@@ -8,6 +8,7 @@
 #include "support/scripted_ui.h"
 #include "support/settings_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -121,14 +122,25 @@ TEST_F(SettingsFile, AWriteKeepsWhatOthersWroteMeanwhileAndChangesNothingItNeedN
 {
     ScopedSettingsStore store;
     putFile(store.file(), "[Startup]\nLeft=600\n\n[Tools]\nOwn=kept\n");
+    // Dated long ago, so that a write shows in the file's time however soon it follows.
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    {
+        QFile file(store.file());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
     EXPECT_EQ(ui::GetSetting("Startup", "Left"), "600");
 
-    // A save of the text already stored does not touch the file.
-    const QFileInfo before(store.file());
+    // Saves of the text already stored and the removal of a key that is not there, alone or in
+    // a batch, do not touch the file.
     ui::SaveSetting("Startup", "Left", "600");
-    EXPECT_EQ(QFileInfo(store.file()).lastModified(), before.lastModified());
-    EXPECT_EQ(QFileInfo(store.file()).fileTime(QFile::FileMetadataChangeTime),
-        before.fileTime(QFile::FileMetadataChangeTime));
+    ui::DeleteSetting("Startup", "Missing");
+    {
+        ui::SettingsBatch batch;
+        ui::SaveSetting("Tools", "Own", "kept");
+        ui::DeleteSetting("Tools", "Missing");
+    }
+    EXPECT_EQ(QFileInfo(store.file()).lastModified(), longAgo);
 
     // Another run of the editor, or the user, changes the file while this one runs.
     putFile(store.file(), "[Startup]\nLeft=600\nTop=450\n\n[Tools]\nOwn=changed\n");

@@ -1,6 +1,6 @@
 // The editor's open and save dialogs: they open at a size that shows each file's name, size,
 // type and date whole, and at the size the user last gave them.
-#include "modal_dialog.h"
+#include "dialogs/modal_dialog.h"
 
 #include "platform/ui/qt/file_dialog.h"
 #include "platform/ui/qt/qt_ui.h"

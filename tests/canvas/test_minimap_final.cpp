@@ -106,6 +106,44 @@ TEST_F(MinimapFinal, TileColourIsTheNearestEntryToTheRoundedAverage)
     EXPECT_EQ(m.data()[0], 4);
 }
 
+TEST_F(MinimapFinal, RedGreenAndBlueAreEachAveragedAndMatchedAsThemselves)
+{
+    for (size_t n = 0; n < 256; ++n)
+        setColor(n, 255, 255, 255);
+    setColor(1, 250, 0, 0);
+    setColor(2, 0, 0, 250);
+    setColor(3, 0, 250, 0);
+    setColor(4, 200, 60, 0);
+    setColor(5, 0, 60, 200);
+    setColor(6, 188, 0, 62);
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> entries; // the tile's pixels, repeated over it
+        uint8_t expected;
+    } cases[] = {
+        { "red", { 1 }, 1 },
+        { "blue", { 2 }, 2 },
+        { "green", { 3 }, 3 },
+        { "orange", { 4 }, 4 },
+        { "sky", { 5 }, 5 },
+        // (187.5, 0, 62.5) rounds to (188, 0, 62); red and blue taken for each other, it would
+        // be nearest to entry 2.
+        { "three red to one blue", { 1, 1, 1, 2 }, 6 },
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> tile(1024);
+        for (size_t p = 0; p < tile.size(); ++p)
+            tile[p] = c.entries[p % c.entries.size()];
+        const std::vector<int32_t> tileMap(4, 0);
+        classMinimap m;
+        m.HeaderWidth = 4;
+        m.HeaderHeight = 10;
+        m.MiniMapGenerateFinal(tileMap, tile);
+        EXPECT_EQ(int(m.data()[0]), int(c.expected)) << c.name;
+    }
+}
+
 TEST_F(MinimapFinal, BadTilesAndMapsWithoutPlayableAreaLeaveBackground)
 {
     UniformTiles map(16, 16);
@@ -158,6 +196,12 @@ TEST_F(MinimapFinal, ArraysChangedUnderTheBarEndThePictureAndARunInsideIsRefused
     } cases[] = {
         { "graphics grown", table,
             [](UniformTiles& m) { m.tiles.resize(m.tiles.size() + 4096 * 1024, 9); }, false },
+        { "graphics emptied", table,
+            [](UniformTiles& m) {
+                m.tiles.clear();
+                m.tiles.shrink_to_fit();
+            },
+            false },
         { "map emptied", sampling,
             [](UniformTiles& m) {
                 m.tileMap.clear();
