@@ -239,6 +239,8 @@ public:
     // features, start markers), copies it to the canvas's picture and draws the playable-area
     // edges over it. A failure is reported to the user.
     void DrawMap();
+    // Composes the view into the canvas surface, without showing it.
+    void compose();
     void DrawTiles();
     void DrawGrid();
     void DrawFeatures();
@@ -437,8 +439,8 @@ private:
     // The status read-out and the tool cursor for the pointer at (X, Y).
     void ToolsUpdateCursor(int32_t X, int32_t Y, int16_t Button);
     // The tools, by ToolType. CursorLeft and CursorTop are the tool cursor's corner.
-    void ToolsSections(
-        int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button, bool MouseMove);
+    void ToolsSections(int32_t CursorLeft, int32_t CursorTop, int32_t X, int32_t Y, int16_t Button,
+        bool MouseMove);
     void ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
     void ToolsHeight(int32_t X, int32_t Y, int16_t Button);
     void ToolsStartPositions(int32_t X, int32_t Y, int16_t Button);
