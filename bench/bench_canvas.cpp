@@ -1,8 +1,10 @@
-// The canvas as the map maker waits for it: the main window shown on the offscreen platform with
-// a wooded 512 x 512-cell map, timed from DrawCurrentMap until the canvas has been painted, at
-// three canvas sizes, on every processor and on one; a redraw after a small edit; and a pointer
-// movement without a button (the status read-out, the tool cursor and the paint of its outline)
-// beside the full redraw.
+// The canvas as the map maker waits for it: the main window shown with a wooded 512 x 512-cell
+// map, timed from DrawCurrentMap until the canvas has been painted and the display has taken
+// the paint, at three canvas sizes, on every processor and on one: the view moved by a few tiles
+// each way, and a scroll by one tile as the arrow keys and the bars' arrows step it; a redraw
+// after a small edit; and a pointer movement without a button (the status read-out, the tool
+// cursor and the paint of its outline) beside the full redraw. It runs on the platform Qt is
+// given, a real display (tools/bench-display.sh) unless that is offscreen, and says which.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "canvas/canvas_state.h"
@@ -21,13 +23,17 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QThread>
+#include <QtGui/qguiapplication_platform.h>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -104,25 +110,42 @@ void startEditor()
     e.window->CanvasVScroll->installEventFilter(&e.barPaints);
 }
 
-// Sizes the main window so that its canvas has that size, and lets it settle.
+// Waits until the display has done everything asked of it so far: on X, a round trip.
+void waitForDisplay()
+{
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+}
+
+// Sizes the main window so that its canvas has that size, and lets it settle; a window
+// manager takes a while to grant the size.
 void sizeCanvas(CanvasSize size)
 {
     FrmQuorvane& w = *editor().window;
-    for (int tries = 0; tries < 4 && w.Canvas->size() != QSize(size.width, size.height); ++tries) {
-        w.resize(w.size() + QSize(size.width, size.height) - w.Canvas->size());
+    const QSize wanted(size.width, size.height);
+    for (int tries = 0; tries < 40 && w.Canvas->size() != wanted; ++tries) {
+        w.resize(w.size() + wanted - w.Canvas->size());
+        waitForDisplay();
+        QApplication::processEvents();
+        if (w.Canvas->size() != wanted)
+            QThread::msleep(25);
         QApplication::processEvents();
     }
     DrawCurrentMap();
     QApplication::processEvents();
+    waitForDisplay();
 }
 
-// Lets the window paint what the redraw changed: the paint comes with the pending events, now
-// and then with those of the next round.
+// Lets the window paint what the redraw changed, and the display take it: the paint comes with
+// the pending events, now and then with those of the next round.
 void paintChanges()
 {
     const int64_t before = editor().canvasPaints.paints;
     for (int round = 0; round < 4 && editor().canvasPaints.paints == before; ++round)
         QApplication::processEvents();
+    waitForDisplay();
 }
 
 // Hands the paints counted per redraw to the run's counters.
@@ -158,7 +181,41 @@ void drawAndPaint(benchmark::State& state, CanvasSize size)
     countPaints(state, paints0, pixels0, bars0);
 }
 
+// The view scrolled by one tile at a time, right, down, left and up by turns, as the arrow keys
+// step it, and the scroll bars following.
+void scrollAndPaint(benchmark::State& state, CanvasSize size)
+{
+    Editor& e = editor();
+    sizeCanvas(size);
+    if (e.window->Canvas->size() != QSize(size.width, size.height)) {
+        state.SkipWithError("the canvas did not take the size");
+        return;
+    }
+    classTAMap& map = e.map();
+    int32_t x = 4, y = 4;
+    map.ScrollMap(x, y);
+    paintChanges();
+    const int64_t paints0 = e.canvasPaints.paints, pixels0 = e.canvasPaints.pixels;
+    const int64_t bars0 = e.barPaints.paints;
+    constexpr int32_t Steps[4][2] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
+    int32_t step = 0;
+    for (auto _ : state) {
+        const auto [dx, dy] = Steps[step++ % 4];
+        x = map.ViewX + dx;
+        y = map.ViewY + dy;
+        map.ScrollMap(x, y);
+        paintChanges();
+    }
+    countPaints(state, paints0, pixels0, bars0);
+}
+
 void DrawAndPaint(benchmark::State& state, CanvasSize size) { drawAndPaint(state, size); }
+void ScrollAndPaint(benchmark::State& state, CanvasSize size) { scrollAndPaint(state, size); }
+void ScrollAndPaintOneThread(benchmark::State& state, CanvasSize size)
+{
+    const bench::ProcessorLimit one(1);
+    scrollAndPaint(state, size);
+}
 void DrawAndPaintOneThread(benchmark::State& state, CanvasSize size)
 {
     const bench::ProcessorLimit one(1);
@@ -231,6 +288,11 @@ void registerSizes()
         benchmark::RegisterBenchmark(name.c_str(), DrawAndPaint, size)->Apply(repeatedMicroseconds);
         benchmark::RegisterBenchmark((name + "OneThread").c_str(), DrawAndPaintOneThread, size)
             ->Apply(repeatedMicroseconds);
+        const std::string scroll = std::string("ScrollAndPaint") + size.name;
+        benchmark::RegisterBenchmark(scroll.c_str(), ScrollAndPaint, size)
+            ->Apply(repeatedMicroseconds);
+        benchmark::RegisterBenchmark((scroll + "OneThread").c_str(), ScrollAndPaintOneThread, size)
+            ->Apply(repeatedMicroseconds);
     }
 }
 
@@ -243,8 +305,9 @@ BENCHMARK(MoveHeightBrush)->Apply(repeatedMicroseconds);
 
 int main(int argc, char** argv)
 {
+    // A real display where there is one; offscreen leaves out the copy to the screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     startEditor();
@@ -252,14 +315,26 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double frame = 1e6 / 60; // microseconds
-    std::printf("\nBest times of the same run, on %u processors:\n", parallel::usableCpus());
+    const bool display = QGuiApplication::platformName() == "xcb";
+    std::printf("\nBest times of the same run, on %u processors, on the %s platform (%s):\n",
+        parallel::usableCpus(), qPrintable(QGuiApplication::platformName()),
+        display ? "a real window, the display's copy included"
+                : "no display: the copy to the screen is left out");
     for (const CanvasSize& size : Sizes) {
         const std::string name = std::string("DrawAndPaint") + size.name;
-        const char* goal = size.width == Uhd.width ? "(goal 0.25)" : "";
-        std::printf("redraw and paint of a %d x %d canvas / one frame at 60 Hz = %5.2f %s; one "
-                    "thread %5.2f (%.0f us, %.0f us)\n",
-            size.width, size.height, reporter.time(name) / frame, goal,
+        std::printf("redraw and paint of a %d x %d canvas moved a few tiles / one frame at 60 Hz "
+                    "= %5.2f; one thread %5.2f (%.0f us, %.0f us)\n",
+            size.width, size.height, reporter.time(name) / frame,
             reporter.time(name + "OneThread") / frame, reporter.time(name),
+            reporter.time(name + "OneThread"));
+    }
+    for (const CanvasSize& size : Sizes) {
+        const std::string name = std::string("ScrollAndPaint") + size.name;
+        const char* goal = size.width == Uhd.width ? " (goal 0.25)" : "";
+        std::printf("a scroll by one tile, redrawn and painted, %d x %d / one frame at 60 Hz = "
+                    "%5.2f%s; one thread %5.2f%s (%.0f us, %.0f us)\n",
+            size.width, size.height, reporter.time(name) / frame, goal,
+            reporter.time(name + "OneThread") / frame, goal, reporter.time(name),
             reporter.time(name + "OneThread"));
     }
     std::printf("redraw and paint after a small edit / the full one, 1920 x 1080 = %5.2f; one "

@@ -148,7 +148,6 @@ void redraw(benchmark::State& state, OverlayCase overlay, ViewCase size, bool on
         map.ViewY = step % 5;
         ++step;
         map.DrawMap();
-        scene().window.paintOwed();
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
     ShowHeight = ShowContour = false;
@@ -211,7 +210,6 @@ void printRedrawRatios(const TimeKeepingReporter& reporter)
 }
 
 } // namespace
-
 
 int main(int argc, char** argv)
 {

@@ -91,9 +91,6 @@ public:
             return &minimap;
         return surface == ui::Surface::Canvas ? &canvas : nullptr;
     }
-    // Converts into the canvas picture what a scroll left to the canvas's paint, as the paint
-    // would: a redraw timed without it leaves out work the map maker waits for.
-    void paintOwed() { FastWins[0].settle(canvas); }
 };
 
 // The sprites of the wooded map: name, size and hot spot.
@@ -183,8 +180,8 @@ inline void woodedMap(classTAMap& m, int32_t cells, size_t tiles, const std::str
 
 // A map of cellsWide x cellsHigh cells and tiles tiles: every tile used, rolling heights, its
 // settings the defaults.
-inline void makeMap(classTAMap& map, int32_t cellsWide, int32_t cellsHigh, size_t tiles,
-    uint32_t seed)
+inline void makeMap(
+    classTAMap& map, int32_t cellsWide, int32_t cellsHigh, size_t tiles, uint32_t seed)
 {
     map.CreateNewMap(cellsWide / 2, cellsHigh / 2);
     map.TileData = groundTiles(tiles, seed);

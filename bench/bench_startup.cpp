@@ -9,7 +9,6 @@
 #include "archive_index/index_globals.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
-#include "platform/heap_pages.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
@@ -52,7 +51,10 @@ constexpr int CategoriesPerWorld = 10;
 constexpr int SectionsPerArchive = 1500;
 constexpr int FeaturesPerFile = 30;
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
 
 void write(const std::string& path, const std::vector<fixture::ArchiveMember>& members)
 {
@@ -110,8 +112,10 @@ void writeFeatureArchive(const std::string& folder, int count)
         std::vector<fixture::GafSequence> sprites;
         for (int f = 2 * a; f < 2 * a + 2; ++f)
             sprites.push_back({ "seq" + std::to_string(f),
-                { fixture::gafRawFrame(32, 48, std::vector<uint8_t>(32 * 48, uint8_t(f % 200 + 20))) } });
-        members.push_back({ "anims\\anim" + std::to_string(a) + ".gaf", text(fixture::writeGaf(sprites)) });
+                { fixture::gafRawFrame(
+                    32, 48, std::vector<uint8_t>(32 * 48, uint8_t(f % 200 + 20))) } });
+        members.push_back(
+            { "anims\\anim" + std::to_string(a) + ".gaf", text(fixture::writeGaf(sprites)) });
     }
     write(folder + "features.hpi", members);
 }
@@ -164,17 +168,16 @@ constexpr char ChildOption[] = "--start-editor-in=";
 
 int startEditorChild(const std::string& folder)
 {
-    // As the program's main starts.
-    heap_pages::offerHeapForHugePages();
+    qputenv("QUORVANE_GAME_DIR", QByteArray::fromStdString(folder));
     int argc = 1;
     char name[] = "quorvane";
     char* argv[] = { name, nullptr };
-    QApplication app(argc, argv);
     bench::PrintingUser printing;
-    bench::StartedEditor editor(printing, folder);
+    // The program's own start, until its main window is on the screen and painted.
+    const int result = runEditor(argc, argv, printing, EditorRun::UntilShown);
     std::fflush(nullptr);
     // Nothing of the shut-down is timed.
-    std::_Exit(editor.loaded && printing.messages == 0 ? 0 : 1);
+    std::_Exit(result == 0 && printing.messages == 0 ? 0 : 1);
 }
 
 void StartProgram(benchmark::State& state, int scale)
@@ -221,7 +224,9 @@ int main(int argc, char** argv)
             ->Repetitions(3);
     }
     // The first start-up of a run registers the file types; the ones timed find them in place.
-    { bench::StartedEditor first(printing, gameFolder(0)); }
+    {
+        bench::StartedEditor first(printing, gameFolder(0));
+    }
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int scale : Scales) {

@@ -101,7 +101,6 @@ void drawRepeatedly(benchmark::State& state, ViewSize size, void (classTAMap::*d
     classTAMap& map = scene().map;
     map.ViewX = map.ViewY = 0;
     map.DrawMap();
-    scene().window.paintOwed();
     state.counters["undrawn_pixels"] = double(undrawnPixels());
     int32_t step = 0;
     for (auto _ : state) {
@@ -109,7 +108,6 @@ void drawRepeatedly(benchmark::State& state, ViewSize size, void (classTAMap::*d
         map.ViewY = 1 + step % 5;
         ++step;
         (map.*draw)();
-        scene().window.paintOwed();
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
 }

@@ -4,10 +4,9 @@
 // answered at once instead of waiting for a click.
 #pragma once
 
-#include "dialogs/FrmProgress.h"
 #include "dialogs/FrmStartup.h"
 #include "mainwindow/FrmQuorvane.h"
-#include "platform/ui/progress.h"
+#include "mainwindow/editor_run.h"
 #include "platform/ui/qt/qt_ui.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace bench {
@@ -53,16 +51,10 @@ class StartedEditor
 {
 public:
     StartedEditor(PrintingUser& user, const std::string& gameFolder)
-        : mUser(user)
+        : mSession(onGameFolder(user, gameFolder), QStringList { "quorvane" })
+        , window(&mSession.window())
+        , loaded(mSession.loaded())
     {
-        qputenv("QUORVANE_GAME_DIR", QByteArray::fromStdString(gameFolder));
-        ui::setBackend(&mUser);
-        window = std::make_unique<FrmQuorvane>();
-        FrmProgress::instance().setOwner(window.get());
-        setProgressSink(&FrmProgress::instance());
-        mUser.setParentWindow(window.get());
-        window->setArguments({ "quorvane" });
-        loaded = window->Load();
         QApplication::processEvents();
     }
     // The start-up window closed at once instead of after its timer, then the main window.
@@ -72,19 +64,23 @@ public:
             splash->close();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        mUser.setParentWindow(nullptr);
-        window.reset();
-        setProgressSink(nullptr);
-        ui::setBackend(nullptr);
     }
     StartedEditor(const StartedEditor&) = delete;
     StartedEditor& operator=(const StartedEditor&) = delete;
 
-    std::unique_ptr<FrmQuorvane> window;
-    bool loaded = false;
-
 private:
-    PrintingUser& mUser;
+    // The user, once the game folder is set where the editor looks for it.
+    static PrintingUser& onGameFolder(PrintingUser& user, const std::string& folder)
+    {
+        qputenv("QUORVANE_GAME_DIR", QByteArray::fromStdString(folder));
+        return user;
+    }
+
+    EditorSession mSession;
+
+public:
+    FrmQuorvane* window;
+    bool loaded = false;
 };
 
 } // namespace bench

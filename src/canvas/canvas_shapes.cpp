@@ -2,8 +2,6 @@
 #include "canvas/canvas_shapes.h"
 
 #include "canvas/canvas_state.h"
-#include "canvas/classFastWin.h"
-#include "canvas/fast_wins.h"
 #include "canvas/row_bands.h"
 #include "platform/ui/window.h"
 
@@ -183,39 +181,30 @@ void HideCanvasShapes()
     MapCanvas.Rubber.Hide();
 }
 
-void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
+QRegion CanvasOutlines()
 {
     QRegion outlines;
     for (const CanvasShape* shape : shapes())
         outlines += shape->outline();
+    return outlines;
+}
+
+void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
+{
     const QRegion shown = area.intersected(picture.rect());
-    const QRegion marked = shown.intersected(outlines);
+    const QRegion marked = shown.intersected(CanvasOutlines());
     const QRegion plain = shown.subtracted(marked);
-    // Where a scroll left the picture's pixels to be converted, they come from the surface.
-    const classFastWin* surface = fastWin(ui::Surface::Canvas);
-    const QRegion owed = surface ? surface->owed(picture) : QRegion();
     std::optional<CopyTarget> target
         = picture.format() == QImage::Format_RGB32 ? copyTarget(painter) : std::nullopt;
     if (target) {
-        copyInto(*target, picture, plain.subtracted(owed));
-        const QRegion convert
-            = plain.intersected(owed).translated(target->shift).intersected(target->allowed);
-        if (!convert.isEmpty())
-            surface->convertInto(const_cast<uchar*>(target->image->constBits()),
-                target->image->bytesPerLine(), target->shift, convert.translated(-target->shift));
+        copyInto(*target, picture, plain);
     } else {
-        for (const QRect& rect : plain.subtracted(owed))
+        for (const QRect& rect : plain)
             painter.drawImage(rect.topLeft(), picture, rect);
-        for (const QRect& rect : plain.intersected(owed))
-            surface->Show(&painter, rect.left(), rect.top(), rect.width(), rect.height(),
-                rect.left(), rect.top(), 0, 0, false);
     }
     // Only the outlines' own pixels are copied out to be inverted.
     for (const QRect& rect : marked) {
         QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);
-        if (!owed.isEmpty())
-            surface->convertInto(
-                part.bits(), part.bytesPerLine(), -rect.topLeft(), owed.intersected(rect));
         for (const CanvasShape* shape : shapes())
             shape->xorInto(part, rect.topLeft());
         painter.drawImage(rect.topLeft(), part);

@@ -66,6 +66,9 @@ void SetCanvasPointer(CanvasPointer pointer);
 // Hides the three outlines (no map on the canvas).
 void HideCanvasShapes();
 
+// The pixels the shown outlines cover.
+QRegion CanvasOutlines();
+
 // Paints the area of the canvas picture with the shown outlines over it: what the canvas
 // shows. Everything but the outlines' pixels is copied as it is.
 void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area);

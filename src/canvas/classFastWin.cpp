@@ -83,6 +83,39 @@ QImage* plainTarget(QPainter& painter)
     return image;
 }
 
+// Moves the pixels of a picture (stride bytes a row, pixelBytes a pixel) that land in to by
+// delta, each row once. Rows that read each other lie a multiple of the move's height apart,
+// so each such chain of rows is moved in order, the chains on several threads at once.
+void moveRows(uchar* bits, qsizetype stride, int pixelBytes, const QRect& to, QPoint delta)
+{
+    if (to.isEmpty() || delta.isNull())
+        return;
+    const size_t length = size_t(to.width()) * size_t(pixelBytes);
+    const auto moveRow = [&](int y) {
+        uchar* out = bits + qsizetype(y) * stride + qsizetype(to.left()) * pixelBytes;
+        const uchar* in = out - qsizetype(delta.y()) * stride - qsizetype(delta.x()) * pixelBytes;
+        std::memmove(out, in, length);
+    };
+    const int64_t pixels = int64_t(to.width()) * to.height();
+    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
+    if (delta.y() == 0) {
+        parallel::WorkerPool::shared().run(
+            size_t(to.height()), threads, [&](size_t r) { moveRow(to.top() + int(r)); });
+        return;
+    }
+    // Moved down, a row is written after the one below it reads it: bottom first.
+    const int step = std::abs(delta.y());
+    parallel::WorkerPool::shared().run(size_t(std::min(step, to.height())), threads, [&](size_t c) {
+        if (delta.y() > 0) {
+            for (int y = to.bottom() - int(c); y >= to.top(); y -= step)
+                moveRow(y);
+        } else {
+            for (int y = to.top() + int(c); y <= to.bottom(); y += step)
+                moveRow(y);
+        }
+    });
+}
+
 QList<QRgb> colourTableFromPalette()
 {
     QList<QRgb> table;
@@ -115,7 +148,6 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mShownView = std::exchange(other.mShownView, QRect());
     mShownOrigin = std::exchange(other.mShownOrigin, QPoint());
     mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
-    mOwed = std::exchange(other.mOwed, QRegion());
     return *this;
 }
 
@@ -135,6 +167,19 @@ bool classFastWin::Initialize(int32_t Width, int32_t Height, QObject* ActiveWind
     }
     addrBits = mBits.data();
     hBitmap = ++nextBitmapId;
+    return true;
+}
+
+bool classFastWin::fit(int32_t Width, int32_t Height)
+{
+    if (!addrBits)
+        return false;
+    if (Width <= BmpWidth && Height <= BmpHeight)
+        return true;
+    classFastWin larger;
+    if (!larger.Initialize(std::max(Width, BmpWidth), std::max(Height, BmpHeight), hWindow))
+        return false;
+    *this = std::move(larger);
     return true;
 }
 
@@ -211,27 +256,39 @@ void classFastWin::convertSpan(
     lookUpRow(mColorTable.constData(), addrBits + at, out, to - from);
 }
 
-QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
-    const std::vector<QRect>& redo, bool compare, int32_t first, int32_t last)
+QRegion classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
+    const QRect& compared, const std::vector<QRect>& redo, int32_t first, int32_t last)
 {
-    const int32_t left = view.left(), width = view.width();
-    int32_t changedLeft = INT32_MAX, changedRight = INT32_MIN;
-    int32_t changedTop = INT32_MAX, changedBottom = INT32_MIN;
+    // The spans that differed, a rectangle for each run of rows that differed alike.
+    std::vector<QRect> spans;
+    const auto take = [&](int32_t y, int32_t from, int32_t to) {
+        convertSpan(picture, stride, y, from, to);
+        std::memcpy(mShown.data() + size_t(y) * size_t(BmpWidth) + size_t(from),
+            addrBits + size_t(y) * size_t(BmpWidth) + size_t(from), size_t(to - from));
+    };
     for (int32_t y = first; y < last; ++y) {
-        const size_t row = size_t(y) * size_t(BmpWidth);
-        uint8_t* kept = mShown.data() + row;
-        const uint8_t* now = addrBits + row;
-        auto [from, to]
-            = compare ? differingSpan(now + left, kept + left, width) : std::pair(0, width);
-        if (from < to) {
-            from += left;
-            to += left;
-            convertSpan(picture, stride, y, from, to);
-            std::memcpy(kept + from, now + from, size_t(to - from));
-            changedLeft = std::min(changedLeft, from);
-            changedRight = std::max(changedRight, to);
-            changedTop = std::min(changedTop, y);
-            changedBottom = y;
+        const bool comparing = y >= compared.top() && y <= compared.bottom();
+        const int32_t left = comparing ? compared.left() : view.right() + 1;
+        const int32_t right = comparing ? compared.right() + 1 : view.right() + 1;
+        // What lies outside the compared part is taken whole.
+        if (view.left() < left)
+            take(y, view.left(), left);
+        if (right <= view.right())
+            take(y, right, view.right() + 1);
+        if (comparing) {
+            const size_t row = size_t(y) * size_t(BmpWidth) + size_t(left);
+            auto [from, to] = differingSpan(addrBits + row, mShown.data() + row, right - left);
+            if (from < to) {
+                from += left;
+                to += left;
+                take(y, from, to);
+                QRect* last = spans.empty() ? nullptr : &spans.back();
+                if (last && last->bottom() == y - 1 && last->left() == from
+                    && last->right() == to - 1)
+                    last->setBottom(y);
+                else
+                    spans.emplace_back(from, y, to - from, 1);
+            }
         }
         // What was drawn over, or is to be, shows the surface again underneath.
         for (const QRect& r : redo) {
@@ -239,97 +296,100 @@ QRect classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view
                 convertSpan(picture, stride, y, r.left(), r.left() + r.width());
         }
     }
-    if (changedTop > changedBottom)
-        return QRect();
-    return QRect(
-        changedLeft, changedTop, changedRight - changedLeft, changedBottom - changedTop + 1);
+    QRegion changed;
+    for (const QRect& span : spans)
+        changed += span;
+    return changed;
 }
 
 classFastWin::ShowMode classFastWin::showMode(
-    const QImage& picture, const QRect& area, QPoint origin)
+    const QImage& picture, const QRect& area, QPoint origin) const
 {
-    if (origin != mShownOrigin)
-        return ShowMode::Moved;
-    if (mShownCopied && mShown.size() == mBits.size() && picture.cacheKey() == mShownKey
-        && area == mShownView)
+    if (!mShownCopied || mShown.size() != mBits.size() || picture.cacheKey() != mShownKey
+        || area != mShownView)
+        return ShowMode::Whole;
+    const QPoint delta = mShownOrigin - origin;
+    if (delta.isNull())
         return ShowMode::Compare;
-    return ShowMode::Whole;
+    // A scroll by a screen or more keeps nothing in view.
+    const bool overlaps = std::abs(delta.x()) < area.width() && std::abs(delta.y()) < area.height();
+    return overlaps ? ShowMode::Scroll : ShowMode::Whole;
 }
 
-QRect classFastWin::showChanges(
+PictureChange classFastWin::showChanges(
     QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin)
 {
     if (!hWindow || !addrBits || picture.isNull())
-        return QRect();
+        return {};
     const QRect area
         = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
+    // What the caller draws over past the view lies over whatever the picture holds there.
+    const QRegion pastView = overdraw.subtracted(area).intersected(picture.rect());
     if (area.isEmpty())
-        return QRect();
+        return { QRect(), QPoint(), pastView };
     const ShowMode mode = showMode(picture, area, origin);
+    const QPoint delta = mShownOrigin - origin;
     mShownKey = 0;
     mShownOrigin = origin;
-    const auto roomForCopy = [this] {
+    mShownView = area;
+    const bool plain = plain32Bit(picture);
+    mShownCopied = false;
+    if (plain) {
         try {
             mShown.resize(mBits.size());
-            return true;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-    };
-    mOwed = QRegion();
-    if (mode == ShowMode::Moved && plain32Bit(picture))
-        return showMoved(picture, area, overdraw);
-    mShownCopied = plain32Bit(picture) && roomForCopy();
-    if (!plain32Bit(picture) || (mode == ShowMode::Whole && !mShownCopied)) {
+            mShownCopied = true;
+        } catch (const std::bad_alloc&) { }
+    }
+    const QRegion drawnOver = overdraw.intersected(area);
+    if (!mShownCopied) {
         // Onto a picture of another kind, or without room for the copy, every show converts
         // the whole view.
         mShown.clear();
         mOverdrawn = QRegion();
-        return Show(
+        Show(
             picture, area.left(), area.top(), area.width(), area.height(), area.left(), area.top());
+        return { QRect(), QPoint(), pastView.united(area) };
     }
-    const QRegion drawnOver = overdraw.intersected(area);
-    const QRegion redoArea = mode == ShowMode::Compare ? mOverdrawn.united(drawnOver) : QRegion();
-    const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
     uchar* bits = picture.bits();
     const qsizetype stride = picture.bytesPerLine();
+    QRect compared;
+    QRegion redoArea;
+    QRegion result = pastView;
+    if (mode == ShowMode::Scroll) {
+        // The picture and the copy of what it shows move along; what comes into view, and what
+        // the caller drew over before and draws over now, is taken afresh. The caller's drawing
+        // moved with the rest, so all of it counts as changed.
+        const QRect moved = area.intersected(area.translated(delta));
+        moveRows(bits, stride, 4, moved, delta);
+        moveRows(mShown.data(), BmpWidth, 1, moved, delta);
+        compared = moved;
+        redoArea = mOverdrawn.translated(delta).intersected(area) + drawnOver;
+        result += QRegion(area).subtracted(moved) + redoArea;
+    } else if (mode == ShowMode::Compare) {
+        // The caller's drawing counts as unchanged wherever it covers the same pixels as last
+        // time.
+        compared = area;
+        redoArea = mOverdrawn.united(drawnOver);
+        result += mOverdrawn.xored(drawnOver);
+    } else {
+        result += area;
+    }
+    const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
     const size_t bands = size_t((area.height() + BandRows - 1) / BandRows);
-    std::vector<QRect> changed(bands);
+    std::vector<QRegion> changed(bands);
     const unsigned threads
         = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::threadCount() : 1;
     parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
         const int32_t first = area.top() + int32_t(band) * BandRows;
         const int32_t last = std::min(first + BandRows, area.top() + area.height());
-        changed[band]
-            = showRows(bits, stride, area, redo, mode == ShowMode::Compare, first, last);
+        changed[band] = showRows(bits, stride, area, compared, redo, first, last);
     });
-    QRect result = mode == ShowMode::Compare ? mOverdrawn.xored(drawnOver).boundingRect() : area;
-    for (const QRect& part : changed)
-        result |= part;
-    mShownView = area;
+    for (const QRegion& part : changed)
+        result += part;
     mOverdrawn = drawnOver;
-    return result;
-}
-
-void classFastWin::keepShown(const QImage& picture) { mShownKey = picture.cacheKey(); }
-
-QRect classFastWin::showMoved(QImage& picture, const QRect& area, const QRegion& overdraw)
-{
-    // Every pixel changes: converting them now and copying them again when they are painted
-    // would pass over the picture twice. Only what the caller draws over is converted now.
-    const QRegion drawnOver = overdraw.intersected(area);
-    convertInto(picture.bits(), picture.bytesPerLine(), QPoint(), drawnOver);
-    mOwed = QRegion(area).subtracted(drawnOver);
-    mShownCopied = false;
-    mShownView = area;
-    mOverdrawn = drawnOver;
-    return area;
-}
-
-QRegion classFastWin::owed(const QImage& picture) const
-{
-    const bool same = !picture.isNull() && picture.cacheKey() == mShownKey;
-    return same ? mOwed : QRegion();
+    if (mode == ShowMode::Scroll)
+        return { area, delta, result };
+    return { QRect(), QPoint(), result };
 }
 
 void classFastWin::convertInto(
@@ -346,29 +406,6 @@ void classFastWin::convertInto(
                 addrBits + size_t(y) * size_t(BmpWidth) + size_t(band.left()), out, band.width());
         }
     });
-}
-
-void classFastWin::settle(QImage& picture)
-{
-    const QRegion owing = owed(picture).intersected(picture.rect());
-    mOwed = QRegion();
-    if (owing.isEmpty() || !plain32Bit(picture))
-        return;
-    convertInto(picture.bits(), picture.bytesPerLine(), QPoint(), owing);
-    mShownKey = picture.cacheKey();
-}
-
-void classFastWin::beforeDrawing(QImage* picture, const QRect& view)
-{
-    if (mOwed.isEmpty())
-        return;
-    if (!picture) {
-        mOwed = QRegion();
-        return;
-    }
-    // The next show converts or owes all of its view afresh: a scroll keeps no copy to compare.
-    mOwed -= view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture->rect());
-    settle(*picture);
 }
 
 void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
@@ -427,7 +464,6 @@ void classFastWin::release()
     mShownView = QRect();
     mShownOrigin = QPoint();
     mOverdrawn = QRegion();
-    mOwed = QRegion();
     hBitmap = 0;
     addrBits = nullptr;
 }

@@ -26,12 +26,20 @@ struct SurfaceBand
     std::span<uint8_t> Bits;
 };
 
+// What a redraw changed in a kept picture: first its pixels within Scrolled moved by Delta
+// (nothing moved when Delta is null), then those of Changed took other colours.
+struct PictureChange
+{
+    QRect Scrolled;
+    QPoint Delta;
+    QRegion Changed;
+};
+
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
 // clipped to itself and to the buffers it is given. For the picture it keeps up to date with
-// showChanges it also keeps a copy of the pixels that picture shows, or, after a scroll, the
-// part of the picture still to be converted from its own pixels; only the map's redraw draws
-// on a surface whose picture is owed pixels. Moving keeps the pixel memory in place.
+// redraw it also keeps a copy of the pixels that picture shows. Moving keeps the pixel memory
+// in place.
 class classFastWin
 {
 public:
@@ -66,33 +74,37 @@ public:
     // Returns the picture rectangle written (empty without a window or pixel memory).
     QRect Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
         int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const;
-    // Brings the 32-bit picture up to date with the surface rectangle view, shown at the same
-    // place: only the pixels that differ from what the last call showed there are converted,
-    // with those of overdraw, which the caller draws over after the call, and those it drew
-    // over last time. Large views are worked through in bands of rows on several threads. A
-    // picture other than last time's, one changed since keepShown, or another view is
-    // converted whole. origin is where the view's content lies (the map pixel at its corner):
-    // once it moved, nothing is compared and no copy is kept until the content stays put, and
-    // only overdraw is converted: the rest is owed, to be converted where it is painted (see
-    // owed). Returns the rectangle of the picture that now looks different,
-    // counting the caller's drawing as unchanged wherever it covers the same pixels as last time.
-    QRect showChanges(
-        QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin = QPoint());
-    // The picture as it stands now, the caller's drawing over it included, is what the next
-    // showChanges starts from.
-    void keepShown(const QImage& picture);
-    // The part of the picture whose pixels a scroll left to be converted when they are painted:
-    // there the picture still holds old pixels and the surface the ones to show. Empty for a
-    // picture changed since keepShown.
-    QRegion owed(const QImage& picture) const;
+    // Redraws a view of the surface into the kept 32-bit picture, where it is shown at the same
+    // place, in the order that keeping the picture needs: the surface grows to the view when it
+    // is smaller, draw() composes the view on it, the picture takes the pixels that differ from
+    // what it showed, drawOver(picture) draws over it within overdraw (those pixels are taken
+    // afresh underneath each time), and the picture as it then stands is kept to compare the
+    // next redraw with. origin is where the view's content lies (the map pixel at its corner):
+    // when a scroll moved it, the picture's pixels move along first and only those that then
+    // differ are converted. Without a picture the view counts as changed whole; a picture other
+    // than last time's, or one changed since, is converted whole.
+    template <typename Draw, typename DrawOver>
+    PictureChange redraw(QImage* picture, const QRect& view, QPoint origin, const QRegion& overdraw,
+        const Draw& draw, const DrawOver& drawOver)
+    {
+        fit(view.x() + view.width(), view.y() + view.height());
+        if (!addrBits)
+            return {};
+        draw();
+        if (!picture || picture->isNull())
+            return { QRect(), QPoint(),
+                QRegion(view.intersected(QRect(0, 0, BmpWidth, BmpHeight))) };
+        const PictureChange change = showChanges(*picture, view, overdraw, origin);
+        drawOver(*picture);
+        mShownKey = picture->cacheKey();
+        return change;
+    }
+    // Grows a surface that has pixel memory, its pixels made anew, to at least Width x Height;
+    // false when it cannot, which leaves it as it was.
+    bool fit(int32_t Width, int32_t Height);
     // Converts the surface's pixels of area into the 32-bit pixels at bits (stride bytes a
     // row), each moved by shift; a large area on several threads.
     void convertInto(uchar* bits, qsizetype stride, QPoint shift, const QRegion& area) const;
-    // Converts what is owed into the picture.
-    void settle(QImage& picture);
-    // Before the surface is drawn on again for a show of view: what is owed outside view goes
-    // into the picture now, while the surface still holds it.
-    void beforeDrawing(QImage* picture, const QRect& view);
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -122,27 +134,32 @@ private:
     QImage subImage(const QRect& part) const;
     // Converts the surface's pixels from..to - 1 of row y into the picture's row.
     void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
-    // How showChanges takes the view: compared with the copy of what it showed, converted
-    // whole and copied, or owed to the paint with no copy kept (its content moved).
-    enum class ShowMode { Compare, Whole, Moved };
-    ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin);
-    // A show after the content moved: what the caller draws over is converted, the rest owed.
-    QRect showMoved(QImage& picture, const QRect& area, const QRegion& overdraw);
-    // Brings rows first..last - 1 of the view up to date, comparing them with the copy or
-    // converting them whole; returns the rectangle that changed.
-    QRect showRows(uchar* picture, qsizetype stride, const QRect& view,
-        const std::vector<QRect>& redo, bool compare, int32_t first, int32_t last);
+    // Brings the picture up to date with the surface rectangle view, shown at the same place:
+    // only the pixels that differ from what the last show left there are converted, with those
+    // of overdraw, which the caller draws over after the call, and those it drew over last
+    // time. Large views are worked through in bands of rows on several threads. What the caller
+    // draws over past the view counts as changed.
+    PictureChange showChanges(
+        QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin);
+    // How showChanges takes the view: compared with the copy of what it showed, the copy and
+    // the picture moved first by a scroll, or converted whole and copied.
+    enum class ShowMode { Compare, Scroll, Whole };
+    ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin) const;
+    // Brings rows first..last - 1 of the view up to date: the compared part with what the
+    // copy holds, converting and copying only what differs, the rest whole, and redo converted
+    // again. Returns where the compared part differed.
+    QRegion showRows(uchar* picture, qsizetype stride, const QRect& view, const QRect& compared,
+        const std::vector<QRect>& redo, int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
     // What showChanges last showed: the surface's pixels as converted (laid out as mBits, and
-    // only while mShownCopied), the picture's key as keepShown saw it, the view, the place of
-    // its content and the area the caller drew over.
+    // only while mShownCopied), the picture's key once drawn over, the view, the place of its
+    // content and the area the caller drew over.
     std::vector<uint8_t> mShown;
     bool mShownCopied = false;
     qint64 mShownKey = 0;
     QRect mShownView;
     QPoint mShownOrigin;
     QRegion mOverdrawn;
-    QRegion mOwed;
 };

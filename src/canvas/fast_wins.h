@@ -24,10 +24,5 @@ constexpr std::array<FastWinSize, ui::SurfaceCount> FastWinSizes { { { 2000, 200
 // The surface's entry of FastWins; null while FastWins does not hold it (after FreeFastWins).
 classFastWin* fastWin(ui::Surface surface);
 
-// Grows the canvas surface to hold a canvas of that size, so that every pixel of the canvas is
-// composed; it never shrinks below its size (at least FastWinSizes' 2000 x 2000 as the main
-// window makes it). False, with the surface as it was, when there is no surface or no memory.
-bool fitCanvasSurface(int32_t CanvasWidth, int32_t CanvasHeight);
-
 // Releases every surface and cuts FastWins down to one empty entry (at shut-down).
 void FreeFastWins();

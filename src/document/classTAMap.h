@@ -244,6 +244,8 @@ public:
     // features, start markers), copies it to the canvas's picture and draws the playable-area
     // edges over it. A failure is reported to the user.
     void DrawMap();
+    // Composes the view into the canvas surface, without showing it.
+    void compose();
     void DrawTiles();
     void DrawGrid();
     void DrawFeatures();

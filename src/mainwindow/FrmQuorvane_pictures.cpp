@@ -17,22 +17,21 @@ namespace {
 
 constexpr QSize PictureSize(20, 20);
 
-// A drawing rendered at the sizes the toolbars and menus ask for.
-QIcon drawing(const QString& name)
+// A drawing rendered once, at the size the toolbars show it on a screen of that pixel ratio;
+// menus scale it down.
+QIcon drawing(const QString& name, qreal pixelRatio)
 {
     QSvgRenderer svg(":/pictures/" + name + ".svg");
-    QIcon icon;
     if (!svg.isValid())
-        return icon;
-    for (int side : { 16, 20, 24, 32, 40, 48 }) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
+        return QIcon();
+    QPixmap pixmap(PictureSize * pixelRatio);
+    pixmap.fill(Qt::transparent);
+    {
         QPainter painter(&pixmap);
         svg.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
     }
-    return icon;
+    pixmap.setDevicePixelRatio(pixelRatio);
+    return QIcon(pixmap);
 }
 
 struct ButtonPicture
@@ -55,14 +54,16 @@ constexpr ButtonPicture ToolbarPictures[]
 void FrmQuorvane::applyToolbarPictures()
 {
     loadPictures();
+    const qreal ratio = devicePixelRatioF();
     for (const ButtonPicture& entry : ToolbarPictures) {
         QAction* button = action(entry.key);
-        const QIcon own = drawing(entry.key);
-        button->setIcon(entry.theme ? QIcon::fromTheme(entry.theme, own) : own);
+        // The editor's own drawing only where the desktop has no picture of its own.
+        const bool themed = entry.theme && QIcon::hasThemeIcon(entry.theme);
+        button->setIcon(themed ? QIcon::fromTheme(entry.theme) : drawing(entry.key, ratio));
     }
     for (int position = 2; position <= 6; ++position) {
         QAction* button = ToolboxButton(position);
-        button->setIcon(drawing("tool-" + button->objectName().toLower()));
+        button->setIcon(drawing("tool-" + button->objectName().toLower(), ratio));
     }
     for (QToolBar* bar : { Toolbar, Toolbox }) {
         bar->setIconSize(PictureSize);

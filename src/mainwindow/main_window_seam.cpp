@@ -71,12 +71,18 @@ QImage* MainWindowSeam::picture(ui::Surface surface)
     return box ? &box->image() : nullptr;
 }
 
-void MainWindowSeam::pictureChanged(ui::Surface surface, const QRect& changed)
+void MainWindowSeam::pictureChanged(ui::Surface surface, const QRegion& changed)
 {
     if (surface == ui::Surface::Minimap)
         mWindow.MiniMapWindow->PicMiniMap->pictureChanged(changed);
     else if (PictureBox* box = controls(surface).picture)
         box->pictureChanged(changed);
+}
+
+void MainWindowSeam::pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta)
+{
+    if (PictureBox* box = surface == ui::Surface::Minimap ? nullptr : controls(surface).picture)
+        box->pictureScrolled(area, delta);
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
@@ -215,4 +221,7 @@ void MainWindowSeam::canvasShapesChanged(const QRegion& area) { mWindow.Canvas->
 
 void MainWindowSeam::canvasPointerChanged() { mWindow.showCanvasPointer(); }
 
-void MainWindowSeam::showRegionTools() { FrmPopup::instance().mnuRegionTools->popup(QCursor::pos()); }
+void MainWindowSeam::showRegionTools()
+{
+    FrmPopup::instance().mnuRegionTools->popup(QCursor::pos());
+}

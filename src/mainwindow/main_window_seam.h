@@ -24,7 +24,8 @@ public:
     void enableInterface(bool enabled) override;
     bool interfaceEnabled() const override;
     QImage* picture(ui::Surface surface) override;
-    void pictureChanged(ui::Surface surface, const QRect& changed) override;
+    void pictureChanged(ui::Surface surface, const QRegion& changed) override;
+    void pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta) override;
     void canvasScrollBarsChanged() override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
     void canvasShapesChanged(const QRegion& area) override;

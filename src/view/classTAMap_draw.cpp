@@ -222,66 +222,56 @@ void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
 
 void classTAMap::DrawMap()
 {
-    // What the last show left to be painted from the surface is taken into the picture before
-    // the surface is drawn on, where the next show does not cover it.
-    if (classFastWin* shown = fastWin(ui::Surface::Canvas)) {
-        const ViewSize view = composedSize();
-        shown->beforeDrawing(
-            ui::window().picture(ui::Surface::Canvas), QRect(0, 0, view.Width, view.Height));
-    }
-    // A canvas larger than the surface (a large screen) grows the surface first.
-    fitCanvasSurface(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
     classFastWin* canvas = fastWin(ui::Surface::Canvas);
     if (!canvas || !canvas->addrBits)
         return;
     try {
-        const bool selectionTiles = OverlayArea.Usable && OverlaySection
-            && OverlaySection->RegionTiles;
-        // The height views draw the tiles under them in the same pieces as their lines, unless
-        // the floating tiles go in between.
-        const bool tilesWithView = (ShowHeight || ShowContour) && !selectionTiles;
-        if (!tilesWithView)
-            DrawTiles();
-        if (selectionTiles)
-            OverlaySection->DrawTiles(OverlayArea.Left, OverlayArea.Top, ViewX, ViewY, Width(),
-                Height(), MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
-        const bool selectionHeights = OverlayArea.Usable && OverlaySection
-            && OverlaySection->RegionHeight;
-        if (ShowHeight)
-            selectionHeights ? DrawOverHeight(tilesWithView) : DrawHeight(tilesWithView);
-        else if (ShowContour)
-            selectionHeights ? DrawOverHeightMesh(tilesWithView) : DrawHeightMesh(tilesWithView);
-        else if (ShowGrid)
-            DrawGrid();
-        if (ShowFeatures || ToolType == Tool::Features)
-            DrawFeatures();
-        if (ShowStartingPositions || ToolType == Tool::Special)
-            DrawStartingLocations();
-        const ViewSize view = composedSize();
         QImage* picture = ui::window().picture(ui::Surface::Canvas);
-        if (!picture || picture->isNull()) {
-            ui::window().pictureChanged(ui::Surface::Canvas, QRect(0, 0, view.Width, view.Height));
-            return;
-        }
-        // Only what differs from the canvas's kept 32-bit picture goes into it, through the
-        // palette; the bounds are drawn over pixels converted afresh.
+        // The bounds are drawn over the picture, over pixels converted afresh each time.
         QRegion bounds;
-        for (const Edge& edge : playableEdges(*this))
-            bounds += edgeRect(*picture, edge);
-        const QRect composed(0, 0, view.Width, view.Height);
-        // A scroll moves everything: nothing of the last picture is compared.
+        if (picture && !picture->isNull()) {
+            for (const Edge& edge : playableEdges(*this))
+                bounds += edgeRect(*picture, edge);
+        }
+        // The whole canvas: the surface grows to a canvas larger than it (a large screen).
+        const QRect view(0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
         const QPoint origin(ViewX * TileSide, ViewY * TileSide);
-        QRect changed = canvas->showChanges(*picture, composed, bounds, origin);
-        DrawBounds(*picture);
-        canvas->keepShown(*picture);
-        // Bounds past the composed view are drawn over whatever the picture holds there.
-        changed |= bounds.subtracted(composed).boundingRect();
-        ui::window().pictureChanged(ui::Surface::Canvas, changed);
+        const PictureChange change = canvas->redraw(
+            picture, view, origin, bounds, [this] { compose(); },
+            [this](QImage& shown) { DrawBounds(shown); });
+        if (!change.Delta.isNull())
+            ui::window().pictureScrolled(ui::Surface::Canvas, change.Scrolled, change.Delta);
+        ui::window().pictureChanged(ui::Surface::Canvas, change.Changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
             ui::vbExclamation, "Draw map");
     }
+}
+
+void classTAMap::compose()
+{
+    const bool selectionTiles = OverlayArea.Usable && OverlaySection && OverlaySection->RegionTiles;
+    // The height views draw the tiles under them in the same pieces as their lines, unless the
+    // floating tiles go in between.
+    const bool tilesWithView = (ShowHeight || ShowContour) && !selectionTiles;
+    if (!tilesWithView)
+        DrawTiles();
+    if (selectionTiles)
+        OverlaySection->DrawTiles(OverlayArea.Left, OverlayArea.Top, ViewX, ViewY, Width(),
+            Height(), MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
+    const bool selectionHeights
+        = OverlayArea.Usable && OverlaySection && OverlaySection->RegionHeight;
+    if (ShowHeight)
+        selectionHeights ? DrawOverHeight(tilesWithView) : DrawHeight(tilesWithView);
+    else if (ShowContour)
+        selectionHeights ? DrawOverHeightMesh(tilesWithView) : DrawHeightMesh(tilesWithView);
+    else if (ShowGrid)
+        DrawGrid();
+    if (ShowFeatures || ToolType == Tool::Features)
+        DrawFeatures();
+    if (ShowStartingPositions || ToolType == Tool::Special)
+        DrawStartingLocations();
 }
 
 namespace {

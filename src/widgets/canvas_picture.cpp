@@ -15,23 +15,50 @@ CanvasPicture::CanvasPicture(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CanvasPicture::paintAgain(const QRegion& area)
+namespace {
+
+// The part of the area that the canvas's own controls leave uncovered.
+QRegion uncovered(const QWidget& canvas, const QRegion& area)
 {
-    QRegion stale = area.intersected(rect());
-    for (QObject* child : children()) {
+    QRegion open = area.intersected(canvas.rect());
+    for (QObject* child : canvas.children()) {
         auto* control = qobject_cast<QWidget*>(child);
         if (control && !control->isWindow() && control->isVisible())
-            stale -= control->geometry();
+            open -= control->geometry();
     }
+    return open;
+}
+
+} // namespace
+
+void CanvasPicture::paintAgain(const QRegion& area)
+{
+    const QRegion stale = uncovered(*this, area);
     if (!stale.isEmpty())
         update(stale);
+}
+
+void CanvasPicture::pictureScrolled(const QRect& area, QPoint delta)
+{
+    // The bars lie along the right and bottom edges, so what they leave is one rectangle;
+    // anything else is painted afresh.
+    const QRegion open = uncovered(*this, area);
+    if (open.rectCount() != 1) {
+        paintAgain(area);
+        return;
+    }
+    scroll(delta.x(), delta.y(), open.boundingRect());
+    // The outlines were moved with the rest: they are painted again where they were and are.
+    const QRegion outlines = CanvasOutlines();
+    paintAgain(open.intersected(outlines.united(outlines.translated(delta))));
 }
 
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // Only the region asked for: a moved outline repaints its own pixels, not the map.
-    PaintCanvas(painter, image(), event->region());
+    const QRegion drawn = paintUnfilled(painter, event->region());
+    PaintCanvas(painter, drawing(), drawn);
 }
 
 void CanvasPicture::keyPressEvent(QKeyEvent* event)

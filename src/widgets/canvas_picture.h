@@ -14,6 +14,9 @@ public:
     // Paints the area again, but not where the canvas's scroll bars and corner box cover it:
     // they keep their pixels unless they changed themselves.
     void paintAgain(const QRegion& area) override;
+    // Moves what the canvas shows of the area along with its picture, but not under the scroll
+    // bars and the corner box; the outlines over it stay where they are.
+    void pictureScrolled(const QRect& area, QPoint delta) override;
 
 signals:
     // An arrow key, Page Up or Page Down.

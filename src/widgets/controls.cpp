@@ -13,52 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent)
-    , mBackColor(palette().color(QPalette::Button))
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-QImage& PictureBox::image()
-{
-    fitImage();
-    return mImage;
-}
-
-void PictureBox::Cls()
-{
-    image().fill(mBackColor);
-    update();
-}
-
-void PictureBox::setBackColor(const QColor& color)
-{
-    mBackColor = color;
-    Cls();
-}
-
-void PictureBox::paintEvent(QPaintEvent* event)
-{
-    fitImage();
-    QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), mImage, event->rect());
-}
-
-void PictureBox::resizeEvent(QResizeEvent*) { fitImage(); }
-
-void PictureBox::wheelEvent(QWheelEvent* event)
-{
-    if (!isSignalConnected(QMetaMethod::fromSignal(&PictureBox::wheelTurned))) {
-        event->ignore();
-        return;
-    }
-    emit wheelTurned(event->angleDelta(), event->modifiers());
-    event->accept();
-}
-
-void PictureBox::paintAgain(const QRegion& area) { update(area); }
+#include <utility>
 
 namespace {
 
@@ -84,6 +39,69 @@ QImage block(QImage& picture, int x, int y, int w, int h)
 
 } // namespace
 
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+    , mBackColor(palette().color(QPalette::Button))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QImage& PictureBox::image()
+{
+    fitImage();
+    // Whoever asks for the drawing may read any of it.
+    for (const QRect& rect : std::exchange(mUnfilled, QRegion()))
+        block(mImage, rect.x(), rect.y(), rect.width(), rect.height()).fill(mBackColor);
+    return mImage;
+}
+
+void PictureBox::Cls()
+{
+    fitImage();
+    mImage.fill(mBackColor);
+    mUnfilled = QRegion();
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& color)
+{
+    mBackColor = color;
+    Cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    for (const QRect& rect : paintUnfilled(painter, event->region()))
+        painter.drawImage(rect.topLeft(), mImage, rect);
+}
+
+QRegion PictureBox::paintUnfilled(QPainter& painter, const QRegion& area)
+{
+    fitImage();
+    const QRegion unfilled = area.intersected(mUnfilled);
+    for (const QRect& rect : unfilled)
+        painter.fillRect(rect, mBackColor);
+    return area.subtracted(unfilled);
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&PictureBox::wheelTurned))) {
+        event->ignore();
+        return;
+    }
+    emit wheelTurned(event->angleDelta(), event->modifiers());
+    event->accept();
+}
+
+void PictureBox::paintAgain(const QRegion& area) { update(area); }
+
+void PictureBox::pictureScrolled(const QRect& area, QPoint delta)
+{
+    scroll(delta.x(), delta.y(), area);
+}
+
 void PictureBox::fitImage()
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));
@@ -101,18 +119,15 @@ void PictureBox::fitImage()
         mStore = QImage(roomFor(wanted, screen()), QImage::Format_RGB32);
     mImage = QImage(const_cast<uchar*>(mStore.constBits()), wanted.width(), wanted.height(),
         mStore.bytesPerLine(), QImage::Format_RGB32, releaseStore, new QImage(mStore));
-    // The drawing is kept where it fits; new room takes the background colour.
+    // The drawing is kept where it fits; new room takes the background colour once it is
+    // painted or asked for, since a box that grows step by step is mostly drawn over whole.
     const QSize kept = old.isNull() ? QSize(0, 0) : old.size().boundedTo(wanted);
     if (!old.isNull() && old.constBits() != mImage.constBits()) {
         QPainter painter(&mImage);
         painter.drawImage(0, 0, old);
     }
-    if (kept.width() < wanted.width())
-        block(mImage, kept.width(), 0, wanted.width() - kept.width(), kept.height())
-            .fill(mBackColor);
-    if (kept.height() < wanted.height())
-        block(mImage, 0, kept.height(), wanted.width(), wanted.height() - kept.height())
-            .fill(mBackColor);
+    mUnfilled = mUnfilled.intersected(QRect(QPoint(0, 0), kept))
+        + QRegion(mImage.rect()).subtracted(QRect(QPoint(0, 0), kept));
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

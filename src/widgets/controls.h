@@ -13,7 +13,10 @@
 
 #include <cstdint>
 
-// A panel that keeps what was drawn on it in an image of its own size and paints it back.
+class QPainter;
+
+// A panel that keeps what was drawn on it in an image of its own size and paints it back; the
+// image follows the box's size when it is painted or asked for, not at every step of a resize.
 // Mouse presses, moves and releases are reported with the position in pixels; the wheel is
 // reported while someone listens, and otherwise goes on to the panel's parent. The image lies
 // over pixel memory with room to spare: a box made smaller and larger again, or a little larger
@@ -28,7 +31,10 @@ public:
     // The retained drawing, as large as the box.
     QImage& image();
     // The retained drawing changed within area: it is painted again.
-    void pictureChanged(const QRect& area) { paintAgain(QRegion(area)); }
+    void pictureChanged(const QRegion& area) { paintAgain(area); }
+    // The retained drawing's pixels within area moved by delta: what the box shows of them
+    // moves along.
+    virtual void pictureScrolled(const QRect& area, QPoint delta);
     // Paints the area of the box again.
     virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.
@@ -46,12 +52,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+    // Fits the drawing to the box and paints the part of area that holds no drawing yet in the
+    // background colour; returns the rest, which the drawing shows.
+    QRegion paintUnfilled(QPainter& painter, const QRegion& area);
+    // The drawing as it stands, without filling what it has not taken yet; for painting.
+    const QImage& drawing() const { return mImage; }
 
 private:
     void fitImage();
@@ -59,6 +70,8 @@ private:
     // The pixel memory, at least as large as the box; mImage lies over its top-left part.
     QImage mStore;
     QImage mImage;
+    // The room the box grew by that neither a drawing nor the background colour took yet.
+    QRegion mUnfilled;
     QColor mBackColor;
 };
 

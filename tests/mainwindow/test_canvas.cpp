@@ -11,7 +11,6 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
-#include "support/as_painted.h"
 #include "support/game_archive_fixture.h"
 #include "support/palette_colours.h"
 #include "support/program_test.h"
@@ -85,8 +84,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     EXPECT_EQ(map.ViewX, 3);
     EXPECT_EQ(map.ViewY, 2);
     const size_t tile = size_t(map.TileMap[3 + 2 * 64]);
-    EXPECT_EQ(asPainted(FastWins[0], shown).pixel(1, 2),
-        currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
+    EXPECT_EQ(shown.pixel(1, 2), currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
 }
 
 TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
@@ -96,8 +94,8 @@ TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
     answerQuickLoad();
     start({ "quorvane", path });
     ASSERT_NE(user.lastMessage(), nullptr);
-    EXPECT_TRUE(
-        user.lastMessage()->text.startsWith("There was an error loading the map file you selected."));
+    EXPECT_TRUE(user.lastMessage()->text.startsWith(
+        "There was an error loading the map file you selected."));
     EXPECT_EQ(CurrentMap, -1);
     EXPECT_TRUE(window->CanvasHScroll->isHidden());
 }
@@ -107,8 +105,8 @@ TEST_F(CanvasWindow, AnArchiveOnTheCommandLineOpensThePicker)
     const std::vector<uint8_t> one = TntFixture::make(32, 32, 1).bytes();
     const std::string bytes(one.begin(), one.end());
     const QString archive = file("pack.ufo");
-    ASSERT_TRUE(fixture::writeGameArchive(archive.toStdString(),
-        { { "maps\\first.tnt", bytes }, { "maps\\second.tnt", bytes } }));
+    ASSERT_TRUE(fixture::writeGameArchive(
+        archive.toStdString(), { { "maps\\first.tnt", bytes }, { "maps\\second.tnt", bytes } }));
     answerQuickLoad();
     start({ "quorvane", archive });
     EXPECT_TRUE(FrmHPIView::instance().isLoaded());
@@ -125,7 +123,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     const QString python = QStandardPaths::findExecutable("python3");
     const QString xwininfo = QStandardPaths::findExecutable("xwininfo");
     if (xvfb.isEmpty() || import.isEmpty() || python.isEmpty() || xwininfo.isEmpty())
-        GTEST_SKIP() << "xvfb-run, ImageMagick's import, xwininfo or python3 is missing: no screen test";
+        GTEST_SKIP()
+            << "xvfb-run, ImageMagick's import, xwininfo or python3 is missing: no screen test";
     QTemporaryDir dir;
     const QString map = dir.filePath("Screen Map.tnt");
     ASSERT_TRUE(writeProjectMap(map, 64, 64));
@@ -137,8 +136,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     settings.write("[Startup]\nMiniLeft=15000\nMiniTop=12000\n");
     settings.close();
     // The same view composed here: 400 x 300 pixels lie inside the canvas of any layout.
-    ASSERT_EQ(readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin")
-                                  .toStdString()),
+    ASSERT_EQ(
+        readPaletteFile((QCoreApplication::applicationDirPath() + "/quorvane.bin").toStdString()),
         2048u);
     QObject canvas;
     ASSERT_TRUE(FastWins[0].Initialize(2000, 2000, &canvas));
@@ -152,7 +151,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     expected.LoadMap(map.toStdString());
     ASSERT_TRUE(expected.MapLoaded);
     expected.DrawMap();
-    const auto want = [](int x, int y) { return currentColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
+    const auto want
+        = [](int x, int y) { return currentColour(FastWins[0].bits()[size_t(x + y * 2000)]); };
 
     // Find the view's top-left corner on a shot, then every pixel must agree.
     const auto matchesAt = [&](const QImage& screen, int ox, int oy, int w, int h) {
@@ -245,8 +245,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
 namespace {
 
 // Each view switch and grid size of the toolbar and the View menu.
-const char* const ViewSwitches[] = { "overgrid", "overfeatures", "overstarting", "mnuViewGrid_1",
-    "mnuViewGrid_0" };
+const char* const ViewSwitches[]
+    = { "overgrid", "overfeatures", "overstarting", "mnuViewGrid_1", "mnuViewGrid_0" };
 
 // Spoils one pixel of the canvas picture; true when acting then drew the picture anew there.
 template <typename Act> bool redrawsTheCanvas(PictureBox& canvas, Act act)

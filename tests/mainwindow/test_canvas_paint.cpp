@@ -2,7 +2,7 @@
 // start positions and a floating selection: the picture it keeps, the widget painted and what
 // reached the screen stay what a fresh redraw of the same view shows; a redraw paints what
 // changed and leaves the scroll bars be; the canvas keeps its picture's memory while the window
-// shrinks and grows back.
+// shrinks and grows back; a picture box grown step by step shows the background in its new room.
 #include "canvas_map_fixture.h"
 
 #include "canvas/canvas_shapes.h"
@@ -11,10 +11,11 @@
 #include "canvas/tool_state.h"
 #include "document/modTAMap.h"
 #include "features/classFeature.h"
-#include "support/as_painted.h"
 #include "support/gaf_fixture.h"
+#include "support/program_test.h"
 #include "support/game_archive_fixture.h"
 #include "view/current_map_view.h"
+#include "widgets/controls.h"
 
 #include <QCryptographicHash>
 #include <QPaintEvent>
@@ -115,7 +116,7 @@ protected:
     }
 
     // What the canvas paints of its map, outlines aside.
-    QImage picture() const { return asPainted(FastWins[0], window->Canvas->image()); }
+    QImage picture() const { return window->Canvas->image().copy(); }
 
     // The picture the canvas shows when drawn from scratch: the composed view through the
     // palette, the playable-area edges over it.
@@ -195,7 +196,7 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
 
     // Each step as the map maker reaches it: a scroll bar moved, an edit redrawn, a view
     // switched. The digests are those of the canvas picture as the editor drew it before its
-    // redraw took only what changed.
+    // redraw took only what changed, and before a scroll moved the picture.
     struct Step
     {
         const char* name;
@@ -238,6 +239,9 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
                 DrawCurrentMap();
             },
             "4dc9b87049763a0c" },
+        // A tile at a time, as the arrow keys step it, the block's outline over the view.
+        { "scrolled a tile left", [&] { window->CanvasHScroll->setValue(4); }, nullptr },
+        { "scrolled a tile up", [&] { window->CanvasVScroll->setValue(2); }, nullptr },
         { "scrolled to the map's far corner",
             [&] {
                 window->CanvasHScroll->setValue(window->CanvasHScroll->maximum());
@@ -249,7 +253,9 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
         step.change();
         QApplication::processEvents();
         SCOPED_TRACE(step.name);
-        EXPECT_EQ(digest(picture()), step.digest);
+        if (step.digest) {
+            EXPECT_EQ(digest(picture()), step.digest);
+        }
         ASSERT_EQ(picture(), freshPicture());
         const QImage shown = shownPicture();
         EXPECT_EQ(firstDifference(grabbed(), shown), "");
@@ -282,12 +288,14 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     EXPECT_LE(around.height(), 40);
     EXPECT_EQ(bars.paints, 0);
 
-    // The whole view changes: all of the canvas the bars leave free is painted, the bars not.
+    // The grid switched off across the view: its lines are painted where the bars leave the
+    // canvas free, the bars not.
     canvas.painted = QRegion();
     ShowGrid = false;
     DrawCurrentMap();
     QApplication::processEvents();
-    EXPECT_EQ(canvas.painted, uncovered());
+    EXPECT_FALSE(canvas.painted.isEmpty());
+    EXPECT_TRUE(canvas.painted.subtracted(uncovered()).isEmpty());
     EXPECT_EQ(bars.paints, 0);
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
 
@@ -383,4 +391,34 @@ TEST_F(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)
     EXPECT_EQ(box.image().pixel(39, 29), green);
     EXPECT_EQ(box.image().pixel(40, 0), back);
     EXPECT_EQ(box.image().pixel(1999, 1499), back);
+}
+
+namespace {
+
+class PictureBoxGrowth : public ProgramTest
+{
+};
+
+} // namespace
+
+TEST_F(PictureBoxGrowth, ABoxGrownStepByStepShowsItsDrawingAndTheBackgroundInTheNewRoom)
+{
+    PictureBox box;
+    box.setBackColor(QColor(0, 128, 128));
+    box.resize(40, 30);
+    box.image().fill(QColor(0, 128, 128));
+    QPainter(&box.image()).fillRect(QRect(5, 5, 10, 10), Qt::red);
+    // Grown as a window opens, without a paint between the steps, and painted then.
+    for (const QSize size : { QSize(60, 45), QSize(90, 60), QSize(130, 100) })
+        box.resize(size);
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(130, 100));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 130; ++x) {
+            const bool drawn = QRect(5, 5, 10, 10).contains(x, y);
+            ASSERT_EQ(shown.pixel(x, y), drawn ? qRgb(255, 0, 0) : qRgb(0, 128, 128))
+                << x << "," << y;
+        }
+    // Asked for, the drawing holds the background in its new room too.
+    EXPECT_EQ(box.image(), shown);
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class ScriptedWindow : public ui::Window
@@ -51,7 +52,9 @@ public:
     int mapTabRefreshes = 0;
     int interfaceRefreshes = 0;
     std::vector<bool> interfaceSwitches;
-    std::array<std::vector<QRect>, ui::SurfaceCount> changedPictures {};
+    std::array<std::vector<QRegion>, ui::SurfaceCount> changedPictures {};
+    // The canvas picture's scrolls: the area and the move.
+    std::vector<std::pair<QRect, QPoint>> canvasScrolls;
     int scrollBarChanges = 0;
     std::vector<int32_t> seaLevelSliders;
     int seaLevelChanges = 0;
@@ -111,9 +114,14 @@ public:
         return interfaceSwitches.empty() || interfaceSwitches.back();
     }
     QImage* picture(ui::Surface surface) override { return pictures[index(surface)]; }
-    void pictureChanged(ui::Surface surface, const QRect& changed) override
+    void pictureChanged(ui::Surface surface, const QRegion& changed) override
     {
         changedPictures[index(surface)].push_back(changed);
+    }
+    void pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta) override
+    {
+        if (surface == ui::Surface::Canvas)
+            canvasScrolls.emplace_back(area, delta);
     }
     void canvasScrollBarsChanged() override
     {
@@ -196,7 +204,7 @@ public:
     }
 
     // Records of the canvas, the shortest spelling for the common case.
-    const std::vector<QRect>& canvasChanges() const
+    const std::vector<QRegion>& canvasChanges() const
     {
         return changedPictures[index(ui::Surface::Canvas)];
     }

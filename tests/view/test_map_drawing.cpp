@@ -8,7 +8,6 @@
 #include "canvas/tool_state.h"
 #include "features/classFeature.h"
 #include "sections/classSection.h"
-#include "support/as_painted.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "view/height_colors.h"
@@ -18,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -330,6 +330,44 @@ protected:
         return f;
     }
 
+    // The canvas picture drawn from scratch: the composed view through the palette, the
+    // playable-area edges over it.
+    QImage freshPicture(QSize size) const
+    {
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(Qt::black);
+        FastWins[0].Show(fresh, 0, 0, size.width(), size.height(), 0, 0);
+        map.DrawBounds(fresh);
+        return fresh;
+    }
+
+    // What a screen shows of the canvas picture once it took the scrolls told since the first
+    // of them, moving its own pixels, and then painted what was told changed from the picture.
+    void showOnScreen(QImage& screen, size_t firstScroll, const QRegion& changed) const
+    {
+        const QImage& picture = *seam.pictures[size_t(ui::Surface::Canvas)];
+        for (size_t k = firstScroll; k < seam.canvasScrolls.size(); ++k) {
+            const auto [scrolled, delta] = seam.canvasScrolls[k];
+            const QImage before = screen.copy();
+            const QRect to = scrolled.intersected(scrolled.translated(delta));
+            for (int y = to.top(); y <= to.bottom(); ++y)
+                for (int x = to.left(); x <= to.right(); ++x)
+                    screen.setPixel(x, y, before.pixel(QPoint(x, y) - delta));
+        }
+        for (const QRect& r : changed)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    screen.setPixel(x, y, picture.pixel(x, y));
+    }
+
+    static int64_t area(const QRegion& region)
+    {
+        int64_t pixels = 0;
+        for (const QRect& r : region)
+            pixels += int64_t(r.width()) * r.height();
+        return pixels;
+    }
+
     void place(int32_t column, int32_t row, int16_t entry, uint8_t height = 0)
     {
         const size_t cell = size_t(row) * size_t(map.Width()) + size_t(column);
@@ -460,8 +498,7 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
     const Step steps[] = {
         { "at an offset", [&] { map.ViewY = 1; }, false },
         { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, false },
-        // After a scroll the view is taken whole once more, kept then to compare with.
-        { "drawn again where it stands", [] {}, false },
+        { "drawn again where it stands", [] {}, true },
         { "a feature taken away", [&] { place(2, 2, 0); }, true },
         { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; }, true },
         { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, true },
@@ -470,28 +507,102 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
         { "nothing changed", [] {}, true },
         { "scrolled back", [&] { map.ViewX = map.ViewY = 0; }, false },
     };
+    QImage screen = picture.copy();
     for (const Step& step : steps) {
         step.change();
-        const QImage before = asPainted(FastWins[0], picture);
+        const size_t scrolls = seam.canvasScrolls.size();
         map.DrawMap();
-        QImage fresh(picture.size(), QImage::Format_RGB32);
-        FastWins[0].Show(fresh, 0, 0, 100, 70, 0, 0);
-        map.DrawBounds(fresh);
-        const QImage painted = asPainted(FastWins[0], picture);
-        ASSERT_EQ(painted, fresh) << step.name;
-        const QRect told = seam.canvasChanges().back();
-        for (int y = 0; y < picture.height(); ++y) {
-            for (int x = 0; x < picture.width(); ++x) {
-                if (painted.pixel(x, y) != before.pixel(x, y)) {
-                    ASSERT_TRUE(told.contains(x, y)) << step.name << " at " << x << "," << y;
-                }
-            }
-        }
+        ASSERT_EQ(picture, freshPicture(picture.size())) << step.name;
+        const QRegion told = seam.canvasChanges().back();
+        showOnScreen(screen, scrolls, told);
+        ASSERT_EQ(screen, picture) << step.name;
         if (step.partial) {
-            EXPECT_LT(told.width() * told.height(), 100 * 70 / 4) << step.name;
+            EXPECT_LT(area(told), 100 * 70 / 4) << step.name;
         }
     }
     EXPECT_TRUE(seam.canvasChanges()[8].isEmpty()) << "nothing changed, nothing to paint";
+}
+
+TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndAStrip)
+{
+    // A map of 12 x 10 tiles under a canvas of about 3 x 2 tiles: tall towers below the view
+    // reach into it, features stand on raised ground, start markers and the floating tiles lie
+    // across tile edges; at the map's far corner the playable-area edges and blank tiles show.
+    makeMap(12, 10);
+    for (int32_t row = 0; row < map.Height(); row += 3) {
+        for (int32_t col = (row / 3) % 2; col < map.Width(); col += 2)
+            place(col, row, int16_t(1 + (col + row) % 3), uint8_t((col * 11 + row * 5) % 90));
+    }
+    map.StartX[1] = 100;
+    map.StartZ[1] = 60;
+    map.StartX[2] = 350;
+    map.StartZ[2] = 300;
+    auto block = std::make_shared<classSection>();
+    block->Copy("", 2, 1, std::vector<uint8_t>(2048, 77), {}, std::vector<int16_t> { 0, 1 },
+        std::vector<uint8_t>(8, 60));
+    block->RegionHeight = -1;
+    map.OverlaySection = block;
+    map.OverlayArea.Left = 3;
+    map.OverlayArea.Top = 2;
+    map.OverlayArea.Width = 2;
+    map.OverlayArea.Height = 1;
+    map.OverlayArea.Usable = true;
+    QImage picture(100, 70, QImage::Format_RGB32);
+    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+
+    struct Move
+    {
+        const char* name;
+        QPoint from, to; // views, in tiles
+    };
+    const Move moves[] = {
+        { "one tile right", { 0, 0 }, { 1, 0 } },
+        { "one tile down", { 2, 1 }, { 2, 2 } },
+        { "up and left", { 3, 3 }, { 2, 2 } },
+        { "two tiles down and right", { 1, 1 }, { 3, 3 } },
+        { "nowhere", { 4, 4 }, { 4, 4 } },
+        { "more than a screen across", { 0, 0 }, { 5, 0 } },
+        { "more than a screen down", { 0, 0 }, { 0, 4 } },
+        { "into the far corner", { 9, 8 }, { 10, 9 } },
+        { "out of the far corner", { 10, 9 }, { 9, 9 } },
+    };
+    struct Overlay
+    {
+        const char* name;
+        bool grid, height;
+    };
+    for (const Overlay overlay :
+        { Overlay { "grid", true, false }, Overlay { "heights", false, true } }) {
+        ShowGrid = overlay.grid;
+        ShowHeight = overlay.height;
+        for (const Move& m : moves) {
+            const std::string name = std::string(overlay.name) + ", " + m.name;
+            map.ViewX = m.from.x();
+            map.ViewY = m.from.y();
+            map.DrawMap();
+            QImage screen = picture.copy();
+            const size_t scrolls = seam.canvasScrolls.size();
+            map.ViewX = m.to.x();
+            map.ViewY = m.to.y();
+            map.DrawMap();
+            ASSERT_EQ(picture, freshPicture(picture.size())) << name;
+            const QRegion told = seam.canvasChanges().back();
+            showOnScreen(screen, scrolls, told);
+            ASSERT_EQ(screen, picture) << name;
+            // A move within the screen is a move, the strip that comes into view and a few
+            // pixels along the edges.
+            const QPoint tiles = m.to - m.from;
+            const bool within = std::abs(tiles.x()) * 32 < 100 && std::abs(tiles.y()) * 32 < 70;
+            EXPECT_EQ(seam.canvasScrolls.size(), scrolls + (within && !tiles.isNull() ? 1 : 0))
+                << name;
+            if (within && !tiles.isNull()) {
+                const QRect view(0, 0, 100, 70);
+                const QRegion comingIn = QRegion(view).subtracted(view.translated(-tiles * 32));
+                EXPECT_LT(area(told.subtracted(comingIn)), 100 * 70 / 10) << name;
+            }
+        }
+    }
+    ShowGrid = ShowHeight = false;
 }
 
 TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)

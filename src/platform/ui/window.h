@@ -72,9 +72,14 @@ public:
     // The retained 32-bit picture of a surface's picture box, which the surface is shown on;
     // null while there is none.
     virtual QImage* picture([[maybe_unused]] Surface surface) { return nullptr; }
-    // That picture changed within the rectangle (picture pixels): it is shown again.
+    // That picture changed within the area (picture pixels): it is shown again.
     virtual void pictureChanged(
-        [[maybe_unused]] Surface surface, [[maybe_unused]] const QRect& changed)
+        [[maybe_unused]] Surface surface, [[maybe_unused]] const QRegion& changed)
+    { }
+    // That picture's pixels within area moved by delta (a scroll): what is shown of them moves
+    // along. The changes that follow the move are told with pictureChanged.
+    virtual void pictureScrolled([[maybe_unused]] Surface surface,
+        [[maybe_unused]] const QRect& area, [[maybe_unused]] QPoint delta)
     { }
 
     // --- The canvas scroll bars ---
