@@ -4,9 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-format=$(command -v clang-format-14 || command -v clang-format || true)
+format=$(command -v clang-format-14 || true)
 if [ -z "$format" ]; then
-  echo "clang-format is not installed" >&2
+  echo "clang-format-14 is not installed" >&2
   exit 1
 fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

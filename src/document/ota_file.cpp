@@ -442,7 +442,9 @@ private:
     }
 
     // A special block that names a player and lists no feature is a start position, which the
-    // editor writes from its own table; any other is kept, its keys with it.
+    // editor writes from its own table; any other is kept, its keys with it. A player's block
+    // that also lists features (an older editor's) gives its position to the table and is kept
+    // for its features alone, so that the kept block cannot move the player when read again.
     void readSpecial(const KeptBlock& block)
     {
         KeptBlock kept = block;
@@ -453,8 +455,34 @@ private:
             read(block, Level::Elsewhere);
             return;
         }
+        if (entries.namesPlayer)
+            takeStartPosition(kept);
         if (mOther)
             mOther->specials.push_back(std::move(kept));
+    }
+
+    // Moves a block's own start-position lines (a "specialwhat" naming a player and the
+    // positions after it, up to a feature's name) into the table.
+    void takeStartPosition(KeptBlock& block)
+    {
+        int player = 0;
+        std::erase_if(block.entries, [&](const KeptEntry& entry) {
+            const std::optional<KeyLine> line
+                = entry.block.empty() ? keyLine(entry.line) : std::nullopt;
+            if (!line)
+                return false;
+            if (line->key == "specialwhat") {
+                player = startNumberOf(line->value);
+                return isPlayer(player);
+            }
+            if (line->key == "featurename")
+                player = 0;
+            if (!isPlayer(player) || (line->key != "xpos" && line->key != "zpos"))
+                return false;
+            if (const std::optional<int32_t> number = toInt32(text::leadingNumber(line->value)))
+                (line->key == "xpos" ? mStartX : mStartZ)[size_t(player)] = *number;
+            return true;
+        });
     }
 
     void keepFeatureBlock(const KeptBlock& block)

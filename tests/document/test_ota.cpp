@@ -426,6 +426,12 @@ TEST_F(OtaFile, AStartPositionBlockThatAlsoListsAFeatureIsKeptForIt)
     EXPECT_NE(text.find("\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=16;\r\n\t\t\t\tzpos=32;\r\n"),
         std::string::npos)
         << text;
+    // Read again, the kept block moves no player, and the file writes as it was written.
+    classTAMap twice;
+    user.answerMsgBox(ui::vbNo);
+    twice.OTALoadText(text);
+    EXPECT_EQ(twice.StartX[3], 100);
+    EXPECT_EQ(twice.OTAText(), text);
 }
 
 TEST_F(OtaFile, WriteThenReadGivesTheSameSettings)
