@@ -28,11 +28,12 @@ std::string definitionFile(int first, int sprites)
     char line[200];
     for (int n = first; n < first + SectionsPerFile; ++n) {
         std::snprintf(line, sizeof line,
-                      "[feature%d]\r\n\t{\r\n\tworld=w;\r\n\tdescription=Rock;\r\n\tcategory=cat%d;\r\n"
-                      "\tfilename=anim%d;\r\n\tseqname=seq%d;\r\n",
-                      n, n % Categories, n % sprites, n);
+            "[feature%d]\r\n\t{\r\n\tworld=w;\r\n\tdescription=Rock;\r\n\tcategory=cat%d;\r\n"
+            "\tfilename=anim%d;\r\n\tseqname=seq%d;\r\n",
+            n, n % Categories, n % sprites, n);
         text += line;
-        text += "\tfootprintx=2;\r\n\tfootprintz=2;\r\n\theight=20;\r\n\treclaimable=1;\r\n\t}\r\n\r\n";
+        text += "\tfootprintx=2;\r\n\tfootprintz=2;\r\n\theight=20;\r\n\treclaimable=1;\r\n\t}"
+                "\r\n\r\n";
     }
     return text;
 }
@@ -43,12 +44,13 @@ std::string archiveOf(int features)
 {
     static QTemporaryDir dir;
     const int sprites = features / 2;
-    const std::string path = dir.path().toStdString() + "/features" + std::to_string(features) + ".hpi";
+    const std::string path
+        = dir.path().toStdString() + "/features" + std::to_string(features) + ".hpi";
     int32_t pack = hpi::HPICreate(path, nullptr);
     for (int f = 0; f < features / SectionsPerFile; ++f) {
         const std::string text = definitionFile(f * SectionsPerFile, sprites);
-        const std::string member = "features\\world" + std::to_string(f % 2) + "\\f"
-            + std::to_string(f) + ".tdf";
+        const std::string member
+            = "features\\world" + std::to_string(f % 2) + "\\f" + std::to_string(f) + ".tdf";
         hpi::HPIAddFileFromMemory(pack, member, text.data(), int32_t(text.size()));
     }
     const char sprite[] = "GAF";

@@ -87,7 +87,10 @@ Fixture& fixture()
     return f;
 }
 
-void setBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations() * DataSize)); }
+void setBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(int64_t(state.iterations() * DataSize));
+}
 
 constexpr unsigned Processors = 4;
 
@@ -98,7 +101,8 @@ void readMember(benchmark::State& state, const std::string& path)
     int32_t archive = hpi::HPIOpen(path);
     int32_t member = hpi::HPIOpenFile(archive, "maps\\bench.tnt");
     std::vector<uint8_t> out(DataSize);
-    if (hpi::HPIGet(out.data(), member, 0, int32_t(DataSize)) != int32_t(DataSize) || out != fixture().data)
+    if (hpi::HPIGet(out.data(), member, 0, int32_t(DataSize)) != int32_t(DataSize)
+        || out != fixture().data)
         state.SkipWithError("member did not read back");
     for (auto _ : state) {
         benchmark::DoNotOptimize(hpi::HPIGet(out.data(), member, 0, int32_t(DataSize)));
@@ -243,28 +247,30 @@ void printRatios(const RatioReporter& r)
         if (a <= 0 || b <= 0)
             return;
         if (limit > 0)
-            std::printf("%-52s %6.3f  (%s %.2f)\n", label, a / b, a / b < limit ? "under" : "NOT under", limit);
+            std::printf("%-52s %6.3f  (%s %.2f)\n", label, a / b,
+                a / b < limit ? "under" : "NOT under", limit);
         else
             std::printf("%-52s %6.3f\n", label, a / b);
     };
     std::printf("\nRatios (best times against the zlib baseline, same data, same run):\n");
     ratio("read method-2 member / zlib uncompress", "BM_ReadZlibMember", "BM_ZlibUncompress", 1.25);
     ratio("HPIReadFile method-2 member / zlib uncompress", "BM_ReadFileZlibMember",
-          "BM_ZlibUncompress", 0);
-    ratio("libdeflate one thread / zlib uncompress", "BM_LibdeflateOneThread", "BM_ZlibUncompress", 0);
+        "BM_ZlibUncompress", 0);
+    ratio("libdeflate one thread / zlib uncompress", "BM_LibdeflateOneThread", "BM_ZlibUncompress",
+        0);
     ratio("LZ77 decode / zlib uncompress", "BM_Lz77Decode", "BM_ZlibUncompress", 1.2);
     ratio("pack method 2 (4 threads) / compress2 one thread", "BM_PackZlib",
-          "BM_ZlibCompress2SingleThread", 0.6);
+        "BM_ZlibCompress2SingleThread", 0.6);
     ratio("LZ77 encode one thread / compress2 one thread", "BM_Lz77EncodeOneThread",
-          "BM_ZlibCompress2SingleThread", 0);
+        "BM_ZlibCompress2SingleThread", 0);
     double lzTime = find(r.times, "BM_PackLz77");
     double lzSize = find(r.sizes, "BM_PackLz77"), zSize = find(r.sizes, "BM_PackZlib");
     if (lzTime > 0)
         std::printf("%-52s %6.1f MB/s\n", "pack method 1 speed (4 threads)",
-                    double(DataSize) / (1 << 20) / (lzTime / 1e3)); // times are in ms
+            double(DataSize) / (1 << 20) / (lzTime / 1e3)); // times are in ms
     if (zSize > 0)
         std::printf("%-52s %6.3f  (%.0f against %.0f bytes)\n", "method 1 archive size / method 2",
-                    lzSize / zSize, lzSize, zSize);
+            lzSize / zSize, lzSize, zSize);
 }
 
 } // namespace
@@ -273,13 +279,18 @@ void printRatios(const RatioReporter& r)
 // ratios less.
 void decoding(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(3)
+    b->Unit(benchmark::kMillisecond)
+        ->MinTime(0.5)
+        ->Repetitions(3)
         ->ComputeStatistics("min", fastestRun);
 }
 
 void encoding(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5)
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5)
         ->ComputeStatistics("min", fastestRun);
 }
 

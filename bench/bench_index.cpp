@@ -22,8 +22,7 @@ constexpr int ArchivesPerFolder = 25;
 constexpr int Folders = 8; // 200 archives in all
 
 const char* const Tops[] = { "features\\world%d\\f%d.tdf", "anims\\a%d_%d.gaf",
-                             "objects3d\\o%d_%d.3do", "sections\\w\\c\\s%d_%d.sct",
-                             "maps\\m%d_%d.tnt" };
+    "objects3d\\o%d_%d.3do", "sections\\w\\c\\s%d_%d.sct", "maps\\m%d_%d.tnt" };
 
 bool writeArchive(const std::string& path, int archive)
 {
@@ -58,7 +57,7 @@ const std::vector<std::string>& archiveFolders()
             const bool made = f == 0
                 ? writeArchive(folder + name, a)
                 : QFile::copy(QString::fromStdString(folders[0]) + QString::fromStdString(name),
-                              QString::fromStdString(folder) + QString::fromStdString(name));
+                    QString::fromStdString(folder) + QString::fromStdString(name));
             if (!made)
                 std::fprintf(stderr, "could not make archive %s%s\n", folder.c_str(), name.c_str());
         }
@@ -78,8 +77,8 @@ void BM_IndexGameArchives(benchmark::State& state)
     const double members = double(state.range(0)) * MembersPerArchive;
     state.SetItemsProcessed(int64_t(members) * int64_t(state.iterations()));
     state.counters["members"] = members;
-    state.counters["per_member"] = benchmark::Counter(members, benchmark::Counter::kIsIterationInvariantRate
-                                                                   | benchmark::Counter::kInvert);
+    state.counters["per_member"] = benchmark::Counter(
+        members, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -92,7 +92,10 @@ void PassOverTileBytes(benchmark::State& state, int32_t tiles)
     }
 }
 
-std::string nameOf(const char* what, int32_t tiles) { return std::string(what) + "/" + std::to_string(tiles); }
+std::string nameOf(const char* what, int32_t tiles)
+{
+    return std::string(what) + "/" + std::to_string(tiles);
+}
 
 } // namespace
 
@@ -109,8 +112,9 @@ int main(int argc, char** argv)
     NewMap(Cells, Cells);
     RefreshInterface();
     using Run = void (*)(benchmark::State&, int32_t);
-    const std::pair<const char*, Run> runs[] = { { "FinalMinimap", FinalMinimap },
-        { "PassOverTileColours", PassOverTileColours }, { "PassOverTileBytes", PassOverTileBytes } };
+    const std::pair<const char*, Run> runs[]
+        = { { "FinalMinimap", FinalMinimap }, { "PassOverTileColours", PassOverTileColours },
+              { "PassOverTileBytes", PassOverTileBytes } };
     for (int32_t tiles : TileCounts) {
         for (const auto& [what, run] : runs)
             benchmark::RegisterBenchmark(nameOf(what, tiles).c_str(), run, tiles)

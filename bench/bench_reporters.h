@@ -82,7 +82,9 @@ inline void printPerTile(const TimeKeepingReporter& reporter, std::span<const in
 class PerItemReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit PerItemReporter(std::string counter) : mCounter(std::move(counter)) { }
+    explicit PerItemReporter(std::string counter)
+        : mCounter(std::move(counter))
+    { }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
@@ -98,8 +100,8 @@ public:
             const auto baseline
                 = mBaselineNsPerItem.try_emplace(run.run_name.function_name, perItem).first;
             std::printf("%-44s %8.0f %s  %10.1f ns each  ratio to smallest %.2f\n",
-                        run.benchmark_name().c_str(), items, mCounter.c_str(), perItem,
-                        perItem / baseline->second);
+                run.benchmark_name().c_str(), items, mCounter.c_str(), perItem,
+                perItem / baseline->second);
         }
     }
 

@@ -52,7 +52,8 @@ std::vector<uint8_t> sectionFile(int seed)
 std::string archiveOf(int sections)
 {
     static QTemporaryDir dir;
-    const std::string path = dir.path().toStdString() + "/tiles" + std::to_string(sections) + ".hpi";
+    const std::string path
+        = dir.path().toStdString() + "/tiles" + std::to_string(sections) + ".hpi";
     const int32_t pack = hpi::HPICreate(path, nullptr);
     const char other[] = "other member";
     for (int s = 0; s < sections; ++s) {

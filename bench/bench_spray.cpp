@@ -72,7 +72,8 @@ void buildScene()
     classTAMap& m = s.map;
     m.CreateNewMap(Cells / 2, Cells / 2);
     std::mt19937 random(11);
-    std::generate(m.Heights.begin(), m.Heights.end(), [&random] { return uint8_t(random() % 120); });
+    std::generate(
+        m.Heights.begin(), m.Heights.end(), [&random] { return uint8_t(random() % 120); });
     SelectedFeatures.clear();
     for (int n = 0; n < 20; ++n)
         SelectedFeatures.push_back(tree(n));

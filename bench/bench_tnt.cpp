@@ -108,7 +108,8 @@ struct Fixture
             for (int a = 0; a < Archives; ++a) {
                 small.push_back(folder + "m" + std::to_string(a) + ".ufo");
                 if (a > 0)
-                    QFile::copy(QString::fromStdString(small[0]), QString::fromStdString(small.back()));
+                    QFile::copy(
+                        QString::fromStdString(small[0]), QString::fromStdString(small.back()));
             }
             smallMembers = { storedMember(small[0], "maps\\m0.tnt"),
                 storedMember(small[0], "maps\\m0.ota") };
@@ -245,7 +246,8 @@ void SaveUfo(benchmark::State& state, int32_t side, unsigned threads)
             state.SkipWithError("the map was not saved");
     }
     hpi::setPackThreadCount(Processors);
-    state.counters["bytes"] = double(QFileInfo(QString::fromStdString(saved.map->MapFilename + ".ufo")).size());
+    state.counters["bytes"]
+        = double(QFileInfo(QString::fromStdString(saved.map->MapFilename + ".ufo")).size());
 }
 
 // zlib's compress2 at its default level, one thread, over the chunks of the map file.
@@ -266,7 +268,10 @@ void Compress2Tnt(benchmark::State& state, int32_t side)
     state.counters["bytes"] = double(compressed);
 }
 
-std::string saveName(const char* what, int32_t side) { return std::string(what) + "/" + std::to_string(side); }
+std::string saveName(const char* what, int32_t side)
+{
+    return std::string(what) + "/" + std::to_string(side);
+}
 
 // Exporting the large map as a map file and its settings file, both flushed to the disk.
 void BM_ExportLargeTnt(benchmark::State& state)
@@ -305,13 +310,19 @@ public:
 
 void repeated(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1)->Repetitions(3)
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(1)
+        ->Repetitions(3)
         ->ComputeStatistics("min", fastestRun);
 }
 
 void once(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3)
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(3)
         ->ComputeStatistics("min", fastestRun);
 }
 
@@ -329,7 +340,8 @@ void printSizeByBlock(int32_t side)
     if (stored.lengths.size() != saved.zlibChunkSizes.size())
         return;
     const auto& header = saved.map->TNTHeader;
-    const struct {
+    const struct
+    {
         const char* name;
         int32_t field;
     } blocks[] = { { "tile map", tnt::TileMapOffset }, { "attributes", tnt::AttributesOffset },
@@ -359,11 +371,13 @@ void printMemory()
     const double arrays = double(bench::arrayBytes(f.huge));
     const long saving = bench::peakGrowth([&] { f.huge.SaveMap(std::string(), 2); });
     classTAMap loaded;
-    const long loading = bench::peakGrowth([&] { loadFromArchive(loaded, f.folder + "huge.ufo", "maps\\huge.tnt"); });
+    const long loading = bench::peakGrowth(
+        [&] { loadFromArchive(loaded, f.folder + "huge.ufo", "maps\\huge.tnt"); });
     const double loadedArrays = double(bench::arrayBytes(loaded));
     std::printf("4096 x 4096-cell map, its arrays %.0f MiB:\n", arrays / (1 << 20));
-    std::printf("  %-48s %6.0f MiB, %.2f of the arrays (at most 1.3)\n", "peak while saving as .ufo",
-        (arrays + double(saving)) / (1 << 20), (arrays + double(saving)) / arrays);
+    std::printf("  %-48s %6.0f MiB, %.2f of the arrays (at most 1.3)\n",
+        "peak while saving as .ufo", (arrays + double(saving)) / (1 << 20),
+        (arrays + double(saving)) / arrays);
     if (loaded.MapLoaded)
         std::printf("  %-48s %6.0f MiB, %.2f of the arrays (at most 1.3)\n",
             "peak while opening it from the archive", double(loading) / (1 << 20),
@@ -391,8 +405,7 @@ int main(int argc, char** argv)
             ->Apply(once);
         benchmark::RegisterBenchmark(saveName("SaveUfo1Thread", side).c_str(), SaveUfo, side, 1u)
             ->Apply(once);
-        benchmark::RegisterBenchmark(
-            saveName("SaveUfo", side).c_str(), SaveUfo, side, Processors)
+        benchmark::RegisterBenchmark(saveName("SaveUfo", side).c_str(), SaveUfo, side, Processors)
             ->Apply(once);
     }
     SizeKeepingReporter reporter;
@@ -407,13 +420,14 @@ int main(int argc, char** argv)
             std::printf("%-64s %6.3f\n", label, a / b);
     };
     std::printf("\nOn %u processors, best times of the same run:\n", processors);
-    ratio("open every map of 50 archives / zlib + CRC-32 one thread", "BM_OpenEveryMapOfFiftyArchives",
-        "BM_ZlibAndCrcOfFiftyArchives", "under 0.5");
+    ratio("open every map of 50 archives / zlib + CRC-32 one thread",
+        "BM_OpenEveryMapOfFiftyArchives", "BM_ZlibAndCrcOfFiftyArchives", "under 0.5");
     ratio("LoadMapHPI 512 x 512, 40000 tiles / zlib into warm buffers", "BM_LoadMapHPILarge",
         "BM_ZlibInflateLargeMembers", "at most 1.0");
     for (int32_t side : SaveSides) {
         const std::string zlib = saveName("Compress2Tnt", side);
-        const std::string threads = saveName("SaveUfo", side), one = saveName("SaveUfo1Thread", side);
+        const std::string threads = saveName("SaveUfo", side),
+                          one = saveName("SaveUfo1Thread", side);
         std::printf("save %4d x %4d as .ufo / compress2 of its TNT one thread: on %u threads = "
                     "%.3f%s, on one thread = %.3f; archive / zlib's chunks = %.4f (goal at most "
                     "1.01)\n",

@@ -17,8 +17,8 @@ void compressEachChunk(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& 
 {
     for (size_t at = 0; at < bytes.size(); at += ZlibChunk) {
         uLongf room = uLongf(out.size());
-        compress2(out.data(), &room, bytes.data() + at, uLong(std::min(ZlibChunk, bytes.size() - at)),
-            Z_DEFAULT_COMPRESSION);
+        compress2(out.data(), &room, bytes.data() + at,
+            uLong(std::min(ZlibChunk, bytes.size() - at)), Z_DEFAULT_COMPRESSION);
         keep(out.data(), size_t(room));
     }
 }
@@ -33,6 +33,7 @@ inline std::vector<std::vector<uint8_t>> zlibChunks(const std::vector<uint8_t>& 
 {
     std::vector<std::vector<uint8_t>> chunks;
     std::vector<uint8_t> out(compressBound(ZlibChunk));
-    compressEachChunk(bytes, out, [&](const uint8_t* z, size_t size) { chunks.emplace_back(z, z + size); });
+    compressEachChunk(
+        bytes, out, [&](const uint8_t* z, size_t size) { chunks.emplace_back(z, z + size); });
     return chunks;
 }

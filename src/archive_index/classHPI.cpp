@@ -32,9 +32,8 @@ bool excludedFeature(const std::string& member, const std::vector<std::string>& 
 // The group a member goes to, by the leading characters of its path.
 int16_t targetOf(const std::string& member, const std::vector<std::string>& excludeTexts)
 {
-    auto begins = [&member](const char* prefix) {
-        return text::startsWithIgnoreCase(member, prefix);
-    };
+    auto begins
+        = [&member](const char* prefix) { return text::startsWithIgnoreCase(member, prefix); };
     int16_t target = classHPI::NotIndexed;
     if (begins("sections"))
         target = classHPI::Sections;
@@ -103,8 +102,8 @@ std::vector<std::string> classHPI::featureExcludeTexts()
     return texts;
 }
 
-classHPI::ListedArchive classHPI::ListArchive(const std::string& archivePath,
-                                              const std::vector<std::string>& excludeTexts)
+classHPI::ListedArchive classHPI::ListArchive(
+    const std::string& archivePath, const std::vector<std::string>& excludeTexts)
 {
     ListedArchive listed;
     const int32_t archive = hpi::HPIOpen(archivePath);
@@ -196,12 +195,12 @@ void classHPI::indexMember(ListedMember& member)
     if (member.target == AIProfile)
         addAIProfile(member.path);
     else if (member.target >= 0)
-        group(member.target)->AddEntry(
-            std::move(member.archive), std::move(member.path), std::move(member.key));
+        group(member.target)
+            ->AddEntry(std::move(member.archive), std::move(member.path), std::move(member.key));
 }
 
-void classHPI::CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
-                          std::vector<std::string>& FilesDest)
+void classHPI::CopyArrays(
+    int16_t HPIGroup, std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest)
 {
     if (classHPIGroup* g = group(HPIGroup)) {
         g->CopyArrays(HPIDest, FilesDest);
@@ -218,8 +217,8 @@ const classHPIGroup* classHPI::groupSlots(int16_t HPIGroup) const
     return Groups[size_t(HPIGroup)].get();
 }
 
-void classHPI::FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,
-                        std::string& Filename)
+void classHPI::FindFile(
+    int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile, std::string& Filename)
 {
     if (classHPIGroup* g = group(HPIGroup))
         g->FindFile(SearchFile, HPIFile, Filename);

@@ -40,8 +40,8 @@ public:
     static std::vector<std::string> featureExcludeTexts();
     // Opens, lists and closes one archive; members after a listing that breaks off are not
     // there. Touches nothing shared but the archive library, so runs on several threads at once.
-    static ListedArchive ListArchive(const std::string& archivePath,
-                                     const std::vector<std::string>& excludeTexts);
+    static ListedArchive ListArchive(
+        const std::string& archivePath, const std::vector<std::string>& excludeTexts);
 
     void Initialize();
     // Indexes the members of one archive; an archive that cannot be opened leaves no trace.
@@ -54,15 +54,15 @@ public:
     bool LoadHPIFirst(const std::string& archivePath);
     // Indexes an archive that ListArchive read, as LoadHPI does.
     void LoadListed(ListedArchive listed);
-    void CopyArrays(int16_t HPIGroup, std::vector<std::string>& HPIDest,
-                    std::vector<std::string>& FilesDest);
+    void CopyArrays(
+        int16_t HPIGroup, std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest);
     // A group's slots as the index holds them, for a walk that only reads them; they stay valid
     // while changes() stays the same. Nothing for a group number out of range.
     const classHPIGroup* groupSlots(int16_t HPIGroup) const;
     // How many times the index has been emptied or added to.
     uint64_t changes() const { return mChanges; }
     void FindFile(int16_t HPIGroup, const std::string& SearchFile, std::string& HPIFile,
-                  std::string& Filename);
+        std::string& Filename);
 
     // True while an archive's members are being walked (window events run meanwhile).
     bool walking() const { return mWalking; }

@@ -77,15 +77,15 @@ void classHPIGroup::AddEntry(std::string archivePath, std::string memberPath, st
     indexSlot(Filenames.size() - 1, std::move(key));
 }
 
-void classHPIGroup::CopyArrays(std::vector<std::string>& HPIDest,
-                               std::vector<std::string>& FilesDest) const
+void classHPIGroup::CopyArrays(
+    std::vector<std::string>& HPIDest, std::vector<std::string>& FilesDest) const
 {
     HPIDest = HPIFiles;
     FilesDest = Filenames;
 }
 
-void classHPIGroup::FindFile(const std::string& SearchFile, std::string& HPIFile,
-                             std::string& Filename) const
+void classHPIGroup::FindFile(
+    const std::string& SearchFile, std::string& HPIFile, std::string& Filename) const
 {
     auto take = [&](size_t i) {
         HPIFile = HPIFiles[i];

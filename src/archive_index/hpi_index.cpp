@@ -121,8 +121,8 @@ std::string GetGameDirectory() { return paths::withTrailingSlash(hpi::GetTADirec
 bool isSampleGameFolder(const std::string& folder)
 {
     return !folder.empty()
-        && QFileInfo(QFile::decodeName(
-                          (paths::withTrailingSlash(folder) + SampleGameMarker).c_str()))
+        && QFileInfo(
+            QFile::decodeName((paths::withTrailingSlash(folder) + SampleGameMarker).c_str()))
                .isFile();
 }
 

@@ -16,8 +16,8 @@ constexpr int Twips = 15;
 constexpr int px(int twips) { return twips / Twips; }
 constexpr int FormWidth = 3855, FormHeight = 930, CancelExtra = 475;
 
-constexpr Qt::WindowFlags ProgressFlags = Qt::Dialog | Qt::CustomizeWindowHint
-    | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+constexpr Qt::WindowFlags ProgressFlags
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
 } // namespace
 
@@ -30,7 +30,8 @@ FrmProgress& FrmProgress::instance()
     return *window;
 }
 
-FrmProgress::FrmProgress(QWidget* parent) : QDialog(parent, ProgressFlags)
+FrmProgress::FrmProgress(QWidget* parent)
+    : QDialog(parent, ProgressFlags)
 {
     setObjectName("FrmProgress");
     setWindowTitle("Progress");

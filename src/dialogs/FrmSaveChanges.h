@@ -25,8 +25,8 @@ public:
     // The whole round trip, owned by owner: Flag = 0, the list, the modal question, the answer
     // in Flag, which is also returned. Yes saves each chosen map through Save with it current;
     // a save that fails (false) stops. A list left empty answers -1 without showing anything.
-    static int16_t Ask(QWidget* owner, int32_t MapIndex, int16_t& Flag,
-        const std::function<bool()>& Save);
+    static int16_t Ask(
+        QWidget* owner, int32_t MapIndex, int16_t& Flag, const std::function<bool()>& Save);
 
     // Fills the list from the open maps; false when it stays empty.
     bool Form_Load();

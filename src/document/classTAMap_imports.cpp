@@ -22,9 +22,9 @@ void classTAMap::HeightMapImport(const std::string& Filename)
     try {
         const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(path, false);
         if (!bitmap) {
-            ui::MsgBox(QStringLiteral("There was an error loading the height map bitmap %1.")
-                           .arg(path),
-                       ui::vbExclamation, QStringLiteral("Error"));
+            ui::MsgBox(
+                QStringLiteral("There was an error loading the height map bitmap %1.").arg(path),
+                ui::vbExclamation, QStringLiteral("Error"));
             return;
         }
         const int32_t w = Width();
@@ -36,14 +36,15 @@ void classTAMap::HeightMapImport(const std::string& Filename)
                                       "loaded."));
             return;
         }
-        if (bitmap->Data.size() < uint64_t(bmpWidth) * uint64_t(h) || Heights.size() < size_t(w) * h)
+        if (bitmap->Data.size() < uint64_t(bmpWidth) * uint64_t(h)
+            || Heights.size() < size_t(w) * h)
             throw std::runtime_error("the height map holds fewer pixels than its size says");
         for (int32_t r = 0; r < h; ++r)
             std::memcpy(Heights.data() + size_t(r) * size_t(w),
-                        bitmap->Data.data() + size_t(r) * size_t(bmpWidth), size_t(w));
+                bitmap->Data.data() + size_t(r) * size_t(bmpWidth), size_t(w));
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
-                   ui::vbExclamation, QStringLiteral("Import Heightmap"));
+            ui::vbExclamation, QStringLiteral("Import Heightmap"));
     }
 }
 
@@ -62,7 +63,7 @@ void classTAMap::HeightMapExport(const std::string& Filename)
         ui::MsgBox(ui::WithFileReason(
                        QStringLiteral("There was an error exporting the heightmap for this map."),
                        QString::fromStdString(Filename), written.reason),
-                   ui::vbExclamation, QStringLiteral("Export Heightmap"));
+            ui::vbExclamation, QStringLiteral("Export Heightmap"));
 }
 
 namespace {
@@ -95,8 +96,8 @@ void classTAMap::ExportMapAsBMP(const std::string& Filename)
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
     try {
-        progress.emplace(QStringLiteral("Creating BMP file..."), QStringLiteral("Exporting map"),
-                         true);
+        progress.emplace(
+            QStringLiteral("Creating BMP file..."), QStringLiteral("Exporting map"), true);
         ui::DoEvents();
         const int32_t tileRows = Height() / 2;
         std::vector<uint8_t> picture(size_t(Width()) * 16 * size_t(Height()) * 16, 0);
@@ -114,7 +115,7 @@ void classTAMap::ExportMapAsBMP(const std::string& Filename)
     } catch (const std::exception& error) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ")
-                       + QString::fromStdString(error.what()),
-                   ui::vbExclamation, QStringLiteral("Export Map as BMP"));
+                + QString::fromStdString(error.what()),
+            ui::vbExclamation, QStringLiteral("Export Map as BMP"));
     }
 }

@@ -84,14 +84,14 @@ bool bitmapTiles(const pixels::BitmapInfoHeader& header, int32_t& cols, int32_t&
     if (cols < 1 || rows < 1) {
         ui::MsgBox(QStringLiteral("The bitmap is too small to make a map: it must be at least "
                                   "32 x 32 pixels."),
-                   ui::vbExclamation, QStringLiteral("New Map"));
+            ui::vbExclamation, QStringLiteral("New Map"));
         return false;
     }
     // Every block becomes its own tile, and tile numbers above 65535 cannot be saved.
     if (int64_t(cols) * rows > tnt::MaxTileNumber + 1) {
         ui::MsgBox(QStringLiteral("The bitmap is too large to make a map: it would need more "
                                   "than 65536 tiles, which a map file cannot hold."),
-                   ui::vbExclamation, QStringLiteral("New Map"));
+            ui::vbExclamation, QStringLiteral("New Map"));
         return false;
     }
     return true;
@@ -112,7 +112,7 @@ bool classTAMap::CreateNewMapFromBMP(const LoadedBitmap& bitmap)
     setNewHeader(*this, 2 * cols, 2 * rows, tiles);
     TileData.assign(size_t(tiles) * TileBytes, 0);
     pixels::CreateTilesFromBmp(bitmap.Data, TileData, bitmap.Header.biWidth,
-                               int32_t(std::abs(int64_t(bitmap.Header.biHeight))));
+        int32_t(std::abs(int64_t(bitmap.Header.biHeight))));
     TileMap.resize(size_t(tiles));
     for (int32_t i = 0; i < tiles; ++i)
         TileMap[size_t(i)] = i;

@@ -23,7 +23,9 @@ namespace {
 class FileSource : public tnt::BlockSource
 {
 public:
-    explicit FileSource(QFile& file) : mFile(file) { }
+    explicit FileSource(QFile& file)
+        : mFile(file)
+    { }
     uint64_t size() const override { return uint64_t(mFile.size()); }
     size_t readAt(uint64_t offset, void* destination, size_t count) override
     {
@@ -42,7 +44,10 @@ private:
 class MemberSource : public tnt::BlockSource
 {
 public:
-    explicit MemberSource(int32_t member) : mMember(member), mSize(hpi::HPIMemberSize(member)) { }
+    explicit MemberSource(int32_t member)
+        : mMember(member)
+        , mSize(hpi::HPIMemberSize(member))
+    { }
     ~MemberSource() override { hpi::HPICloseFile(mMember); }
     MemberSource(const MemberSource&) = delete;
     MemberSource& operator=(const MemberSource&) = delete;
@@ -66,15 +71,12 @@ private:
     int32_t mSize;
 };
 
-QString describe(const std::exception& error)
-{
-    return QString::fromLocal8Bit(error.what());
-}
+QString describe(const std::exception& error) { return QString::fromLocal8Bit(error.what()); }
 
 // Fills the document from a map file's blocks, minimap included; returns how many tile positions
 // name a tile past the map's tiles.
-size_t readMapBlocks(classTAMap& map, tnt::BlockSource& source,
-                     const std::function<void()>& betweenPieces)
+size_t readMapBlocks(
+    classTAMap& map, tnt::BlockSource& source, const std::function<void()>& betweenPieces)
 {
     tnt::MapBlocks blocks = tnt::readMap(source, betweenPieces);
     std::vector<uint8_t> minimap(classMinimap::DataSize);
@@ -104,13 +106,13 @@ void tellTilesPastCount(size_t places, int32_t tiles)
                               "when the map is saved.")
                    .arg(places)
                    .arg(tiles),
-               ui::vbExclamation, QStringLiteral("Load Map"));
+        ui::vbExclamation, QStringLiteral("Load Map"));
 }
 
 // The map and settings members of an archive, the map member open; returns the tile positions
 // past the map's tiles.
-size_t readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
-                      MemberSource& source)
+size_t readArchiveMap(
+    classTAMap& map, int32_t HPI, const std::string& Filename, MemberSource& source)
 {
     ProgressSink& window = progressWindow();
     window.Captions(QStringLiteral("Loading map information..."), QString());
@@ -121,8 +123,8 @@ size_t readArchiveMap(classTAMap& map, int32_t HPI, const std::string& Filename,
 
     const auto settings = hpi::HPIReadFile(HPI, paths::settingsPathOf(Filename));
     if (settings)
-        map.OTALoadText(std::string_view(reinterpret_cast<const char*>(settings->data()),
-                                         settings->size()));
+        map.OTALoadText(
+            std::string_view(reinterpret_cast<const char*>(settings->data()), settings->size()));
     else
         map.OTADefaults();
     return pastCount;
@@ -160,8 +162,8 @@ void classTAMap::LoadMap(const std::string& Filename)
     }
 }
 
-void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
-                            const std::string& Filename)
+void classTAMap::LoadMapHPI(
+    const std::string& HPIFilename, int32_t HPI, const std::string& Filename)
 {
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
@@ -193,7 +195,7 @@ void classTAMap::LoadMapHPI(const std::string& HPIFilename, int32_t HPI,
     } catch (const std::exception& error) {
         progress.reset();
         ui::MsgBox(QStringLiteral("There was an error loading your map: ") + describe(error),
-                   ui::vbExclamation);
+            ui::vbExclamation);
         Initialize();
     }
 }
@@ -210,7 +212,9 @@ std::string failure(const AtomicFile& file, const WriteResult& result)
 class SaveFileSink : public tnt::ByteSink
 {
 public:
-    explicit SaveFileSink(AtomicFile& file) : mFile(file) { }
+    explicit SaveFileSink(AtomicFile& file)
+        : mFile(file)
+    { }
     void write(const void* data, size_t count) override
     {
         if (!mFile.write(data, count))
@@ -258,7 +262,9 @@ namespace {
 class MapFileMember : public hpi::MemberBytes
 {
 public:
-    explicit MapFileMember(const tnt::MapContent& content) : mFile(content) { }
+    explicit MapFileMember(const tnt::MapContent& content)
+        : mFile(content)
+    { }
     uint64_t size() const override { return mFile.size(); }
     void copy(uint64_t offset, uint8_t* destination, size_t count) const override
     {
@@ -353,6 +359,6 @@ void classTAMap::SaveTNT(const std::string& Filename)
         ui::MsgBox(tooManyTilesMessage(), ui::vbExclamation, QStringLiteral("Export Map"));
     } catch (const std::exception& error) {
         ui::MsgBox(QStringLiteral("There was an error exporting this map: ") + describe(error),
-                   ui::vbExclamation, QStringLiteral("Export Map"));
+            ui::vbExclamation, QStringLiteral("Export Map"));
     }
 }

@@ -128,10 +128,11 @@ void writeArchive(
 
 std::string classTAMap::copyrightText()
 {
-    return std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"
-           "Quorvane by the Quorvane developers, 2026\r\n"
-           "\r\n"
-           "Contact: maps@quorvane.example";
+    return std::string("Made with Quorvane ") + QuorvaneVersion
+        + "\r\n"
+          "Quorvane by the Quorvane developers, 2026\r\n"
+          "\r\n"
+          "Contact: maps@quorvane.example";
 }
 
 bool classTAMap::SaveCopyright(int32_t FileHandle)

@@ -51,8 +51,9 @@ bool AnyMapLoaded()
 
 void ShowMapLoadError(const std::string& reason)
 {
-    ui::MsgBox(ui::WithReason(QStringLiteral("There was an error loading the map file you selected."),
-                   QString::fromStdString(reason)),
+    ui::MsgBox(
+        ui::WithReason(QStringLiteral("There was an error loading the map file you selected."),
+            QString::fromStdString(reason)),
         ui::vbExclamation, QStringLiteral("Open"));
 }
 

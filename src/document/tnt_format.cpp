@@ -47,16 +47,15 @@ namespace {
 void checkBlock(const char* name, int32_t offset, uint64_t length, uint64_t fileSize)
 {
     if (offset < 0 || uint64_t(offset) > fileSize || length > fileSize - uint64_t(offset))
-        throw FormatError(std::string("the ") + name + " lies outside the file",
-                          uint64_t(uint32_t(offset)));
+        throw FormatError(
+            std::string("the ") + name + " lies outside the file", uint64_t(uint32_t(offset)));
 }
 
 void checkSide(const char* name, int32_t cells)
 {
     if (cells <= 0 || cells % 2 != 0 || cells > MaxMapSide)
         throw FormatError(std::string("the map ") + name + " of " + std::to_string(cells)
-                          + " cells is not a positive even number up to "
-                          + std::to_string(MaxMapSide));
+            + " cells is not a positive even number up to " + std::to_string(MaxMapSide));
 }
 
 } // namespace
@@ -69,17 +68,16 @@ void checkHeader(const Header& header, uint64_t fileSize)
     checkSide("height", header[Height]);
     const uint64_t cells = uint64_t(header[Width]) * uint64_t(header[Height]);
     checkBlock("tile map block", header[TileMapOffset], cells / 4 * TileMapEntrySize, fileSize);
-    checkBlock("attribute block", header[AttributesOffset], cells * AttributeRecordSize,
-               fileSize);
+    checkBlock("attribute block", header[AttributesOffset], cells * AttributeRecordSize, fileSize);
     if (header[TileCount] <= 0)
         throw FormatError("the map holds no tiles", fieldOffset(TileCount));
     checkBlock("tile graphics block", header[TileGraphicsOffset],
-               uint64_t(header[TileCount]) * TileBytes, fileSize);
+        uint64_t(header[TileCount]) * TileBytes, fileSize);
     if (header[FeatureCount] < 0)
         throw FormatError("the feature count is negative", fieldOffset(FeatureCount));
     if (header[FeatureCount] > 0)
         checkBlock("feature block", header[FeatureOffset],
-                   uint64_t(header[FeatureCount]) * FeatureEntrySize, fileSize);
+            uint64_t(header[FeatureCount]) * FeatureEntrySize, fileSize);
     checkBlock("minimap block", header[MiniMapOffset], MinimapBlockSize, fileSize);
 }
 
@@ -127,8 +125,8 @@ std::vector<uint8_t> readBlock(BlockSource& source, int32_t offset, size_t lengt
 // Reads the block of records of recordSize bytes at offset in pieces of whole records, handing
 // each piece and the number of its first record to decode.
 template <class Decode>
-void readInPieces(BlockSource& source, int32_t offset, size_t records, size_t recordSize,
-                  Decode decode)
+void readInPieces(
+    BlockSource& source, int32_t offset, size_t records, size_t recordSize, Decode decode)
 {
     const size_t perPiece = std::max<size_t>(1, BlockPieceSize / recordSize);
     std::vector<uint8_t> piece(std::min(records, perPiece) * recordSize);
@@ -141,17 +139,17 @@ void readInPieces(BlockSource& source, int32_t offset, size_t records, size_t re
 
 size_t countTilesPastCount(const std::vector<int32_t>& tileMap, const Header& header)
 {
-    return size_t(std::count_if(tileMap.begin(), tileMap.end(),
-                                [&](int32_t tile) { return tile >= header[TileCount]; }));
+    return size_t(std::count_if(
+        tileMap.begin(), tileMap.end(), [&](int32_t tile) { return tile >= header[TileCount]; }));
 }
 
 void readTileMap(BlockSource& source, MapBlocks& map, size_t entries)
 {
     large_arrays::resize(map.tileMap, entries);
     readInPieces(source, map.header[TileMapOffset], entries, TileMapEntrySize,
-                 [&](size_t first, std::span<const uint8_t> bytes) {
-                     decodeTileMap(bytes, map.tileMap.data() + first);
-                 });
+        [&](size_t first, std::span<const uint8_t> bytes) {
+            decodeTileMap(bytes, map.tileMap.data() + first);
+        });
 }
 
 void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
@@ -159,29 +157,28 @@ void readAttributes(BlockSource& source, MapBlocks& map, size_t cells)
     large_arrays::resize(map.heights, cells);
     large_arrays::resize(map.featureMap, cells);
     readInPieces(source, map.header[AttributesOffset], cells, AttributeRecordSize,
-                 [&](size_t first, std::span<const uint8_t> bytes) {
-                     decodeAttributes(bytes, map.heights.data() + first,
-                                      map.featureMap.data() + first);
-                 });
+        [&](size_t first, std::span<const uint8_t> bytes) {
+            decodeAttributes(bytes, map.heights.data() + first, map.featureMap.data() + first);
+        });
 }
 
 // Straight into the tile array: in one read, or in pieces with betweenPieces run after each
 // when the tiles are many and there is something to run.
-void readTileGraphics(BlockSource& source, MapBlocks& map,
-                      const std::function<void()>& betweenPieces)
+void readTileGraphics(
+    BlockSource& source, MapBlocks& map, const std::function<void()>& betweenPieces)
 {
     const Header& header = map.header;
     large_arrays::resize(map.tileData, size_t(header[TileCount]) * TileBytes);
     const bool piecewise = header[TileCount] >= PiecewiseTileCount && betweenPieces;
     if (!piecewise) {
-        source.readExact(uint64_t(header[TileGraphicsOffset]), map.tileData.data(),
-                         map.tileData.size());
+        source.readExact(
+            uint64_t(header[TileGraphicsOffset]), map.tileData.data(), map.tileData.size());
         return;
     }
     size_t done = 0;
     for (size_t piece : tileGraphicsPieces(header[TileCount])) {
-        source.readExact(uint64_t(header[TileGraphicsOffset]) + done, map.tileData.data() + done,
-                         piece);
+        source.readExact(
+            uint64_t(header[TileGraphicsOffset]) + done, map.tileData.data() + done, piece);
         done += piece;
         betweenPieces();
     }
@@ -204,8 +201,8 @@ MapBlocks readMap(BlockSource& source, const std::function<void()>& betweenPiece
     readAttributes(source, map, cells);
     readTileGraphics(source, map, betweenPieces);
     if (header[FeatureCount] > 0)
-        map.featureBlock = readBlock(source, header[FeatureOffset],
-                                     size_t(header[FeatureCount]) * FeatureEntrySize);
+        map.featureBlock = readBlock(
+            source, header[FeatureOffset], size_t(header[FeatureCount]) * FeatureEntrySize);
     else
         map.featureBlock.assign(1, 0);
     return map;
@@ -270,8 +267,11 @@ Header layoutHeader(const MapContent& content)
 }
 
 MapFileBytes::MapFileBytes(const MapContent& content)
-    : mTileMap(content.tileMap), mHeights(content.heights), mFeatureMap(content.featureMap),
-      mTileData(content.tileData), mMinimap(content.minimapBlock.begin(), content.minimapBlock.end())
+    : mTileMap(content.tileMap)
+    , mHeights(content.heights)
+    , mFeatureMap(content.featureMap)
+    , mTileData(content.tileData)
+    , mMinimap(content.minimapBlock.begin(), content.minimapBlock.end())
 {
     checkContent(content);
     mTileMapAt = HeaderSize;
@@ -348,8 +348,8 @@ MapFileBytes::Block MapFileBytes::blockAt(uint64_t offset) const
     return Block(block);
 }
 
-void MapFileBytes::copyBlock(size_t block, uint64_t at, uint64_t offset, uint8_t* out,
-                             size_t n) const
+void MapFileBytes::copyBlock(
+    size_t block, uint64_t at, uint64_t offset, uint8_t* out, size_t n) const
 {
     const size_t within = size_t(offset - at);
     switch (block) {

@@ -62,8 +62,7 @@ class VersionError : public FormatError
 public:
     explicit VersionError(int32_t version)
         : FormatError("unknown map file version " + std::to_string(version), 0)
-    {
-    }
+    { }
 };
 
 // A tile number that does not fit the 16-bit tile map block.
@@ -72,8 +71,7 @@ class TooManyTilesError : public FormatError
 public:
     explicit TooManyTilesError(int64_t tile)
         : FormatError("tile number " + std::to_string(tile) + " does not fit a map file")
-    {
-    }
+    { }
 };
 
 // Random-access bytes of a map file: a file on disk, an archive member or a buffer.
@@ -91,7 +89,9 @@ public:
 class BufferSource : public BlockSource
 {
 public:
-    explicit BufferSource(std::span<const uint8_t> data) : mData(data) { }
+    explicit BufferSource(std::span<const uint8_t> data)
+        : mData(data)
+    { }
     uint64_t size() const override { return mData.size(); }
     size_t readAt(uint64_t offset, void* destination, size_t count) override;
 
@@ -118,10 +118,10 @@ public:
 struct MapBlocks
 {
     Header header {};
-    std::vector<int32_t> tileMap;    // 0..65535, one per tile position
-    std::vector<uint8_t> heights;    // one per cell
+    std::vector<int32_t> tileMap; // 0..65535, one per tile position
+    std::vector<uint8_t> heights; // one per cell
     std::vector<int16_t> featureMap; // one per cell: -1 none, -4 void, v >= 0 feature v+1
-    std::vector<uint8_t> tileData;   // TileCount x 1024 bytes
+    std::vector<uint8_t> tileData; // TileCount x 1024 bytes
     // FeatureCount x 132 bytes, or the single zero byte of a map without features.
     std::vector<uint8_t> featureBlock;
     // Tile positions whose number is at or past TileCount: kept as they are, drawn blank.

@@ -159,7 +159,7 @@ void drawCaption(QImage& picture, int32_t x, int32_t y, const std::string& name)
         painter.setPen(Qt::black);
         painter.setFont(QGuiApplication::font());
         painter.drawText(QRect(0, 0, CaptionWidth, CaptionHeight), Qt::AlignLeft | Qt::AlignTop,
-                         text::fromCp1252(name));
+            text::fromCp1252(name));
     }
     QPainter painter(&picture);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -168,8 +168,8 @@ void drawCaption(QImage& picture, int32_t x, int32_t y, const std::string& name)
 
 int16_t clampTo16(int32_t value)
 {
-    return int16_t(std::clamp<int32_t>(value, std::numeric_limits<int16_t>::min(),
-                                       std::numeric_limits<int16_t>::max()));
+    return int16_t(std::clamp<int32_t>(
+        value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()));
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 namespace {
 
 // The first blank slot of a list, or -1.
-template <typename List>
-int32_t blankSlot(const List& list)
+template <typename List> int32_t blankSlot(const List& list)
 {
     for (size_t i = 0; i < list.size(); ++i) {
         if (IsBlank(list[i]->Name))
@@ -82,8 +81,8 @@ void classFeatureCategory::AddFeature(const classFeatureLoad& LoadFeature)
     ++mNames[std::move(key)];
 }
 
-bool classFeatureCategory::AttachFeature(const std::string& FeatureName,
-                                         std::shared_ptr<classFeature>& FeaturePTR) const
+bool classFeatureCategory::AttachFeature(
+    const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const
 {
     for (const auto& feature : Features) {
         if (text::equalsIgnoreCase(feature->Name, FeatureName)) {
@@ -109,8 +108,8 @@ void classFeatureWorld::AddFeature(const classFeatureLoad& LoadFeature)
     namedEntry(Categories, LoadFeature.Category, mLastCategory).AddFeature(LoadFeature);
 }
 
-bool classFeatureWorld::AttachFeature(const std::string& FeatureName,
-                                      std::shared_ptr<classFeature>& FeaturePTR) const
+bool classFeatureWorld::AttachFeature(
+    const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const
 {
     for (const auto& category : Categories) {
         if (category->AttachFeature(FeatureName, FeaturePTR))
@@ -141,8 +140,8 @@ void classFeatures::AddFeature(const classFeatureLoad& LoadFeature)
     }
 }
 
-bool classFeatures::AttachFeature(const std::string& FeatureName,
-                                  std::shared_ptr<classFeature>& FeaturePTR) const
+bool classFeatures::AttachFeature(
+    const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const
 {
     for (const auto& world : Worlds) {
         if (world->AttachFeature(FeatureName, FeaturePTR))

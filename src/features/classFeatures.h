@@ -39,7 +39,8 @@ public:
 
     void Initialize();
     void AddFeature(const classFeatureLoad& LoadFeature);
-    bool AttachFeature(const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
+    bool AttachFeature(
+        const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
 
     // The palette: one column of cells from the scroll position down to the picture's bottom,
     // the chosen features framed; the scroll bar runs over every slot.
@@ -73,7 +74,8 @@ public:
 
     void Initialize();
     void AddFeature(const classFeatureLoad& LoadFeature);
-    bool AttachFeature(const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
+    bool AttachFeature(
+        const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
 
     // Adds a tab per named category and selects the shown category's (the first named one
     // when none is shown); shows or hides the category strip and the picture.
@@ -85,7 +87,10 @@ public:
     // Forwards to the category of the selected category tab.
     void SelectFeature(int32_t x, int32_t y, int16_t Button);
 
-    const std::vector<std::shared_ptr<classFeatureCategory>>& categories() const { return Categories; }
+    const std::vector<std::shared_ptr<classFeatureCategory>>& categories() const
+    {
+        return Categories;
+    }
 
 private:
     std::vector<std::shared_ptr<classFeatureCategory>> Categories;
@@ -106,7 +111,8 @@ public:
     void AddFeature(const classFeatureLoad& LoadFeature);
     // The first feature of that name (ignoring case) in world, category, feature slot order.
     // Leaves FeaturePTR as it was when there is none.
-    bool AttachFeature(const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
+    bool AttachFeature(
+        const std::string& FeatureName, std::shared_ptr<classFeature>& FeaturePTR) const;
 
     const std::vector<std::shared_ptr<classFeatureWorld>>& worlds() const { return Worlds; }
 

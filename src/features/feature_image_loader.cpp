@@ -81,8 +81,7 @@ std::set<std::string> toldTruecolourFiles;
 // one file, and each of them would otherwise say it again.
 void tellTruecolourOnce(const std::string& archivePath, const std::string& memberPath)
 {
-    const std::string key
-        = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
+    const std::string key = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
     if (!toldTruecolourFiles.insert(key).second)
         return;
     ui::MsgBox(QStringLiteral("The sprite file %1 in %2 is of the truecolour variant, which is "

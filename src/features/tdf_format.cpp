@@ -88,8 +88,8 @@ struct LineBuffers
 // Nothing when the key is missing or nothing follows it. A key ends in its only "=", so its
 // first place in the line (ignoring case) ends at the first of the line's "=" signs, equals,
 // that it stands before.
-std::optional<std::string_view> keyValue(std::string_view line, const std::vector<size_t>& equals,
-                                         std::string_view key)
+std::optional<std::string_view> keyValue(
+    std::string_view line, const std::vector<size_t>& equals, std::string_view key)
 {
     for (size_t end : equals) {
         const size_t start = end + 1;
@@ -110,7 +110,7 @@ std::optional<std::string_view> keyValue(std::string_view line, const std::vecto
 }
 
 void readFootprint(std::string_view line, const std::vector<size_t>& equals, std::string_view key,
-                   int16_t& footprint)
+    int16_t& footprint)
 {
     std::optional<std::string_view> value = keyValue(line, equals, key);
     if (!value)
@@ -119,13 +119,14 @@ void readFootprint(std::string_view line, const std::vector<size_t>& equals, std
     if (!std::isfinite(number) || std::fabs(number) > 1e9)
         return;
     int64_t rounded = text::roundHalfEven(number);
-    if (rounded < std::numeric_limits<int16_t>::min() || rounded > std::numeric_limits<int16_t>::max())
+    if (rounded < std::numeric_limits<int16_t>::min()
+        || rounded > std::numeric_limits<int16_t>::max())
         return;
     footprint = int16_t(rounded);
 }
 
 void readLine(std::string_view line, Pending& p, LineBuffers& buffers,
-              const std::function<void(classFeatureLoad&&)>& store)
+    const std::function<void(classFeatureLoad&&)>& store)
 {
     if (line.find('}') != std::string_view::npos && p.complete()) {
         store(p.takeRecord());
@@ -159,7 +160,7 @@ void readLine(std::string_view line, Pending& p, LineBuffers& buffers,
 } // namespace
 
 void readFeatureSections(std::string_view text, const std::string& world,
-                         const std::function<void(classFeatureLoad&&)>& store)
+    const std::function<void(classFeatureLoad&&)>& store)
 {
     Pending pending;
     pending.world = world;

@@ -13,6 +13,6 @@ namespace tdf {
 // to store, World set to world; store may keep the record's texts. A line ends at CR LF, at a
 // carriage return alone or at a line feed alone.
 void readFeatureSections(std::string_view text, const std::string& world,
-                         const std::function<void(classFeatureLoad&&)>& store);
+    const std::function<void(classFeatureLoad&&)>& store);
 
 } // namespace tdf

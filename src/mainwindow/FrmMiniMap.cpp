@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScreen>
 
-
 MinimapViewFrame::MinimapViewFrame(PictureBox* picture)
     : QWidget(picture)
     , mPicture(picture)

@@ -283,8 +283,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The save-changes prompt (FrmQuorvane_file.cpp) about the map in slot MapIndex (-1: every loaded map), answered
-    // in Flag and saving through Save; returns the answer.
+    // The save-changes prompt (FrmQuorvane_file.cpp) about the map in slot MapIndex (-1: every
+    // loaded map), answered in Flag and saving through Save; returns the answer.
     int16_t askSaveChanges(int32_t MapIndex);
     // Building the window: FrmQuorvane_controls.cpp, the pictures in FrmQuorvane_pictures.cpp,
     // the menus, toolbar and toolbox in FrmQuorvane_menus.cpp; each palette, menu group and the

@@ -124,9 +124,9 @@ void FrmQuorvane::connectPalettes()
     connect(PicTilePalette, &PictureBox::mouseDown, this,
         [this](Qt::MouseButton, Qt::MouseButtons, QPointF pos) { PicTilePalette_MouseDown(pos); });
     // The wheel over a palette scrolls its bar, as over the canvas, while it has one to show.
-    const std::pair<PictureBox*, ScrollBar*> scrolled[] = { { PicSections, ScrollSections },
-        { PicFeatures, ScrollFeatures }, { PicSpecial, ScrollSpecial },
-        { PicTilePalette, ScrollTiles } };
+    const std::pair<PictureBox*, ScrollBar*> scrolled[]
+        = { { PicSections, ScrollSections }, { PicFeatures, ScrollFeatures },
+              { PicSpecial, ScrollSpecial }, { PicTilePalette, ScrollTiles } };
     for (const auto& entry : scrolled) {
         ScrollBar* bar = entry.second;
         connect(entry.first, &PictureBox::wheelTurned, bar, [bar](QPoint angleDelta) {

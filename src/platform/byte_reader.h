@@ -13,11 +13,12 @@
 class ByteReader
 {
 public:
-    explicit ByteReader(std::span<const uint8_t> data) : mData(data) { }
+    explicit ByteReader(std::span<const uint8_t> data)
+        : mData(data)
+    { }
     ByteReader(const void* data, size_t size)
         : mData(static_cast<const uint8_t*>(data), size)
-    {
-    }
+    { }
 
     size_t size() const { return mData.size(); }
     size_t pos() const { return mPos; }

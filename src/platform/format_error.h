@@ -9,10 +9,13 @@ class FormatError : public std::runtime_error
 {
 public:
     FormatError(const std::string& what, uint64_t offset)
-        : std::runtime_error(what + " (at byte " + std::to_string(offset) + ")"), mOffset(offset)
-    {
-    }
-    explicit FormatError(const std::string& what) : std::runtime_error(what), mOffset(0) { }
+        : std::runtime_error(what + " (at byte " + std::to_string(offset) + ")")
+        , mOffset(offset)
+    { }
+    explicit FormatError(const std::string& what)
+        : std::runtime_error(what)
+        , mOffset(0)
+    { }
 
     uint64_t offset() const { return mOffset; }
 

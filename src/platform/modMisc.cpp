@@ -46,12 +46,15 @@ std::string_view TrimBlanks(std::string_view Text, std::string_view Blanks)
 
 std::string TrimSpaces(const std::string& Text) { return std::string(TrimBlanks(Text, " ")); }
 
-bool IsBlank(std::string_view Text) { return Text.find_first_not_of(' ') == std::string_view::npos; }
+bool IsBlank(std::string_view Text)
+{
+    return Text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 bool SameName(const std::string& Name, const std::string& Shown)
 {
-    return QString::compare(text::fromCp1252(TrimSpaces(Name)), text::fromCp1252(Shown),
-               Qt::CaseInsensitive)
+    return QString::compare(
+               text::fromCp1252(TrimSpaces(Name)), text::fromCp1252(Shown), Qt::CaseInsensitive)
         == 0;
 }
 

@@ -52,6 +52,7 @@ std::string settingsPathOf(const std::string& mapPath);
 // match wins. Nothing when the folder has none.
 std::optional<std::string> findFileIgnoringCase(const std::string& folder, const std::string& name);
 // The path of the file beside path whose name is name, matched ignoring case.
-std::optional<std::string> findSiblingIgnoringCase(const std::string& path, const std::string& name);
+std::optional<std::string> findSiblingIgnoringCase(
+    const std::string& path, const std::string& name);
 
 } // namespace paths

@@ -12,8 +12,8 @@ namespace {
 
 std::mt19937& generator()
 {
-    static std::mt19937 gen(uint32_t(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+    static std::mt19937 gen(
+        uint32_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
     return gen;
 }
 

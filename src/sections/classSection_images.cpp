@@ -42,7 +42,6 @@ std::vector<uint8_t> greyPalette()
     return grey;
 }
 
-
 } // namespace
 
 void classSection::CreateMinimap()

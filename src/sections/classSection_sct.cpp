@@ -8,7 +8,6 @@
 #include "sections/sct_format.h"
 #include "sections/section_globals.h"
 
-
 #include <limits>
 #include <optional>
 

@@ -74,8 +74,8 @@ void classSectionCategory::ClearMemory()
 void classSectionCategory::LoadMemory()
 {
     // Each section reads its own member's thumbnail, so a category's are read side by side.
-    parallel::WorkerPool::shared().run(Sections.size(), parallel::threadCount(),
-        [this](size_t i) { Sections[i]->LoadMini(); });
+    parallel::WorkerPool::shared().run(
+        Sections.size(), parallel::threadCount(), [this](size_t i) { Sections[i]->LoadMini(); });
 }
 
 void classSectionCategory::SelectSection(int16_t Index)

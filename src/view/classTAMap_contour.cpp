@@ -108,10 +108,7 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
 
 } // namespace
 
-void classTAMap::DrawHeightMesh(bool WithTiles)
-{
-    drawContours<storedHeight>(*this, 8, WithTiles);
-}
+void classTAMap::DrawHeightMesh(bool WithTiles) { drawContours<storedHeight>(*this, 8, WithTiles); }
 
 void classTAMap::DrawOverHeightMesh(bool WithTiles)
 {

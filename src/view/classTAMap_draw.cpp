@@ -350,9 +350,8 @@ void classTAMap::DrawTiles()
     // among threads by rows of tiles.
     const unsigned threads
         = tiles.columns * tiles.rows >= ParallelTiles ? parallel::threadCount() : 1;
-    parallel::WorkerPool::shared().run(size_t(tiles.rows), threads, [&](size_t r) {
-        tiles.draw(int64_t(r), int64_t(r) + 1, 0, tiles.columns);
-    });
+    parallel::WorkerPool::shared().run(size_t(tiles.rows), threads,
+        [&](size_t r) { tiles.draw(int64_t(r), int64_t(r) + 1, 0, tiles.columns); });
 }
 
 void drawTilesBetween(const classTAMap& map, int32_t left, int32_t right)

@@ -126,8 +126,7 @@ template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map, boo
     const LineTarget whole = wholeSurface(FastWins[0]);
     const HeightfieldDrawing drawing { map, *view, heightTables(map.GetSealevel()),
         heightfieldLines(whole.stride),
-        std::clamp<int64_t>(view->H - view->firstRow, 0, view->rows + RowsBelow + 1),
-        columnCount };
+        std::clamp<int64_t>(view->H - view->firstRow, 0, view->rows + RowsBelow + 1), columnCount };
     std::atomic<bool> failed = false;
     drawInColumnStrips(whole, drawing.columnCount, drawing.rowCount * drawing.columnCount,
         [&](const ColumnStrip& strip) {
@@ -149,7 +148,4 @@ void classTAMap::DrawHeight(bool WithTiles)
         ui::MsgBox(QString("Height draw: %1").arg(OutOfRange), ui::vbOKOnly);
 }
 
-void classTAMap::DrawOverHeight(bool WithTiles)
-{
-    drawHeightfield<shownHeight>(*this, WithTiles);
-}
+void classTAMap::DrawOverHeight(bool WithTiles) { drawHeightfield<shownHeight>(*this, WithTiles); }

@@ -18,7 +18,6 @@
 
 namespace {
 
-
 // The chosen named of the feature palette that hold a feature.
 std::vector<size_t> chosenSlots()
 {
@@ -103,22 +102,22 @@ void classTAMap::FeaturesFillOverlay()
     const std::vector<size_t> named = chosenSlots();
     try {
         const float d = float(FeatureDensity) / 10.0f;
-        const int64_t n = named.empty()
-            ? -1
-            : text::roundHalfEven(
-                double(d) * double(OverlayArea.Width) * double(OverlayArea.Height) * 2.0);
+        const int64_t n = named.empty() ? -1
+                                        : text::roundHalfEven(double(d) * double(OverlayArea.Width)
+                                            * double(OverlayArea.Height) * 2.0);
         const int64_t W = Width(), H = Height();
         for (int64_t draw = 0; draw <= n; ++draw) {
             // One column and one row past the selection's last cell, both ends included.
-            const int64_t col = int64_t(std::floor(random_numbers::rnd()
-                    * float(2 * int64_t(OverlayArea.Width) + 1)
-                + float(2 * int64_t(OverlayArea.Left))));
-            const int64_t row = int64_t(std::floor(random_numbers::rnd()
-                    * float(2 * int64_t(OverlayArea.Height) + 1)
-                + float(2 * int64_t(OverlayArea.Top))));
+            const int64_t col = int64_t(
+                std::floor(random_numbers::rnd() * float(2 * int64_t(OverlayArea.Width) + 1)
+                    + float(2 * int64_t(OverlayArea.Left))));
+            const int64_t row = int64_t(
+                std::floor(random_numbers::rnd() * float(2 * int64_t(OverlayArea.Height) + 1)
+                    + float(2 * int64_t(OverlayArea.Top))));
             if (col < 0 || row < 0 || col >= W || row >= H || !heightsAllowFeature(col, row))
                 continue;
-            const size_t pick = named[size_t(std::floor(random_numbers::rnd() * float(named.size())))];
+            const size_t pick
+                = named[size_t(std::floor(random_numbers::rnd() * float(named.size())))];
             FeatureMap[size_t(row * W + col)] = FeatureAdd(SelectedFeatures[pick]);
         }
     } catch (const std::exception&) {

@@ -87,7 +87,8 @@ void classTAMap::TileCreatePalette()
                 const int32_t x = c * Pitch, y = i * Pitch;
                 if (surface) {
                     surface->TileDraw(0, 0, TileSide, TileSide,
-                        std::span<const uint8_t>(TileData).subspan(size_t(j) * TileBytes, TileBytes),
+                        std::span<const uint8_t>(TileData).subspan(
+                            size_t(j) * TileBytes, TileBytes),
                         0);
                     surface->Show(&painter, x + 2, y + 2, TileSide, TileSide, 0, 0, 0, 0, false);
                 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 bool anyChosen()
 {
     for (size_t k = 0; k < SelectedFeatures.size(); ++k) {

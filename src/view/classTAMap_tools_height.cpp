@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // A height kept within 0..255 and rounded, halves to even.
 uint8_t heightByte(double value)
 {

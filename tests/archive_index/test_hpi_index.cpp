@@ -68,21 +68,21 @@ using HpiIndexText = ProgramTest;
 
 TEST_F(HpiIndex, MembersGoToTheGroupOfTheirLeadingCharacters)
 {
-    const std::string path = write("a.hpi", {
-        { "sections\\arctic\\a.sct", "s" },
-        { "sectionsx.y", "s" }, // leading characters only
-        { "features\\arctic\\rocks.tdf", "f" },
-        { "featuresx.tdf", "f" },
-        { "ANIMS\\Tree.GAF", "a" },
-        { "objects3d\\rock.3do", "o" },
-        { "anims\\nodot", "n" }, // no "." in the path: not indexed
-        { "maps\\island.tnt", "m" }, // other folders are ignored
-    });
+    const std::string path = write("a.hpi",
+        {
+            { "sections\\arctic\\a.sct", "s" }, { "sectionsx.y", "s" }, // leading characters only
+            { "features\\arctic\\rocks.tdf", "f" }, { "featuresx.tdf", "f" },
+            { "ANIMS\\Tree.GAF", "a" }, { "objects3d\\rock.3do", "o" },
+            { "anims\\nodot", "n" }, // no "." in the path: not indexed
+            { "maps\\island.tnt", "m" }, // other folders are ignored
+        });
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(path);
 
-    EXPECT_EQ(sortedMembers(0), (std::vector<std::string> { "sections\\arctic\\a.sct", "sectionsx.y" }));
-    EXPECT_EQ(sortedMembers(1), (std::vector<std::string> { "features\\arctic\\rocks.tdf", "featuresx.tdf" }));
+    EXPECT_EQ(
+        sortedMembers(0), (std::vector<std::string> { "sections\\arctic\\a.sct", "sectionsx.y" }));
+    EXPECT_EQ(sortedMembers(1),
+        (std::vector<std::string> { "features\\arctic\\rocks.tdf", "featuresx.tdf" }));
     EXPECT_EQ(group(2).members, (std::vector<std::string> { "ANIMS\\Tree.GAF" }));
     EXPECT_EQ(group(3).members, (std::vector<std::string> { "objects3d\\rock.3do" }));
     EXPECT_EQ(group(0).archives, (std::vector<std::string> { path, path }));
@@ -94,13 +94,13 @@ TEST_F(HpiIndex, AIProfilesAreUniqueIgnoringCaseAndKeepTheirFirstSpelling)
 {
     AIProfiles = { "" };
     const std::string first = write("first.hpi", { { "ai\\DEFAULT.txt", "" } });
-    const std::string path = write("ai.hpi", {
-        { "AI\\Default.TXT", "" },
-        { "ai\\Hard.txt", "" },
-        { "ai\\.txt", "" }, // gives the empty name, which slot 0 already holds
-        { "ai\\x", "" }, // no "."
-        { "ai.a", "" }, // fewer than 7 characters
-    });
+    const std::string path = write("ai.hpi",
+        {
+            { "AI\\Default.TXT", "" }, { "ai\\Hard.txt", "" },
+            { "ai\\.txt", "" }, // gives the empty name, which slot 0 already holds
+            { "ai\\x", "" }, // no "."
+            { "ai.a", "" }, // fewer than 7 characters
+        });
     HPIIndex.LoadHPI(first);
     HPIIndex.LoadHPI(path);
     HPIIndex.LoadHPI(path);
@@ -110,23 +110,25 @@ TEST_F(HpiIndex, AIProfilesAreUniqueIgnoringCaseAndKeepTheirFirstSpelling)
 TEST_F(HpiIndex, ExcludedFeatureFoldersAreDroppedAnywhereInThePath)
 {
     FeatureExcludes = { "", "Rocks" };
-    const std::string path = write("f.hpi", {
-        { "features\\arctic\\rocks\\x.tdf", "" },
-        { "features\\Rocks\\x.tdf", "" },
-        { "features\\rocks.tdf", "" }, // a file, not a folder of that name
-        { "features\\rocksy\\x.tdf", "" },
-        { "features\\arctic\\trees.tdf", "" },
-    });
+    const std::string path = write("f.hpi",
+        {
+            { "features\\arctic\\rocks\\x.tdf", "" },
+            { "features\\Rocks\\x.tdf", "" },
+            { "features\\rocks.tdf", "" }, // a file, not a folder of that name
+            { "features\\rocksy\\x.tdf", "" },
+            { "features\\arctic\\trees.tdf", "" },
+        });
     HPIIndex.LoadHPI(path);
-    EXPECT_EQ(sortedMembers(1), (std::vector<std::string> { "features\\arctic\\trees.tdf",
-                                                            "features\\rocks.tdf",
-                                                            "features\\rocksy\\x.tdf" }));
+    EXPECT_EQ(sortedMembers(1),
+        (std::vector<std::string> {
+            "features\\arctic\\trees.tdf", "features\\rocks.tdf", "features\\rocksy\\x.tdf" }));
 }
 
 TEST_F(HpiIndex, FindFileTakesTheFirstMemberEndingWithTheSearchText)
 {
     const std::string first = write("first.hpi", { { "anims\\Tree.gaf", "1" } });
-    const std::string second = write("second.hpi", { { "anims\\tree.gaf", "2" }, { "anims\\rock.gaf", "2" } });
+    const std::string second
+        = write("second.hpi", { { "anims\\tree.gaf", "2" }, { "anims\\rock.gaf", "2" } });
     HPIIndex.LoadHPI(first);
     HPIIndex.LoadHPI(second);
 
@@ -158,15 +160,15 @@ TEST_F(HpiIndex, FindFileTakesTheFirstMemberEndingWithTheSearchText)
 
 TEST_F(HpiIndex, FindFileWithAFolderTakesTheFirstSlotWhosePathEndsWithIt)
 {
-    const std::string base = write("base.hpi", { { "anims\\sub\\tree.gaf", "1" }, { "anims\\tree.gaf", "2" } });
-    const std::string patch = write("patch.hpi", { { "ANIMS\\Tree.GAF", "3" }, { "anims\\rock.gaf", "3" } });
+    const std::string base
+        = write("base.hpi", { { "anims\\sub\\tree.gaf", "1" }, { "anims\\tree.gaf", "2" } });
+    const std::string patch
+        = write("patch.hpi", { { "ANIMS\\Tree.GAF", "3" }, { "anims\\rock.gaf", "3" } });
     HPIIndex.LoadHPI(base);
     HPIIndex.LoadHPI(patch);
     const std::pair<const char*, const char*> cases[] = {
-        { "\\tree.gaf", "anims\\sub\\tree.gaf" },
-        { "b\\TREE.gaf", "anims\\sub\\tree.gaf" },
-        { "s\\tree.gaf", "anims\\tree.gaf" },
-        { "anims\\tree.gaf", "anims\\tree.gaf" },
+        { "\\tree.gaf", "anims\\sub\\tree.gaf" }, { "b\\TREE.gaf", "anims\\sub\\tree.gaf" },
+        { "s\\tree.gaf", "anims\\tree.gaf" }, { "anims\\tree.gaf", "anims\\tree.gaf" },
         { "x\\anims\\tree.gaf", "out" },
         { "anims\\rock.gaf", "ANIMS\\rock.gaf" }, // the folder keeps the case it came with
         { "anims\\", "out" }, // no file name: looked for along every slot, and none ends so
@@ -216,10 +218,9 @@ TEST_F(HpiIndex, ScanListsArchivesSoThatPatchesWinAndOpensThemByTheirRealNames)
         updates.push_back({ kind, value, max });
     });
 
-    EXPECT_EQ(HPIArchives, (std::vector<std::string> {
-                               "", folder + "late.gp3", folder + "patch.ccx", folder + "a.ufo",
-                               folder + "base.hpi", folder + "myhpi", folder + "totala1.hpi",
-                               folder + "zz.gpf" }));
+    EXPECT_EQ(HPIArchives,
+        (std::vector<std::string> { "", folder + "late.gp3", folder + "patch.ccx", folder + "a.ufo",
+            folder + "base.hpi", folder + "myhpi", folder + "totala1.hpi", folder + "zz.gpf" }));
     ASSERT_EQ(updates.size(), 7u);
     for (int32_t i = 0; i < 7; ++i)
         EXPECT_EQ(updates[size_t(i)], (std::array<int32_t, 3> { 0, i + 1, 7 }));
@@ -227,8 +228,9 @@ TEST_F(HpiIndex, ScanListsArchivesSoThatPatchesWinAndOpensThemByTheirRealNames)
     std::string archive, member;
     HPIIndex.FindFile(2, "anims\\tree.gaf", archive, member);
     EXPECT_EQ(archive, folder + "late.gp3");
-    EXPECT_EQ(group(2).archives, (std::vector<std::string> { folder + "late.gp3", folder + "patch.ccx",
-                                                             folder + "base.hpi" }));
+    EXPECT_EQ(group(2).archives,
+        (std::vector<std::string> {
+            folder + "late.gp3", folder + "patch.ccx", folder + "base.hpi" }));
     archive.clear();
     HPIIndex.FindFile(3, "rock.3do", archive, member);
     EXPECT_EQ(archive, folder + "TOTALA1.HPI") << "opened and kept by the name on disk";
@@ -241,7 +243,8 @@ TEST_F(HpiIndex, FolderListedTwiceIsIndexedTwice)
     const std::string again = folder.substr(0, folder.size() - 1); // without its "/"
     TADirectories = { folder, again };
     IndexGameArchives();
-    EXPECT_EQ(HPIArchives, (std::vector<std::string> { "", folder + "one.hpi", folder + "one.hpi" }));
+    EXPECT_EQ(
+        HPIArchives, (std::vector<std::string> { "", folder + "one.hpi", folder + "one.hpi" }));
     EXPECT_EQ(group(2).members, (std::vector<std::string> { "anims\\a.gaf", "anims\\a.gaf" }));
 }
 
@@ -255,7 +258,8 @@ struct IndexContents
     bool operator==(const IndexContents& o) const
     {
         for (size_t g = 0; g < groups.size(); ++g) {
-            if (groups[g].archives != o.groups[g].archives || groups[g].members != o.groups[g].members)
+            if (groups[g].archives != o.groups[g].archives
+                || groups[g].members != o.groups[g].members)
                 return false;
         }
         return profiles == o.profiles;
@@ -288,11 +292,16 @@ TEST_F(HpiIndex, ScanFilesWhatArchivesLoadedOneAfterAnotherFile)
             continue;
         }
         std::vector<fixture::ArchiveMember> members = {
-            { "anims\\common.gaf", n }, { "anims\\m" + n + ".gaf", n },
-            { "features\\Keep\\f" + n + ".tdf", n }, { "features\\SKIP\\x" + n + ".tdf", n },
-            { a % 2 ? "ai\\Hard.txt" : "ai\\hard.txt", n }, { "ai\\p" + n + ".txt", n },
-            { "sections\\w\\s" + n + ".sct", n }, { "sections\\nodot", n },
-            { "objects3d\\o" + n + ".3do", n }, { "maps\\m" + n + ".tnt", n },
+            { "anims\\common.gaf", n },
+            { "anims\\m" + n + ".gaf", n },
+            { "features\\Keep\\f" + n + ".tdf", n },
+            { "features\\SKIP\\x" + n + ".tdf", n },
+            { a % 2 ? "ai\\Hard.txt" : "ai\\hard.txt", n },
+            { "ai\\p" + n + ".txt", n },
+            { "sections\\w\\s" + n + ".sct", n },
+            { "sections\\nodot", n },
+            { "objects3d\\o" + n + ".3do", n },
+            { "maps\\m" + n + ".tnt", n },
         };
         write(name, members);
         if (a == 90) {
@@ -363,8 +372,8 @@ TEST_F(HpiIndex, ClicksDuringTheScanCannotChangeWhatItWalks)
     write("b.hpi", { { "anims\\c.gaf", "" } });
     ImpatientUser user;
     user.extra = write("extra.ccx", { { "anims\\x.gaf", "" } });
-    ASSERT_TRUE(QFile::rename(QString::fromStdString(user.extra),
-                              QString::fromStdString(folder + "extra.bin")));
+    ASSERT_TRUE(QFile::rename(
+        QString::fromStdString(user.extra), QString::fromStdString(folder + "extra.bin")));
     user.extra = folder + "extra.bin";
     TADirectories = { folder };
 
@@ -372,7 +381,8 @@ TEST_F(HpiIndex, ClicksDuringTheScanCannotChangeWhatItWalks)
 
     EXPECT_TRUE(user.sawGuard);
     EXPECT_FALSE(ui::OperationRunning());
-    EXPECT_EQ(sortedMembers(2), (std::vector<std::string> { "anims\\a.gaf", "anims\\b.gaf", "anims\\c.gaf" }));
+    EXPECT_EQ(sortedMembers(2),
+        (std::vector<std::string> { "anims\\a.gaf", "anims\\b.gaf", "anims\\c.gaf" }));
 }
 
 TEST_F(HpiIndex, AScanOfThousandsOfMembersLetsEventsRunAboutThirtyTimesASecond)
@@ -420,16 +430,18 @@ TEST_F(HpiIndex, GameDirectoryEndsInASlash)
 
 TEST_F(HpiIndex, OneMoreArchiveIsSearchedFirstAndTheOthersStay)
 {
-    const std::string game = write("game.hpi", {
-        { "anims\\trees.gaf", "g" },
-        { "features\\green\\trees.tdf", "g" },
-        { "sections\\green\\grass\\g.sct", "g" },
-    });
-    const std::string extra = write("extra.ufo", {
-        { "anims\\trees.gaf", "e" },
-        { "features\\arctic\\ice.tdf", "e" },
-        { "features\\green\\more.tdf", "e" },
-    });
+    const std::string game = write("game.hpi",
+        {
+            { "anims\\trees.gaf", "g" },
+            { "features\\green\\trees.tdf", "g" },
+            { "sections\\green\\grass\\g.sct", "g" },
+        });
+    const std::string extra = write("extra.ufo",
+        {
+            { "anims\\trees.gaf", "e" },
+            { "features\\arctic\\ice.tdf", "e" },
+            { "features\\green\\more.tdf", "e" },
+        });
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(game);
     // An archive indexed before (by another spelling of its path) is not listed twice.

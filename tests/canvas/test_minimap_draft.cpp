@@ -14,7 +14,9 @@ namespace {
 // A map of w x h cells whose tile at (column, row) is filled with column + 10 * row.
 struct GridMap : TileGrid
 {
-    GridMap(int32_t w, int32_t h) : TileGrid(w, h, [](int32_t c, int32_t r) { return c + 10 * r; }) { }
+    GridMap(int32_t w, int32_t h)
+        : TileGrid(w, h, [](int32_t c, int32_t r) { return c + 10 * r; })
+    { }
 };
 
 bool allBackground(const classMinimap& m)

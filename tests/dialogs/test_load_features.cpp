@@ -79,10 +79,7 @@ protected:
         HPIIndex.LoadHPI(game);
         LoadFeatureLibrary();
     }
-    void TearDown() override
-    {
-        FrmLoadFeatures::instance().CmdCancel_Click();
-    }
+    void TearDown() override { FrmLoadFeatures::instance().CmdCancel_Click(); }
     std::string path(const std::string& name) const
     {
         return dir.path().toStdString() + "/" + name;
@@ -146,8 +143,8 @@ TEST_F(LoadFeaturesDialog, AWorldSpelledInTwoCasesIsListedOnceAndLoadsAsOne)
             { "features\\arctic\\more.tdf", feature("Berg", "Ice") },
             { "features\\loose.tdf", feature("Note", "Misc") } }));
     ASSERT_EQ(fixture::archiveMembers(spelled),
-        (std::vector<std::string> { "features\\Arctic\\ice.tdf", "features\\arctic\\more.tdf",
-            "features\\loose.tdf" }))
+        (std::vector<std::string> {
+            "features\\Arctic\\ice.tdf", "features\\arctic\\more.tdf", "features\\loose.tdf" }))
         << "two folders, each spelled as written";
     FrmLoadFeatures& dialog = open(spelled);
     ASSERT_TRUE(dialog.isLoaded());

@@ -20,8 +20,14 @@ TEST_F(ProgressBar, RoundsHalfToEvenAndCountsAZeroMaximumAsOne)
     {
         int32_t value, max, shown;
     } cases[] = {
-        { 0, 0, 0 }, { 1, 0, 100 }, { 1, 8, 12 }, { 27, 200, 14 }, { 5, 5, 100 },
-        { 50, 200, 25 }, { 1, 3, 33 }, { 2, 3, 67 },
+        { 0, 0, 0 },
+        { 1, 0, 100 },
+        { 1, 8, 12 },
+        { 27, 200, 14 },
+        { 5, 5, 100 },
+        { 50, 200, 25 },
+        { 1, 3, 33 },
+        { 2, 3, 67 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(progressPercent(c.value, c.max), c.shown) << c.value << "/" << c.max;

@@ -58,8 +58,8 @@ void tiledMap(classTAMap& map, int32_t tileCols, int32_t tileRows)
         map.TileMap[size_t(t)] = t;
         for (int32_t y = 0; y < 32; ++y) {
             for (int32_t x = 0; x < 32; ++x)
-                map.TileData[size_t(t) * 1024 + size_t(y) * 32 + size_t(x)] =
-                    uint8_t(t * 16 + (x + y) % 16);
+                map.TileData[size_t(t) * 1024 + size_t(y) * 32 + size_t(x)]
+                    = uint8_t(t * 16 + (x + y) % 16);
         }
     }
 }
@@ -105,7 +105,8 @@ TEST_F(MapImports, LargerHeightMapsGiveTheirTopLeftAndSmallerOnesAreRefused)
     writeBitmap("narrow.bmp", 100, 200);
     map.HeightMapImport(path("narrow.bmp"));
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_EQ(script.messages()[0], "The height map specified was too small, and could not be loaded.");
+    EXPECT_EQ(
+        script.messages()[0], "The height map specified was too small, and could not be loaded.");
     EXPECT_EQ(script.lastMessage()->style, ui::vbOKOnly);
     EXPECT_EQ(script.lastMessage()->title, ui::ProgramName);
     EXPECT_EQ(map.Heights, before);
@@ -122,15 +123,16 @@ TEST_F(MapImports, MissingOrEmptyHeightMapNames)
     map.HeightMapImport(path("none.bmp"));
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages()[0],
-              QStringLiteral("There was an error loading the height map bitmap %1.").arg(qpath("none.bmp")));
+        QStringLiteral("There was an error loading the height map bitmap %1.")
+            .arg(qpath("none.bmp")));
     EXPECT_EQ(script.lastMessage()->title, "Error");
     EXPECT_EQ(script.lastMessage()->style, ui::vbExclamation);
     EXPECT_EQ(map.Heights[3], 9);
 
     map.HeightMapExport(path("no folder/h.bmp"));
     ASSERT_EQ(script.messages().size(), 2);
-    EXPECT_TRUE(
-        script.messages()[1].startsWith("There was an error exporting the heightmap for this map. "))
+    EXPECT_TRUE(script.messages()[1].startsWith(
+        "There was an error exporting the heightmap for this map. "))
         << script.messages()[1].toStdString();
     EXPECT_EQ(script.lastMessage()->title, "Export Heightmap");
 }

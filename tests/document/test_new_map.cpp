@@ -28,7 +28,6 @@ bool allEqual(const auto& values, auto value)
 class NewMap : public ProgramTest
 {
 protected:
-
     // Reads a bitmap of w x h pixels whose pixel (x, y) is (x + 3 * y) mod 256 into bitmap.
     void readBitmap(int32_t w, int32_t h)
     {
@@ -139,7 +138,7 @@ TEST_F(NewMap, BitmapIsCutIntoWholeTilesOnly)
     EXPECT_EQ(map.TileChecksums.size(), 6u);
     EXPECT_EQ(map.TNTHeader[tnt::SeaLevel], 75);
     // 96 x 64 pixels: narrower than the margins, so positions fall in (-4, 100].
-    EXPECT_NE(map.StartX, decltype(map.StartX){}) << "a map from a bitmap gets start positions";
+    EXPECT_NE(map.StartX, decltype(map.StartX) {}) << "a map from a bitmap gets start positions";
     for (size_t i = 1; i <= 10; ++i) {
         EXPECT_GT(map.StartX[i], -4);
         EXPECT_LE(map.StartX[i], 100);

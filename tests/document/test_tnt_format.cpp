@@ -82,7 +82,7 @@ TEST_F(TntWriter, FeatureNamesAndCellValuesAreLaidOutInTheirEntries)
     const size_t features = size_t(tntField(bytes, tnt::FeatureOffset));
     EXPECT_EQ(tntField(bytes, tnt::FeatureCount), 2);
     EXPECT_EQ(std::string(bytes.begin() + long(features) + 4, bytes.begin() + long(features) + 11),
-              std::string("Tree01\0", 7));
+        std::string("Tree01\0", 7));
     // A name longer than its entry is cut at the entry's end, never spilling into the next one.
     EXPECT_EQ(bytes[features + 132 + 4 + 127], 'x');
     EXPECT_EQ(tntField(bytes, tnt::MiniMapOffset), int32_t(features + 264));
@@ -118,8 +118,8 @@ TEST_F(TntReader, ReadsEveryBlockOfAFile)
 {
     TntFixture f = TntFixture::make(6, 4, 3);
     f.featureNames = { "rock", "tree" };
-    f.featureMap = { -1, -4, 0, 1, 5, -2, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1, -4, -4, -4, -4, 0, 1, 0,
-                     1 };
+    f.featureMap
+        = { -1, -4, 0, 1, 5, -2, -1, -1, 0, 0, 0, 0, 1, 1, 1, 1, -4, -4, -4, -4, 0, 1, 0, 1 };
     f.tileMap = { 2, 1, 0, 2, 1, 0 };
     const auto bytes = f.bytes();
 

@@ -35,8 +35,8 @@ TntFixture richMap()
 {
     TntFixture f = TntFixture::make(6, 4, 3);
     f.featureNames = { "rock01", "tree02" };
-    f.featureMap = { -1, -4, 0, 1, -2, -1, 0, 0, 1, 1, -4, -4,
-                     1, 0, -1, -2, -4, 0, 0, 1, 1, 1, -1, -1 };
+    f.featureMap
+        = { -1, -4, 0, 1, -2, -1, 0, 0, 1, 1, -4, -4, 1, 0, -1, -2, -4, 0, 0, 1, 1, 1, -1, -1 };
     f.tileMap = { 2, 1, 0, 0, 1, 2 };
     f.seaLevel = 17;
     return f;
@@ -154,7 +154,8 @@ TEST_F(TntMap, RefusedFilesResetTheDocumentWithoutAMessage)
     auto version = good;
     setTntField(version, tnt::Version, 8193);
     cases.push_back({ "version 8193", version });
-    cases.push_back({ "cut in the tile graphics", std::vector<uint8_t>(good.begin(), good.begin() + 1500) });
+    cases.push_back(
+        { "cut in the tile graphics", std::vector<uint8_t>(good.begin(), good.begin() + 1500) });
     cases.push_back({ "cut in the minimap", std::vector<uint8_t>(good.begin(), good.end() - 10) });
     auto odd = good;
     setTntField(odd, tnt::Width, 5);
@@ -181,7 +182,7 @@ namespace {
 
 // An archive holding the given members, packed by the archive library.
 bool packArchive(const std::string& path,
-                 const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members)
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>>& members)
 {
     const int32_t pack = hpi::HPICreate(path, nullptr);
     if (!pack)
@@ -197,8 +198,7 @@ TEST_F(TntMap, LoadsAnArchiveMemberWithItsSettingsMember)
 {
     const TntFixture f = richMap();
     ASSERT_TRUE(packArchive(path("island.ufo"),
-                            { { "maps\\island.tnt", f.bytes() },
-                              { "maps\\island.ota", bytesOf(IslandOta) } }));
+        { { "maps\\island.tnt", f.bytes() }, { "maps\\island.ota", bytesOf(IslandOta) } }));
     const int32_t archive = hpi::HPIOpen(path("island.ufo"));
     ASSERT_NE(archive, 0);
     ScriptedProgress progress;
@@ -238,8 +238,8 @@ TEST_F(TntMap, BadArchiveMembersAreReportedAndMissingOnesFailSilently)
     setTntField(version, tnt::Version, 8193);
     auto shortMap = TntFixture::make(4, 4, 1).bytes();
     shortMap.resize(3000);
-    ASSERT_TRUE(packArchive(path("bad.ufo"),
-                            { { "maps\\version.tnt", version }, { "maps\\short.tnt", shortMap } }));
+    ASSERT_TRUE(packArchive(
+        path("bad.ufo"), { { "maps\\version.tnt", version }, { "maps\\short.tnt", shortMap } }));
     const int32_t archive = hpi::HPIOpen(path("bad.ufo"));
     ScriptedProgress progress;
 
@@ -425,7 +425,7 @@ TEST_F(TntMap, UnpastedSelectionIsOfferedAndKeptFloatingOnNo)
     script.answerMsgBox(ui::vbCancel);
     map.SaveTNT(path("no.tnt"));
     EXPECT_EQ(script.lastMessage()->text,
-              "You have unpasted sections on your map.  Do you want to paste them now?");
+        "You have unpasted sections on your map.  Do you want to paste them now?");
     EXPECT_EQ(script.lastMessage()->title, "Save Map");
     EXPECT_EQ(script.lastMessage()->style, ui::vbQuestion | ui::vbYesNoCancel);
     EXPECT_EQ(script.messages().size(), 1) << "nothing else is said";

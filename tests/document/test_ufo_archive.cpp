@@ -118,7 +118,8 @@ TEST_F(UfoArchive, HoldsSettingsMapAndCreditInOrderWithEitherMethod)
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.tnt") == exported);
         EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Coast.ota") == exportedSettings);
         const std::string credit = asText(readMember(path("Coast.ufo"), "Quorvane.txt"));
-        EXPECT_TRUE(credit.starts_with(std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"))
+        EXPECT_TRUE(
+            credit.starts_with(std::string("Made with Quorvane ") + QuorvaneVersion + "\r\n"))
             << credit;
         EXPECT_EQ(std::count(credit.begin(), credit.end(), '\n'), 3);
         EXPECT_FALSE(credit.ends_with("\r\n"));
@@ -296,14 +297,14 @@ TEST_F(UfoArchive, SaveThatCannotBeRenamedIntoPlaceReportsAndLeavesNoPartialFile
     openIsland();
     const std::string before = current().MapFilename;
     ASSERT_TRUE(QDir(dir.path()).mkpath("Blocked.ufo/inside"));
-    const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden
-                                                                 | QDir::NoDotAndDotDot);
+    const QStringList entriesBefore
+        = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
     SaveCurrentMap(path("Blocked.ufo"), 2);
 
     expectSaveFailure(before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              entriesBefore);
+        entriesBefore);
     EXPECT_TRUE(QFileInfo(qpath("Blocked.ufo/inside")).isDir());
 }
 

@@ -10,7 +10,7 @@
 namespace {
 
 classFeatureLoad record(const std::string& world, const std::string& category,
-                        const std::string& feature, int32_t footprint = 1)
+    const std::string& feature, int32_t footprint = 1)
 {
     classFeatureLoad r;
     r.Used = true;
@@ -118,7 +118,7 @@ TEST_F(Catalogue, CategoryOfSpacesIsBlankAndTheNextNewCategoryTakesItsSlot)
     lib.AddFeature(record("Arctic", "   ", "lost"));
     lib.AddFeature(record("Arctic", "   ", "lost too"));
     ASSERT_EQ(featureNames(*lib.worlds()[0]->categories()[0]),
-              (std::vector<std::string> { "lost", "lost too" }));
+        (std::vector<std::string> { "lost", "lost too" }));
 
     lib.AddFeature(record("Arctic", "Rocks", "rock1"));
 
@@ -172,8 +172,9 @@ TEST_F(Catalogue, RecordsOfWorldsAndCategoriesInTurnFindTheirOwnSlotsEveryTime)
              { "  ", "X", "lost too" }, { "Tundra", "Ice", "f" }, { "  ", "X", "g" },
              { "tundra", "ICE", "h" }, { "Desert", "Sand", "i" } })
         lib.AddFeature(record(world, category, feature));
-    EXPECT_EQ(tree(), (std::vector<std::string> { "Arctic/Rocks: a c e", "Arctic/Ice: d",
-                          "Desert/Sand: b i", "Tundra/Ice: f h", "  /X: g" }))
+    EXPECT_EQ(tree(),
+        (std::vector<std::string> { "Arctic/Rocks: a c e", "Arctic/Ice: d", "Desert/Sand: b i",
+            "Tundra/Ice: f h", "  /X: g" }))
         << "a blank world's slot goes to the next new world, and its features with it";
 
     lib.Initialize();

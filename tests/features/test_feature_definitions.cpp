@@ -73,7 +73,7 @@ TEST_F(FeatureDefinitions, KeyValuesAreTheRestOfTheLineLessItsLastCharacter)
     };
     for (const Case& c : cases) {
         auto r = parse(std::string("[f]\r\ncategory=kept;\r\n") + c.line
-                       + "\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n");
+            + "\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n");
         ASSERT_EQ(r.size(), std::string(c.category).empty() ? 0u : 1u) << c.line;
         if (!r.empty()) {
             EXPECT_EQ(r[0].Category, c.category) << c.line;
@@ -121,7 +121,7 @@ TEST_F(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)
     };
     for (const Case& c : cases) {
         auto r = parse(std::string("[f]\r\ncategory=c;\r\nfootprintz=1;\r\nfootprintx=") + c.value
-                       + "\r\n}\r\n");
+            + "\r\n}\r\n");
         if (c.footprint == 0) {
             EXPECT_TRUE(r.empty()) << c.value;
             continue;
@@ -133,7 +133,8 @@ TEST_F(FeatureDefinitions, FootprintsAreTheLeadingNumberRoundedHalfToEven)
 
 TEST_F(FeatureDefinitions, OutOfRangeFootprintKeepsTheValueBefore)
 {
-    auto r = parse("[f]\r\ncategory=c;\r\nfootprintz=1;\r\nfootprintx=3;\r\nfootprintx=99999;\r\n}\r\n");
+    auto r = parse(
+        "[f]\r\ncategory=c;\r\nfootprintz=1;\r\nfootprintx=3;\r\nfootprintx=99999;\r\n}\r\n");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].FootprintX, 3);
 }
@@ -155,8 +156,8 @@ TEST_F(FeatureDefinitions, SectionNotStoredCarriesItsValuesIntoTheNext)
 TEST_F(FeatureDefinitions, StoredSectionClearsAllButTheWorld)
 {
     auto r = parse(section("A", "\tfilename=g;\r\n\tseqname=s;\r\n\tobject=o;\r\n")
-                   + "}\r\n" // a second brace stores nothing
-                   + "[B]\r\n{\r\ncategory=trees;\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n");
+        + "}\r\n" // a second brace stores nothing
+        + "[B]\r\n{\r\ncategory=trees;\r\nfootprintx=1;\r\nfootprintz=1;\r\n}\r\n");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1].Feature, "B");
     EXPECT_EQ(r[1].World, "arctic");
@@ -274,10 +275,10 @@ TEST_F(FeatureDefinitions, RealFoliageFileParsesIntoItsFeatures)
         EXPECT_EQ(f.FootprintX, 1);
         EXPECT_EQ(f.FootprintY, 1);
     }
-    EXPECT_EQ(names, (std::vector<std::string> { "ArchiFoliage01", "ArchiFoliage02",
-                                                 "ArchiFoliage03", "ArchiFoliage04",
-                                                 "ArchiFoliage05", "ArchiFoliage06",
-                                                 "ArchiFoliage04x", "ArchiFoliage05x" }));
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "ArchiFoliage01", "ArchiFoliage02", "ArchiFoliage03",
+            "ArchiFoliage04", "ArchiFoliage05", "ArchiFoliage06", "ArchiFoliage04x",
+            "ArchiFoliage05x" }));
 }
 
 TEST_F(FeatureDefinitions, SplitFirstFolderAndLettersOnly)

@@ -47,16 +47,18 @@ std::string crlf(const std::string& lfText)
     return out;
 }
 
-const std::string Rocks = crlf("[Rock1]\n{\n\tcategory=Rocks;\n\tfootprintx=1;\n\tfootprintz=1;\n"
-                               "\tobject=rock1;\n}\n"
-                               "[Rock2]\n{\n\tcategory=Rocks;\n\tfootprintx=2;\n\tfootprintz=2;\n}\n"
-                               "[Gravel]\n{\n\tcategory=Rocks\n\tfootprintx=1;\n\tfootprintz=1;\n}\n"
-                               "[ROCK1]\n{\n\tcategory=rocks;\n\tfootprintx=9;\n\tfootprintz=9;\n}\n");
+const std::string Rocks
+    = crlf("[Rock1]\n{\n\tcategory=Rocks;\n\tfootprintx=1;\n\tfootprintz=1;\n"
+           "\tobject=rock1;\n}\n"
+           "[Rock2]\n{\n\tcategory=Rocks;\n\tfootprintx=2;\n\tfootprintz=2;\n}\n"
+           "[Gravel]\n{\n\tcategory=Rocks\n\tfootprintx=1;\n\tfootprintz=1;\n}\n"
+           "[ROCK1]\n{\n\tcategory=rocks;\n\tfootprintx=9;\n\tfootprintz=9;\n}\n");
 const std::string Pines = crlf("[Pine]\n{\n\tsubcategory=Trees;\n\tfootprintx=2.5;\n"
                                "\tfootprintz=3.5;\n\tfilename=pines;\n\tseqname=Pine;\n}\n"
                                "[NoFoot]\n{\n\tcategory=Bushes;\n\tfilename=bush;\n}\n"
                                "[Bush]\n{\n\tfootprintx=1;\n\tfootprintz=1;\n}\n");
-const std::string LineFeedsOnly = "[Cactus]\n{\n\tcategory=Plants;\n\tfootprintx=1;\n\tfootprintz=1;\n}\n";
+const std::string LineFeedsOnly
+    = "[Cactus]\n{\n\tcategory=Plants;\n\tfootprintx=1;\n\tfootprintz=1;\n}\n";
 const std::string Readme = crlf("[Note]\n{\ncategory=Misc;\nfootprintx=1;\nfootprintz=1;\n}\n");
 const std::string Patch = crlf("[rock2]\n{\ncategory=ROCKS;\nfootprintx=5;\nfootprintz=5;\n}\n"
                                "[Ice]\n{\ncategory=Rocks;\nfootprintx=1;\nfootprintz=1;\n}\n");
@@ -69,12 +71,13 @@ protected:
         ASSERT_TRUE(dir.isValid());
         base = dir.path().toStdString() + "/base.hpi";
         patch = dir.path().toStdString() + "/patch.ccx";
-        ASSERT_TRUE(fixture::writeGameArchive(base, {
-            { "features\\arctic\\rocks.tdf", Rocks },
-            { "features\\Arctic\\trees\\pines.tdf", Pines },
-            { "features\\desert\\plants.tdf", LineFeedsOnly },
-            { "features\\readme.tdf", Readme },
-        }));
+        ASSERT_TRUE(fixture::writeGameArchive(base,
+            {
+                { "features\\arctic\\rocks.tdf", Rocks },
+                { "features\\Arctic\\trees\\pines.tdf", Pines },
+                { "features\\desert\\plants.tdf", LineFeedsOnly },
+                { "features\\readme.tdf", Readme },
+            }));
         ASSERT_TRUE(fixture::writeGameArchive(patch, { { "features\\ARCTIC\\patch.tdf", Patch } }));
     }
 
@@ -152,8 +155,9 @@ TEST_F(FeatureLoading, ProgressIsReportedPerSlot)
         updates.push_back({ kind, value, max });
     };
     LoadFeatureLibrary(record);
-    EXPECT_EQ(updates, (std::vector<std::array<int32_t, 3>> {
-                           { 2, 0, 3 }, { 2, 1, 3 }, { 2, 2, 3 }, { 2, 3, 3 } }));
+    EXPECT_EQ(updates,
+        (std::vector<std::array<int32_t, 3>> {
+            { 2, 0, 3 }, { 2, 1, 3 }, { 2, 2, 3 }, { 2, 3, 3 } }));
 }
 
 TEST_F(FeatureLoading, ArchivesThatCannotBeReadContributeNothing)
@@ -175,7 +179,8 @@ TEST_F(FeatureLoading, ArchivesThatCannotBeReadContributeNothing)
         for (const auto& world : FeatureLibrary.worlds())
             for (const auto& category : world->categories())
                 for (const auto& feature : category->features())
-                    EXPECT_TRUE(feature->Name.empty() || feature->Name == "rock2" || feature->Name == "Ice");
+                    EXPECT_TRUE(feature->Name.empty() || feature->Name == "rock2"
+                        || feature->Name == "Ice");
     }
 }
 
@@ -248,9 +253,9 @@ std::vector<fixture::ArchiveMember> generatedArchive(int firstFile, int files)
 {
     std::vector<fixture::ArchiveMember> out;
     for (int f = firstFile; f < firstFile + files; ++f)
-        out.push_back({ "features\\world" + std::to_string(f % 3) + "\\defs" + std::to_string(f)
-                            + ".tdf",
-            generatedDefinitions(f) });
+        out.push_back(
+            { "features\\world" + std::to_string(f % 3) + "\\defs" + std::to_string(f) + ".tdf",
+                generatedDefinitions(f) });
     out.push_back({ "anims\\tree" + std::to_string(firstFile % 4) + ".gaf", "gaf" });
     out.push_back({ "objects3d\\rock" + std::to_string(firstFile % 3) + ".3do", "3do" });
     return out;

@@ -35,7 +35,7 @@ fixture::Object3do flatModel(double halfX, double halfZ)
 }
 
 classFeatureLoad definition(const std::string& name, const std::string& filename,
-                            const std::string& seqname, const std::string& object)
+    const std::string& seqname, const std::string& object)
 {
     classFeatureLoad r;
     r.Used = true;
@@ -58,17 +58,18 @@ protected:
         archive = dir.path().toStdString() + "/Pictures.HPI";
         const auto sprite = fixture::writeGaf(
             { { "Rock1", { fixture::gafRawFrame(3, 2, { 1, 9, 2, 3, 4, 5 }, 1, 1) } } });
-        ASSERT_TRUE(fixture::writeGameArchive(archive, {
-            { "anims\\rocks.gaf", bytes(sprite) },
-            { "anims\\broken.gaf", "GAF?" },
-            { "objects3d\\boulder.3do", bytes(fixture::write3do(flatModel(3, 2)).bytes) },
-            { "objects3d\\pebble.3do", bytes(fixture::write3do(flatModel(2, 0)).bytes) },
-        }));
+        ASSERT_TRUE(fixture::writeGameArchive(archive,
+            {
+                { "anims\\rocks.gaf", bytes(sprite) },
+                { "anims\\broken.gaf", "GAF?" },
+                { "objects3d\\boulder.3do", bytes(fixture::write3do(flatModel(3, 2)).bytes) },
+                { "objects3d\\pebble.3do", bytes(fixture::write3do(flatModel(2, 0)).bytes) },
+            }));
         HPIIndex.LoadHPI(archive);
     }
 
     classFeature make(const std::string& name, const std::string& filename,
-                      const std::string& seqname, const std::string& object)
+        const std::string& seqname, const std::string& object)
     {
         classFeature f;
         f.AddFeature(definition(name, filename, seqname, object));

@@ -218,8 +218,9 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     env.insert("QUORVANE_GAME_DIR", dir.path());
     env.remove("QT_QPA_PLATFORM");
     run.setProcessEnvironment(env);
-    run.start(xvfb, { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
-                        program, map, pressReturn, shot, found });
+    run.start(xvfb,
+        { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session", program, map,
+            pressReturn, shot, found });
     bool shown = false;
     int shots = 0;
     QElapsedTimer waited;
@@ -238,8 +239,8 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     }
     ASSERT_EQ(run.state(), QProcess::NotRunning)
         << "the session did not end: " << run.readAllStandardError().toStdString();
-    EXPECT_TRUE(shown) << "the map's picture is on none of " << shots << " shots of the screen: "
-                       << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(shown) << "the map's picture is on none of " << shots
+                       << " shots of the screen: " << run.readAllStandardError().toStdString();
 }
 
 namespace {

@@ -396,8 +396,7 @@ TEST_F(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)
 namespace {
 
 class PictureBoxGrowth : public ProgramTest
-{
-};
+{ };
 
 } // namespace
 

@@ -32,7 +32,8 @@ TEST_F(CompressCommand, TheMenuAndTheButtonCompressTheCurrentMapAndGiveTheInterf
         addUnusedTile();
         user.clear();
         command->trigger();
-        EXPECT_EQ(map(0).TileData.size(), classTAMap::TileBytes) << command->objectName().toStdString();
+        EXPECT_EQ(map(0).TileData.size(), classTAMap::TileBytes)
+            << command->objectName().toStdString();
         ASSERT_EQ(user.messages().size(), 1);
         EXPECT_EQ(user.messages()[0], "Compression complete.\r\n\r\nSpace saved in map: 1k");
         EXPECT_TRUE(InterfaceEnabled);

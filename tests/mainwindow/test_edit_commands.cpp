@@ -26,7 +26,6 @@ struct MapState
 class EditCommands : public WindowWithMaps
 {
 protected:
-
     // A map of side x side tiles, tile position n showing tile n % 3 and cell i at height
     // i % 200.
     classTAMap& openPatternMap(int32_t side = 4)
@@ -270,8 +269,8 @@ TEST_F(EditCommands, ExportsAskBeforeTheExtensionReplacesAFile)
     fixture::writeFile(path("small.bmp"), fixture::bmpBytes(small));
     user.answerFile(path("small.bmp"));
     run("mnuSpecialImportHeightMap");
-    EXPECT_EQ(user.messages().back(),
-        "The height map specified was too small, and could not be loaded.");
+    EXPECT_EQ(
+        user.messages().back(), "The height map specified was too small, and could not be loaded.");
     EXPECT_EQ(m.Heights, heights);
 }
 

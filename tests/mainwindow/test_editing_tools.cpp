@@ -75,8 +75,8 @@ TEST_F(EditingTools, SprayedFeaturesAreSavedInTheArchiveAndReadBack)
     FeatureFill = { 0, 255, 0 };
     drag(100, 148, 100);
     const std::vector<int16_t> placed = map().FeatureMap;
-    const size_t count = size_t(
-        std::count_if(placed.begin(), placed.end(), [](int16_t v) { return v >= 0; }));
+    const size_t count
+        = size_t(std::count_if(placed.begin(), placed.end(), [](int16_t v) { return v >= 0; }));
     EXPECT_EQ(count, 3u * 6u) << "three rows of six probed cells, every probe placing";
     EXPECT_GE(map().MapFeatures.size(), 2u);
 

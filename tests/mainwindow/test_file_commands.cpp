@@ -159,7 +159,8 @@ TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
     user.clear();
     window->action("mnuFileSave")->trigger();
     EXPECT_TRUE(user.shown().empty());
-    EXPECT_TRUE(holdsMember(fixture::archiveMembers(path("hill.ufo").toStdString()), "maps\\hill.tnt"));
+    EXPECT_TRUE(
+        holdsMember(fixture::archiveMembers(path("hill.ufo").toStdString()), "maps\\hill.tnt"));
 }
 
 TEST_F(WindowWithMaps, SaveAsStartsFromTheMapsNameAndAsksBeforeReplacingAnArchive)
@@ -431,7 +432,8 @@ TEST_F(WindowWithMaps, YesSavesBeforeClosingAndAMapNotSavedStaysOpen)
     window->mnuFileClose_Click();
     EXPECT_EQ(window->Flag, -1);
     EXPECT_FALSE(map(0).MapLoaded);
-    EXPECT_TRUE(holdsMember(fixture::archiveMembers(path("kept.ufo").toStdString()), "maps\\kept.tnt"));
+    EXPECT_TRUE(
+        holdsMember(fixture::archiveMembers(path("kept.ufo").toStdString()), "maps\\kept.tnt"));
 }
 
 TEST_F(WindowWithMaps, CloseAllListsEveryLoadedMapAndEmptiesTheWindow)

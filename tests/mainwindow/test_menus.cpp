@@ -214,10 +214,10 @@ TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
 TEST_F(StartedWindow, BaseCommandsWorkWithoutAMapAndOnlyTheWebLinksWait)
 {
     start();
-    for (const char* name : { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP",
-             "mnuSectionsExportBMP", "mnuSectionsEdit", "mnuSectionsSetHeightOffset",
-             "mnuSectionsExportGroup", "mnuSectionsImportTileset", "mnuFeaturesLoad",
-             "mnuFeaturesCustomFill" }) {
+    for (const char* name :
+        { "mnuFileNew", "mnuFileOpen", "mnuSectionsImportBMP", "mnuSectionsExportBMP",
+            "mnuSectionsEdit", "mnuSectionsSetHeightOffset", "mnuSectionsExportGroup",
+            "mnuSectionsImportTileset", "mnuFeaturesLoad", "mnuFeaturesCustomFill" }) {
         EXPECT_TRUE(CommandSwitchedOn(window->action(name))) << name;
         EXPECT_TRUE(window->action(name)->isEnabled()) << name;
     }

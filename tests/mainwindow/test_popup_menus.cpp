@@ -123,8 +123,8 @@ TEST_F(PopupMenus, TheContourBoxRoundsAndHoldsTheIntervalToOneToSixteen)
     {
         QString answer;
         int interval;
-    } answers[] = { { "5", 5 }, { "0", 1 }, { "-3", 1 }, { "40", 16 }, { "1e9", 16 },
-        { "2.5", 2 }, { "3.5", 4 }, { "", 1 }, { "seven", 1 }, { QString(), 1 } };
+    } answers[] = { { "5", 5 }, { "0", 1 }, { "-3", 1 }, { "40", 16 }, { "1e9", 16 }, { "2.5", 2 },
+        { "3.5", 4 }, { "", 1 }, { "seven", 1 }, { QString(), 1 } };
     for (const auto& a : answers) {
         ContourInterval = 7;
         user.clear();
@@ -145,11 +145,9 @@ TEST_F(PopupMenus, SetHeightChecksBothAnswersAndTellsWhichRuleFailed)
     EXPECT_EQ(setHeight({ "300", "65" }, &boxes), QStringList { HeightRule + "\r\n" + NotChanged })
         << "the height is checked first";
     EXPECT_EQ(boxes, 2) << "both boxes come before the checks";
-    EXPECT_EQ(
-        setHeight({ "100", "65" }), QStringList { RandomnessRule + "\r\n" + NotChanged });
+    EXPECT_EQ(setHeight({ "100", "65" }), QStringList { RandomnessRule + "\r\n" + NotChanged });
     EXPECT_EQ(setHeight({ "-1", "0" }), QStringList { HeightRule + "\r\n" + NotChanged });
-    EXPECT_EQ(setHeight({ "tall" }, &boxes),
-        QStringList { HeightRule + "\r\n" + RandomnessRule });
+    EXPECT_EQ(setHeight({ "tall" }, &boxes), QStringList { HeightRule + "\r\n" + RandomnessRule });
     EXPECT_EQ(boxes, 1) << "a height that is no number stops at once";
     EXPECT_EQ(setHeight({ "" }), QStringList { HeightRule + "\r\n" + RandomnessRule });
     EXPECT_EQ(setHeight({ "40000" }), QStringList { HeightRule + "\r\n" + RandomnessRule })

@@ -161,9 +161,10 @@ TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
     {
         int32_t width, height;
         QObject* box;
-    } surfaces[] = { { 2000, 2000, window->Canvas }, { 252, 252, window->MiniMapWindow->PicMiniMap },
-        { 320, 320, window->PicSections }, { 640, 640, window->PicFeatures },
-        { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
+    } surfaces[]
+        = { { 2000, 2000, window->Canvas }, { 252, 252, window->MiniMapWindow->PicMiniMap },
+              { 320, 320, window->PicSections }, { 640, 640, window->PicFeatures },
+              { 320, 320, window->PicSpecial }, { 320, 320, window->PicTilePalette } };
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(FastWins[i].BmpWidth, surfaces[i].width) << i;
         EXPECT_EQ(FastWins[i].BmpHeight, surfaces[i].height) << i;
@@ -186,7 +187,9 @@ class ScopedVariable
 {
 public:
     ScopedVariable(const char* name, const QByteArray& value)
-        : mName(name), mHad(qEnvironmentVariableIsSet(name)), mOld(qgetenv(name))
+        : mName(name)
+        , mHad(qEnvironmentVariableIsSet(name))
+        , mOld(qgetenv(name))
     {
         if (value.isNull())
             qunsetenv(name);

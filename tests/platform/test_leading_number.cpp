@@ -30,8 +30,8 @@ TEST_F(LeadingNumber, FootprintsSkipBlanksAnywhereAndHugeExponentsSaturate)
     EXPECT_DOUBLE_EQ(text::leadingNumber("1e-999"), 0);
     // Out of range with the exponent's sign pointing the other way: the digits decide.
     EXPECT_EQ(text::leadingNumber("1" + std::string(400, '0') + "e-1"),
-              std::numeric_limits<double>::infinity());
+        std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(text::leadingNumber("0." + std::string(400, '0') + "1e+1"), 0);
     EXPECT_EQ(text::leadingNumber("-00012e99999999999999999999"),
-              -std::numeric_limits<double>::infinity());
+        -std::numeric_limits<double>::infinity());
 }

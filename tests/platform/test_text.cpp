@@ -29,8 +29,15 @@ TEST_F(Rounding, HalvesGoToTheEvenNeighbour)
         double in;
         int64_t even, floor;
     } cases[] = {
-        { 0.5, 0, 0 }, { 1.5, 2, 1 }, { 2.5, 2, 2 }, { -0.5, 0, -1 }, { -1.5, -2, -2 },
-        { 2.4999, 2, 2 }, { 2.5001, 3, 2 }, { -2.7, -3, -3 }, { 7.0, 7, 7 },
+        { 0.5, 0, 0 },
+        { 1.5, 2, 1 },
+        { 2.5, 2, 2 },
+        { -0.5, 0, -1 },
+        { -1.5, -2, -2 },
+        { 2.4999, 2, 2 },
+        { 2.5001, 3, 2 },
+        { -2.7, -3, -3 },
+        { 7.0, 7, 7 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::roundHalfEven(c.in), c.even) << c.in;
@@ -62,13 +69,15 @@ TEST_F(Cp1252, EveryByteSurvivesARoundTrip)
     QString decoded = text::fromCp1252(all);
     ASSERT_EQ(decoded.size(), 256);
     EXPECT_EQ(decoded[0x80], QChar(0x20AC)); // euro sign
-    EXPECT_EQ(decoded[0xE9], QChar(0xE9));   // e acute
+    EXPECT_EQ(decoded[0xE9], QChar(0xE9)); // e acute
     EXPECT_EQ(text::toCp1252(decoded), all);
 }
 
 TEST_F(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks)
 {
-    EXPECT_EQ(text::toCp1252(QString::fromUtf8("a\xe2\x98\x83" "b")), "a?b");
+    EXPECT_EQ(text::toCp1252(QString::fromUtf8("a\xe2\x98\x83"
+                                               "b")),
+        "a?b");
 }
 
 TEST_F(Cp1252, FirstCharacterOutsideTheCodePageIsFoundWhole)
@@ -257,7 +266,7 @@ TEST_F(NativePaths, FindsFilesFromWindowsIgnoringCase)
     std::string folder = dir.path().toStdString();
     EXPECT_EQ(paths::findFileIgnoringCase(folder, "island.ota"), "ISLAND.OTA");
     EXPECT_EQ(paths::findSiblingIgnoringCase(folder + "/island.tnt", "island.ota"),
-              folder + "/ISLAND.OTA");
+        folder + "/ISLAND.OTA");
     EXPECT_FALSE(paths::findFileIgnoringCase(folder, "lake.ota"));
     EXPECT_FALSE(paths::findFileIgnoringCase(folder + "/missing", "island.ota"));
 }

@@ -299,7 +299,8 @@ TEST_F(SectionImages, SavesOnAFullDiskSayTheSystemsReasonAndKeepTheOldFiles)
     const QString reason = disk.sharedRoom() ? "No space left on device" : "File too large";
 
     EXPECT_FALSE(s.ExportBMP(disk.path("a.bmp")));
-    EXPECT_TRUE(user.lastMessage()->text.endsWith(": " + reason)) << user.lastMessage()->text.toStdString();
+    EXPECT_TRUE(user.lastMessage()->text.endsWith(": " + reason))
+        << user.lastMessage()->text.toStdString();
     EXPECT_FALSE(s.ExportHeight(disk.path("h.bmp")));
     EXPECT_EQ(user.lastMessage()->text,
         "There was an error exporting the heightmap for this section. " + disk.path("h.bmp") + ": "

@@ -413,7 +413,8 @@ TEST_F(LoadSectionLibraryTest, ACategoryReadsEachThumbnailFromItsOwnMember)
     // emptied: each reads what reading it alone gives.
     sctfixture::Members first, second;
     for (int i = 0; i < 40; ++i) {
-        std::vector<uint8_t> bytes = sctfixture::sctBytes(sctfixture::distinctTiles(1 + i % 5, 1 + i / 10));
+        std::vector<uint8_t> bytes
+            = sctfixture::sctBytes(sctfixture::distinctTiles(1 + i % 5, 1 + i / 10));
         if (i == 17)
             bytes.resize(bytes.size() / 2);
         (i % 2 ? second : first)

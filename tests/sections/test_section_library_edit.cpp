@@ -23,7 +23,6 @@ std::string lineOf(const SectionTreeNode& n)
 class SectionLibraryEdit : public SectionFilesTest
 {
 protected:
-
     // A bitmap of width x height whose pixel (x, y) is (x + y) % 7, in the game's palette.
     QString bitmap(const QString& name, int32_t width, int32_t height)
     {

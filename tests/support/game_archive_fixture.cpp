@@ -8,8 +8,8 @@
 
 namespace fixture {
 
-bool writeGameArchive(const std::string& path, const std::vector<ArchiveMember>& members,
-                      int method)
+bool writeGameArchive(
+    const std::string& path, const std::vector<ArchiveMember>& members, int method)
 {
     int32_t pack = hpi::HPICreate(path, nullptr);
     if (pack == 0)

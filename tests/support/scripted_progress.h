@@ -14,7 +14,9 @@
 class ScriptedProgress : public ProgressSink
 {
 public:
-    ScriptedProgress() : mPrevious(setProgressSink(this)) { }
+    ScriptedProgress()
+        : mPrevious(setProgressSink(this))
+    { }
     ~ScriptedProgress() override { setProgressSink(mPrevious); }
 
     // Canceled() turns true once this many Update calls have been made (never when negative).

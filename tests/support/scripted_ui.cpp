@@ -3,7 +3,9 @@
 
 #include <QCoreApplication>
 
-ScriptedUi::ScriptedUi() : mPrevious(ui::setBackend(this)) { }
+ScriptedUi::ScriptedUi()
+    : mPrevious(ui::setBackend(this))
+{ }
 
 ScriptedUi::~ScriptedUi() { ui::setBackend(mPrevious); }
 
@@ -57,8 +59,8 @@ QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const 
     return a;
 }
 
-ui::FileDialogResult ScriptedUi::answerDialog(const QString& kind,
-                                              const ui::FileDialogRequest& request)
+ui::FileDialogResult ScriptedUi::answerDialog(
+    const QString& kind, const ui::FileDialogRequest& request)
 {
     mShown.push_back({ kind, request.DialogTitle, request.DialogTitle, 0, request });
     if (mFileAnswers.empty())

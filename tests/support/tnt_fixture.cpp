@@ -52,8 +52,8 @@ std::vector<uint8_t> TntFixture::bytes() const
     const int32_t featureOffset = tileOffset + int32_t(tiles.size());
     const int32_t featureBytes = featureNames.empty() ? 1 : 132 * int32_t(featureNames.size());
     const int32_t header[16] = { 8192, width, height, 64, attributes, tileOffset, tileCount(),
-                                 int32_t(featureNames.size()), featureOffset, seaLevel,
-                                 featureOffset + featureBytes, 1, 0, 0, 0, 0 };
+        int32_t(featureNames.size()), featureOffset, seaLevel, featureOffset + featureBytes, 1, 0,
+        0, 0, 0 };
     std::vector<uint8_t> out;
     for (int32_t v : header)
         put32(out, v);

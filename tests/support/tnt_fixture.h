@@ -12,13 +12,13 @@ struct TntFixture
     int32_t width = 2;
     int32_t height = 2;
     int32_t seaLevel = 0;
-    std::vector<uint16_t> tileMap;     // one per tile position, as stored
-    std::vector<uint8_t> heights;      // one per cell
-    std::vector<int16_t> featureMap;   // one per cell
-    std::vector<uint8_t> tiles;        // 1024 bytes per tile
+    std::vector<uint16_t> tileMap; // one per tile position, as stored
+    std::vector<uint8_t> heights; // one per cell
+    std::vector<int16_t> featureMap; // one per cell
+    std::vector<uint8_t> tiles; // 1024 bytes per tile
     std::vector<std::string> featureNames;
-    std::vector<uint8_t> minimap;      // 252 x 252 pixels
-    int32_t minimapWidthField = 252;   // the two size fields of the minimap block
+    std::vector<uint8_t> minimap; // 252 x 252 pixels
+    int32_t minimapWidthField = 252; // the two size fields of the minimap block
     int32_t minimapHeightField = 252;
 
     // A map of width x height cells with tileCount distinct patterned tiles, tile positions

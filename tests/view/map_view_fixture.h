@@ -82,5 +82,8 @@ protected:
     {
         return FastWins[0].bits()[size_t(x) + size_t(y) * size_t(SurfaceWidth)];
     }
-    void fillSurface(uint8_t value) { std::fill(FastWins[0].bits().begin(), FastWins[0].bits().end(), value); }
+    void fillSurface(uint8_t value)
+    {
+        std::fill(FastWins[0].bits().begin(), FastWins[0].bits().end(), value);
+    }
 };

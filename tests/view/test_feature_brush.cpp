@@ -55,8 +55,8 @@ TEST_F(FeatureBrush, OneFeatureDraggedReplacesWhatTheVisitedCellsHeldAndSelectsE
         map.ToolsProcess(x, 14, 1, true);
     for (int32_t col : { 1, 2, 3 })
         EXPECT_EQ(nameAt(col, 1), "Tree") << col;
-    EXPECT_EQ(map.SelectedFeatureCells,
-        (std::vector<int32_t> { 0, cell(1, 1), cell(2, 1), cell(3, 1) }));
+    EXPECT_EQ(
+        map.SelectedFeatureCells, (std::vector<int32_t> { 0, cell(1, 1), cell(2, 1), cell(3, 1) }));
     EXPECT_EQ(map.MapFeatures.size(), 3u) << "the tree is listed once";
     EXPECT_EQ(tree->Holds, 1);
     EXPECT_EQ(draws(), 5u);
@@ -152,8 +152,8 @@ TEST_F(FeatureBrush, TheSprayProbesASquareAlignedToThePointerAndSkipsPointsOffTh
     ScriptedRandom random({ 0.0f });
     // The pointer inside cell (0, 0), not on its grid point.
     map.ToolsProcess(5, 9, 1, false);
-    EXPECT_EQ(cellsWithFeatures(), (std::set<int32_t> { cell(0, 0), cell(1, 0), cell(0, 1),
-                                       cell(1, 1) }));
+    EXPECT_EQ(cellsWithFeatures(),
+        (std::set<int32_t> { cell(0, 0), cell(1, 0), cell(0, 1), cell(1, 1) }));
     EXPECT_EQ(random.draws, 8u) << "two draws for each of the four points on the map";
     EXPECT_EQ(map.SelectedFeatureCells.size(), 5u);
     // Sprayed again over the same cells, the selection keeps each once.

@@ -97,7 +97,8 @@ TEST_F(MapCompression, UnusedTilesGoAndTheGridIsRenumberedInOrder)
     EXPECT_EQ(message.title, "Compress Map");
     EXPECT_EQ(message.style, ui::vbInformation);
     EXPECT_EQ(progress.captions, (QStringList { "Compressing map", "Compressing map" }));
-    EXPECT_EQ(progress.statuses, (QStringList { "Initializing...", "Removing unused graphics..." }));
+    EXPECT_EQ(
+        progress.statuses, (QStringList { "Initializing...", "Removing unused graphics..." }));
     EXPECT_TRUE(progress.shown);
     EXPECT_EQ(progress.unloads, 1);
     EXPECT_EQ(progress.updates.front(), std::make_pair(0, 4));

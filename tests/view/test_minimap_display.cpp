@@ -68,7 +68,10 @@ protected:
 
     QRgb shown(int x, int y) const { return picture.pixel(x, y); }
     // The minimap window's picture of side by side pixels, or none.
-    void pictureSide(int side) { picture = side > 0 ? QImage(side, side, QImage::Format_RGB32) : QImage(); }
+    void pictureSide(int side)
+    {
+        picture = side > 0 ? QImage(side, side, QImage::Format_RGB32) : QImage();
+    }
 };
 
 } // namespace

@@ -50,7 +50,8 @@ bool mayWrite(const std::string& path, const struct stat& st)
 FileTarget resolveFileTarget(const std::string& path, LinkAtPath links)
 {
     std::string at = path;
-    struct stat st {};
+    struct stat st
+    { };
     for (int followed = 0;; ++followed) {
         // Nothing there yet, or nothing that can be looked at: the write itself says why.
         if (::lstat(at.c_str(), &st) != 0)
@@ -74,7 +75,8 @@ FileTarget resolveFileTarget(const std::string& path, LinkAtPath links)
 
 mode_t newFileMode(const std::string& path, LinkAtPath links)
 {
-    struct stat st {};
+    struct stat st
+    { };
     const int found
         = links == LinkAtPath::Replace ? ::lstat(path.c_str(), &st) : ::stat(path.c_str(), &st);
     if (found == 0 && S_ISREG(st.st_mode))

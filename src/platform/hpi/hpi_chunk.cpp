@@ -31,7 +31,9 @@ constexpr int DeflateLevels[] = { 4, 1, 3 };
 class Deflater
 {
 public:
-    explicit Deflater(int level) : mCompressor(libdeflate_alloc_compressor(level)) { }
+    explicit Deflater(int level)
+        : mCompressor(libdeflate_alloc_compressor(level))
+    { }
     ~Deflater()
     {
         if (mCompressor)
@@ -106,7 +108,9 @@ private:
 class Inflater
 {
 public:
-    Inflater() : mDecompressor(libdeflate_alloc_decompressor()) { }
+    Inflater()
+        : mDecompressor(libdeflate_alloc_decompressor())
+    { }
     ~Inflater()
     {
         if (mDecompressor)
@@ -158,8 +162,8 @@ std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberC
 
 } // namespace
 
-std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method,
-                                 MemberContent content)
+std::vector<uint8_t> encodeChunk(
+    const uint8_t* plain, size_t size, uint8_t method, MemberContent content)
 {
     std::vector<uint8_t> lz77;
     std::span<const uint8_t> encoded;

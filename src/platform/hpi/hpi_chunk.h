@@ -12,7 +12,7 @@ namespace hpi {
 // Header and obfuscated payload of one chunk (at most 65536 plain bytes), method 1 or 2; what
 // the bytes hold decides how hard method 2 compresses them.
 std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t method,
-                                 MemberContent content = MemberContent::Mixed);
+    MemberContent content = MemberContent::Mixed);
 
 // Decodes a chunk as it stands once the archive cipher is undone; the payload is deobfuscated
 // in place. out holds exactly expected bytes. Throws FormatError (offsets from base) on a bad

@@ -8,8 +8,11 @@
 namespace hpi {
 
 ChunkPool::ChunkPool(std::vector<ChunkJob> jobs, uint8_t method, unsigned threads)
-    : mJobs(std::move(jobs)), mMethod(method), mWindow(size_t(threads == 0 ? 1 : threads) * 4),
-      mResults(mJobs.size()), mReady(mJobs.size(), 0)
+    : mJobs(std::move(jobs))
+    , mMethod(method)
+    , mWindow(size_t(threads == 0 ? 1 : threads) * 4)
+    , mResults(mJobs.size())
+    , mReady(mJobs.size(), 0)
 {
     if (threads == 0)
         threads = 1;

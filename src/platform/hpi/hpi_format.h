@@ -8,7 +8,7 @@ namespace hpi {
 // Header, 20 bytes at offset 0, never enciphered:
 //   0 marker "HAPI", 4 version, 8 DirectorySize (absolute end of the directory block),
 //   12 HeaderKey (low byte counts), 16 Start (absolute offset of the root directory node).
-constexpr uint32_t HpiMarker = 0x49504148;       // "HAPI"
+constexpr uint32_t HpiMarker = 0x49504148; // "HAPI"
 constexpr uint32_t HpiVersion = 0x00010000;
 constexpr uint32_t HpiHeaderSize = 20;
 
@@ -28,7 +28,7 @@ constexpr uint32_t HpiChunkSize = 65536;
 
 // Chunk header, 19 bytes: 0 marker "SQSH", 4 packer byte (2), 5 method, 6 obfuscated flag,
 // 7 compressedSize, 11 decompressedSize, 15 checksum of the stored payload.
-constexpr uint32_t HpiChunkMarker = 0x48535153;  // "SQSH"
+constexpr uint32_t HpiChunkMarker = 0x48535153; // "SQSH"
 constexpr uint32_t HpiChunkHeaderSize = 19;
 constexpr uint8_t HpiChunkPackerByte = 2;
 

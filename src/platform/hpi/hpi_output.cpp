@@ -53,7 +53,8 @@ int holdReplaced(const std::string& target)
     const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    struct stat st {};
+    struct stat st
+    { };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= LargeReplacedFile)
         return fd;
     ::close(fd);
@@ -97,10 +98,12 @@ void sweepLeftovers(const std::string& folder, const std::string& name)
     while (const dirent* entry = ::readdir(dir.get())) {
         if (!isTemporaryNameOf(entry->d_name, name))
             continue;
-        const int fd = ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd
+            = ::openat(::dirfd(dir.get()), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat st {};
+        struct stat st
+        { };
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
@@ -190,8 +193,8 @@ void OutputFile::startWriteback(uint64_t end)
 {
     if (end < mWrittenBackTo + WritebackStep)
         return;
-    ::sync_file_range(mFd, off_t(mWrittenBackTo), off_t(end - mWrittenBackTo),
-                      SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(
+        mFd, off_t(mWrittenBackTo), off_t(end - mWrittenBackTo), SYNC_FILE_RANGE_WRITE);
     mWrittenBackTo = end;
 }
 

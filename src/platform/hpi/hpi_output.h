@@ -37,7 +37,7 @@ private:
 
     std::string mTarget; // where the links lead
     std::string mFolder; // the target's folder, ending in "/", or empty for the current one
-    std::string mName;   // the target's file name
+    std::string mName; // the target's file name
     std::string mTempPath; // empty while the temporary file has no name
     int mFd = -1;
     uint64_t mWrittenBackTo = 0; // the disk has been asked to take the bytes before this

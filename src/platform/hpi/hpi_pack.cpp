@@ -31,13 +31,16 @@ struct Placement
 {
     uint32_t nameOffset = 0;
     uint32_t blockOffset = 0; // folder node, or file record
-    uint32_t dataOffset = 0;  // files only
+    uint32_t dataOffset = 0; // files only
 };
 
 class Layout
 {
 public:
-    explicit Layout(const std::vector<HpiPack::Node>& nodes) : mNodes(nodes), mPlaces(nodes.size()) { }
+    explicit Layout(const std::vector<HpiPack::Node>& nodes)
+        : mNodes(nodes)
+        , mPlaces(nodes.size())
+    { }
 
     // Offsets of every node; returns the end of the directory block.
     uint64_t place(size_t folder, uint64_t at)
@@ -73,7 +76,7 @@ public:
 
     // The directory block from the root node on, in the order place() laid it out.
     void write(size_t folder, ByteWriter& w, const std::vector<HpiPack::Member>& members,
-               uint8_t method) const
+        uint8_t method) const
     {
         const auto& children = mNodes[folder].children;
         w.u32(uint32_t(children.size()));
@@ -112,7 +115,9 @@ private:
 class Progress
 {
 public:
-    Progress(ProgressCallback callback, uint64_t total) : mCallback(callback), mTotal(total)
+    Progress(ProgressCallback callback, uint64_t total)
+        : mCallback(callback)
+        , mTotal(total)
     {
         while ((mTotal >> mShift) > uint64_t(INT32_MAX))
             ++mShift;
@@ -131,7 +136,6 @@ private:
     int mShift = 0;
 };
 
-
 // Writes file data from DirectorySize on, each member's chunk table then its chunks, all under
 // the archive cipher; fills in each file's data offset. Returns the end of the data, or nothing
 // when the callback stopped the pack.
@@ -139,13 +143,14 @@ class DataWriter
 {
 public:
     DataWriter(OutputFile& out, uint8_t key, const Progress& progress)
-        : mOut(out), mKey(key), mProgress(progress)
-    {
-    }
+        : mOut(out)
+        , mKey(key)
+        , mProgress(progress)
+    { }
 
     bool write(ChunkPool& pool, const std::vector<size_t>& files, Layout& layout,
-               const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members,
-               uint64_t at)
+        const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members,
+        uint64_t at)
     {
         uint64_t done = 0;
         for (size_t node : files) {
@@ -193,8 +198,7 @@ private:
 };
 
 std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
-                                const std::vector<HpiPack::Node>& nodes,
-                                const std::vector<HpiPack::Member>& members)
+    const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members)
 {
     std::vector<ChunkJob> jobs;
     for (size_t node : files) {
@@ -204,9 +208,9 @@ std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
             const size_t n = size_t(std::min<uint64_t>(HpiChunkSize, size - at));
             if (member.made) {
                 const MemberContent content = member.made->contentAt(at + n / 2);
-                jobs.push_back({nullptr, n, member.made.get(), at, content});
+                jobs.push_back({ nullptr, n, member.made.get(), at, content });
             } else {
-                jobs.push_back({member.bytes.data() + at, n, nullptr, 0, MemberContent::Mixed});
+                jobs.push_back({ member.bytes.data() + at, n, nullptr, 0, MemberContent::Mixed });
             }
         }
     }
@@ -214,8 +218,9 @@ std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
 }
 
 // The header (plain) and the directory block (under the cipher), once every data offset is known.
-void writeDirectory(OutputFile& out, const Layout& layout, const std::vector<HpiPack::Member>& members,
-                    uint32_t directorySize, uint8_t headerKey, uint8_t method)
+void writeDirectory(OutputFile& out, const Layout& layout,
+    const std::vector<HpiPack::Member>& members, uint32_t directorySize, uint8_t headerKey,
+    uint8_t method)
 {
     ByteWriter w;
     w.u32(HpiMarker);

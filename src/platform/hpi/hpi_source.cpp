@@ -15,7 +15,10 @@ namespace {
 class FileSource : public ArchiveSource
 {
 public:
-    FileSource(int fd, uint64_t size) : mFd(fd), mSize(size) { }
+    FileSource(int fd, uint64_t size)
+        : mFd(fd)
+        , mSize(size)
+    { }
     ~FileSource() override { ::close(mFd); }
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -48,7 +51,9 @@ private:
 class MemorySource : public ArchiveSource
 {
 public:
-    explicit MemorySource(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) { }
+    explicit MemorySource(std::vector<uint8_t> bytes)
+        : mBytes(std::move(bytes))
+    { }
 
     uint64_t size() const override { return mBytes.size(); }
 
@@ -72,7 +77,8 @@ std::unique_ptr<ArchiveSource> openFileSource(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat st{};
+    struct stat st
+    { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return nullptr;

@@ -10,15 +10,15 @@ namespace hpi {
 
 // Progress of packing: the seventh argument is the work done, the eighth the total. Return 0 to
 // go on.
-using ProgressCallback = int32_t (*)(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                     int32_t done, int32_t total);
+using ProgressCallback = int32_t (*)(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total);
 
 // What a run of a member's bytes holds; the packer compresses each kind as hard as it pays.
 enum class MemberContent : uint8_t {
-    Mixed,   // anything, or not known
+    Mixed, // anything, or not known
     Numbers, // a table of numbers that hardly repeat
     Records, // fixed-size records of a grid
-    Pixels,  // 8-bit pictures
+    Pixels, // 8-bit pictures
 };
 
 // A member's bytes made while it is packed, piece by piece, so that a large member never has

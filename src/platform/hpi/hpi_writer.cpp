@@ -10,7 +10,7 @@ namespace hpi {
 
 namespace {
 
-std::atomic<unsigned> gPackThreads{0};
+std::atomic<unsigned> gPackThreads { 0 };
 
 std::vector<std::string> splitMemberPath(const std::string& path)
 {
@@ -18,7 +18,8 @@ std::vector<std::string> splitMemberPath(const std::string& path)
     size_t from = 0;
     for (;;) {
         size_t sep = path.find('\\', from);
-        parts.push_back(path.substr(from, sep == std::string::npos ? std::string::npos : sep - from));
+        parts.push_back(
+            path.substr(from, sep == std::string::npos ? std::string::npos : sep - from));
         if (sep == std::string::npos)
             return parts;
         from = sep + 1;
@@ -28,9 +29,10 @@ std::vector<std::string> splitMemberPath(const std::string& path)
 } // namespace
 
 HpiPack::HpiPack(std::string archivePath, ProgressCallback callback)
-    : mArchivePath(std::move(archivePath)), mCallback(callback)
+    : mArchivePath(std::move(archivePath))
+    , mCallback(callback)
 {
-    mNodes.push_back(Node{std::string(), true, {}, {}, 0});
+    mNodes.push_back(Node { std::string(), true, {}, {}, 0 });
 }
 
 bool HpiPack::insert(const std::string& memberPath, Member member)
@@ -52,7 +54,7 @@ bool HpiPack::insert(const std::string& memberPath, Member member)
             continue;
         }
         size_t added = mNodes.size();
-        mNodes.push_back(Node{parts[i], !last, {}, {}, last ? mMembers.size() : 0});
+        mNodes.push_back(Node { parts[i], !last, {}, {}, last ? mMembers.size() : 0 });
         mNodes[folder].children.push_back(added);
         mNodes[folder].lookup.emplace(std::move(key), added);
         folder = added;
@@ -63,19 +65,19 @@ bool HpiPack::insert(const std::string& memberPath, Member member)
 
 bool HpiPack::addMemory(const std::string& memberPath, std::vector<uint8_t> bytes)
 {
-    return insert(memberPath, Member{std::move(bytes), std::string(), nullptr});
+    return insert(memberPath, Member { std::move(bytes), std::string(), nullptr });
 }
 
 bool HpiPack::addMade(const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes)
 {
-    return insert(memberPath, Member{{}, std::string(), std::move(bytes)});
+    return insert(memberPath, Member { {}, std::string(), std::move(bytes) });
 }
 
 bool HpiPack::addFile(const std::string& memberPath, const std::string& sourcePath)
 {
     if (sourcePath.empty())
         return false;
-    return insert(memberPath, Member{{}, sourcePath, nullptr});
+    return insert(memberPath, Member { {}, sourcePath, nullptr });
 }
 
 void setPackThreadCount(unsigned threads) { gPackThreads = threads; }

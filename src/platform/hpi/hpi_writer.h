@@ -38,7 +38,7 @@ public:
         bool folder = false;
         std::vector<size_t> children; // into mNodes
         std::unordered_map<std::string, size_t> lookup; // folded name -> child
-        size_t member = 0;            // into mMembers, for a file
+        size_t member = 0; // into mMembers, for a file
     };
     struct Member
     {

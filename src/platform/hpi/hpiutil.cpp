@@ -30,8 +30,7 @@ int32_t nextHandle()
     return next;
 }
 
-template <class T>
-class HandleTable
+template <class T> class HandleTable
 {
 public:
     int32_t add(std::shared_ptr<T> item)
@@ -157,7 +156,8 @@ private:
 
     static std::optional<FileStamp> stampOf(const std::string& path)
     {
-        struct stat st{};
+        struct stat st
+        { };
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             return std::nullopt;
         return FileStamp { st.st_dev, st.st_ino, st.st_size,
@@ -247,7 +247,8 @@ int32_t HPIGet(void* destination, int32_t member, int32_t offset, int32_t count)
         auto m = members().get(member);
         if (!m)
             return 0;
-        return int32_t(m->read(uint64_t(offset), static_cast<uint8_t*>(destination), size_t(count)));
+        return int32_t(
+            m->read(uint64_t(offset), static_cast<uint8_t*>(destination), size_t(count)));
     } catch (const std::exception&) {
         return 0;
     }
@@ -321,8 +322,8 @@ void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& 
     }
 }
 
-int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
-                             int32_t size)
+int32_t HPIAddFileFromMemory(
+    int32_t pack, const std::string& memberPath, const void* data, int32_t size)
 {
     if (size < 0 || (size > 0 && !data))
         return 0;
@@ -338,8 +339,8 @@ int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const 
     }
 }
 
-int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
-                            std::shared_ptr<const MemberBytes> bytes)
+int32_t HPIAddFileFromBytes(
+    int32_t pack, const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes)
 {
     if (!bytes || bytes->size() > uint64_t(INT32_MAX))
         return 0;

@@ -1,5 +1,5 @@
-// The game-archive library: reads and writes the game's HPI archives (.hpi, .ufo, .ccx, .gpf, .gp3).
-// Handles are positive integers; 0 means failure.
+// The game-archive library: reads and writes the game's HPI archives (.hpi, .ufo, .ccx, .gpf,
+// .gp3). Handles are positive integers; 0 means failure.
 #pragma once
 
 #include "platform/hpi/hpi_types.h"
@@ -51,13 +51,13 @@ void closeCachedArchives();
 
 int32_t HPICreate(const std::string& archivePath, ProgressCallback callback);
 void HPIAddFile(int32_t pack, const std::string& memberPath, const std::string& sourcePath);
-int32_t HPIAddFileFromMemory(int32_t pack, const std::string& memberPath, const void* data,
-                             int32_t size);
+int32_t HPIAddFileFromMemory(
+    int32_t pack, const std::string& memberPath, const void* data, int32_t size);
 
 // Adds a member whose bytes are taken from bytes while HPIPackArchive runs, without a copy:
 // what they are made from must stay unchanged until then. 0 on failure.
-int32_t HPIAddFileFromBytes(int32_t pack, const std::string& memberPath,
-                            std::shared_ptr<const MemberBytes> bytes);
+int32_t HPIAddFileFromBytes(
+    int32_t pack, const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes);
 
 // method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
 int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);

@@ -67,7 +67,7 @@ inline int decodeGroupFast(unsigned tag, const uint8_t* in, size_t& ip, uint8_t*
 
 // The same with a check on every step. Returns 1 at the end marker, -1 on a fault, 0 otherwise.
 int decodeGroupChecked(unsigned tag, const uint8_t* in, size_t inSize, size_t& ip, uint8_t* out,
-                       size_t expected, size_t& op)
+    size_t expected, size_t& op)
 {
     for (int bit = 0; bit < 8; ++bit, tag >>= 1) {
         if (!(tag & 1)) {
@@ -120,7 +120,9 @@ namespace {
 class ItemWriter
 {
 public:
-    explicit ItemWriter(std::vector<uint8_t>& out) : mOut(out) { }
+    explicit ItemWriter(std::vector<uint8_t>& out)
+        : mOut(out)
+    { }
 
     void literal(uint8_t b)
     {
@@ -245,7 +247,7 @@ private:
         while (len < limit && mIn[start + len] == mIn[i + len])
             ++len;
         if (len >= MinMatch && len > best.length)
-            best = {len, start};
+            best = { len, start };
         return true;
     }
 

@@ -18,8 +18,8 @@ inline void takeFirstName(std::string& shown, const std::string& name)
 // Adds a tab per named item (items hold pointers to things with a Name) and selects the one
 // named shown; the window's click handling for it runs before the next tab is added.
 template <class Items>
-void addLibraryTabs(ui::Surface palette, ui::PaletteTabs which, const Items& items,
-                    std::string& shown)
+void addLibraryTabs(
+    ui::Surface palette, ui::PaletteTabs which, const Items& items, std::string& shown)
 {
     ui::Window& window = ui::window();
     int32_t count = 0;

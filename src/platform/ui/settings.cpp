@@ -1,4 +1,5 @@
-// The per-user settings store: INI file of the user's scope, application "Quorvane", values as text.
+// The per-user settings store: INI file of the user's scope, application "Quorvane", values as
+// text.
 #include "platform/ui/settings.h"
 
 #include "platform/atomic_file.h"
@@ -38,7 +39,8 @@ struct FileStamp
 
 FileStamp stampOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return { true, st.st_dev, st.st_ino, st.st_size,

@@ -1,4 +1,5 @@
-// The per-user settings store: INI file of the user's scope, application "Quorvane", values as text.
+// The per-user settings store: INI file of the user's scope, application "Quorvane", values as
+// text.
 #pragma once
 
 #include <QString>
@@ -17,7 +18,8 @@ namespace ui {
 inline const char* const SettingsApplication = "Quorvane";
 
 // The value of key in section ("Startup", "Options", "Locations"), or defaultValue when unset.
-QString GetSetting(const QString& section, const QString& key, const QString& defaultValue = QString());
+QString GetSetting(
+    const QString& section, const QString& key, const QString& defaultValue = QString());
 bool HasSetting(const QString& section, const QString& key);
 // A stored number read as numbers are read from text (leading blanks skipped, the longest
 // leading number, 0 for a text that is none), rounded with halves to even; nothing when the key

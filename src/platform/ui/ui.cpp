@@ -97,7 +97,11 @@ void SetBusy(bool busy)
 
 bool IsBusy() { return busyFlag; }
 
-BusyPointer::BusyPointer() : mWasBusy(busyFlag) { SetBusy(true); }
+BusyPointer::BusyPointer()
+    : mWasBusy(busyFlag)
+{
+    SetBusy(true);
+}
 BusyPointer::~BusyPointer() { SetBusy(mWasBusy); }
 
 namespace {

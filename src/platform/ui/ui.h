@@ -93,8 +93,8 @@ Backend* setBackend(Backend* backend);
 Backend& backend();
 
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
-QString InputBox(const QString& prompt, const QString& title = QString(),
-                 const QString& value = QString());
+QString InputBox(
+    const QString& prompt, const QString& title = QString(), const QString& value = QString());
 FileDialogResult ShowOpen(const FileDialogRequest& request);
 FileDialogResult ShowSave(const FileDialogRequest& request);
 void DoEvents();

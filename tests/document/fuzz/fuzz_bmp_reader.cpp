@@ -19,8 +19,8 @@ namespace {
 
 const std::string& scratchPath()
 {
-    static const std::string path =
-        "/tmp/fuzz_bmp_reader." + std::to_string(long(getpid())) + ".bmp";
+    static const std::string path
+        = "/tmp/fuzz_bmp_reader." + std::to_string(long(getpid())) + ".bmp";
     // The scratch file goes with the run.
     static const bool removedAtExit = std::atexit([] { std::remove(scratchPath().c_str()); }) == 0;
     (void)removedAtExit;

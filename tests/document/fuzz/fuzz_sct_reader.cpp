@@ -15,11 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sct::checkHeader(header);
         sct::neededBytes(header);
         sct::readThumbnail(header, bytes);
-    } catch (const FormatError&) {
-    }
+    } catch (const FormatError&) { }
     try {
         sct::readContents(bytes);
-    } catch (const FormatError&) {
-    }
+    } catch (const FormatError&) { }
     return 0;
 }

@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The minimap the document reads after the blocks.
         std::vector<uint8_t> minimap(tnt::MinimapPixels);
         source.readAt(uint64_t(map.header[tnt::MiniMapOffset]) + tnt::MinimapSizeFields,
-                      minimap.data(), minimap.size());
-    } catch (const FormatError&) {
-    }
+            minimap.data(), minimap.size());
+    } catch (const FormatError&) { }
     return 0;
 }

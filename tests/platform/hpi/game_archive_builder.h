@@ -17,8 +17,8 @@ struct HandEntry
     std::string name;
     bool folder = false;
     std::vector<HandEntry> children; // folders
-    std::vector<uint8_t> data;       // files
-    uint8_t compression = 0;         // files: 0 stored, 2 zlib
+    std::vector<uint8_t> data; // files
+    uint8_t compression = 0; // files: 0 stored, 2 zlib
 };
 
 // The archive before the cipher, with where its parts landed (absolute offsets, by full path).
@@ -26,7 +26,7 @@ struct HandArchive
 {
     std::vector<uint8_t> bytes;
     uint32_t directorySize = 0;
-    std::map<std::string, uint32_t> nodeOffsets;   // folders; "" is the root
+    std::map<std::string, uint32_t> nodeOffsets; // folders; "" is the root
     std::map<std::string, uint32_t> recordOffsets; // files
     std::map<std::string, std::vector<uint32_t>> chunkOffsets;
 };
@@ -85,7 +85,7 @@ public:
             payload[x] = uint8_t((payload[x] ^ uint8_t(x)) + uint8_t(x));
             sum += payload[x];
         }
-        std::vector<uint8_t> chunk = {'S', 'Q', 'S', 'H', 2, 2, 1};
+        std::vector<uint8_t> chunk = { 'S', 'Q', 'S', 'H', 2, 2, 1 };
         chunk.resize(19);
         put32(chunk, 7, uint32_t(payload.size()));
         put32(chunk, 11, uint32_t(n));
@@ -95,7 +95,9 @@ public:
     }
 
 private:
-    explicit GameArchiveBuilder(HandArchive& a) : mA(a) { }
+    explicit GameArchiveBuilder(HandArchive& a)
+        : mA(a)
+    { }
 
     void append32(uint32_t v)
     {
@@ -125,7 +127,7 @@ private:
                 continue;
             }
             mA.recordOffsets[full] = uint32_t(mA.bytes.size());
-            mRecords.push_back({full, &e});
+            mRecords.push_back({ full, &e });
             mA.bytes.resize(mA.bytes.size() + 9);
         }
     }

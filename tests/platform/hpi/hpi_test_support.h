@@ -23,7 +23,8 @@ inline std::string pathIn(const QTemporaryDir& dir, const std::string& name)
 inline std::vector<uint8_t> readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(
+        std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
@@ -69,7 +70,7 @@ using Members = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
 // Packs members from memory; true when every call succeeded.
 inline bool packMembers(const std::string& path, const Members& members, int32_t method,
-                        hpi::ProgressCallback callback = nullptr)
+    hpi::ProgressCallback callback = nullptr)
 {
     int32_t pack = hpi::HPICreate(path, callback);
     if (pack <= 0)

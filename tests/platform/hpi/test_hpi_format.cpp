@@ -49,9 +49,9 @@ TEST_F(HpiFormat, zlibArchiveHasTheReferenceLayout)
 {
     QTemporaryDir dir;
     Members members;
-    members.push_back({"objects3d\\ARMAP_DEAD1.3DO", tileLikeBytes(182749, 7)});
+    members.push_back({ "objects3d\\ARMAP_DEAD1.3DO", tileLikeBytes(182749, 7) });
     for (int i = 2; i <= 6; ++i)
-        members.push_back({"objects3d\\ARMAP_DEAD" + std::to_string(i) + ".3DO", {uint8_t(i)}});
+        members.push_back({ "objects3d\\ARMAP_DEAD" + std::to_string(i) + ".3DO", { uint8_t(i) } });
     const std::string path = pathIn(dir, "objects.ccx");
     ASSERT_TRUE(packMembers(path, members, 2));
     const std::vector<uint8_t> b = readBytes(path);
@@ -79,7 +79,7 @@ TEST_F(HpiFormat, zlibArchiveHasTheReferenceLayout)
     // Three chunks; the table holds each chunk's 19-byte header plus payload.
     const size_t first = 259 + 12;
     EXPECT_EQ(std::vector<uint8_t>(b.begin() + first, b.begin() + first + 7),
-              (std::vector<uint8_t>{0x53, 0x51, 0x53, 0x48, 0x02, 0x02, 0x01}));
+        (std::vector<uint8_t> { 0x53, 0x51, 0x53, 0x48, 0x02, 0x02, 0x01 }));
     EXPECT_EQ(u32At(b, 259), 19 + u32At(b, first + 7));
     EXPECT_EQ(u32At(b, first + 11), 0x10000u);
     // A zlib header: 0x78 0x5E once the obfuscation is undone, the level flags of a fast level
@@ -101,7 +101,7 @@ TEST_F(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "map.ufo");
-    ASSERT_TRUE(packMembers(path, {{"maps\\x.tnt", tileLikeBytes(2100, 5)}}, 1));
+    ASSERT_TRUE(packMembers(path, { { "maps\\x.tnt", tileLikeBytes(2100, 5) } }, 1));
     const std::vector<uint8_t> raw = readBytes(path);
     EXPECT_EQ(u32At(raw, 0), 0x49504148u);
     EXPECT_EQ(u32At(raw, 12), 0x7Du);
@@ -128,18 +128,19 @@ TEST_F(HpiFormat, lz77ArchiveIsEncipheredAfterItsPlainHeader)
 TEST_F(HpiFormat, handBuiltGameArchiveReadsBack)
 {
     const std::vector<uint8_t> tnt = tileLikeBytes(150000, 9);
-    const std::vector<uint8_t> ota = {'[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\r', '\n'};
-    HandEntry maps{"MAPS", true, {}, {}, 0};
-    maps.children.push_back({"Coast.OTA", false, {}, ota, 0});
-    maps.children.push_back({"Coast.TNT", false, {}, tnt, 2});
-    HandArchive a = GameArchiveBuilder::build({maps});
+    const std::vector<uint8_t> ota = { '[', 'G', 'l', 'o', 'b', 'a', 'l', ']', '\r', '\n' };
+    HandEntry maps { "MAPS", true, {}, {}, 0 };
+    maps.children.push_back({ "Coast.OTA", false, {}, ota, 0 });
+    maps.children.push_back({ "Coast.TNT", false, {}, tnt, 2 });
+    HandArchive a = GameArchiveBuilder::build({ maps });
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "Coast.ufo");
     writeBytes(path, GameArchiveBuilder::finish(a, 0xBF));
 
     int32_t archive = hpi::HPIOpen(path);
     ASSERT_GT(archive, 0);
-    EXPECT_EQ(listMembers(archive), (std::vector<std::string>{"MAPS\\Coast.OTA", "MAPS\\Coast.TNT"}));
+    EXPECT_EQ(
+        listMembers(archive), (std::vector<std::string> { "MAPS\\Coast.OTA", "MAPS\\Coast.TNT" }));
     EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\coast.ota"), ota);
     EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\COAST.tnt"), tnt);
     hpi::HPIClose(archive);
@@ -151,8 +152,8 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
 {
     QTemporaryDir dir;
     const Members members = {
-        { "maps\\ground.tnt", tileLikeBytes(300000, 3) },   // five chunks, the last one short
-        { "maps\\noise.tnt", randomBytes(70000, 4) },       // larger once deflated
+        { "maps\\ground.tnt", tileLikeBytes(300000, 3) }, // five chunks, the last one short
+        { "maps\\noise.tnt", randomBytes(70000, 4) }, // larger once deflated
         { "maps\\flat.tnt", std::vector<uint8_t>(131072, 100) }, // two whole chunks of one byte
         { "maps\\one.ota", { '[' } },
         { "maps\\empty.txt", {} },
@@ -178,7 +179,9 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
 class PictureMember : public hpi::MemberBytes
 {
 public:
-    explicit PictureMember(std::vector<uint8_t> bytes) : mBytes(std::move(bytes)) { }
+    explicit PictureMember(std::vector<uint8_t> bytes)
+        : mBytes(std::move(bytes))
+    { }
     uint64_t size() const override { return mBytes.size(); }
     void copy(uint64_t offset, uint8_t* destination, size_t count) const override
     {
@@ -251,7 +254,8 @@ size_t zlibDefaultBytes(const std::vector<uint8_t>& bytes)
 TEST_F(HpiFormat, picturesOfEveryGroundDeflateWithinThreePercentOfZlibsDefaultSize)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char* name;
         std::vector<uint8_t> bytes;
     } grounds[] = { { "drawn", drawnTiles() }, { "grainy", grainyTiles(1000) } };

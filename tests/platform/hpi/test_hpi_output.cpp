@@ -22,7 +22,8 @@ namespace {
 const hpitest::Members Map = { { "maps\\Coast.tnt", hpitest::tileLikeBytes(1 << 20, 7) } };
 
 // Ends the process the way a kill does, half-way through writing the data.
-int32_t dieHalfWay(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
+int32_t dieHalfWay(
+    int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t done, int32_t total)
 {
     if (done > 0 && done >= total / 2)
         std::raise(SIGKILL);
@@ -96,8 +97,8 @@ TEST_F(PackTarget, ALargeArchiveReplacesALargeOneAndLetsItGo)
 
 TEST_F(PackOutput, ASaveKilledMidwayLeavesNothingBesideTheArchive)
 {
-    EXPECT_EXIT(hpitest::packMembers(target, Map, 2, dieHalfWay),
-        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(
+        hpitest::packMembers(target, Map, 2, dieHalfWay), ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(entries(dir), QStringList { "Coast.ufo" });
     EXPECT_EQ(hpitest::readBytes(target), old);
 }
@@ -114,7 +115,8 @@ TEST_F(PackOutput, WhatAKilledSaveLeftIsSweptByTheNextSaveOfThatArchiveAlone)
     QStringList left = entries(dir);
     left.removeAll("Coast.ufo");
     ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(hpi::isTemporaryNameOf(left[0].toStdString(), "Coast.ufo")) << left[0].toStdString();
+    EXPECT_TRUE(hpi::isTemporaryNameOf(left[0].toStdString(), "Coast.ufo"))
+        << left[0].toStdString();
     EXPECT_EQ(hpitest::readBytes(target), old);
 
     // Files that only look alike, and one that a running save holds locked, are left alone.
@@ -132,7 +134,8 @@ TEST_F(PackOutput, WhatAKilledSaveLeftIsSweptByTheNextSaveOfThatArchiveAlone)
     ASSERT_TRUE(hpitest::packMembers(target, Map, 2));
     ::close(held);
     QStringList expected = others;
-    expected << "Coast.ufo" << ".Coast.ufo.Run123";
+    expected << "Coast.ufo"
+             << ".Coast.ufo.Run123";
     expected.sort();
     QStringList now = entries(dir);
     now.sort();

@@ -138,7 +138,9 @@ namespace {
 class CountingBytes : public hpi::MemberBytes
 {
 public:
-    explicit CountingBytes(uint64_t size) : mSize(size) { }
+    explicit CountingBytes(uint64_t size)
+        : mSize(size)
+    { }
     uint64_t size() const override { return mSize; }
     void copy(uint64_t offset, uint8_t* destination, size_t count) const override
     {
@@ -227,7 +229,8 @@ TEST_F(ParallelReads, TheArchiveCacheNeverReadsAFileThatChangedOrWent)
     }
     for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 12; ++i)
-            EXPECT_EQ(hpi::readArchiveMember(many[size_t(i)], "x"), (std::vector<uint8_t> { uint8_t(i) }));
+            EXPECT_EQ(hpi::readArchiveMember(many[size_t(i)], "x"),
+                (std::vector<uint8_t> { uint8_t(i) }));
     hpi::closeCachedArchives();
     EXPECT_EQ(hpi::readArchiveMember(many[0], "x"), (std::vector<uint8_t> { 0 }));
 }

@@ -24,12 +24,12 @@ using ArchivePacking = ProgramTest;
 TEST_P(RoundTrip, membersReadBackByteForByte)
 {
     const Members members = {
-        {"maps\\Coast.tnt", tileLikeBytes(300000, 1)},
-        {"maps\\Coast.ota", {'[', 'G', ']', '\r', '\n'}},
-        {"sections\\world\\category\\rock.sct", tileLikeBytes(65536, 2)},
-        {"sections\\world\\category\\sand.sct", randomBytes(65537, 3)},
-        {"empty.txt", {}},
-        {"big\\noise.bin", randomBytes(3 * 1024 * 1024 + 17, 4)},
+        { "maps\\Coast.tnt", tileLikeBytes(300000, 1) },
+        { "maps\\Coast.ota", { '[', 'G', ']', '\r', '\n' } },
+        { "sections\\world\\category\\rock.sct", tileLikeBytes(65536, 2) },
+        { "sections\\world\\category\\sand.sct", randomBytes(65537, 3) },
+        { "empty.txt", {} },
+        { "big\\noise.bin", randomBytes(3 * 1024 * 1024 + 17, 4) },
     };
     const std::string path = pathIn(dir, "round.ufo");
     ASSERT_TRUE(packMembers(path, members, GetParam()));
@@ -37,10 +37,9 @@ TEST_P(RoundTrip, membersReadBackByteForByte)
     int32_t archive = hpi::HPIOpen(path);
     ASSERT_GT(archive, 0);
     std::vector<std::string> listed = listMembers(archive);
-    std::vector<std::string> expected = {"maps\\Coast.tnt", "maps\\Coast.ota",
-                                         "sections\\world\\category\\rock.sct",
-                                         "sections\\world\\category\\sand.sct", "empty.txt",
-                                         "big\\noise.bin"};
+    std::vector<std::string> expected
+        = { "maps\\Coast.tnt", "maps\\Coast.ota", "sections\\world\\category\\rock.sct",
+              "sections\\world\\category\\sand.sct", "empty.txt", "big\\noise.bin" };
     EXPECT_EQ(listed, expected);
     std::vector<std::string> visited;
     EXPECT_TRUE(hpi::HPIForEachFile(archive, [&](const std::string& p) { visited.push_back(p); }));
@@ -65,7 +64,7 @@ TEST_P(RoundTrip, emptyPackGivesAnEmptyArchive)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothMethods, RoundTrip, ::testing::Values(1, 2),
-                         [](const auto& info) { return info.param == 1 ? "Lz77" : "Zlib"; });
+    [](const auto& info) { return info.param == 1 ? "Lz77" : "Zlib"; });
 
 } // namespace
 
@@ -77,7 +76,8 @@ protected:
     void SetUp() override
     {
         path = pathIn(dir, "calls.hpi");
-        ASSERT_TRUE(packMembers(path, {{"Maps\\Big.TNT", big}, {"maps\\small.ota", {1, 2, 3}}}, 2));
+        ASSERT_TRUE(
+            packMembers(path, { { "Maps\\Big.TNT", big }, { "maps\\small.ota", { 1, 2, 3 } } }, 2));
         archive = hpi::HPIOpen(path);
         ASSERT_GT(archive, 0);
     }
@@ -98,13 +98,14 @@ TEST_F(ArchiveCalls, rangedReadsAcrossChunksAndAtTheEnd)
         int32_t offset, count, copied;
     };
     const int32_t size = int32_t(big.size());
-    for (Case c : {Case{0, 10, 10}, Case{65530, 20, 20}, Case{65536, 65536, 65536},
-                   Case{100, 3 * 65536, 3 * 65536}, Case{size - 8, 64, 8}, Case{size, 1, 0},
-                   Case{size + 5, 1, 0}, Case{-1, 4, 0}, Case{0, 0, 0}, Case{0, -5, 0}}) {
+    for (Case c : { Case { 0, 10, 10 }, Case { 65530, 20, 20 }, Case { 65536, 65536, 65536 },
+             Case { 100, 3 * 65536, 3 * 65536 }, Case { size - 8, 64, 8 }, Case { size, 1, 0 },
+             Case { size + 5, 1, 0 }, Case { -1, 4, 0 }, Case { 0, 0, 0 }, Case { 0, -5, 0 } }) {
         std::vector<uint8_t> buffer(size_t(std::max(c.count, 0)) + 1, 0xEE);
         EXPECT_EQ(hpi::HPIGet(buffer.data(), member, c.offset, c.count), c.copied) << c.offset;
         if (c.copied > 0) {
-            EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + c.copied, big.begin() + c.offset));
+            EXPECT_TRUE(
+                std::equal(buffer.begin(), buffer.begin() + c.copied, big.begin() + c.offset));
         }
         EXPECT_EQ(buffer[size_t(std::max(c.copied, 0))], 0xEE) << "wrote past the bytes copied";
     }
@@ -117,7 +118,8 @@ TEST_F(ArchiveCalls, readsDecodeOnlyTheChunksTheyTouch)
     std::vector<uint8_t> bytes = readBytes(path);
     std::vector<size_t> markers; // method 2 is not enciphered: chunks show their markers
     const std::string sqsh = "SQSH";
-    for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), sqsh.begin(), sqsh.end())) != bytes.end(); ++it)
+    for (auto it = bytes.begin();
+         (it = std::search(it, bytes.end(), sqsh.begin(), sqsh.end())) != bytes.end(); ++it)
         markers.push_back(size_t(it - bytes.begin()));
     ASSERT_EQ(markers.size(), 5u);
     const size_t lastChunk = markers[3];
@@ -137,13 +139,14 @@ TEST_F(ArchiveCalls, readsDecodeOnlyTheChunksTheyTouch)
 
 TEST_F(ArchiveCalls, lookUpIgnoresCaseAndFindsOnlyFiles)
 {
-    EXPECT_EQ(hpi::HPIReadFile(archive, "MAPS\\SMALL.OTA"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(hpi::HPIReadFile(archive, "MAPS\\SMALL.OTA"), (std::vector<uint8_t> { 1, 2, 3 }));
     EXPECT_EQ(hpi::HPIOpenFile(archive, "maps"), 0);
     EXPECT_EQ(hpi::HPIOpenFile(archive, "maps\\missing.ota"), 0);
     EXPECT_EQ(hpi::HPIOpenFile(archive, "small.ota"), 0);
     EXPECT_FALSE(hpi::HPIReadFile(archive, "").has_value());
     // The folder keeps the case it was first given.
-    EXPECT_EQ(listMembers(archive), (std::vector<std::string>{"Maps\\Big.TNT", "Maps\\small.ota"}));
+    EXPECT_EQ(
+        listMembers(archive), (std::vector<std::string> { "Maps\\Big.TNT", "Maps\\small.ota" }));
 }
 
 TEST_F(ArchiveCalls, extractWritesTheMemberToAFile)
@@ -159,7 +162,7 @@ TEST_F(ArchiveCalls, unknownAndClosedHandlesFail)
 {
     std::string name = "x";
     uint8_t byte = 0;
-    for (int32_t bad : {0, -1, 999999}) {
+    for (int32_t bad : { 0, -1, 999999 }) {
         EXPECT_EQ(hpi::HPIGetFiles(bad, 0, name), 0);
         EXPECT_FALSE(hpi::HPIForEachFile(bad, [](const std::string&) { FAIL(); }));
         EXPECT_EQ(hpi::HPIOpenFile(bad, "maps\\small.ota"), 0);
@@ -192,9 +195,11 @@ TEST_F(ArchivePacking, listingFollowsTheFolderTreeInInsertionOrder)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "order.hpi");
-    ASSERT_TRUE(packMembers(path, {{"b\\one", {1}}, {"a", {2}}, {"B\\two", {3}}, {"c\\d\\e", {4}}}, 1));
+    ASSERT_TRUE(packMembers(path,
+        { { "b\\one", { 1 } }, { "a", { 2 } }, { "B\\two", { 3 } }, { "c\\d\\e", { 4 } } }, 1));
     int32_t archive = hpi::HPIOpen(path);
-    EXPECT_EQ(listMembers(archive), (std::vector<std::string>{"b\\one", "b\\two", "a", "c\\d\\e"}));
+    EXPECT_EQ(
+        listMembers(archive), (std::vector<std::string> { "b\\one", "b\\two", "a", "c\\d\\e" }));
     hpi::HPIClose(archive);
 }
 
@@ -205,7 +210,8 @@ TEST_F(ArchivePacking, refusedMembers)
     ASSERT_GT(pack, 0);
     const uint8_t b = 1;
     EXPECT_GT(hpi::HPIAddFileFromMemory(pack, "maps\\a.tnt", &b, 1), 0);
-    for (const char* bad : {"", "maps\\A.TNT", "maps", "maps\\a.tnt\\b", "maps\\\\c", "\\d", "e\\"})
+    for (const char* bad :
+        { "", "maps\\A.TNT", "maps", "maps\\a.tnt\\b", "maps\\\\c", "\\d", "e\\" })
         EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, bad, &b, 1), 0) << bad;
     EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, "n", nullptr, 1), 0);
     EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, "n", &b, -1), 0);
@@ -219,14 +225,14 @@ TEST_F(ArchivePacking, addFileReadsItsSourceWhenPackingAndLeavesItAlone)
 {
     QTemporaryDir dir;
     const std::string source = pathIn(dir, "source.ota");
-    writeBytes(source, {9, 9});
+    writeBytes(source, { 9, 9 });
     int32_t pack = hpi::HPICreate(pathIn(dir, "x.hpi"), nullptr);
     hpi::HPIAddFile(pack, "maps\\x.ota", source);
-    writeBytes(source, {7, 7, 7});
+    writeBytes(source, { 7, 7, 7 });
     ASSERT_GT(hpi::HPIPackArchive(pack, 1), 0);
-    EXPECT_EQ(readBytes(source), (std::vector<uint8_t>{7, 7, 7}));
+    EXPECT_EQ(readBytes(source), (std::vector<uint8_t> { 7, 7, 7 }));
     int32_t archive = hpi::HPIOpen(pathIn(dir, "x.hpi"));
-    EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\x.ota"), (std::vector<uint8_t>{7, 7, 7}));
+    EXPECT_EQ(hpi::HPIReadFile(archive, "maps\\x.ota"), (std::vector<uint8_t> { 7, 7, 7 }));
     hpi::HPIClose(archive);
 }
 
@@ -235,7 +241,7 @@ TEST_F(ArchivePacking, failedPacksKeepTheOldArchive)
 {
     QTemporaryDir dir;
     const std::string path = pathIn(dir, "keep.ufo");
-    ASSERT_TRUE(packMembers(path, {{"maps\\old.tnt", {1, 2, 3}}}, 2));
+    ASSERT_TRUE(packMembers(path, { { "maps\\old.tnt", { 1, 2, 3 } } }, 2));
     const std::vector<uint8_t> old = readBytes(path);
     const std::vector<uint8_t> data = tileLikeBytes(200000, 3);
 
@@ -251,8 +257,10 @@ TEST_F(ArchivePacking, failedPacksKeepTheOldArchive)
 
     static int calls;
     calls = 0;
-    int32_t cancelled = hpi::HPICreate(path, [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                                int32_t, int32_t) { return ++calls > 2 ? 1 : 0; });
+    int32_t cancelled = hpi::HPICreate(
+        path, [](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
+            return ++calls > 2 ? 1 : 0;
+        });
     hpi::HPIAddFileFromMemory(cancelled, "maps\\new.tnt", data.data(), int32_t(data.size()));
     EXPECT_EQ(hpi::HPIPackArchive(cancelled, 1), 0);
     EXPECT_EQ(calls, 3);
@@ -267,13 +275,13 @@ TEST_F(ArchivePacking, progressCountsUpToTheTotal)
     seen.clear();
     QTemporaryDir dir;
     const std::vector<uint8_t> data = tileLikeBytes(3 * 65536 + 10, 4);
-    ASSERT_TRUE(packMembers(pathIn(dir, "p.hpi"), {{"a", data}, {"b", {}}, {"c", {5}}}, 2,
-                            [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
-                               int32_t done, int32_t total) {
-                                EXPECT_EQ(a | b | c | d | e | f, 0);
-                                seen.push_back({done, total});
-                                return 0;
-                            }));
+    ASSERT_TRUE(packMembers(pathIn(dir, "p.hpi"), { { "a", data }, { "b", {} }, { "c", { 5 } } }, 2,
+        [](int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t done,
+            int32_t total) {
+            EXPECT_EQ(a | b | c | d | e | f, 0);
+            seen.push_back({ done, total });
+            return 0;
+        }));
     ASSERT_GE(seen.size(), 2u);
     EXPECT_EQ(seen.front().first, 0);
     EXPECT_EQ(seen.back().first, int32_t(data.size() + 1));
@@ -288,8 +296,9 @@ TEST_F(ArchivePacking, progressCountsUpToTheTotal)
 TEST_F(ArchivePacking, bytesDoNotDependOnTheThreadCount)
 {
     QTemporaryDir dir;
-    const Members members = {{"maps\\a.tnt", tileLikeBytes(300000, 5)}, {"maps\\b.tnt", randomBytes(90000, 6)}};
-    for (int32_t method : {1, 2}) {
+    const Members members
+        = { { "maps\\a.tnt", tileLikeBytes(300000, 5) }, { "maps\\b.tnt", randomBytes(90000, 6) } };
+    for (int32_t method : { 1, 2 }) {
         hpi::setPackThreadCount(1);
         ASSERT_TRUE(packMembers(pathIn(dir, "one.hpi"), members, method));
         hpi::setPackThreadCount(5);

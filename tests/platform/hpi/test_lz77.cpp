@@ -25,16 +25,18 @@ struct Stream
 const std::vector<Stream>& streams()
 {
     static const std::vector<Stream> table = {
-        {"literalsThenEnd", {0x08, 'a', 'b', 'c', 0x00, 0x00}, {'a', 'b', 'c'}},
+        { "literalsThenEnd", { 0x08, 'a', 'b', 'c', 0x00, 0x00 }, { 'a', 'b', 'c' } },
         // "ab" lands in window slots 1 and 2; slot 1, five bytes, overlapping what it writes.
-        {"overlappingReference", {0x0C, 'a', 'b', 0x13, 0x00, 0x00, 0x00}, {'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
+        { "overlappingReference", { 0x0C, 'a', 'b', 0x13, 0x00, 0x00, 0x00 },
+            { 'a', 'b', 'a', 'b', 'a', 'b', 'a' } },
         // Slot 100, six bytes: slots never written still hold the zeros the window starts with.
-        {"referenceIntoTheZeroWindow", {0x03, 0x44, 0x06, 0x00, 0x00}, {0, 0, 0, 0, 0, 0}},
-        {"longestReference", {0x06, 'z', 0x1F, 0x00, 0x00, 0x00}, std::vector<uint8_t>(18, 'z')},
-        {"emptyChunk", {0x01, 0x00, 0x00}, {}},
-        {"noEndMarker", {0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, {}},
-        {"endsInsideAReference", {0x02, 'a', 0x10}, {}},
-        {"endsBeforeATag", {}, {}},
+        { "referenceIntoTheZeroWindow", { 0x03, 0x44, 0x06, 0x00, 0x00 }, { 0, 0, 0, 0, 0, 0 } },
+        { "longestReference", { 0x06, 'z', 0x1F, 0x00, 0x00, 0x00 },
+            std::vector<uint8_t>(18, 'z') },
+        { "emptyChunk", { 0x01, 0x00, 0x00 }, {} },
+        { "noEndMarker", { 0x00, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h' }, {} },
+        { "endsInsideAReference", { 0x02, 'a', 0x10 }, {} },
+        { "endsBeforeATag", {}, {} },
     };
     return table;
 }
@@ -42,8 +44,7 @@ const std::vector<Stream>& streams()
 void PrintTo(const Stream& s, std::ostream* os) { *os << s.name; }
 
 class Lz77Stream : public ProgramTestWithParam<Stream>
-{
-};
+{ };
 
 using Lz77 = ProgramTest;
 
@@ -56,14 +57,14 @@ TEST_P(Lz77Stream, decodesExactlyOrFails)
         EXPECT_EQ(out, s.out);
     }
     // Room for one byte more or less than the stream yields is a fault, never an overrun.
-    for (size_t room : {s.out.size() + 1, s.out.empty() ? size_t(8) : s.out.size() - 1}) {
+    for (size_t room : { s.out.size() + 1, s.out.empty() ? size_t(8) : s.out.size() - 1 }) {
         std::vector<uint8_t> out(room);
         EXPECT_FALSE(hpi::lz77Decode(s.in.data(), s.in.size(), out.data(), room)) << room;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, Lz77Stream, ::testing::ValuesIn(streams()),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The decoder exactly as the format describes it: a 4096-byte window and a write cursor.
 std::vector<uint8_t> windowDecode(const std::vector<uint8_t>& in)
@@ -108,11 +109,11 @@ TEST_F(Lz77, decoderAgreesWithTheWindowDecoder)
             }
             if (i == items) {
                 in[tagAt] |= uint8_t(1u << (i % 8));
-                in.insert(in.end(), {0, 0});
+                in.insert(in.end(), { 0, 0 });
             } else if (rng() % 2) {
                 in[tagAt] |= uint8_t(1u << (i % 8));
                 unsigned v = (1 + rng() % 4095) << 4 | (rng() % 16);
-                in.insert(in.end(), {uint8_t(v), uint8_t(v >> 8)});
+                in.insert(in.end(), { uint8_t(v), uint8_t(v >> 8) });
             } else {
                 in.push_back(uint8_t(rng()));
             }
@@ -127,20 +128,20 @@ TEST_F(Lz77, decoderAgreesWithTheWindowDecoder)
 TEST_F(Lz77, encoderRoundTripsEveryShape)
 {
     std::vector<std::pair<const char*, std::vector<uint8_t>>> inputs = {
-        {"empty", {}},
-        {"oneByte", {42}},
-        {"zeros", std::vector<uint8_t>(65536, 0)},
-        {"random", randomBytes(65536, 1)},
-        {"tiles", tileLikeBytes(65536, 2)},
-        {"shortTail", tileLikeBytes(4097, 3)},
+        { "empty", {} },
+        { "oneByte", { 42 } },
+        { "zeros", std::vector<uint8_t>(65536, 0) },
+        { "random", randomBytes(65536, 1) },
+        { "tiles", tileLikeBytes(65536, 2) },
+        { "shortTail", tileLikeBytes(4097, 3) },
     };
     std::vector<uint8_t> period(65536);
     for (size_t i = 0; i < period.size(); ++i)
         period[i] = uint8_t(i % 4095); // repeats at the distance the encoder may just reach
-    inputs.push_back({"period4095", period});
+    inputs.push_back({ "period4095", period });
     for (size_t i = 0; i < period.size(); ++i)
         period[i] = uint8_t(i * 7 / 4096); // long runs crossing window slot 0xFFF
-    inputs.push_back({"runs", period});
+    inputs.push_back({ "runs", period });
 
     for (const auto& [name, in] : inputs) {
         std::vector<uint8_t> coded = hpi::lz77Encode(in.data(), in.size());

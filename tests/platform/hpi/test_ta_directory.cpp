@@ -19,7 +19,8 @@ namespace {
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : mName(name)
+    ScopedEnv(const char* name, const std::optional<std::string>& value)
+        : mName(name)
     {
         if (const char* old = std::getenv(name))
             mOld = old;
@@ -52,14 +53,13 @@ TEST_F(GetTADirectory, environmentComesFirst)
 struct Prefix
 {
     const char* name;
-    const char* registry;   // system.reg
-    const char* folder;     // made inside the prefix
-    const char* expected;   // inside the prefix; "" when nothing is found
+    const char* registry; // system.reg
+    const char* folder; // made inside the prefix
+    const char* expected; // inside the prefix; "" when nothing is found
 };
 
 class WinePrefix : public ProgramTestWithParam<Prefix>
-{
-};
+{ };
 
 void PrintTo(const Prefix& p, std::ostream* os) { *os << p.name; }
 
@@ -77,7 +77,8 @@ TEST_P(WinePrefix, findsTheInstallEntry)
     }
     QFile reg(dir.path() + "/system.reg");
     ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
-    reg.write(QByteArray("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n") + p.registry);
+    reg.write(QByteArray("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n")
+        + p.registry);
     reg.close();
 
     ScopedEnv game("QUORVANE_GAME_DIR", std::nullopt);
@@ -86,29 +87,31 @@ TEST_P(WinePrefix, findsTheInstallEntry)
     EXPECT_EQ(hpi::GetTADirectory(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, WinePrefix,
-    ::testing::Values(
-        Prefix{"driveC",
-               "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1700000000\n"
-               "#time=1d9\n\"Dir\"=\"C:\\\\CAVEDOG\\\\TOTALA\"\n\"Version\"=\"3.1\"\n",
-               "drive_c/Cavedog/TotalA", "/dosdevices/c:/Cavedog/TotalA/"},
-        Prefix{"wow64NodeAndOtherDrive",
-               "[Software\\\\Other] 1\n\"Dir\"=\"C:\\\\WRONG\"\n\n"
-               "[Software\\\\Wow6432Node\\\\Cavedog Entertainment\\\\Total Annihilation] 1\r\n"
-               "\"dir\"=\"d:\\\\ta\\\\\"\r\n",
-               "drive_c", "/dosdevices/d:/TA/"},
-        Prefix{"withoutDriveLinks", "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
-                                    "\"Dir\"=\"C:\\\\Games\\\\TA\"\n",
-               "drive_c/games/ta", "/drive_c/games/ta/"},
-        Prefix{"folderMissing", "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
-                                "\"Dir\"=\"C:\\\\CAVEDOG\\\\TOTALA\"\n",
-               "drive_c", ""},
-        Prefix{"noEntry", "[Software\\\\Cavedog Entertainment\\\\Other Game] 1\n\"Dir\"=\"C:\\\\TA\"\n",
-               "drive_c/TA", ""},
-        Prefix{"unknownDrive", "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
-                               "\"Dir\"=\"Q:\\\\TA\"\n",
-               "drive_c/TA", ""}),
+INSTANTIATE_TEST_SUITE_P(Entries, WinePrefix,
+    ::testing::Values(Prefix { "driveC",
+                          "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1700000000\n"
+                          "#time=1d9\n\"Dir\"=\"C:\\\\CAVEDOG\\\\TOTALA\"\n\"Version\"=\"3.1\"\n",
+                          "drive_c/Cavedog/TotalA", "/dosdevices/c:/Cavedog/TotalA/" },
+        Prefix { "wow64NodeAndOtherDrive",
+            "[Software\\\\Other] 1\n\"Dir\"=\"C:\\\\WRONG\"\n\n"
+            "[Software\\\\Wow6432Node\\\\Cavedog Entertainment\\\\Total Annihilation] 1\r\n"
+            "\"dir\"=\"d:\\\\ta\\\\\"\r\n",
+            "drive_c", "/dosdevices/d:/TA/" },
+        Prefix { "withoutDriveLinks",
+            "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
+            "\"Dir\"=\"C:\\\\Games\\\\TA\"\n",
+            "drive_c/games/ta", "/drive_c/games/ta/" },
+        Prefix { "folderMissing",
+            "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
+            "\"Dir\"=\"C:\\\\CAVEDOG\\\\TOTALA\"\n",
+            "drive_c", "" },
+        Prefix { "noEntry",
+            "[Software\\\\Cavedog Entertainment\\\\Other Game] 1\n\"Dir\"=\"C:\\\\TA\"\n",
+            "drive_c/TA", "" },
+        Prefix { "unknownDrive",
+            "[Software\\\\Cavedog Entertainment\\\\Total Annihilation] 1\n"
+            "\"Dir\"=\"Q:\\\\TA\"\n",
+            "drive_c/TA", "" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GetTADirectory, noPrefixGivesEmpty)

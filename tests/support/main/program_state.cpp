@@ -198,12 +198,14 @@ int TestRun::finish(int testsResult) const
     if (testsWithoutBase.empty()) {
         // A run that skipped tests, or ran none, must not read as a pass.
         const auto* tests = ::testing::UnitTest::GetInstance();
-        if (testsResult == 0 && (tests->skipped_test_count() > 0 || tests->test_to_run_count() == 0))
+        if (testsResult == 0
+            && (tests->skipped_test_count() > 0 || tests->test_to_run_count() == 0))
             return QUORVANE_TEST_SKIPPED;
         return testsResult;
     }
-    std::fprintf(stderr, "These tests do not start from ProgramTest, so they can leave program "
-                         "state to the tests after them:\n");
+    std::fprintf(stderr,
+        "These tests do not start from ProgramTest, so they can leave program "
+        "state to the tests after them:\n");
     for (const std::string& name : testsWithoutBase)
         std::fprintf(stderr, "  %s\n", name.c_str());
     return 1;

@@ -45,10 +45,10 @@ ButtonSet buttonsOf(int style)
         return { { QMessageBox::Ok, QMessageBox::Cancel }, { vbOK, vbCancel }, 2 };
     case vbAbortRetryIgnore:
         return { { QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore },
-                 { vbAbort, vbRetry, vbIgnore }, 3 };
+            { vbAbort, vbRetry, vbIgnore }, 3 };
     case vbYesNoCancel:
         return { { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel },
-                 { vbYes, vbNo, vbCancel }, 3 };
+            { vbYes, vbNo, vbCancel }, 3 };
     case vbYesNo:
         return { { QMessageBox::Yes, QMessageBox::No }, { vbYes, vbNo }, 2 };
     case vbRetryCancel:

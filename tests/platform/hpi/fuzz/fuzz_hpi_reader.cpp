@@ -22,10 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 member.read(0, out.data(), out.size());
                 member.read(member.size() / 2, out.data(), std::min<size_t>(out.size(), 70000));
                 member.read(member.size(), out.data(), out.size());
-            } catch (const FormatError&) {
-            }
+            } catch (const FormatError&) { }
         }
-    } catch (const FormatError&) {
-    }
+    } catch (const FormatError&) { }
     return 0;
 }
