@@ -15,13 +15,9 @@ else
   mapfile -t files < <(find src tests bench -name '*.cpp' -o -name '*.h' | sort)
 fi
 if [ "${1:-}" = "--check" ]; then
-  bad=()
-  for f in "${files[@]}"; do
-    "$format" --style=file "$f" | cmp -s - "$f" || bad+=("$f")
-  done
-  if [ ${#bad[@]} -gt 0 ]; then
-    printf 'Not formatted (run tools/format.sh):\n'
-    printf '  %s\n' "${bad[@]}"
+  # One run over every file: it names each line that the style would change.
+  if ! "$format" --style=file --dry-run --Werror "${files[@]}"; then
+    echo "Not formatted: run tools/format.sh"
     exit 1
   fi
   echo "All ${#files[@]} C++ files are formatted."
