@@ -17,26 +17,34 @@ QString AskOpenName(const QString& filter, const QString& initDir)
     return chosen.Accepted ? chosen.FileName : QString();
 }
 
-QString AskSaveName(const QString& filter, const QString& extension, const QString& title)
+namespace {
+
+// Asks for a name to save under and turns it into the file written, asking before that file is
+// replaced.
+template <typename Written>
+QString askWrittenName(const QString& filter, const QString& title, Written written)
 {
     FileDialogRequest request;
     request.Filter = filter;
     const FileDialogResult chosen = ShowSave(request);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return QString();
-    const QString written = paths::withDefaultExtension(chosen.FileName, extension);
-    return MayReplace(chosen.FileName, written, title) ? written : QString();
+    const QString path = written(chosen.FileName);
+    return MayReplace(chosen.FileName, path, title) ? path : QString();
+}
+
+} // namespace
+
+QString AskSaveName(const QString& filter, const QString& extension, const QString& title)
+{
+    return askWrittenName(filter, title,
+        [&](const QString& name) { return paths::withDefaultExtension(name, extension); });
 }
 
 QString AskExportName(const QString& filter, const QString& extension, const QString& title)
 {
-    FileDialogRequest request;
-    request.Filter = filter;
-    const FileDialogResult chosen = ShowSave(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
-        return QString();
-    const QString written = paths::exportedPath(chosen.FileName, extension);
-    return MayReplace(chosen.FileName, written, title) ? written : QString();
+    return askWrittenName(
+        filter, title, [&](const QString& name) { return paths::exportedPath(name, extension); });
 }
 
 bool MayReplace(const QString& chosen, const QString& written, const QString& title)
