@@ -88,8 +88,10 @@ public:
             return;
         }
         Task task { piece, count };
-        tInside = true;
+        // Marked only once the helpers are let in: should starting a thread fail, the caller's
+        // later tasks still go to the pool.
         open(task, threads - 1);
+        tInside = true;
         {
             std::unique_lock lock(mMutex);
             work(task, lock);
@@ -218,11 +220,11 @@ public:
         threads = unsigned(std::min<size_t>(std::max(1u, threads), count));
         if (threads <= 1 || tInside || !mBusy.try_lock())
             return;
-        mShared = true;
-        tInside = true;
         // Each helper that joins runs one piece of the pool's task: a loop over these pieces.
         mHelpers.count = threads - 1;
         mPool.open(mHelpers, threads - 1);
+        mShared = true;
+        tInside = true;
     }
 
     // Pieces not yet started are not run; those running are waited for.
