@@ -143,6 +143,8 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mColorTable = std::move(other.mColorTable);
     mShown = std::move(other.mShown);
     other.mShown.clear();
+    mShownNext = std::move(other.mShownNext);
+    other.mShownNext.clear();
     mShownCopied = std::exchange(other.mShownCopied, false);
     mShownKey = std::exchange(other.mShownKey, 0);
     mShownView = std::exchange(other.mShownView, QRect());
@@ -219,10 +221,15 @@ void classFastWin::Show(QPainter* ScreenDC, int32_t DestLeft, int32_t DestTop, i
     QRectF target(DestLeft + (inside.left() - SrcLeft) * scaleX,
         DestTop + (inside.top() - SrcTop) * scaleY, inside.width() * scaleX,
         inside.height() * scaleY);
+    // Converted here, into memory kept for the next time: the painter would convert the
+    // indexed pixels into a new picture of its own at every call.
+    if (mConverted.width() < inside.width() || mConverted.height() < inside.height())
+        mConverted = QImage(inside.size().expandedTo(mConverted.size()), QImage::Format_RGB32);
+    convertInto(mConverted.bits(), mConverted.bytesPerLine(), -inside.topLeft(), QRegion(inside));
     ScreenDC->save();
     ScreenDC->setRenderHint(QPainter::SmoothPixmapTransform, false);
     ScreenDC->setCompositionMode(QPainter::CompositionMode_Source);
-    ScreenDC->drawImage(target, subImage(inside));
+    ScreenDC->drawImage(target, mConverted, QRectF(QPointF(0, 0), QSizeF(inside.size())));
     ScreenDC->restore();
 }
 
@@ -257,16 +264,24 @@ void classFastWin::convertSpan(
 }
 
 QRegion classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
-    const QRect& compared, const std::vector<QRect>& redo, int32_t first, int32_t last)
+    const QRect& compared, QPoint delta, const uint8_t* before, uint8_t* after,
+    const std::vector<QRect>& redo, int32_t first, int32_t last)
 {
+    const size_t width = size_t(BmpWidth);
     // The spans that differed, a rectangle for each run of rows that differed alike.
     std::vector<QRect> spans;
+    const bool moved = before != after;
     const auto take = [&](int32_t y, int32_t from, int32_t to) {
         convertSpan(picture, stride, y, from, to);
-        std::memcpy(mShown.data() + size_t(y) * size_t(BmpWidth) + size_t(from),
-            addrBits + size_t(y) * size_t(BmpWidth) + size_t(from), size_t(to - from));
+        if (!moved)
+            std::memcpy(after + size_t(y) * width + size_t(from),
+                addrBits + size_t(y) * width + size_t(from), size_t(to - from));
     };
     for (int32_t y = first; y < last; ++y) {
+        // After a move the new copy takes each row whole.
+        if (moved)
+            std::memcpy(after + size_t(y) * width + size_t(view.left()),
+                addrBits + size_t(y) * width + size_t(view.left()), size_t(view.width()));
         const bool comparing = y >= compared.top() && y <= compared.bottom();
         const int32_t left = comparing ? compared.left() : view.right() + 1;
         const int32_t right = comparing ? compared.right() + 1 : view.right() + 1;
@@ -276,8 +291,10 @@ QRegion classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& vi
         if (right <= view.right())
             take(y, right, view.right() + 1);
         if (comparing) {
-            const size_t row = size_t(y) * size_t(BmpWidth) + size_t(left);
-            auto [from, to] = differingSpan(addrBits + row, mShown.data() + row, right - left);
+            // What the picture now shows at (x, y) was shown at (x, y) - delta.
+            const uint8_t* was = before + size_t(y - delta.y()) * width + size_t(left - delta.x());
+            auto [from, to]
+                = differingSpan(addrBits + size_t(y) * width + size_t(left), was, right - left);
             if (from < to) {
                 from += left;
                 to += left;
@@ -327,7 +344,7 @@ PictureChange classFastWin::showChanges(
     const QRegion pastView = overdraw.subtracted(area).intersected(picture.rect());
     if (area.isEmpty())
         return { QRect(), QPoint(), pastView };
-    const ShowMode mode = showMode(picture, area, origin);
+    ShowMode mode = showMode(picture, area, origin);
     const QPoint delta = mShownOrigin - origin;
     mShownKey = 0;
     mShownOrigin = origin;
@@ -338,7 +355,13 @@ PictureChange classFastWin::showChanges(
         try {
             mShown.resize(mBits.size());
             mShownCopied = true;
-        } catch (const std::bad_alloc&) { }
+            if (mode == ShowMode::Scroll)
+                mShownNext.resize(mBits.size());
+        } catch (const std::bad_alloc&) {
+            mShownNext.clear();
+            if (mode == ShowMode::Scroll)
+                mode = ShowMode::Whole;
+        }
     }
     const QRegion drawnOver = overdraw.intersected(area);
     if (!mShownCopied) {
@@ -355,13 +378,17 @@ PictureChange classFastWin::showChanges(
     QRect compared;
     QRegion redoArea;
     QRegion result = pastView;
+    // The copy of what was shown, and where the copy of what is shown now goes.
+    const uint8_t* before = mShown.data();
+    uint8_t* after = mShown.data();
     if (mode == ShowMode::Scroll) {
-        // The picture and the copy of what it shows move along; what comes into view, and what
-        // the caller drew over before and draws over now, is taken afresh. The caller's drawing
-        // moved with the rest, so all of it counts as changed.
+        // The picture moves along, and the view is compared with what it showed before the
+        // move, into a new copy; what comes into view, and what the caller drew over before and
+        // draws over now, is taken afresh. The caller's drawing moved with the rest, so all of
+        // it counts as changed.
         const QRect moved = area.intersected(area.translated(delta));
         moveRows(bits, stride, 4, moved, delta);
-        moveRows(mShown.data(), BmpWidth, 1, moved, delta);
+        after = mShownNext.data();
         compared = moved;
         redoArea = mOverdrawn.translated(delta).intersected(area) + drawnOver;
         result += QRegion(area).subtracted(moved) + redoArea;
@@ -382,10 +409,13 @@ PictureChange classFastWin::showChanges(
     parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
         const int32_t first = area.top() + int32_t(band) * BandRows;
         const int32_t last = std::min(first + BandRows, area.top() + area.height());
-        changed[band] = showRows(bits, stride, area, compared, redo, first, last);
+        changed[band]
+            = showRows(bits, stride, area, compared, delta, before, after, redo, first, last);
     });
     for (const QRegion& part : changed)
         result += part;
+    if (mode == ShowMode::Scroll)
+        mShown.swap(mShownNext);
     mOverdrawn = drawnOver;
     if (mode == ShowMode::Scroll)
         return { area, delta, result };
@@ -459,6 +489,8 @@ void classFastWin::release()
     mBits.shrink_to_fit();
     mShown.clear();
     mShown.shrink_to_fit();
+    mShownNext.clear();
+    mShownNext.shrink_to_fit();
     mShownCopied = false;
     mShownKey = 0;
     mShownView = QRect();

@@ -141,22 +141,29 @@ private:
     // draws over past the view counts as changed.
     PictureChange showChanges(
         QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin);
-    // How showChanges takes the view: compared with the copy of what it showed, the copy and
-    // the picture moved first by a scroll, or converted whole and copied.
+    // How showChanges takes the view: compared with the copy of what it showed, the picture
+    // moved first by a scroll and the copy read at its old place, or converted whole and copied.
     enum class ShowMode { Compare, Scroll, Whole };
     ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin) const;
     // Brings rows first..last - 1 of the view up to date: the compared part with what the
-    // copy holds, converting and copying only what differs, the rest whole, and redo converted
-    // again. Returns where the compared part differed.
+    // copy holds, converting only what differs, the rest whole, and redo converted again. The
+    // copy of what was shown is read from before, each pixel at its place less delta, and the
+    // copy of what is shown now written to after: the same memory when nothing moved, where
+    // only what differs is copied. Returns where the compared part differed.
     QRegion showRows(uchar* picture, qsizetype stride, const QRect& view, const QRect& compared,
-        const std::vector<QRect>& redo, int32_t first, int32_t last);
+        QPoint delta, const uint8_t* before, uint8_t* after, const std::vector<QRect>& redo,
+        int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
+    // Scaled shows convert into this first.
+    mutable QImage mConverted;
     // What showChanges last showed: the surface's pixels as converted (laid out as mBits, and
     // only while mShownCopied), the picture's key once drawn over, the view, the place of its
     // content and the area the caller drew over.
     std::vector<uint8_t> mShown;
+    // The copy a scroll writes, which then takes the place of mShown.
+    std::vector<uint8_t> mShownNext;
     bool mShownCopied = false;
     qint64 mShownKey = 0;
     QRect mShownView;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +50,12 @@ inline void setThreadCount(unsigned threads) { gThreadCount = threads; }
 // starting threads. One task runs at a time; a task started while another runs, or from inside
 // one, runs on its caller alone.
 //
-// The caller announces a task under the mutex and wakes the helpers; each helper that joins,
-// and the caller, claims the next piece under the mutex and runs it without. The caller then
-// shuts the task to latecomers and waits for the helpers still in it.
+// The caller announces a task under the mutex and wakes as many sleeping helpers as it wants;
+// each helper that joins under the mutex, and the caller, claims the next piece from a counter
+// and runs it. The caller then shuts the task to latecomers and waits for the helpers still in
+// it.
+// A helper stays awake a short while after a task before it sleeps: a redraw runs many tasks
+// in a row, and waking a sleeping thread costs more than most of their pieces.
 class WorkerPool
 {
 public:
@@ -92,10 +96,7 @@ public:
         // later tasks still go to the pool.
         open(task, threads - 1);
         tInside = true;
-        {
-            std::unique_lock lock(mMutex);
-            work(task, lock);
-        }
+        work(task);
         close();
         tInside = false;
         if (task.error)
@@ -112,8 +113,9 @@ private:
 
         const std::function<void(size_t)>& piece;
         size_t count;
-        size_t next = 0; // the next piece to claim
-        size_t failedAt = SIZE_MAX;
+        std::atomic<size_t> next = 0; // the next piece to claim
+        std::atomic<bool> failed = false;
+        size_t failedAt = SIZE_MAX; // guarded by the pool's mutex, as is error
         std::exception_ptr error;
     };
 
@@ -124,14 +126,19 @@ private:
     {
         while (mWorkers.size() < helpers)
             mWorkers.emplace_back([this] { serve(); });
+        unsigned asleep;
         {
             std::lock_guard lock(mMutex);
             mTask = &task;
-            ++mTaskNumber;
+            mTaskNumber.store(
+                mTaskNumber.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
             mWanted = helpers;
             mJoined = 0;
+            asleep = mAsleep;
         }
-        mWake.notify_all();
+        // Awake helpers see the new number; only those still wanted are woken.
+        for (unsigned k = 0; k < std::min(helpers, asleep); ++k)
+            mWake.notify_one();
     }
 
     // Lets no more helpers in and waits for those in the task to leave it.
@@ -142,22 +149,23 @@ private:
         mDone.wait(lock, [this] { return mInTask == 0; });
     }
 
-    // Claims and runs pieces until none is left or one has failed; lock holds the mutex.
-    static void work(Task& task, std::unique_lock<std::mutex>& lock)
+    // Claims and runs pieces until none is left or one has failed. A claim takes no lock:
+    // threads that claim at once would otherwise queue on the mutex, piece after piece.
+    void work(Task& task)
     {
-        while (task.next < task.count && !task.error) {
-            const size_t i = task.next++;
-            lock.unlock();
-            std::exception_ptr error;
+        while (!task.failed.load(std::memory_order_relaxed)) {
+            const size_t i = task.next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= task.count)
+                return;
             try {
                 task.piece(i);
             } catch (...) {
-                error = std::current_exception();
-            }
-            lock.lock();
-            if (error && i < task.failedAt) {
-                task.failedAt = i;
-                task.error = error;
+                std::lock_guard lock(mMutex);
+                if (i < task.failedAt) {
+                    task.failedAt = i;
+                    task.error = std::current_exception();
+                }
+                task.failed = true;
             }
         }
     }
@@ -167,15 +175,30 @@ private:
         tInside = true;
         uint64_t seen = 0;
         std::unique_lock lock(mMutex);
+        const auto wanted
+            = [&] { return mStop || (mTask && mTaskNumber != seen && mJoined < mWanted); };
         for (;;) {
-            mWake.wait(
-                lock, [&] { return mStop || (mTask && mTaskNumber != seen && mJoined < mWanted); });
+            if (!wanted()) {
+                const uint64_t last = mTaskNumber;
+                lock.unlock();
+                const auto until = std::chrono::steady_clock::now() + AwakeAfterTask;
+                while (mTaskNumber.load(std::memory_order_relaxed) == last
+                    && std::chrono::steady_clock::now() < until)
+                    std::this_thread::yield();
+                lock.lock();
+                ++mAsleep;
+                mWake.wait(lock, wanted);
+                --mAsleep;
+            }
             if (mStop)
                 return;
             seen = mTaskNumber;
             ++mJoined;
             ++mInTask;
-            work(*mTask, lock);
+            Task& task = *mTask;
+            lock.unlock();
+            work(task);
+            lock.lock();
             if (--mInTask == 0)
                 mDone.notify_all();
         }
@@ -187,12 +210,15 @@ private:
     std::condition_variable mDone; // the caller waits for its helpers to leave
     std::vector<std::thread> mWorkers;
     Task* mTask = nullptr;
-    uint64_t mTaskNumber = 0;
+    // Set under the mutex; awake helpers read it without.
+    std::atomic<uint64_t> mTaskNumber = 0;
+    unsigned mAsleep = 0; // helpers waiting on mWake
     unsigned mWanted = 0; // helpers the open task takes
     unsigned mJoined = 0; // helpers that have joined it
     unsigned mInTask = 0; // helpers in it now
     bool mStop = false;
     static inline thread_local bool tInside = false;
+    static constexpr std::chrono::microseconds AwakeAfterTask { 200 };
 };
 
 // The pieces of one task made on the shared helpers while their caller takes what they made in

@@ -33,7 +33,7 @@ constexpr uint8_t MarkerMask = 255;
 constexpr int32_t DashLength = 18;
 constexpr int32_t GapLength = 6;
 // From this many tiles in view on, the tiles are drawn on several threads.
-constexpr int64_t ParallelTiles = 1000;
+constexpr int64_t ParallelTiles = 256;
 // From this many features in view on, the features are drawn on several threads, in bands of
 // that many rows.
 constexpr size_t ParallelFeatures = 200;
