@@ -286,6 +286,9 @@ TEST_F(CanvasInput, AReleaseThatAPopupTookStopsTheScrollingAtTheNextTick)
     const QPoint held(200, window->Canvas->height() - 24);
     systemPress(held);
     ASSERT_TRUE(window->AutoScroll->isActive());
+    // Only the test's own tick runs: on a slow machine the timer's tick could otherwise come
+    // while the popup's events run.
+    window->AutoScroll->setInterval(3600 * 1000);
 
     QMenu popup;
     popup.addAction("Set Height...");
