@@ -1,8 +1,9 @@
 // The editor's start-up over game folders of growing size, as the program runs it: the main
-// window, the start-up window shown on the offscreen platform (so its repaints are timed), the
-// index of the archives, the section and feature libraries and their tabs, until the main window
-// is shown. Each size against the start-up with an empty game folder in the same run; the goal
-// stands at 50 map archives, 3000 features and 6000 sections.
+// window, the start-up window shown on the platform Qt is given (a real window under
+// tools/bench-display.sh, else offscreen; its repaints are timed either way), the index of the
+// archives, the section and feature libraries and their tabs, until the main window is shown.
+// Each size against the start-up with an empty game folder in the same run; the goal stands at
+// 50 map archives, 3000 features and 6000 sections.
 #include "bench_reporters.h"
 #include "editor_bench.h"
 
@@ -231,13 +232,15 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (int scale : Scales) {
         const FolderSize size = sizeAt(scale);
+        // The goal is the program's; inside a running one the empty folder costs next to
+        // nothing, so that ratio only shows how the work grows.
         const char* goal = scale == 4 ? " (goal 1.5)" : "";
         std::printf("start-up with %3d map archives, %5d features, %5d sections / with an empty "
                     "game folder: the program %7.1f ms = %.2f%s; in a running one %7.1f ms = "
-                    "%.2f%s\n",
+                    "%.2f\n",
             size.mapArchives, size.features, size.sections, reporter.time(programName(scale)),
             reporter.ratio(programName(scale), programName(0)), goal, reporter.time(nameOf(scale)),
-            reporter.ratio(nameOf(scale), nameOf(0)), goal);
+            reporter.ratio(nameOf(scale), nameOf(0)));
     }
     benchmark::Shutdown();
     return printing.messages == 0 ? 0 : 1;
