@@ -218,9 +218,12 @@ TEST_F(ProgramOnScreen, ShowsTheCommandLineMapOnTheCanvas)
     env.insert("QUORVANE_GAME_DIR", dir.path());
     env.remove("QT_QPA_PLATFORM");
     run.setProcessEnvironment(env);
+    // The search for a free display starts at a number of this process's own: two runs of
+    // xvfb-run that start at once from the same number can both take it.
+    const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
     run.start(xvfb,
-        { "-a", "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session", program, map,
-            pressReturn, shot, found });
+        { "-a", "-n", firstDisplay, "-s", "-screen 0 1280x1024x24", "sh", "-c", session, "session",
+            program, map, pressReturn, shot, found });
     bool shown = false;
     int shots = 0;
     QElapsedTimer waited;
