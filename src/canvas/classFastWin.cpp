@@ -83,13 +83,14 @@ QImage* plainTarget(QPainter& painter)
     return image;
 }
 
-// Moves the pixels of a picture (stride bytes a row, pixelBytes a pixel) that land in to by
-// delta, each row once. Rows that read each other lie a multiple of the move's height apart,
-// so each such chain of rows is moved in order, the chains on several threads at once.
-void moveRows(uchar* bits, qsizetype stride, int pixelBytes, const QRect& to, QPoint delta)
+// Moves the pixels of a 32-bit picture (stride bytes a row) that land in to by delta, each row
+// once. Rows that read each other lie a multiple of the move's height apart, so each such chain
+// of rows is moved in order, the chains on several threads at once.
+void moveRows(uchar* bits, qsizetype stride, const QRect& to, QPoint delta)
 {
     if (to.isEmpty() || delta.isNull())
         return;
+    constexpr int pixelBytes = sizeof(QRgb);
     const size_t length = size_t(to.width()) * size_t(pixelBytes);
     const auto moveRow = [&](int y) {
         uchar* out = bits + qsizetype(y) * stride + qsizetype(to.left()) * pixelBytes;
@@ -387,7 +388,7 @@ PictureChange classFastWin::showChanges(
         // draws over now, is taken afresh. The caller's drawing moved with the rest, so all of
         // it counts as changed.
         const QRect moved = area.intersected(area.translated(delta));
-        moveRows(bits, stride, 4, moved, delta);
+        moveRows(bits, stride, moved, delta);
         after = mShownNext.data();
         compared = moved;
         redoArea = mOverdrawn.translated(delta).intersected(area) + drawnOver;
