@@ -492,6 +492,7 @@ void classFastWin::release()
     mShown.shrink_to_fit();
     mShownNext.clear();
     mShownNext.shrink_to_fit();
+    mConverted = QImage();
     mShownCopied = false;
     mShownKey = 0;
     mShownView = QRect();

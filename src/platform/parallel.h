@@ -130,8 +130,7 @@ private:
         {
             std::lock_guard lock(mMutex);
             mTask = &task;
-            mTaskNumber.store(
-                mTaskNumber.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+            ++mTaskNumber;
             mWanted = helpers;
             mJoined = 0;
             asleep = mAsleep;
