@@ -78,8 +78,9 @@ public:
     std::vector<int32_t> TileChecksums;
     // The map's settings by index 1..38 (entry 0 unused), Windows-1252 text as read or entered.
     std::array<std::string, 39> OTASettings;
-    // What the settings file holds that the editor does not know (keys, special entries, an
-    // older editor's feature list, the schemas after its own), written back with its own.
+    // What the settings file holds that the editor does not know (keys, comments, blocks such
+    // as the units a mission places, special entries, an older editor's feature list, the
+    // schemas after its own), written back with its own.
     ota::OtherKeys OTAOtherKeys;
     // Start positions of players 1..10 in map pixels (x right, z down); 0 means not set.
     std::array<int32_t, 11> StartX {};

@@ -125,6 +125,14 @@ bool isOwnKey(const std::string& key)
     return std::find(std::begin(own), std::end(own), key) != std::end(own);
 }
 
+// A comment line: its first characters but blanks are "//". The game passes over such a line
+// whatever it holds, so it is neither a key nor names and braces.
+bool isComment(std::string_view line)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    return first != std::string_view::npos && line.substr(first, 2) == "//";
+}
+
 // A key line split as the reader takes it: the key reduced to its letters in lower case, the key
 // as written, and the value without its last character (normally the ";"), untrimmed.
 struct KeyLine
@@ -137,7 +145,7 @@ struct KeyLine
 std::optional<KeyLine> keyLine(std::string_view line)
 {
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos || isComment(line))
         return std::nullopt;
     std::string_view value = line.substr(equals + 1);
     if (!value.empty())
@@ -145,9 +153,24 @@ std::optional<KeyLine> keyLine(std::string_view line)
     return KeyLine { lettersOnlyLower(line.substr(0, equals)), line.substr(0, equals), value };
 }
 
+// Where the braces after a key line's last ";" begin, when nothing but braces and blanks follows
+// it: "InitialMission=w 10,o 0 2;\t\t}" closes its block, as the game reads it.
+std::optional<size_t> bracesAfterValue(std::string_view line)
+{
+    const size_t semicolon = line.rfind(';');
+    if (semicolon == std::string_view::npos || semicolon < line.find('='))
+        return std::nullopt;
+    const std::string_view rest = line.substr(semicolon + 1);
+    if (rest.find_first_of("{}") == std::string_view::npos
+        || rest.find_first_not_of(" \t{}") != std::string_view::npos)
+        return std::nullopt;
+    return semicolon + 1;
+}
+
 // The blocks of a text as its names and braces make them: "[name]" names the block the next "{"
-// opens, "}" closes the innermost. A line with an "=" is a key line, whatever else it holds; a
-// line without one holds names and braces, or is kept as it stands when it has neither.
+// opens, "}" closes the innermost. A line with an "=" is a key line, whatever else it holds but
+// braces after its value; a comment line is kept as it stands, and so is a line with neither
+// names nor braces.
 class BlockReader
 {
 public:
@@ -155,18 +178,44 @@ public:
 
     void readLine(std::string_view line)
     {
+        if (isComment(line)) {
+            add(KeptEntry { std::string(line), {} });
+            return;
+        }
         if (line.find('=') != std::string_view::npos) {
             // A key line right after a name: the brace that opened the block was lost.
             if (mPending && canOpen())
                 open();
             mPending.reset();
-            add(KeptEntry { std::string(line), {} });
+            const size_t keyEnd = bracesAfterValue(line).value_or(line.size());
+            add(KeptEntry { std::string(line.substr(0, keyEnd)), {} });
+            readNamesAndBraces(line.substr(keyEnd));
             return;
         }
         if (line.find_first_of("[{}") == std::string_view::npos) {
             add(KeptEntry { std::string(line), {} });
             return;
         }
+        readNamesAndBraces(line);
+    }
+
+    // The whole text as one block without a name; what is still open is closed, so a file cut
+    // short keeps what it holds.
+    KeptBlock finish()
+    {
+        mDeeper = 0;
+        while (mOpen.size() > 1)
+            close();
+        return std::move(mOpen.front());
+    }
+
+private:
+    // Nesting past this is damage; its braces are counted, not kept, and its lines go to the
+    // innermost block kept.
+    static constexpr size_t MaxDepth = 16;
+
+    void readNamesAndBraces(std::string_view line)
+    {
         for (size_t i = 0; i < line.size(); ++i) {
             if (line[i] == '[') {
                 const size_t close = line.find(']', i);
@@ -181,21 +230,6 @@ public:
             }
         }
     }
-
-    // The whole text as one block without a name; what is still open is closed.
-    KeptBlock finish()
-    {
-        mDeeper = 0;
-        while (mOpen.size() > 1)
-            close();
-        return std::move(mOpen.front());
-    }
-
-private:
-    // Nesting past this is damage; its braces are counted, not kept, and its lines go to the
-    // innermost block kept.
-    static constexpr size_t MaxDepth = 16;
-
     bool canOpen() const { return mOpen.size() <= MaxDepth && mDeeper == 0; }
     void add(KeptEntry entry) { mOpen.back().entries.push_back(std::move(entry)); }
     void open()
@@ -262,10 +296,13 @@ public:
 
     // Keeps a key that is none of the editor's: the first time as written (as a line can hold
     // it, so that it reads back the same), later only a non-empty value replaces the one kept.
-    void keep(bool global, const KeyLine& line)
+    // True when the key is kept, so that its line is written.
+    bool keep(bool global, const KeyLine& line)
     {
-        if (!mOther || line.key.empty() || settingIndex(line.key) != 0 || isOwnKey(line.key))
-            return;
+        if (line.key.empty() || settingIndex(line.key) != 0 || isOwnKey(line.key))
+            return false;
+        if (!mOther)
+            return true;
         auto& list = global ? mOther->global : mOther->schema;
         auto& index = global ? mGlobal : mSchema;
         const auto [at, added] = index.emplace(line.key, list.size());
@@ -274,6 +311,7 @@ public:
                 std::string(line.value));
         else if (!line.value.empty())
             list[at->second].second = std::string(line.value);
+        return true;
     }
 
 private:
@@ -283,10 +321,12 @@ private:
 };
 
 // The player a "specialwhat" value names: the number its last two characters make
-// ("StartPos10", "StartPos11"), else its last digit ("StartPos1"). Taking the single digit
-// first would read "StartPos11" as player 1 and move that player.
+// ("StartPos10", "StartPos11"), else its last digit ("StartPos1"); 0 for none. Taking the single
+// digit first would read "StartPos11" as player 1 and move that player.
 int startNumberOf(std::string_view value)
 {
+    if (value.empty())
+        return 0;
     int two = int(text::leadingNumber(value.substr(value.size() >= 2 ? value.size() - 2 : 0)));
     if (two != 0)
         return two;
@@ -295,73 +335,140 @@ int startNumberOf(std::string_view value)
 
 bool isPlayer(int number) { return number >= 1 && number <= 10; }
 
-// A feature entry being read: "featurename" begins it, "xpos" gives its x, "zpos" its z and
-// ends it. An entry ended without a name adds nothing; one begun again keeps the x it had.
-struct PendingFeature
+// The lines of feature entries and start positions. "featurename" begins a feature entry, "xpos"
+// gives its x, "zpos" its z and ends it; an entry begun again keeps the x it had. "specialwhat"
+// names the player whose position the "xpos" and "zpos" lines after it give, up to the next
+// "featurename". Start positions are stored only where they count: a kept block's lines list
+// its feature entries alone.
+class EntryLines
 {
-    bool open = false;
-    std::string name;
-    int32_t x = 0;
-    int32_t z = 0;
+public:
+    // Start positions count when the tables are given.
+    EntryLines(FoundFeatures& found, StartPositions* startX, StartPositions* startZ)
+        : mFound(found)
+        , mStartX(startX)
+        , mStartZ(startZ)
+    { }
 
-    void begin(std::string_view value)
+    static bool isEntryKey(const std::string& key)
     {
-        open = true;
-        name = std::string(value);
+        return key == "featurename" || key == "specialwhat" || key == "xpos" || key == "zpos";
     }
-    void readX(std::string_view value) { x = toInt32(text::leadingNumber(value)).value_or(x); }
-    // True when the entry named a feature, now the last of found.
-    bool end(std::string_view value, FoundFeatures& found)
-    {
-        z = toInt32(text::leadingNumber(value)).value_or(z);
-        const bool named = !name.empty();
-        if (named) {
-            found.Names.push_back(name);
-            found.XPos.push_back(x);
-            found.ZPos.push_back(z);
-        }
-        *this = PendingFeature();
-        return named;
-    }
-};
 
-// The feature entries a kept block lists, read as the settings reader reads them but apart from
-// its start positions; "specialwhat" ends an entry begun, as it does there.
-struct FeatureEntries
-{
-    PendingFeature pending;
-    // A "specialwhat" naming a player was met.
-    bool namesPlayer = false;
-
-    void read(KeptBlock& block, FoundFeatures& found)
+    // Reads a line of one of those keys with a non-empty value, entry at of its block; the
+    // feature entry it ends, if any, now the last of found.
+    std::optional<ListedFeature> read(const KeyLine& line, size_t at)
     {
-        for (KeptEntry& entry : block.entries) {
-            if (!entry.block.empty()) {
-                read(entry.block.front(), found);
-                continue;
-            }
-            const std::optional<KeyLine> line = keyLine(entry.line);
-            if (line && !line->value.empty())
-                readKey(*line, block, found);
+        if (line.key == "featurename") {
+            if (!mFeatureOpen)
+                mFeatureFrom = at;
+            mFeatureOpen = true;
+            mName = std::string(line.value);
+            mStartMode = false;
+        } else if (line.key == "specialwhat") {
+            mStartNumber = startNumberOf(line.value);
+            mStartMode = true;
+            mFeatureOpen = false;
+        } else if (line.key == "xpos" || line.key == "zpos") {
+            return readPosition(line.key == "xpos", line.value, at);
         }
+        return std::nullopt;
     }
 
 private:
-    void readKey(const KeyLine& line, KeptBlock& block, FoundFeatures& found)
+    std::optional<ListedFeature> readPosition(bool isX, std::string_view value, size_t at)
     {
-        if (line.key == "featurename") {
-            pending.begin(line.value);
-        } else if (line.key == "specialwhat") {
-            pending.open = false;
-            namesPlayer = namesPlayer || isPlayer(startNumberOf(line.value));
-        } else if (pending.open && line.key == "xpos") {
-            pending.readX(line.value);
-        } else if (pending.open && line.key == "zpos") {
-            if (pending.end(line.value, found))
-                block.features.push_back(found.count());
+        const std::optional<int32_t> number = toInt32(text::leadingNumber(value));
+        if (mStartMode) {
+            if (mStartX && number && isPlayer(mStartNumber))
+                (isX ? *mStartX : *mStartZ)[size_t(mStartNumber)] = *number;
+            return std::nullopt;
         }
+        if (!mFeatureOpen)
+            return std::nullopt;
+        if (isX) {
+            mX = number.value_or(mX);
+            return std::nullopt;
+        }
+        mFound.Names.push_back(std::move(mName));
+        mFound.XPos.push_back(mX);
+        mFound.ZPos.push_back(number.value_or(0));
+        mFeatureOpen = false;
+        mName.clear();
+        mX = 0;
+        return ListedFeature { mFound.count(), mFeatureFrom, at };
     }
+
+    FoundFeatures& mFound;
+    StartPositions* mStartX;
+    StartPositions* mStartZ;
+    bool mFeatureOpen = false;
+    std::string mName;
+    int32_t mX = 0;
+    size_t mFeatureFrom = 0;
+    bool mStartMode = false;
+    int mStartNumber = 0;
 };
+
+// Reads the feature entries a kept block and its inner blocks list; each block's entries are
+// made of its own lines. Gives the first player its own lines name, 0 for none.
+int readKeptEntries(KeptBlock& block, FoundFeatures& found)
+{
+    EntryLines entries(found, nullptr, nullptr);
+    int player = 0;
+    for (size_t i = 0; i < block.entries.size(); ++i) {
+        KeptEntry& entry = block.entries[i];
+        if (!entry.block.empty()) {
+            readKeptEntries(entry.block.front(), found);
+            continue;
+        }
+        const std::optional<KeyLine> line = keyLine(entry.line);
+        if (!line || line->value.empty() || !EntryLines::isEntryKey(line->key))
+            continue;
+        if (line->key == "specialwhat" && player == 0 && isPlayer(startNumberOf(line->value)))
+            player = startNumberOf(line->value);
+        if (const std::optional<ListedFeature> listed = entries.read(*line, i))
+            block.features.push_back(*listed);
+    }
+    return player;
+}
+
+// The items kept from one of the editor's blocks, each with the line of the editor's own it
+// stood after.
+class ItemPlaces
+{
+public:
+    ItemPlaces(std::vector<KeptItem>* items, std::string_view after)
+        : mItems(items)
+        , mAfter(after)
+    { }
+
+    void after(std::string_view line) { mAfter = std::string(line); }
+    void keep(const KeptEntry& entry)
+    {
+        if (mItems)
+            mItems->push_back(KeptItem { mAfter, entry });
+    }
+    void keep(const KeptBlock& block) { keep(KeptEntry { std::string(), { block } }); }
+
+private:
+    std::vector<KeptItem>* mItems;
+    std::string mAfter;
+};
+
+// The places in [specials] of a player's start position and of a kept entry, by its index.
+std::string startPlace(int player) { return "startpos" + std::to_string(player); }
+std::string keptSpecialPlace(size_t index) { return "kept" + std::to_string(index); }
+
+// Keys the editor writes in the global header and in its schema: their settings, and in the
+// header the size and the schema count.
+bool writtenInGlobalHeader(const std::string& key)
+{
+    const int index = settingIndex(key);
+    return (index != 0 && index <= LastGlobalIndex) || key == "size" || key == "schemacount";
+}
+
+bool writtenInSchema(const std::string& key) { return settingIndex(key) > LastGlobalIndex; }
 
 // Reads the blocks of a file into the settings, start positions and kept blocks, in the order of
 // the file's lines. Keys are read wherever they stand, except inside a kept block, which keeps
@@ -376,89 +483,156 @@ public:
         , mStartZ(startZ)
         , mOther(other)
         , mOthers(other)
+        , mEntries(mFound, &startX, &startZ)
     { }
 
     FoundFeatures read(const KeptBlock& file)
     {
+        ItemPlaces places(items(&OtherKeys::fileItems), std::string_view());
         for (const KeptEntry& entry : file.entries) {
-            if (entry.block.empty())
-                readLine(entry.line, Level::Elsewhere);
-            else if (sectionName(entry.block.front()) == "globalheader")
-                read(entry.block.front(), Level::GlobalHeader);
-            else
-                read(entry.block.front(), Level::Elsewhere);
+            if (!entry.block.empty() && sectionName(entry.block.front()) == "globalheader") {
+                readGlobalHeader(entry.block.front());
+                places.after(AfterGlobalHeader);
+            } else if (!entry.block.empty()) {
+                readElsewhere(entry.block.front());
+            } else if (isComment(entry.line)) {
+                places.keep(entry);
+            } else {
+                readKey(entry.line);
+            }
         }
         return std::move(mFound);
     }
 
 private:
-    // Where a block stands: the global header (at the top of the file), the editor's schema (the
-    // first schema of the global header), that schema's [specials], or anywhere else.
-    enum class Level {
-        Elsewhere,
-        GlobalHeader,
-        EditorSchema,
-        Specials,
-    };
+    std::vector<KeptItem>* items(std::vector<KeptItem> OtherKeys::*list)
+    {
+        return mOther ? &(mOther->*list) : nullptr;
+    }
 
-    void read(const KeptBlock& block, Level level)
+    // The global header: its first schema is the editor's; the other blocks are kept, and
+    // after the editor's schema everything kept stands after it.
+    void readGlobalHeader(const KeptBlock& block)
+    {
+        ItemPlaces places(items(&OtherKeys::globalItems),
+            mEditorSchemaRead ? AfterEditorSchema : std::string_view());
+        for (const KeptEntry& entry : block.entries) {
+            if (!entry.block.empty()) {
+                const KeptBlock& inner = entry.block.front();
+                if (!mEditorSchemaRead && sectionName(inner) == "schema") {
+                    mEditorSchemaRead = true;
+                    readEditorSchema(inner);
+                    places.after(AfterEditorSchema);
+                } else {
+                    places.keep(keptBlock(inner));
+                }
+            } else if (isComment(entry.line)) {
+                places.keep(entry);
+            } else if (const std::optional<KeyLine> line = keyLine(entry.line)) {
+                const bool kept = mOthers.keep(true, *line);
+                readKey(*line);
+                if (!mEditorSchemaRead && (kept || writtenInGlobalHeader(line->key)))
+                    places.after(line->key);
+            }
+        }
+    }
+
+    void readEditorSchema(const KeptBlock& block)
+    {
+        ItemPlaces places(items(&OtherKeys::schemaItems), std::string_view());
+        for (const KeptEntry& entry : block.entries) {
+            if (!entry.block.empty()) {
+                const KeptBlock& inner = entry.block.front();
+                const std::string name = sectionName(inner);
+                if (name == "specials") {
+                    readSpecials(inner);
+                    places.after(AfterSpecials);
+                } else if (name == "features") {
+                    keepFeatureBlock(inner);
+                    places.after(AfterFeatures);
+                } else {
+                    places.keep(keptBlock(inner));
+                }
+            } else if (isComment(entry.line)) {
+                places.keep(entry);
+            } else if (const std::optional<KeyLine> line = keyLine(entry.line)) {
+                const bool kept = mOthers.keep(false, *line);
+                readKey(*line);
+                if (kept || writtenInSchema(line->key))
+                    places.after(line->key);
+            }
+        }
+    }
+
+    void readSpecials(const KeptBlock& block)
+    {
+        ItemPlaces places(items(&OtherKeys::specialsItems), std::string_view());
+        for (const KeptEntry& entry : block.entries) {
+            if (!entry.block.empty())
+                places.after(readSpecial(entry.block.front()));
+            else if (isComment(entry.line))
+                places.keep(entry);
+            else
+                readKey(entry.line);
+        }
+    }
+
+    // Anywhere else every key is read, at every depth.
+    void readElsewhere(const KeptBlock& block)
     {
         for (const KeptEntry& entry : block.entries) {
             if (entry.block.empty())
-                readLine(entry.line, level);
+                readKey(entry.line);
             else
-                readInner(entry.block.front(), level);
+                readElsewhere(entry.block.front());
         }
     }
 
-    void readInner(const KeptBlock& inner, Level level)
-    {
-        const std::string name = sectionName(inner);
-        if (level == Level::GlobalHeader && name == "schema") {
-            if (++mSchemas == 1)
-                return read(inner, Level::EditorSchema);
-            if (mOther)
-                mOther->schemas.push_back(inner);
-            return;
-        }
-        if (level == Level::EditorSchema && name == "specials")
-            return read(inner, Level::Specials);
-        if (level == Level::EditorSchema && name == "features")
-            return keepFeatureBlock(inner);
-        if (level == Level::Specials)
-            return readSpecial(inner);
-        read(inner, Level::Elsewhere);
-    }
-
-    void readLine(std::string_view text, Level level)
-    {
-        const std::optional<KeyLine> line = keyLine(text);
-        if (!line)
-            return;
-        if (level == Level::GlobalHeader || level == Level::EditorSchema)
-            mOthers.keep(level == Level::GlobalHeader, *line);
-        if (!line->value.empty())
-            readKey(*line);
-    }
-
-    // A special block that names a player and lists no feature is a start position, which the
-    // editor writes from its own table; any other is kept, its keys with it. A player's block
-    // that also lists features (an older editor's) gives its position to the table and is kept
-    // for its features alone, so that the kept block cannot move the player when read again.
-    void readSpecial(const KeptBlock& block)
+    // A special block whose own lines name a player and that lists no feature is a start
+    // position, which the editor writes from its own table; any other is kept, its keys with
+    // it. A player's block that also lists features (an older editor's) gives its position to
+    // the table and is kept for its features alone, so that the kept block cannot move the
+    // player when read again. Gives the block's place among those the editor writes.
+    std::string readSpecial(const KeptBlock& block)
     {
         KeptBlock kept = block;
-        FeatureEntries entries;
-        const size_t before = mFound.count();
-        entries.read(kept, mFound);
-        if (entries.namesPlayer && mFound.count() == before) {
-            read(block, Level::Elsewhere);
-            return;
+        FoundFeatures scratch;
+        const int player = readKeptEntries(kept, scratch);
+        if (player != 0 && scratch.count() == 0) {
+            readStartBlock(block, player);
+            return startPlace(player);
         }
-        if (entries.namesPlayer)
+        kept = block;
+        if (player != 0)
             takeStartPosition(kept);
+        readKeptEntries(kept, mFound);
         if (mOther)
             mOther->specials.push_back(std::move(kept));
+        return keptSpecialPlace(mKeptSpecials++);
+    }
+
+    // A player's start position: its position lines go to the table; its comments, the keys the
+    // editor does not know and its inner blocks stay with the player, after the position line
+    // they stood after.
+    void readStartBlock(const KeptBlock& block, int player)
+    {
+        ItemPlaces places(
+            mOther ? &mOther->startItems[size_t(player)] : nullptr, std::string_view());
+        for (const KeptEntry& entry : block.entries) {
+            if (!entry.block.empty() || isComment(entry.line)) {
+                places.keep(entry);
+                continue;
+            }
+            const std::optional<KeyLine> line = keyLine(entry.line);
+            if (!line)
+                continue;
+            if (EntryLines::isEntryKey(line->key) || settingIndex(line->key) != 0)
+                readKey(*line);
+            else
+                places.keep(entry);
+            if (line->key == "specialwhat" || line->key == "xpos" || line->key == "zpos")
+                places.after(line->key);
+        }
     }
 
     // Moves a block's own start-position lines (a "specialwhat" naming a player and the
@@ -469,7 +643,7 @@ private:
         std::erase_if(block.entries, [&](const KeptEntry& entry) {
             const std::optional<KeyLine> line
                 = entry.block.empty() ? keyLine(entry.line) : std::nullopt;
-            if (!line)
+            if (!line || line->value.empty())
                 return false;
             if (line->key == "specialwhat") {
                 player = startNumberOf(line->value);
@@ -488,38 +662,34 @@ private:
     void keepFeatureBlock(const KeptBlock& block)
     {
         KeptBlock kept = block;
-        FeatureEntries().read(kept, mFound);
+        readKeptEntries(kept, mFound);
         if (mOther)
             mOther->featureBlocks.push_back(std::move(kept));
     }
 
-    void readKey(const KeyLine& line)
+    // A block kept as read, with the feature entries it lists.
+    KeptBlock keptBlock(const KeptBlock& block)
     {
-        if (int index = settingIndex(line.key)) {
-            mSettings[size_t(index)] = std::string(line.value);
-        } else if (line.key == "specialwhat") {
-            mStartNumber = startNumberOf(line.value);
-            mStartMode = true;
-            mFeature.open = false;
-        } else if (line.key == "xpos" || line.key == "zpos") {
-            readPosition(line.key == "xpos", line.value);
-        } else if (line.key == "featurename") {
-            mFeature.begin(line.value);
-            mStartMode = false;
-        }
+        KeptBlock kept = block;
+        readKeptEntries(kept, mFound);
+        return kept;
     }
 
-    void readPosition(bool isX, std::string_view value)
+    void readKey(std::string_view text)
     {
-        if (mStartMode) {
-            const std::optional<int32_t> number = toInt32(text::leadingNumber(value));
-            if (number && isPlayer(mStartNumber))
-                (isX ? mStartX : mStartZ)[size_t(mStartNumber)] = *number;
-        } else if (mFeature.open && isX) {
-            mFeature.readX(value);
-        } else if (mFeature.open) {
-            mFeature.end(value, mFound);
-        }
+        if (const std::optional<KeyLine> line = keyLine(text))
+            readKey(*line);
+    }
+
+    // An empty value ends the line: nothing is stored.
+    void readKey(const KeyLine& line)
+    {
+        if (line.value.empty())
+            return;
+        if (int index = settingIndex(line.key))
+            mSettings[size_t(index)] = std::string(line.value);
+        else if (EntryLines::isEntryKey(line.key))
+            mEntries.read(line, 0);
     }
 
     Settings& mSettings;
@@ -528,11 +698,10 @@ private:
     OtherKeys* mOther;
     OtherKeyLists mOthers;
     FoundFeatures mFound;
-    // Schemas opened in the global header so far.
-    int mSchemas = 0;
-    int mStartNumber = 0;
-    bool mStartMode = false;
-    PendingFeature mFeature;
+    // The lines read as keys; the feature entries they end are not kept with any block.
+    EntryLines mEntries;
+    bool mEditorSchemaRead = false;
+    size_t mKeptSpecials = 0;
 };
 
 // The lines of a file being written, each ended with CR LF.
@@ -553,24 +722,69 @@ struct TextWriter
         if (kept.name)
             line(indent, "[" + *kept.name + "]");
         line(indent + '\t', "{");
-        for (const KeptEntry& entry : kept.entries) {
-            if (entry.block.empty())
-                line("", entry.line);
-            else
-                block(entry.block.front(), depth + 1);
-        }
+        for (const KeptEntry& entry : kept.entries)
+            this->entry(entry, depth + 1);
         line(indent + '\t', "}");
+    }
+    void entry(const KeptEntry& kept, size_t depth)
+    {
+        if (kept.block.empty())
+            line("", kept.line);
+        else
+            block(kept.block.front(), depth);
     }
     void setting(std::string_view indent, int i, const Settings& settings)
     {
         line(indent, std::string(Keys[size_t(i)]) + "=" + lineSafe(settings[size_t(i)]) + ";");
     }
-    void keys(std::string_view indent, const std::vector<std::pair<std::string, std::string>>& kept)
-    {
-        for (const auto& [key, value] : kept)
-            line(indent, lineSafe(key) + "=" + lineSafe(value) + ";");
-    }
 };
+
+// Writes the kept items of one of the editor's blocks after the lines they stood after, its
+// blocks at the depth of the block's lines.
+class ItemWriter
+{
+public:
+    ItemWriter(TextWriter& out, const std::vector<KeptItem>& items, size_t depth)
+        : mOut(out)
+        , mItems(items)
+        , mDepth(depth)
+    { }
+
+    // The items that stood after this line.
+    void after(std::string_view line)
+    {
+        mWritten.emplace(line);
+        for (const KeptItem& item : mItems) {
+            if (item.after == line)
+                mOut.entry(item.entry, mDepth);
+        }
+    }
+    // The items after a line the editor did not write, last in the block rather than lost.
+    void rest()
+    {
+        for (const KeptItem& item : mItems) {
+            if (!mWritten.count(item.after))
+                mOut.entry(item.entry, mDepth);
+        }
+    }
+    void keysAfter(
+        std::string_view indent, const std::vector<std::pair<std::string, std::string>>& kept)
+    {
+        for (const auto& [key, value] : kept) {
+            mOut.line(indent, lineSafe(key) + "=" + lineSafe(value) + ";");
+            after(lettersOnlyLower(key));
+        }
+    }
+
+private:
+    TextWriter& mOut;
+    const std::vector<KeptItem>& mItems;
+    size_t mDepth;
+    std::set<std::string, std::less<>> mWritten;
+};
+
+// A setting's line as kept items name it.
+std::string keyOf(int index) { return lettersOnlyLower(Keys[size_t(index)]); }
 
 // A player's start position is written only when both its coordinates are set.
 bool startSet(const StartPositions& startX, const StartPositions& startZ, int player)
@@ -581,18 +795,25 @@ bool startSet(const StartPositions& startX, const StartPositions& startZ, int pl
 // The name a player's start position is written under.
 std::string startBlockName(int player) { return "special" + std::to_string(player - 1); }
 
-void writeStartPositions(
-    TextWriter& out, const StartPositions& startX, const StartPositions& startZ)
+void writeStartPositions(TextWriter& out, const StartPositions& startX,
+    const StartPositions& startZ, const OtherKeys& kept, ItemWriter& specialsItems)
 {
     for (int i = 1; i <= 10; ++i) {
         if (!startSet(startX, startZ, i))
             continue;
+        ItemWriter items(out, kept.startItems[size_t(i)], 4);
         out.line("\t\t\t", "[" + startBlockName(i) + "]");
         out.line("\t\t\t\t", "{");
+        items.after("");
         out.line("\t\t\t\t", "specialwhat=StartPos" + std::to_string(i) + ";");
+        items.after("specialwhat");
         out.line("\t\t\t\t", "XPos=" + std::to_string(startX[size_t(i)]) + ";");
+        items.after("xpos");
         out.line("\t\t\t\t", "ZPos=" + std::to_string(startZ[size_t(i)]) + ";");
+        items.after("zpos");
+        items.rest();
         out.line("\t\t\t\t", "}");
+        specialsItems.after(startPlace(i));
     }
 }
 
@@ -641,49 +862,131 @@ std::vector<KeptBlock> namedSpecials(
     return out;
 }
 
-// The features a block lists, its inner blocks' too; whether it lists any and all were placed.
-bool allPlaced(const KeptBlock& block, const std::vector<bool>& placed, bool& any)
+void writeEditorSchema(TextWriter& out, const Settings& settings, const StartPositions& startX,
+    const StartPositions& startZ, const OtherKeys& kept)
 {
-    for (size_t i : block.features) {
-        any = true;
-        if (i >= placed.size() || !placed[i])
-            return false;
+    ItemWriter items(out, kept.schemaItems, 2);
+    out.line("\t", "[Schema 0]");
+    out.line("\t\t", "{");
+    items.after("");
+    for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i) {
+        out.setting("\t\t", i, settings);
+        items.after(keyOf(i));
     }
-    for (const KeptEntry& entry : block.entries) {
-        if (!entry.block.empty() && !allPlaced(entry.block.front(), placed, any))
-            return false;
+    items.keysAfter("\t\t", kept.schema);
+    for (const KeptBlock& block : kept.featureBlocks)
+        out.block(block, 2);
+    items.after(AfterFeatures);
+    ItemWriter specialsItems(out, kept.specialsItems, 3);
+    out.line("\t\t", "[specials]");
+    out.line("\t\t\t", "{");
+    specialsItems.after("");
+    const std::vector<KeptBlock> specials = namedSpecials(kept.specials, startX, startZ);
+    for (size_t i = 0; i < specials.size(); ++i) {
+        out.block(specials[i], 3);
+        specialsItems.after(keptSpecialPlace(i));
     }
-    return true;
+    writeStartPositions(out, startX, startZ, kept, specialsItems);
+    specialsItems.rest();
+    out.line("\t\t\t", "}");
+    items.after(AfterSpecials);
+    items.rest();
+    out.line("\t\t", "}");
 }
 
-bool placedWhole(const KeptBlock& block, const std::vector<bool>& placed)
+// What a block lists of feature entries, its inner blocks' included.
+enum class Listing {
+    Nothing,
+    AllPlaced,
+    SomeLeft,
+};
+
+// Drops the lines of the block's placed feature entries and its inner blocks whose entries were
+// all placed, at every depth; the entries left keep their lines.
+Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
 {
-    bool any = false;
-    return allPlaced(block, placed, any) && any;
+    bool listed = !block.features.empty();
+    bool left = false;
+    std::vector<bool> drop(block.entries.size(), false);
+    std::vector<ListedFeature> remaining;
+    for (const ListedFeature& f : block.features) {
+        if (f.index >= placed.size() || !placed[f.index]) {
+            left = true;
+            remaining.push_back(f);
+            continue;
+        }
+        for (size_t i = f.first; i <= f.last && i < drop.size(); ++i)
+            drop[i] = block.entries[i].block.empty();
+    }
+    for (size_t i = 0; i < block.entries.size(); ++i) {
+        if (block.entries[i].block.empty())
+            continue;
+        const Listing inner = dropPlacedEntries(block.entries[i].block.front(), placed);
+        listed = listed || inner != Listing::Nothing;
+        left = left || inner == Listing::SomeLeft;
+        drop[i] = inner == Listing::AllPlaced;
+    }
+    std::vector<size_t> moved(block.entries.size());
+    std::vector<KeptEntry> entries;
+    for (size_t i = 0; i < block.entries.size(); ++i) {
+        moved[i] = entries.size();
+        if (!drop[i])
+            entries.push_back(std::move(block.entries[i]));
+    }
+    for (ListedFeature& f : remaining) {
+        f.first = moved[f.first];
+        f.last = moved[f.last];
+    }
+    block.entries = std::move(entries);
+    block.features = std::move(remaining);
+    if (!listed)
+        return Listing::Nothing;
+    return left ? Listing::SomeLeft : Listing::AllPlaced;
 }
 
-// Drops the inner blocks whose features were all placed, at every depth.
-void dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
+bool droppedWhole(KeptBlock& block, const std::vector<bool>& placed)
 {
-    std::erase_if(block.entries, [&placed](const KeptEntry& entry) {
-        return !entry.block.empty() && placedWhole(entry.block.front(), placed);
+    return dropPlacedEntries(block, placed) == Listing::AllPlaced;
+}
+
+void dropPlacedItems(std::vector<KeptItem>& items, const std::vector<bool>& placed)
+{
+    std::erase_if(items, [&placed](KeptItem& item) {
+        return !item.entry.block.empty() && droppedWhole(item.entry.block.front(), placed);
     });
-    for (KeptEntry& entry : block.entries) {
-        if (!entry.block.empty())
-            dropPlacedEntries(entry.block.front(), placed);
-    }
 }
 
 } // namespace
 
+size_t OtherKeys::laterSchemas() const
+{
+    return size_t(std::count_if(globalItems.begin(), globalItems.end(), [](const KeptItem& item) {
+        return !item.entry.block.empty() && sectionName(item.entry.block.front()) == "schema";
+    }));
+}
+
+bool OtherKeys::empty() const
+{
+    return global.empty() && schema.empty() && fileItems.empty() && globalItems.empty()
+        && schemaItems.empty() && specialsItems.empty()
+        && std::all_of(startItems.begin(), startItems.end(),
+            [](const std::vector<KeptItem>& items) { return items.empty(); })
+        && specials.empty() && featureBlocks.empty();
+}
+
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other)
 {
-    // The blocks kept are this file's; keys are merged as they are met.
+    // The blocks and items kept are this file's; keys are merged as they are met.
     if (other) {
+        other->fileItems.clear();
+        other->specialsItems.clear();
+        other->globalItems.clear();
+        other->schemaItems.clear();
+        for (std::vector<KeptItem>& items : other->startItems)
+            items.clear();
         other->specials.clear();
         other->featureBlocks.clear();
-        other->schemas.clear();
     }
     BlockReader blocks;
     for (std::string_view line : splitLines(text))
@@ -693,12 +996,26 @@ FoundFeatures readText(std::string_view text, Settings& settings, StartPositions
 
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed)
 {
-    for (std::vector<KeptBlock>* kept : { &other.specials, &other.featureBlocks }) {
-        std::erase_if(
-            *kept, [&placed](const KeptBlock& block) { return placedWhole(block, placed); });
-        for (KeptBlock& block : *kept)
-            dropPlacedEntries(block, placed);
+    std::erase_if(
+        other.featureBlocks, [&placed](KeptBlock& block) { return droppedWhole(block, placed); });
+    // The comments after a special entry that goes follow the entry before it.
+    std::unordered_map<std::string, std::string> moved;
+    std::string last;
+    std::vector<KeptBlock> specials;
+    for (size_t i = 0; i < other.specials.size(); ++i) {
+        if (!droppedWhole(other.specials[i], placed)) {
+            specials.push_back(std::move(other.specials[i]));
+            last = keptSpecialPlace(specials.size() - 1);
+        }
+        moved.emplace(keptSpecialPlace(i), last);
     }
+    other.specials = std::move(specials);
+    for (KeptItem& item : other.specialsItems) {
+        if (const auto found = moved.find(item.after); found != moved.end())
+            item.after = found->second;
+    }
+    dropPlacedItems(other.globalItems, placed);
+    dropPlacedItems(other.schemaItems, placed);
 }
 
 std::string writeText(const Settings& settings, const StartPositions& startX,
@@ -707,29 +1024,25 @@ std::string writeText(const Settings& settings, const StartPositions& startX,
     const OtherKeys none;
     const OtherKeys& kept = other ? *other : none;
     TextWriter out;
+    ItemWriter fileItems(out, kept.fileItems, 0);
+    fileItems.after("");
+    ItemWriter items(out, kept.globalItems, 1);
     out.line("", "[GlobalHeader]");
     out.line("\t", "{");
-    for (int i = 1; i <= LastGlobalIndex; ++i)
+    items.after("");
+    for (int i = 1; i <= LastGlobalIndex; ++i) {
         out.setting("\t", i, settings);
-    out.keys("\t", kept.global);
-    out.line("\t", "SCHEMACOUNT=" + std::to_string(1 + kept.schemas.size()) + ";");
-    out.line("\t", "[Schema 0]");
-    out.line("\t\t", "{");
-    for (int i = LastGlobalIndex + 1; i <= SettingCount; ++i)
-        out.setting("\t\t", i, settings);
-    out.keys("\t\t", kept.schema);
-    for (const KeptBlock& block : kept.featureBlocks)
-        out.block(block, 2);
-    out.line("\t\t", "[specials]");
-    out.line("\t\t\t", "{");
-    for (const KeptBlock& block : namedSpecials(kept.specials, startX, startZ))
-        out.block(block, 3);
-    writeStartPositions(out, startX, startZ);
-    out.line("\t\t\t", "}");
-    out.line("\t\t", "}");
-    for (const KeptBlock& schema : kept.schemas)
-        out.block(schema, 1);
+        items.after(keyOf(i));
+    }
+    items.keysAfter("\t", kept.global);
+    out.line("\t", "SCHEMACOUNT=" + std::to_string(1 + kept.laterSchemas()) + ";");
+    items.after("schemacount");
+    writeEditorSchema(out, settings, startX, startZ, kept);
+    items.after(AfterEditorSchema);
+    items.rest();
     out.line("\t", "}");
+    fileItems.after(AfterGlobalHeader);
+    fileItems.rest();
     return out.text;
 }
 

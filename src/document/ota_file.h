@@ -90,6 +90,16 @@ struct KeptEntry
     std::vector<KeptBlock> block;
 };
 
+// A feature entry a kept block's own lines list: its index in FoundFeatures, and the block's
+// entries that make it, from the line that began it to its "zpos" line.
+struct ListedFeature
+{
+    size_t index = 0;
+    size_t first = 0;
+    size_t last = 0;
+    bool operator==(const ListedFeature&) const = default;
+};
+
 // A block of a settings file that the editor does not make itself, kept as read: its name, and
 // its lines and inner blocks in the order read. Its braces are the writer's own, so a block
 // whose braces were damaged is written whole and balanced, and reads back as it was written.
@@ -98,21 +108,54 @@ struct KeptBlock
     // The text between its "[" and "]"; nothing for a block opened without a name.
     std::optional<std::string> name;
     std::vector<KeptEntry> entries;
-    // The feature entries its own lines list, by their index in FoundFeatures.
-    std::vector<size_t> features;
+    // The feature entries its own lines list.
+    std::vector<ListedFeature> features;
 };
 
+// A comment, key or block inside one of the editor's own blocks that the editor keeps where it
+// stood: after the line of the editor's own that stood last before it.
+struct KeptItem
+{
+    // That line: its key as the reader compares keys, one of the places below, or nothing for
+    // the block's opening brace.
+    std::string after;
+    KeptEntry entry;
+};
+
+// Places of a kept item that are no key line: after the global header, after the editor's
+// schema in the global header, after the kept "[features]" blocks and after "[specials]" in the
+// editor's schema. In [specials] the places are its start positions and kept entries.
+inline constexpr std::string_view AfterGlobalHeader = "[globalheader]";
+inline constexpr std::string_view AfterEditorSchema = "[schema]";
+inline constexpr std::string_view AfterFeatures = "[features]";
+inline constexpr std::string_view AfterSpecials = "[specials]";
+
 // What a file holds besides the editor's own settings and start positions, kept so that saving
-// gives it back. The first schema is the editor's; the schemas after it (the game's "Easy",
-// "Medium" and "Hard", say) are kept whole, as read. The keys inside a kept block stay in it:
-// none of them is read as a setting or a start position.
+// gives it back. The first schema is the editor's; the blocks it does not read, the schemas
+// after it among them (the game's "Easy", "Medium" and "Hard", say), are kept whole, as read,
+// in their places among its own lines. The keys inside a kept block stay in it: none of them is
+// read as a setting or a start position.
 struct OtherKeys
 {
+    // The comments before and after the global header.
+    std::vector<KeptItem> fileItems;
     // Keys that are none of the editor's (a unit limit of a later game version, say), those of
     // the global header and those of the editor's schema: each key (as written) once, in the
     // order first met, with its last non-empty value.
     std::vector<std::pair<std::string, std::string>> global;
     std::vector<std::pair<std::string, std::string>> schema;
+    // The global header's comments and blocks the editor does not read; the schemas after the
+    // editor's stand after it.
+    std::vector<KeptItem> globalItems;
+    // The editor's schema's comments and blocks it does not read (the units a mission places,
+    // its triggers, a feature entry of its own).
+    std::vector<KeptItem> schemaItems;
+    // Each player's start-position block's comments, keys and blocks besides its position, by
+    // player (entry 0 unused).
+    std::array<std::vector<KeptItem>, 11> startItems;
+    // The comments between the blocks of [specials], after the start position or the kept
+    // special entry they followed.
+    std::vector<KeptItem> specialsItems;
     // The blocks of the editor's schema's [specials] other than start positions (a feature
     // entry of another editor, or an entry of a kind the editor does not know), in the order
     // read.
@@ -120,32 +163,31 @@ struct OtherKeys
     // The "[features]" blocks of the editor's schema, where an older editor lists the features
     // it placed.
     std::vector<KeptBlock> featureBlocks;
-    // The schemas after the editor's.
-    std::vector<KeptBlock> schemas;
-    bool empty() const
-    {
-        return global.empty() && schema.empty() && specials.empty() && featureBlocks.empty()
-            && schemas.empty();
-    }
+
+    // The schemas kept after the editor's.
+    size_t laterSchemas() const;
+    bool empty() const;
 };
 
 // Reads the lines of a settings file into settings and start positions, and what the editor
 // does not know into other. The schema settings and start positions come from the first
 // schema alone. Only keys found with a non-empty value change their entry; everything else
-// keeps what it held.
+// keeps what it held. Any text gives what could be read of it.
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other = nullptr);
 
-// Forgets the kept blocks and inner blocks that list features, all of which were placed on the
-// map (placed by FoundFeatures index): the map file holds them now. The others stay, to be
-// written again; a "[features]" block whose entries were all placed goes.
+// Forgets the feature entries of kept blocks that were placed on the map (placed by
+// FoundFeatures index), with the lines that make them: the map file holds them now. A block
+// keeps the entries not placed; a block whose entries were all placed goes, and one that lists
+// none stays.
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 
 // The file's text: TAB indents, CR LF line ends. The other keys follow the known ones of their
-// section; the kept "[features]" blocks come before [specials] and the kept special entries
-// before the start positions, so that no reader takes their coordinates for a player's; the kept
-// schemas follow the editor's, counted in "SCHEMACOUNT". A line break or ";" inside a key or
-// value is written as a blank, so no value can add keys of its own.
+// section, and each kept item follows the line it stood after; the kept "[features]" blocks
+// come before [specials] and the kept special entries before the start positions, so that no
+// reader takes their coordinates for a player's; "SCHEMACOUNT" counts the kept schemas after
+// the editor's. A line break or ";" inside a key or value is written as a blank, so no value
+// can add keys of its own.
 std::string writeText(const Settings& settings, const StartPositions& startX,
     const StartPositions& startZ, const OtherKeys* other = nullptr);
 

@@ -20,6 +20,14 @@ std::vector<uint8_t> featureBlock(const std::vector<std::string>& names)
     return block;
 }
 
+size_t count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
 class FeatureTable : public ProgramTest
 {
 protected:
@@ -215,16 +223,22 @@ TEST_F(FeatureTable, SettingsFileFeaturesPlacedAreNotWrittenAgainAndTheOthersSta
     for (const char* name : { "special0", "special1", "special2", "special3" })
         EXPECT_NE(written.find(block(name)), std::string::npos) << name;
 
-    // Placed, an entry is in the map and is not written again; one the library does not know,
-    // one off the map, and a block with such an entry among its own, stay.
+    // Placed, an entry is in the map and is not written again; one the library does not know
+    // and one off the map stay, also in a block whose other entry was placed, with their lines.
     script.answerMsgBox(ui::vbYes);
     map.OTALoadText(text);
     EXPECT_EQ(map.FeatureMap[5], 0);
     EXPECT_EQ(map.FeatureMap[2], 1);
     written = map.OTAText();
     EXPECT_EQ(written.find("Tree01"), std::string::npos) << written;
-    for (const char* name : { "special1", "special2", "special3" })
+    EXPECT_EQ(written.find("\t\t\t\tident=a;"), std::string::npos) << "a placed entry's own line";
+    for (const char* name : { "special1", "special2" })
         EXPECT_NE(written.find(block(name)), std::string::npos) << name;
+    EXPECT_NE(written.find("\t\t\t[special3]\r\n\t\t\t\t{\r\n\t\t\t\tfeaturename=Wreck03;\r\n"
+                           "\t\t\t\txpos=0;\r\n\t\t\t\tzpos=5;\r\n\t\t\t\t}\r\n"),
+        std::string::npos)
+        << written;
+    EXPECT_EQ(count(written, "Rock02"), 1u) << "the placed one of two goes, the other stays";
 }
 
 namespace {
@@ -338,4 +352,95 @@ TEST_F(FeatureTable, FeatureEntriesInBothLayoutsAreOfferedAndKeptEachInItsOwn)
     EXPECT_EQ(blocks(placing.OTAText()),
         blocks(olderEditorFile(featuresBlock({ Unknown }),
             featureLines({ "special2", "NoSuchBush", 2, 1 }, "\t\t\t"))));
+}
+
+TEST_F(FeatureTable, ABlockListingEntriesAsLinesKeepsOnlyThoseNotPlaced)
+{
+    // Each block lists a feature the map gets, one the library does not know and one off the
+    // map, as lines of its own; a player's block gives its position to the editor's table.
+    const std::string entries
+        = "\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=1;\r\n\t\t\t\tzpos=1;\r\n"
+          "\t\t\t\tfeaturename=NoSuchRock;\r\n\t\t\t\txpos=0;\r\n"
+          "\t\t\t\tzpos=0;\r\n\t\t\t\tfeaturename=Wreck03;\r\n"
+          "\t\t\t\tident=w;\r\n\t\t\t\txpos=0;\r\n\t\t\t\tzpos=5;\r\n";
+    const std::string left = "\t\t\t\tfeaturename=NoSuchRock;\r\n\t\t\t\txpos=0;\r\n"
+                             "\t\t\t\tzpos=0;\r\n\t\t\t\tfeaturename=Wreck03;\r\n"
+                             "\t\t\t\tident=w;\r\n\t\t\t\txpos=0;\r\n\t\t\t\tzpos=5;\r\n";
+    auto special = [](const std::string& name, const std::string& lines) {
+        return "\t\t\t[" + name + "]\r\n\t\t\t\t{\r\n" + lines + "\t\t\t\t}\r\n";
+    };
+    auto features = [](const std::string& lines) {
+        std::string out = lines;
+        for (size_t at = out.find("\t\t\t\t"); at != std::string::npos;
+             at = out.find("\t\t\t\t", at + 3))
+            out.erase(at, 1);
+        return "\t\t[features]\r\n\t\t\t{\r\n" + out + "\t\t\t}\r\n";
+    };
+    const struct
+    {
+        const char* name;
+        std::string features;
+        std::string specials;
+        std::string kept;
+    } cases[] = {
+        { "an older editor's player block", "",
+            special("special1",
+                "\t\t\t\tspecialwhat=StartPos2;\r\n\t\t\t\tXPos=300;\r\n\t\t\t\tZPos=400;\r\n"
+                    + entries),
+            // Player 2's position is written as [special1]: the entries take a free name.
+            special("special2", left) },
+        { "a special of another kind", "",
+            special("special3", "\t\t\t\tspecialwhat=Geyser;\r\n" + entries),
+            special("special3", "\t\t\t\tspecialwhat=Geyser;\r\n" + left) },
+        { "a features block without inner blocks", features(entries), "", features(left) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        classTAMap fresh;
+        fresh.TNTHeader = map.TNTHeader;
+        fresh.FeatureMap = map.FeatureMap;
+        script.clear();
+        script.answerMsgBox(ui::vbYes);
+        fresh.OTALoadText(olderEditorFile(c.features, c.specials));
+        EXPECT_EQ(fresh.FeatureMap[5], 0) << "Tree01 placed";
+        const std::string written = fresh.OTAText();
+        EXPECT_NE(written.find(c.kept), std::string::npos) << written;
+        EXPECT_EQ(written.find("Tree01"), std::string::npos) << written;
+
+        // Opened again, only the entries left are offered.
+        classTAMap again;
+        again.TNTHeader = map.TNTHeader;
+        again.FeatureMap = map.FeatureMap;
+        script.clear();
+        script.answerMsgBox(ui::vbYes);
+        again.OTALoadText(written);
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_TRUE(script.messages()[0].startsWith("There were 2 features found"));
+        EXPECT_EQ(again.FeatureMap, map.FeatureMap) << "nothing placed a second time";
+        EXPECT_EQ(again.OTAText(), written);
+    }
+    // The player keeps the position its block gave.
+    classTAMap player;
+    player.TNTHeader = map.TNTHeader;
+    player.FeatureMap = map.FeatureMap;
+    script.answerMsgBox(ui::vbYes);
+    player.OTALoadText(olderEditorFile("", cases[0].specials));
+    EXPECT_EQ(player.StartX[2], 300);
+    EXPECT_EQ(player.StartZ[2], 400);
+}
+
+TEST_F(FeatureTable, BlocksThatListNoFeatureStayWhenTheEntriesOfOthersArePlaced)
+{
+    const std::string metalSpot
+        = "\t\t\t[special4]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=MetalSpot;\r\n"
+          "\t\t\t\tXPos=64;\r\n\t\t\t\tZPos=80;\r\n\t\t\t\t}\r\n";
+    const std::string units = "\t\t[units]\r\n\t\t\t{\r\n\t\t\t[unit0]\r\n\t\t\t\t{\r\n"
+                              "\t\t\t\tUnitname=ARMCOM;\r\n\t\t\t\t}\r\n\t\t\t}\r\n";
+    script.answerMsgBox(ui::vbYes);
+    map.OTALoadText(olderEditorFile(units + featuresBlock({ Tree }), metalSpot));
+    EXPECT_EQ(map.FeatureMap[5], 0);
+    const std::string written = map.OTAText();
+    EXPECT_EQ(written.find("[features]"), std::string::npos) << "its one entry was placed";
+    EXPECT_NE(written.find(metalSpot), std::string::npos) << written;
+    EXPECT_NE(written.find(units), std::string::npos) << written;
 }

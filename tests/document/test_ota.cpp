@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -357,9 +358,14 @@ TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     EXPECT_EQ(map.StartX[1], 512);
     EXPECT_EQ(map.StartZ[1], 608);
     EXPECT_EQ(map.StartX[3], 0) << "the Hard schema's player 3 is its own";
-    ASSERT_EQ(map.OTAOtherKeys.schemas.size(), 3u);
-    EXPECT_EQ(map.OTAOtherKeys.schemas[0].name, "Schema 1");
-    EXPECT_EQ(map.OTAOtherKeys.schemas[2].entries.front().line, "\t\tType=Hard;");
+    EXPECT_EQ(map.OTAOtherKeys.laterSchemas(), 3u);
+    ASSERT_EQ(map.OTAOtherKeys.globalItems.size(), 3u);
+    for (const ota::KeptItem& item : map.OTAOtherKeys.globalItems)
+        EXPECT_EQ(item.after, ota::AfterEditorSchema);
+    const ota::KeptBlock& easy = map.OTAOtherKeys.globalItems[0].entry.block.front();
+    EXPECT_EQ(easy.name, "Schema 1");
+    EXPECT_EQ(
+        map.OTAOtherKeys.globalItems[2].entry.block.front().entries.front().line, "\t\tType=Hard;");
     ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
 
     // Nothing edited: the same bytes. Edited: only the editor's entries change.
@@ -633,6 +639,183 @@ TEST_F(OtaFile, KeysInsideAKeptSpecialAreNeitherSettingsNorStartPositions)
     EXPECT_LT(saved.find("SurfaceMetal=7;"), saved.find("specialwhat=StartPos1;"));
 }
 
+namespace {
+
+// A file in an order of its own, as the game's and other editors' files come: comments and
+// blocks the editor does not read among the keys of the global header, of the first schema and
+// of its start positions.
+std::string gameOrderText()
+{
+    return "// Isle, by a map maker\r\n[GlobalHeader]\r\n{\r\nmissionname=Isle;\r\n"
+           "// planets: see the game's list\r\n"
+           "[other]\r\n\t{\r\n\tMusic=arm3;\r\n\t}\r\nplanet=Lush;\r\nglamoursound=birds;\r\n"
+           "// missionname=Old name;\r\n[triggers]\r\n\t{\r\n\tType=Timer;\r\n\t}\r\n"
+           "SCHEMACOUNT=1;\r\n[Schema 0]\r\n\t{\r\n\tSurfaceMetal=3;\r\n\tType=Network 1;\r\n"
+           "\t// the base\r\n\t[units]\r\n\t\t{\r\n\t\t[unit0]\r\n\t\t\t{\r\n"
+           "\t\t\tUnitname=ARMCOM;\r\n\t\t\tXPos=5;\r\n\t\t\tZPos=6;\r\n\t\t\t}\r\n\t\t}\r\n"
+           "\t[specials]\r\n\t\t{\r\n\t\t// the players\r\n\t\t[special0]\r\n\t\t\t{\r\n"
+           "\t\t\tspecialwhat=StartPos1;\r\n\t\t\t// first player\r\n\t\t\tXPos=100;\r\n"
+           "\t\t\tZPos=200;\r\n\t\t\tident=north;\r\n\t\t\t}\r\n\t\t// a geyser\r\n"
+           "\t\t[special1]\r\n\t\t\t{\r\n\t\t\tspecialwhat=Geyser;\r\n\t\t\t}\r\n"
+           "\t\t// after it\r\n\t\t}\r\n\t// end of schema\r\n\t}\r\n}\r\n// the end\r\n";
+}
+
+// Player 2's block of an older editor: its start position, a feature entry, and a second
+// "specialwhat" line left empty.
+std::string damagedPlayerText()
+{
+    return "[GlobalHeader]\r\n\t{\r\n\tmissionname=Damaged;\r\n\t[Schema 0]\r\n\t\t{\r\n"
+           "\t\t[specials]\r\n\t\t\t{\r\n\t\t\t[special1]\r\n\t\t\t\t{\r\n"
+           "\t\t\t\tspecialwhat=StartPos2;\r\n\t\t\t\tXPos=300;\r\n\t\t\t\tZPos=400;\r\n"
+           "\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=3;\r\n\t\t\t\tzpos=1;\r\n"
+           "\t\t\t\tspecialwhat=;\r\n\t\t\t\t}\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n";
+}
+
+// A settings text read into a map as a map's file is, the user declining its feature entries.
+std::string readAndWritten(classTAMap& map, const std::string& text)
+{
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    map.OTALoadText(text);
+    return map.OTAText();
+}
+
+} // namespace
+
+TEST_F(OtaFile, TheGamesMissionLayoutIsWrittenBackByteForByte)
+{
+    const std::string original = fixture::campaignText();
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    classTAMap map;
+    map.TNTHeader[1] = 32;
+    map.TNTHeader[2] = 32;
+    map.OTALoadText(original);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found")) << "[feature0]";
+    // The units' positions after the start positions move no player; the settings are the
+    // first schema's.
+    EXPECT_EQ(map.StartX[1], 512);
+    EXPECT_EQ(map.StartZ[1], 608);
+    EXPECT_EQ(map.OTASettings[ota::Type], "Easy");
+    EXPECT_EQ(map.OTASettings[ota::MeteorDensity], ".4");
+
+    EXPECT_EQ(map.OTAText(), original);
+    map.OTASettings[ota::Gravity] = "90";
+    std::string expected = original;
+    expected.replace(expected.find("gravity=112;"), 12, "gravity=90;");
+    const std::string edited = map.OTAText();
+    EXPECT_EQ(edited, expected);
+    classTAMap again;
+    again.TNTHeader = map.TNTHeader;
+    EXPECT_EQ(readAndWritten(again, edited), edited);
+}
+
+TEST_F(OtaFile, BracesAfterAValueOpenAndCloseBlocksAsTheGameReadsThem)
+{
+    // The game's own files close a unit, its [units] block and whole schemas after a last value.
+    classTAMap braced;
+    braced.TNTHeader[1] = braced.TNTHeader[2] = 32;
+    EXPECT_EQ(readAndWritten(braced, fixture::campaignTextWithBracesAfterValues()),
+        fixture::campaignText());
+    EXPECT_EQ(braced.OTASettings[ota::Type], "Easy") << "the first schema ended where it ends";
+    EXPECT_EQ(braced.OTAOtherKeys.laterSchemas(), 1u);
+
+    // An opening brace after a value opens a block without a name, kept with its key; what
+    // follows a ";" but braces is still the value's, as the reader has always taken it.
+    classTAMap opened;
+    const std::string written = readAndWritten(opened,
+        "[GlobalHeader]\r\n{\r\nmissionname=A; {\r\nplanet=Moon;\r\n}\r\nbrief=b; x}\r\n}\r\n");
+    EXPECT_EQ(opened.OTASettings[ota::MissionName], "A");
+    EXPECT_EQ(opened.OTASettings[ota::Planet], "") << "a key of a kept block";
+    EXPECT_EQ(opened.OTASettings[ota::Brief], "b; x");
+    EXPECT_NE(
+        written.find("\tmissionname=A;\r\n\t\t{\r\nplanet=Moon;\r\n\t\t}\r\n"), std::string::npos)
+        << written;
+}
+
+TEST_F(OtaFile, KeptBlocksAndCommentsFollowTheLinesTheyStoodAfter)
+{
+    classTAMap map;
+    const std::string written = readAndWritten(map, gameOrderText());
+    EXPECT_EQ(map.OTASettings[ota::MissionName], "Isle") << "a commented-out line is no key";
+    EXPECT_EQ(map.OTASettings[ota::Type], "Network 1") << "the triggers' keys stay theirs";
+    EXPECT_EQ(map.StartX[1], 100);
+    EXPECT_EQ(map.StartZ[1], 200);
+    for (const char* part : { // After a key of the editor's, and after a key it does not know.
+             "\tmissionname=Isle;\r\n// planets: see the game's list\r\n\t[other]\r\n\t\t{\r\n"
+             "\tMusic=arm3;\r\n\t\t}\r\n\tmissiondescription=",
+             "\tglamoursound=birds;\r\n// missionname=Old name;\r\n\t[triggers]\r\n\t\t{\r\n"
+             "\tType=Timer;\r\n\t\t}\r\n\tSCHEMACOUNT=1;\r\n",
+             // After the schema's type, which the editor writes first.
+             "\t\tType=Network 1;\r\n\t// the base\r\n\t\t[units]\r\n\t\t\t{\r\n\t\t\t[unit0]\r\n",
+             // Within the start position, after the line it followed; after [specials].
+             "\t\t\t\tspecialwhat=StartPos1;\r\n\t\t\t// first player\r\n\t\t\t\tXPos=100;\r\n"
+             "\t\t\t\tZPos=200;\r\n\t\t\tident=north;\r\n\t\t\t\t}\r\n",
+             "\t\t\t}\r\n\t// end of schema\r\n\t\t}\r\n\t}\r\n// the end\r\n",
+             // Before the global header; in [specials], at its top and after the entries
+             // they followed, which the editor writes in an order of its own.
+             "// Isle, by a map maker\r\n[GlobalHeader]\r\n",
+             "\t\t\t{\r\n\t\t// the players\r\n\t\t\t[special1]\r\n",
+             "\t\t\tspecialwhat=Geyser;\r\n\t\t\t\t}\r\n\t\t// after it\r\n\t\t\t[special0]\r\n",
+             "\t\t\tident=north;\r\n\t\t\t\t}\r\n\t\t// a geyser\r\n\t\t\t}\r\n" }) {
+        EXPECT_NE(written.find(part), std::string::npos) << part << "\nin\n" << written;
+    }
+    classTAMap again;
+    EXPECT_EQ(readAndWritten(again, written), written);
+}
+
+TEST_F(OtaFile, ADamagedPlayerBlockOpensWithWhatCouldBeRead)
+{
+    ScriptedUi user;
+    user.answerMsgBox(ui::vbNo);
+    classTAMap map;
+    EXPECT_NO_THROW(map.OTALoadText(damagedPlayerText()));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found"));
+    EXPECT_EQ(map.OTASettings[ota::MissionName], "Damaged");
+    EXPECT_EQ(map.StartX[2], 300);
+    EXPECT_EQ(map.StartZ[2], 400);
+    const std::string written = map.OTAText();
+    EXPECT_NE(written.find("\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=3;\r\n\t\t\t\tzpos=1;\r\n"),
+        std::string::npos)
+        << written;
+    classTAMap again;
+    EXPECT_EQ(readAndWritten(again, written), written);
+}
+
+TEST_F(OtaFile, AFileCutShortKeepsTheBlocksStillOpen)
+{
+    const std::string whole = fixture::campaignText();
+    const struct
+    {
+        const char* name;
+        const char* cutAfter;
+        const char* schemaCount;
+        std::vector<const char*> kept;
+    } cases[] = {
+        { "inside the first schema's last block", "\t\t\tMusic=arm3;\r\n", "1",
+            { "\t\t[other]\r\n\t\t\t{\r\n\t\t\tMusic=arm3;\r\n\t\t\t}\r\n\t\t}\r\n" } },
+        { "inside a unit of the second schema", "\t\t\t\tPlayer=2;\r\n", "2",
+            { "\t[Schema 1]\r\n\t\t{\r\n\t\tType=Hard;\r\n",
+                "\t\t\t\tUnitname=CORAK;\r\n\t\t\t\tXPos=900;\r\n\t\t\t\tZPos=100;\r\n"
+                "\t\t\t\tPlayer=2;\r\n\t\t\t\t}\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t at = whole.find(c.cutAfter);
+        ASSERT_NE(at, std::string::npos);
+        classTAMap map;
+        const std::string written
+            = readAndWritten(map, whole.substr(0, at + std::strlen(c.cutAfter)));
+        for (const char* part : c.kept)
+            EXPECT_NE(written.find(part), std::string::npos) << part << "\nin\n" << written;
+        EXPECT_NE(written.find(std::string("\tSCHEMACOUNT=") + c.schemaCount + ";\r\n"),
+            std::string::npos);
+        EXPECT_EQ(map.OTASettings[ota::Type], "Easy");
+    }
+}
+
 TEST_F(OtaFile, WhatTheEditorWritesItReadsBackAsWritten)
 {
     const std::string head
@@ -716,6 +899,12 @@ TEST_F(OtaFile, WhatTheEditorWritesItReadsBackAsWritten)
         { "no braces at all",
             "missionname=Loose;\r\nspecialwhat=StartPos2;\r\nXPos=5;\r\nZPos=6;" },
         { "only braces", "}}}{{{" },
+        { "the game's mission layout", fixture::campaignText() },
+        { "braces after values", fixture::campaignTextWithBracesAfterValues() },
+        { "comments and kept blocks among the editor's lines", gameOrderText() },
+        { "a player's block with a feature and an empty second kind", damagedPlayerText() },
+        { "comments with braces and keys in them",
+            head + "// {[x]} missionname=No;\r\n" + start + "\t// }}}\r\n" + tail },
     };
     for (const auto& c : cases) {
         const auto [first, second] = writtenTwice(c.text);

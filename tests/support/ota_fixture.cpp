@@ -78,4 +78,66 @@ OtaFields fourSchemas(const std::string& sizeText)
     return fields;
 }
 
+namespace {
+
+std::string lines(std::initializer_list<const char*> all)
+{
+    std::string out;
+    for (const char* line : all)
+        out += std::string(line) + "\r\n";
+    return out;
+}
+
+} // namespace
+
+std::string campaignText()
+{
+    return lines({ "[GlobalHeader]", "\t{", "\t// Made for the second campaign",
+        "\tmissionname=Core Incursion;", "\tmissiondescription=Hold the ridge;",
+        "\tplanet=Green Planet;", "\tmissionhint=;", "\tbrief=arm01.txt;", "\tnarration=arm01.wav;",
+        "\tglamour=;", "\t// Seen from the start", "\tlineofsight=1;", "\tmapping=1;",
+        "\ttidalstrength=0;", "\tsolarstrength=20;", "\tlavaworld=0;", "\tkillmul=50;",
+        "\ttimemul=0;", "\tminwindspeed=0;", "\tmaxwindspeed=3000;", "\tgravity=112;",
+        "\twaterdoesdamage=0;", "\twaterdamage=0;", "\tnumplayers=1;", "\tsize=1 x 1;",
+        "\tmemory=16 mb;", "\tuseonlyunits=;", "\tDestroyAllUnits=1;", "\tAllUnitsKilled=1;",
+        "\t[triggers]", "\t\t{", "\t\t[trigger0]", "\t\t\t{", "\t\t\tType=Timer;",
+        "\t\t\tSeconds=300;", "\t\t\t}", "\t\t}", "\tSCHEMACOUNT=2;", "\t[Schema 0]", "\t\t{",
+        "\t\tType=Easy;", "\t\taiprofile=DEFAULT;", "\t\tSurfaceMetal=3;", "\t\tMohoMetal=30;",
+        "\t\tHumanMetal=1000;", "\t\tComputerMetal=1000;", "\t\tHumanEnergy=1000;",
+        "\t\tComputerEnergy=1000;", "\t\tMeteorWeapon=METEOR;", "\t\tMeteorRadius=10000;",
+        "\t\tMeteorDensity=.4;", "\t\tMeteorDuration=475;", "\t\tMeteorInterval=60;",
+        "\t\t[feature0]", "\t\t\t{", "\t\t\tFeaturename=Rock01;", "\t\t\tXPos=2;", "\t\t\tZPos=1;",
+        "\t\t\t}", "\t\t[specials]", "\t\t\t{", "\t\t\t[special0]", "\t\t\t\t{",
+        "\t\t\t\t// Where the commander lands", "\t\t\t\tspecialwhat=StartPos1;",
+        "\t\t\t\tXPos=512;", "\t\t\t\tZPos=608;", "\t\t\t\t}", "\t\t\t}", "\t\t[units]", "\t\t\t{",
+        "\t\t\t[unit0]", "\t\t\t\t{", "\t\t\t\tUnitname=ARMSOLAR;", "\t\t\t\tXPos=1200;",
+        "\t\t\t\tZPos=2400;", "\t\t\t\tPlayer=1;", "\t\t\t\tHealthPercentage=80;",
+        "\t\t\t\tAngle=180;", "\t\t\t\tInitialMission=w 10,p 1000 900;", "\t\t\t\t}", "\t\t\t}",
+        "\t\t[other]", "\t\t\t{", "\t\t\tMusic=arm3;", "\t\t\t}", "\t\t}", "\t[Schema 1]", "\t\t{",
+        "\t\tType=Hard;", "\t\tSurfaceMetal=2;", "\t\t[units]", "\t\t\t{", "\t\t\t[unit0]",
+        "\t\t\t\t{", "\t\t\t\tUnitname=CORAK;", "\t\t\t\tXPos=900;", "\t\t\t\tZPos=100;",
+        "\t\t\t\tPlayer=2;", "\t\t\t\tInitialMission=w 10,o 0 2;", "\t\t\t\t}", "\t\t\t}", "\t\t}",
+        "\t}" });
+}
+
+std::string campaignTextWithBracesAfterValues()
+{
+    std::string text = campaignText();
+    for (const char* last :
+        { "InitialMission=w 10,p 1000 900;", "InitialMission=w 10,o 0 2;", "Seconds=300;" }) {
+        // The brace lines after the key move up onto it, tabs and all.
+        const size_t at = text.find(last);
+        const size_t lineEnd = text.find("\r\n", at);
+        size_t braces = lineEnd;
+        while (braces + 2 < text.size()
+            && text.find_first_not_of('\t', braces + 2) == text.find('}', braces + 2))
+            braces = text.find("\r\n", braces + 2);
+        std::string moved = text.substr(lineEnd, braces - lineEnd);
+        std::erase(moved, '\r');
+        std::erase(moved, '\n');
+        text.replace(lineEnd, braces - lineEnd, moved);
+    }
+    return text;
+}
+
 } // namespace fixture

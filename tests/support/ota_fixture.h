@@ -36,4 +36,16 @@ std::string otaText(const OtaFields& fields);
 // keys. sizeText is the map's "<w> x <h>".
 OtaFields fourSchemas(const std::string& sizeText);
 
+// A mission's settings file as the game's campaign maps lay one out, with the editor's own keys in
+// the editor's order, so that the editor writes it back byte for byte: comments in the global
+// header, a "[triggers]" block there, the first schema's "[units]" (after its [specials]), a
+// "[feature0]" block outside any "[features]" block (Rock01 at cell 2, 1), an "[other]" block, a
+// commented start position of player 1 at (512, 608), meteors of radius 10000 and density .4,
+// and a second schema with units of its own.
+std::string campaignText();
+
+// The same file as some of the game's own files close their blocks: on the line of the block's
+// last key, after its ";".
+std::string campaignTextWithBracesAfterValues();
+
 } // namespace fixture

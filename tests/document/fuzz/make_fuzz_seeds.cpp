@@ -14,6 +14,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -131,6 +132,22 @@ int main(int argc, char** argv)
         fixture::tdfText(features, fixture::TdfLayout::Spaced));
 
     put(root / "fuzz_ota_text", "four_schemas", fixture::otaText(fixture::fourSchemas("8 x 8")));
+    // A player's block of an older editor listing features as lines, one entry left unended.
+    const std::string playerWithFeatures
+        = "[GlobalHeader]\r\n{\r\n// a comment\r\n[Schema 0]\r\n{\r\n[specials]\r\n{\r\n"
+          "[special1]\r\n{\r\nspecialwhat=StartPos2;\r\nXPos=300;\r\nZPos=400;\r\n"
+          "featurename=Tree01;\r\nxpos=3;\r\nzpos=1;\r\nfeaturename=Rock;\r\nxpos=1;\r\n"
+          "specialwhat=;\r\n}\r\n}\r\n}\r\n}\r\n";
+    const std::pair<const char*, std::string> settings[] = {
+        { "campaign", fixture::campaignText() },
+        { "braces_after_values", fixture::campaignTextWithBracesAfterValues() },
+        { "player_with_features", playerWithFeatures },
+    };
+    for (const auto& [name, text] : settings) {
+        put(root / "fuzz_ota_text", name, text);
+        // The first byte says which feature entries are placed: all of them here.
+        put(root / "fuzz_map_settings_roundtrip", name, "\xFF" + text);
+    }
 
     put(root / "fuzz_settings_ini", "settings",
         std::string("[Startup]\nLeft=600\nEmpty=\n\n[Locations]\nStartup0=\"/maps/a, b/\"\n"

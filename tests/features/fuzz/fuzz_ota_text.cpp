@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (found.Names.size() != found.XPos.size() || found.Names.size() != found.ZPos.size())
         __builtin_trap();
     for (const ota::KeptBlock& block : kept.specials) {
-        for (size_t i : block.features) {
-            if (i == 0 || i > found.count())
+        for (const ota::ListedFeature& listed : block.features) {
+            if (listed.index == 0 || listed.index > found.count() || listed.first > listed.last
+                || listed.last >= block.entries.size())
                 __builtin_trap();
         }
     }
