@@ -45,11 +45,12 @@ constexpr std::array<NumberEntry, 8> SettingsBoxes { {
     { ota::MohoMetal, "TxtMohoMetal", "Moho metal", 255 },
 } };
 
+// The game's own maps hold meteor radii up to 10000, densities such as .4 and intervals of 1000.
 constexpr std::array<NumberEntry, 4> MeteorBoxes { {
-    { ota::MeteorRadius, "TxtMeteorRadius", "Radius", 10 },
-    { ota::MeteorDensity, "TxtMeteorDensity", "Density", 10 },
-    { ota::MeteorDuration, "TxtMeteorDuration", "Duration", 10 },
-    { ota::MeteorInterval, "TxtMeteorInterval", "Interval", 10 },
+    { ota::MeteorRadius, "TxtMeteorRadius", "Radius", 20000 },
+    { ota::MeteorDensity, "TxtMeteorDensity", "Density", 20000 },
+    { ota::MeteorDuration, "TxtMeteorDuration", "Duration", 20000 },
+    { ota::MeteorInterval, "TxtMeteorInterval", "Interval", 20000 },
 } };
 
 const QStringList MemoryItems { "16 mb", "32 mb", "48 mb", "64 mb", "128 mb" };
@@ -99,8 +100,8 @@ std::string tickValue(const QCheckBox* box, const std::string& before)
     return std::string(1, box->isChecked() ? '1' : '0');
 }
 
-// A number box's setting: one the user left alone keeps its text as read (a fraction, a value
-// beyond the box's range, "0.000000" and a blank all stay).
+// A number box's setting: one the user left alone, or brought back to what it showed, keeps its
+// text as read (a fraction, a value beyond the box's range, "0.000000" and a blank all stay).
 void storeNumber(std::string& entry, const NumberBox* box)
 {
     if (box->changedSinceLoad())
@@ -213,6 +214,7 @@ QWidget* FrmMapSettings::createSpecialFrame()
         ScrollMeteor[i]
             = new NumberBox(e.box, QString("ScrollMeteor_%1").arg(i), 0, e.max, weapons);
         ScrollMeteor[i]->setDigitsOnly();
+        ScrollMeteor[i]->showFractions();
         grid->addWidget(new QLabel(e.caption, weapons), int(i) + 1, 0);
         grid->addWidget(ScrollMeteor[i], int(i) + 1, 1);
     }

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 double boxNumber(const QString& text) { return text::leadingNumber(text::toCp1252(text)); }
 
@@ -58,7 +59,10 @@ QToolButton* UpDown::arrow(Qt::ArrowType type, int32_t step)
     // The arrows leave the focus in the box they serve.
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(17, 12);
-    connect(button, &QToolButton::clicked, this, [this, step] { setValue(mValue + step); });
+    connect(button, &QToolButton::clicked, this, [this, step] {
+        setValue(mValue + step);
+        emit Stepped();
+    });
     return button;
 }
 
@@ -85,17 +89,12 @@ NumberBox::NumberBox(
     layout->setSpacing(1);
     layout->addWidget(mBox, 1);
     layout->addWidget(mUpDown);
-    // Any text in the box, typed or written for the up-down, ends a loaded blank.
-    connect(mBox, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty())
-            mBlankAsLoaded = false;
-        if (text != mLoadedText)
-            mAsLoaded = false;
-    });
     connect(mUpDown, &UpDown::Change, this, [this](int32_t v) {
         writeBox();
         emit Change(v);
     });
+    // A step at an end of the range changes no value, but the box then shows the end.
+    connect(mUpDown, &UpDown::Stepped, this, &NumberBox::writeBox);
 }
 
 int32_t NumberBox::value() const { return mUpDown->value(); }
@@ -110,23 +109,26 @@ QString NumberBox::text() const { return mBox->text(); }
 
 void NumberBox::setText(const QString& text) { mBox->setText(text); }
 
+bool NumberBox::changedSinceLoad() const { return mBox->text() != mLoadedText; }
+
 void NumberBox::clamp()
 {
-    if (mBlankAsLoaded)
+    if (!changedSinceLoad())
         return;
     setValue(clampedBoxNumber(mBox->text(), mUpDown->minimum(), mUpDown->maximum()));
 }
 
 void NumberBox::load(const QString& stored)
 {
-    const bool blank = stored.trimmed().isEmpty();
-    if (blank)
+    if (stored.trimmed().isEmpty()) {
         mBox->setText(stored);
-    else
+    } else {
         setValue(clampedBoxNumber(stored, mUpDown->minimum(), mUpDown->maximum()));
-    mBlankAsLoaded = blank;
+        const double v = boxNumber(stored);
+        if (mFractions && v > mUpDown->minimum() && v < mUpDown->maximum() && v != std::floor(v))
+            mBox->setText(QString::number(v, 'f', QLocale::FloatingPointShortest));
+    }
     mLoadedText = mBox->text();
-    mAsLoaded = true;
 }
 
 void NumberBox::clampOnEnter()

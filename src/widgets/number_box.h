@@ -21,7 +21,8 @@ int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max);
 std::optional<double> wholeNumber(const QString& text);
 
 // An up-down control: an integer within its range, stepped by one by its two arrows. Every
-// change of the value raises Change; a value set from code is clamped into the range.
+// change of the value raises Change, and every press of an arrow Stepped, also at an end of the
+// range; a value set from code is clamped into the range.
 class UpDown : public QWidget
 {
     Q_OBJECT
@@ -36,6 +37,7 @@ public:
 
 signals:
     void Change(int32_t value);
+    void Stepped();
 
 private:
     QToolButton* arrow(Qt::ArrowType type, int32_t step);
@@ -47,8 +49,9 @@ private:
 
 // A text box with its up-down beside it. When the box loses the focus, or clamp() runs, the
 // box's number is clamped into the up-down's range and becomes its value; every change of the
-// value is written back into the box, and so is a clamp that leaves the value where it was, so
-// the box always shows what the up-down holds; only a blank value loaded into it shows as blank.
+// value is written back into the box, and so are a clamp that leaves the value where it was and
+// a step, so the box shows what the up-down holds. Only what load() showed stays as shown until
+// the box is typed into or stepped: a blank, or a fraction in a box that shows fractions.
 class NumberBox : public QWidget
 {
     Q_OBJECT
@@ -65,16 +68,17 @@ public:
     QString text() const;
     void setText(const QString& text);
     // Clamps the box's number into the range, sets the up-down and rewrites the box; a box that
-    // still holds the blank it was loaded with is left alone.
+    // shows what load() showed is left alone.
     void clamp();
     // Shows a stored value: its number clamped into the range, or, for a blank value, an empty
     // box that stays so until the user types into it or steps it.
     void load(const QString& stored);
-    // The box holds the blank value it was loaded with, untouched: it stands for no value.
-    bool blankAsLoaded() const { return mBlankAsLoaded; }
-    // The box has shown something other than what load() showed, typed or stepped to, and is
-    // no loaded blank left alone: its value is the user's, not the stored one.
-    bool changedSinceLoad() const { return !mAsLoaded && !mBlankAsLoaded; }
+    // load() shows a number within the range with its fraction (".4" as "0.4"); the up-down
+    // holds it rounded.
+    void showFractions() { mFractions = true; }
+    // The box shows something other than what load() showed: its value is the user's, not the
+    // stored one. A box typed or stepped back to what it showed stands for the stored value.
+    bool changedSinceLoad() const;
     // Enter in the box clamps it as leaving the box does: for a box with no dialog around it,
     // where Enter presses no default button.
     void clampOnEnter();
@@ -96,8 +100,7 @@ private:
     QLineEdit* mBox;
     UpDown* mUpDown;
     QString mSuffix;
-    bool mBlankAsLoaded = false;
-    // What load() showed, and whether the box has shown nothing else since.
+    bool mFractions = false;
+    // What load() showed.
     QString mLoadedText;
-    bool mAsLoaded = false;
 };

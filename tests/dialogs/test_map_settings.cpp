@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -118,14 +119,14 @@ TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)
     setting(16) = "30000";
     setting(15) = "12.5";
     setting(17) = "13.5";
-    setting(35) = "11";
+    setting(35) = "30000";
     setting(28) = "abc";
     map(0).SetSealevel(300);
     edit([](FrmMapSettings& dialog) {
         EXPECT_EQ(box(dialog, "TxtMaxWindSpeed"), "20000");
         EXPECT_EQ(box(dialog, "TxtMinWindSpeed"), "12");
         EXPECT_EQ(box(dialog, "TxtGravity"), "14");
-        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "10");
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "20000");
         EXPECT_EQ(box(dialog, "TxtSurfaceMetal"), "0") << "the box shows what its up-down holds";
         EXPECT_EQ(box(dialog, "TxtSeaLevel"), "255");
         // Typed and confirmed with Enter: OK clamps it all the same.
@@ -137,10 +138,62 @@ TEST_F(MapSettingsDialog, NumbersAreShownAndStoredClampedAndRounded)
     EXPECT_EQ(setting(16), "30000");
     EXPECT_EQ(setting(15), "12.5");
     EXPECT_EQ(setting(17), "13.5");
-    EXPECT_EQ(setting(35), "11");
+    EXPECT_EQ(setting(35), "30000");
     EXPECT_EQ(setting(28), "abc");
     EXPECT_EQ(setting(11), "20000");
     EXPECT_EQ(map(0).GetSealevel(), 255) << "the sea level is a byte";
+}
+
+namespace {
+
+// Clicks one of the two arrows of a number box's up-down where it stands.
+void step(NumberBox* box, Qt::ArrowType arrow)
+{
+    for (QToolButton* button : box->upDown()->findChildren<QToolButton*>()) {
+        if (button->arrowType() == arrow)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+} // namespace
+
+TEST_F(MapSettingsDialog, MeteorBoxesShowAndKeepTheValuesOfTheGamesMaps)
+{
+    // As the game's own maps hold them.
+    setting(ota::MeteorRadius) = "10000";
+    setting(ota::MeteorDensity) = ".4";
+    setting(ota::MeteorDuration) = "475";
+    setting(ota::MeteorInterval) = "1000";
+    edit([](FrmMapSettings& dialog) {
+        dialog.TabSettings->SelectKey("special");
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "10000");
+        EXPECT_EQ(box(dialog, "TxtMeteorDensity"), "0.4");
+        EXPECT_EQ(box(dialog, "TxtMeteorDuration"), "475");
+        EXPECT_EQ(box(dialog, "TxtMeteorInterval"), "1000");
+        // Stepped down and back up, the radius shows what it showed; passing through the
+        // density box leaves its fraction; the interval is stepped to a value of the user's.
+        step(dialog.ScrollMeteor[0], Qt::DownArrow);
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "9999");
+        step(dialog.ScrollMeteor[0], Qt::UpArrow);
+        EXPECT_EQ(box(dialog, "TxtMeteorRadius"), "10000");
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtMeteorDensity"), "0.4");
+        EXPECT_EQ(box(dialog, "TxtMeteorDensity"), "0.4");
+        step(dialog.ScrollMeteor[3], Qt::UpArrow);
+        EXPECT_EQ(box(dialog, "TxtMeteorInterval"), "1001");
+        QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(setting(ota::MeteorRadius), "10000");
+    EXPECT_EQ(setting(ota::MeteorDensity), ".4");
+    EXPECT_EQ(setting(ota::MeteorDuration), "475");
+    EXPECT_EQ(setting(ota::MeteorInterval), "1001");
+
+    // A step down from a fraction goes to the whole number below it.
+    edit([](FrmMapSettings& dialog) {
+        step(dialog.ScrollMeteor[1], Qt::DownArrow);
+        EXPECT_EQ(box(dialog, "TxtMeteorDensity"), "0");
+        QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(setting(ota::MeteorDensity), "0");
 }
 
 TEST_F(MapSettingsDialog, WaterDamageShowsTheNearestPercentOfItsSetting)
