@@ -44,6 +44,8 @@ void classTAMap::Initialize()
     ViewY = 0;
     SelectedTile = 0;
     PackMethod = 2;
+    SourceArchive.clear();
+    SourceMember.clear();
 }
 
 void classTAMap::MapInitialize()

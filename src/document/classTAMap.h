@@ -220,9 +220,15 @@ public:
     // The pack method the map was last saved or opened with (1 LZ77, 2 zlib); Save packs with
     // it, so a map saved for the base game stays readable there.
     int16_t PackMethod = 2;
+    // The archive and member the map was last read from or saved as, when it stands in an
+    // archive: saving into that archive replaces that member and its settings member, which the
+    // map's own members then stand for, and keeps every other member.
+    std::string SourceArchive;
+    std::string SourceMember;
     // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
-    // (Filename is not used): its settings, its map file and the credit text. Failures are
-    // reported here; true when the archive was written, false also when the user cancelled.
+    // (Filename is not used): its settings, its map file and the credit text, and every other
+    // member the archive it replaces held, as it was. Failures are reported here; true when the
+    // archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
     // The map's members are named after the file part of MapName (a path without ".ufo"), in
     // the game's Windows-1252.

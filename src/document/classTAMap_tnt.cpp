@@ -153,6 +153,8 @@ void classTAMap::LoadMap(const std::string& Filename)
         file.close();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(Filename);
+        SourceArchive.clear();
+        SourceMember.clear();
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const std::exception& error) {
@@ -186,6 +188,8 @@ void classTAMap::LoadMapHPI(
         progress.reset();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(HPIFilename);
+        SourceArchive = HPIFilename;
+        SourceMember = Filename;
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const tnt::VersionError&) {

@@ -14,10 +14,15 @@
 #include "platform/version.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,37 +48,107 @@ std::string mapMember(const std::string& title, const char* extension)
     return "maps\\" + title + extension;
 }
 
-// True when the archive at path holds anything besides this map's own members, or cannot be
-// read at all: saving replaces the whole archive.
-bool holdsOtherMembers(const std::string& archivePath, const std::string& title)
+// The bytes of a member kept from the archive being replaced, added as they were read.
+class HeldBytes : public hpi::MemberBytes
 {
+public:
+    explicit HeldBytes(std::vector<uint8_t> bytes)
+        : mBytes(std::move(bytes))
+    { }
+    uint64_t size() const override { return mBytes.size(); }
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
+    {
+        std::copy_n(mBytes.begin() + std::ptrdiff_t(offset), count, destination);
+    }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
+
+// What the archive being replaced holds besides the map's own members: a credit text, a readme,
+// feature files shipped with the map, a second map. Saving keeps them byte for byte under their
+// own names; the members that cannot be read, or the whole archive, are named to the user.
+struct OtherMembers
+{
+    std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
+    std::vector<std::string> unreadable;
+    bool archiveUnreadable = false;
+};
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    const QString first = QFileInfo(QString::fromStdString(a)).canonicalFilePath();
+    return !first.isEmpty() && first == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
+}
+
+// The members the save writes anew: the map's own, the credit text and, saving into the archive
+// the map was read from, the member it was read from with its settings, which the map's own
+// now stand for.
+std::vector<std::string> replacedMembers(
+    const classTAMap& map, const std::string& archivePath, const std::string& title)
+{
+    std::vector<std::string> replaced
+        = { mapMember(title, ".ota"), mapMember(title, ".tnt"), CreditMember };
+    if (!map.SourceMember.empty() && sameFile(map.SourceArchive, archivePath)) {
+        replaced.push_back(map.SourceMember);
+        replaced.push_back(paths::settingsPathOf(map.SourceMember));
+    }
+    return replaced;
+}
+
+OtherMembers otherMembers(
+    const classTAMap& map, const std::string& archivePath, const std::string& title)
+{
+    OtherMembers other;
     if (!QFileInfo(QString::fromStdString(archivePath)).isFile())
-        return false;
+        return other;
     const int32_t archive = hpi::HPIOpen(archivePath);
-    if (archive == 0)
-        return true;
-    const std::string own[] = { mapMember(title, ".ota"), mapMember(title, ".tnt"), CreditMember };
-    bool other = false;
-    std::string member;
-    for (int32_t next = hpi::HPIGetFiles(archive, 0, member); next != 0 && !other;
-         next = hpi::HPIGetFiles(archive, next, member)) {
-        TrimAtNull(member);
-        other = std::none_of(std::begin(own), std::end(own),
+    if (archive == 0) {
+        other.archiveUnreadable = true;
+        return other;
+    }
+    const std::vector<std::string> replaced = replacedMembers(map, archivePath, title);
+    std::vector<std::string> listed;
+    hpi::HPIForEachFile(
+        archive, [&listed](const std::string& member) { listed.push_back(member); });
+    std::set<std::string> seen;
+    for (const std::string& member : listed) {
+        const bool own = std::any_of(replaced.begin(), replaced.end(),
             [&](const std::string& name) { return text::equalsIgnoreCase(name, member); });
+        // A second member of one name cannot be told from the first.
+        if (own || !seen.insert(text::toLowerAscii(member)).second)
+            continue;
+        std::optional<std::vector<uint8_t>> bytes = hpi::HPIReadFile(archive, member);
+        if (bytes)
+            other.members.emplace_back(
+                member, std::make_shared<const HeldBytes>(std::move(*bytes)));
+        else
+            other.unreadable.push_back(member);
     }
     hpi::HPIClose(archive);
     return other;
 }
 
-bool confirmReplacing(const std::string& archivePath, const std::string& title)
+// Asks before replacing an archive whose members, or all of it, cannot be read and kept.
+bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
 {
-    if (!holdsOtherMembers(archivePath, title))
+    if (!other.archiveUnreadable && other.unreadable.empty())
         return true;
     const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
-    return ui::MsgBox(QStringLiteral("The archive %1 holds other files that saving will remove. "
-                                     "Save anyway?")
-                          .arg(name),
-               ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
+    QString question;
+    if (other.archiveUnreadable) {
+        question = QStringLiteral("The archive %1 cannot be read: saving will replace it and "
+                                  "whatever it holds. Save anyway?")
+                       .arg(name);
+    } else {
+        QStringList names;
+        for (const std::string& member : other.unreadable)
+            names << text::fromCp1252(member);
+        question = QStringLiteral("The archive %1 holds files that cannot be read, which saving "
+                                  "will remove: %2. Save anyway?")
+                       .arg(name, names.join(QStringLiteral(", ")));
+    }
+    return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
         == ui::vbYes;
 }
 
@@ -88,7 +163,7 @@ void addMember(int32_t pack, const std::string& memberPath, const void* data, si
 // Lets go of a pack that will not be written: packing with no valid method writes nothing.
 void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
 
-void addMembers(classTAMap& map, int32_t pack, const std::string& title)
+void addMembers(classTAMap& map, int32_t pack, const std::string& title, const OtherMembers& other)
 {
     // The header is recomputed first, as for an exported map file. The map file's bytes are
     // made from the map's arrays while packing runs, never held whole.
@@ -99,17 +174,21 @@ void addMembers(classTAMap& map, int32_t pack, const std::string& title)
         throw std::runtime_error(mapMember(title, ".tnt") + " could not be added to the archive.");
     if (!classTAMap::SaveCopyright(pack))
         throw std::runtime_error(CreditMember + " could not be added to the archive.");
+    for (const auto& [member, bytes] : other.members) {
+        if (hpi::HPIAddFileFromBytes(pack, member, bytes) == 0)
+            throw std::runtime_error(member + " could not be kept in the archive.");
+    }
 }
 
-void writeArchive(
-    classTAMap& map, const std::string& target, const std::string& title, int16_t CompressType)
+void writeArchive(classTAMap& map, const std::string& target, const std::string& title,
+    const OtherMembers& other, int16_t CompressType)
 {
     const int32_t pack = hpi::HPICreate(target, PackProgressCallback);
     if (pack == 0)
         throw CreateError(target.empty() ? "the map has no file name."
                                          : "the archive " + target + " could not be created.");
     try {
-        addMembers(map, pack, title);
+        addMembers(map, pack, title, other);
     } catch (...) {
         discardPack(pack);
         throw;
@@ -178,7 +257,12 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         return false;
     const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
     const std::string title = archiveTitle(MapFilename);
-    if (!target.empty() && !confirmReplacing(target, title))
+    OtherMembers other;
+    if (!target.empty()) {
+        ui::BusyPointer busy;
+        other = otherMembers(*this, target, title);
+    }
+    if (!confirmLosing(other, target))
         return false;
 
     QString message;
@@ -187,7 +271,9 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Saving map"));
         ui::DoEvents();
         try {
-            writeArchive(*this, target, title, CompressType);
+            writeArchive(*this, target, title, other, CompressType);
+            SourceArchive = target;
+            SourceMember = mapMember(title, ".tnt");
             return true;
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")

@@ -1,5 +1,5 @@
 // Maps saved as game archives: the members and their bytes, the pack method, where the archive
-// goes, replacing archives that hold more, and failed saves.
+// goes, the members of the archive it replaces, and failed saves.
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
@@ -220,34 +220,118 @@ TEST_F(UfoArchive, SaveKeepsTheMethodTheMapWasLastSavedWith)
     EXPECT_EQ(current().PackMethod, 2) << "a reused slot starts again with the usual method";
 }
 
-TEST_F(UfoArchive, ArchiveHoldingOtherFilesIsReplacedOnlyWhenTheUserAgrees)
+TEST_F(UfoArchive, EveryMemberTheEditorDoesNotWriteIsKeptByteForByteUnderItsName)
 {
+    // A map shipped with a credit text of its own, a feature definition and its sprite, and a
+    // second map; an older credit of this editor's is written anew.
     const TntFixture f = TntFixture::make(4, 4, 1);
-    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"),
-        { { "maps\\Pack.tnt", asText(f.bytes()) }, { "maps\\Other.tnt", asText(f.bytes()) },
-            { "readme.txt", "maps by several people" } }));
-    const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
+    std::string sprite(70000, '\0');
+    for (size_t i = 0; i < sprite.size(); ++i)
+        sprite[i] = char(i * 7 % 251);
+    const std::vector<fixture::ArchiveMember> others = { { "Readme.txt", "maps by several people" },
+        { "features\\Trees\\Palms.tdf", "[Palm1]\r\n\t{\r\n\tworld=green;\r\n\t}\r\n" },
+        { "anims\\Palms.gaf", sprite }, { "maps\\Other.tnt", asText(f.bytes()) },
+        { "MAPS\\Other.ota", BeachOta } };
+    std::vector<fixture::ArchiveMember> members = { { "maps\\Pack.tnt", asText(f.bytes()) },
+        { "maps\\Pack.ota", BeachOta }, { "quorvane.txt", "Made with an older version" } };
+    members.insert(members.end(), others.begin(), others.end());
+    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"), members));
     const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
     ASSERT_TRUE(OpenMap("maps\\Pack.tnt", archive, path("Pack.ufo")));
     hpi::HPIClose(archive);
 
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        current().Heights[1] = uint8_t(40 + save);
+        ASSERT_TRUE(SaveCurrentMap("", 2));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+        const Members listed = fixture::archiveMembers(path("Pack.ufo"));
+        ASSERT_EQ(listed.size(), 3 + others.size());
+        for (const auto& [member, bytes] : others) {
+            EXPECT_NE(std::find_if(listed.begin(), listed.end(),
+                          [&](const std::string& m) {
+                              return QString::fromStdString(m).compare(
+                                         QString::fromStdString(member), Qt::CaseInsensitive)
+                                  == 0;
+                          }),
+                listed.end())
+                << member;
+            EXPECT_EQ(asText(readMember(path("Pack.ufo"), member)), bytes) << member;
+        }
+        EXPECT_TRUE(readMember(path("Pack.ufo"), "maps\\Pack.tnt") == current().tntFileBytes());
+        EXPECT_TRUE(asText(readMember(path("Pack.ufo"), "Quorvane.txt"))
+                        .starts_with("Made with Quorvane "));
+    }
+    // The member names keep their own spelling.
+    const Members listed = fixture::archiveMembers(path("Pack.ufo"));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "features\\Trees\\Palms.tdf"), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Readme.txt"), listed.end());
+}
+
+TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromReplacesTheMemberItWasReadFrom)
+{
+    const TntFixture f = TntFixture::make(4, 4, 2);
+    ASSERT_TRUE(fixture::writeGameArchive(path("Coast.ufo"),
+        { { "maps\\Beach.tnt", asText(f.bytes()) }, { "maps\\Beach.ota", BeachOta },
+            { "readme.txt", "the beach" } }));
+    const int32_t archive = hpi::HPIOpen(path("Coast.ufo"));
+    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.ufo")));
+    hpi::HPIClose(archive);
+
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")),
+        (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt", "readme.txt" }))
+        << "the map under the archive's name stands for the one it was read from";
+
+    // Saved as another archive, the map's source stays what it is.
+    ASSERT_TRUE(SaveCurrentMap(path("Bay.ufo"), 2));
+    EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")).size(), 4u);
+    EXPECT_EQ(fixture::archiveMembers(path("Bay.ufo")),
+        (Members { "maps\\Bay.ota", "maps\\Bay.tnt", "Quorvane.txt" }));
+}
+
+TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
+{
+    const TntFixture f = TntFixture::make(4, 4, 1);
+    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"),
+        { { "maps\\Pack.tnt", asText(f.bytes()) }, { "broken.txt", std::string(3000, 'b') } }));
+    // The last chunk of the file is the text's: its checksum no longer matches.
+    std::vector<uint8_t> bytes = readBytes(qpath("Pack.ufo"));
+    const std::string all(bytes.begin(), bytes.end());
+    const size_t chunk = all.rfind("SQSH");
+    ASSERT_NE(chunk, std::string::npos);
+    bytes[chunk + 15] ^= 0xFF;
+    ASSERT_TRUE(writeBytes(qpath("Pack.ufo"), bytes));
+    const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
+    ASSERT_FALSE(hpi::HPIReadFile(archive, "broken.txt"));
+    ASSERT_TRUE(OpenMap("maps\\Pack.tnt", archive, path("Pack.ufo")));
+    hpi::HPIClose(archive);
+
     script.answerMsgBox(ui::vbNo);
-    SaveCurrentMap("", 2);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
     ASSERT_EQ(script.messages().size(), 1);
     EXPECT_EQ(script.messages()[0],
-        "The archive Pack.ufo holds other files that saving will remove. Save anyway?");
+        "The archive Pack.ufo holds files that cannot be read, which saving will remove: "
+        "broken.txt. Save anyway?");
     EXPECT_EQ(script.lastMessage()->title, "Save Map");
-    EXPECT_EQ(script.lastMessage()->style & 0xF, ui::vbYesNo);
-    EXPECT_EQ(readBytes(qpath("Pack.ufo")), original);
+    EXPECT_EQ(readBytes(qpath("Pack.ufo")), bytes) << "nothing written";
     EXPECT_FALSE(progress.captions.contains("Saving map")) << "nothing started";
 
     script.answerMsgBox(ui::vbYes);
-    SaveCurrentMap("", 2);
+    EXPECT_TRUE(SaveCurrentMap("", 2));
     EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")),
         (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" }));
 
-    SaveCurrentMap("", 2);
-    EXPECT_EQ(script.messages().size(), 2) << "an archive of this map alone is replaced unasked";
+    // A file of the name that is no archive at all.
+    script.clear();
+    ASSERT_TRUE(writeBytes(qpath("Pack.ufo"), { 'n', 'o', 't' }));
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "The archive Pack.ufo cannot be read: saving will replace it and whatever it holds. "
+        "Save anyway?");
+    EXPECT_EQ(readBytes(qpath("Pack.ufo")), std::vector<uint8_t>({ 'n', 'o', 't' }));
 }
 
 TEST_F(UfoArchive, FailedSaveIsReportedAndLeavesNoFile)
