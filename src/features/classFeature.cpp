@@ -36,6 +36,7 @@ void classFeature::Initialize()
     releasePixels();
     Holds = 0;
     Loaded = false;
+    mImageFile.clear();
 }
 
 void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
@@ -56,6 +57,7 @@ void classFeature::AddFeature(const classFeatureLoad& LoadFeature)
         search += name;
         search += extension;
         HPIIndex.FindFile(group, search, HPIFile, Filename);
+        mImageFile = search;
     };
     if (LoadFeature.Filename != "")
         find(classHPI::Anims, "anims\\", LoadFeature.Filename, ".gaf");
@@ -94,7 +96,9 @@ void classFeature::LoadImage()
     if (Loaded)
         return;
     std::optional<FeatureImage> image;
-    if (!TrimSpaces(Filename).empty() && !TrimSpaces(Seqname).empty())
+    if (HPIFile.empty() && !mImageFile.empty())
+        tellMissingImageFile(mImageFile);
+    else if (!TrimSpaces(Filename).empty() && !TrimSpaces(Seqname).empty())
         image = gaf::LoadGAFImage(HPIFile, Filename, Seqname);
     else if (!TrimSpaces(Objectname).empty())
         image = modelOutline(HPIFile, Filename);

@@ -60,6 +60,9 @@ private:
     void releasePixels();
 
     std::vector<uint8_t> Pixels;
+    // The member path the definition names for the picture, looked for in the archives; told
+    // to the user when no archive holds it.
+    std::string mImageFile;
     // The opaque runs of Pixels, for drawing on the map.
     pixels::OpaqueRuns Runs;
 };

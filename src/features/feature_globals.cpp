@@ -23,5 +23,5 @@ void resetFeatureGlobals()
     CurrentFeatureWorld.clear();
     CurrentFeatureCategory.clear();
     resetSelectedFeatures();
-    gaf::forgetToldTruecolourFiles();
+    forgetToldImageFiles();
 }

@@ -24,12 +24,44 @@ namespace {
 int readingSessions = 0;
 std::map<std::pair<std::string, std::string>, SharedMemberBytes> keptMembers;
 
-// The member read whole and held for sharing; null when it cannot be read.
+// The picture files the user was told about, by archive and member, case folded.
+std::set<std::string> toldImageFiles;
+
+// What a picture file is called to the user before it is read: a model file for a ".3do"
+// member, else a sprite file.
+QString fileKind(const std::string& memberPath)
+{
+    return text::endsWithIgnoreCase(memberPath, ".3do") ? QStringLiteral("model file")
+                                                        : QStringLiteral("sprite file");
+}
+
+// Says once per file what keeps a picture file (kind) from giving pictures: many features draw
+// from one file, and each of them would otherwise say it again. what follows the file's name
+// and place ("is empty").
+void tellImageFileOnce(const QString& kind, const std::string& archivePath,
+    const std::string& memberPath, const QString& what)
+{
+    const std::string key = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
+    if (!toldImageFiles.insert(key).second)
+        return;
+    const QString place = archivePath.empty()
+        ? QString()
+        : QStringLiteral(" in %1").arg(QString::fromStdString(paths::nativeFileName(archivePath)));
+    ui::MsgBox(QStringLiteral("The %1 %2%3 %4: the features drawn from it show no picture.")
+                   .arg(kind, text::fromCp1252(memberPath), place, what),
+        ui::vbExclamation);
+}
+
+// The member read whole and held for sharing; null when it cannot be read or is empty, which
+// the user is told.
 SharedMemberBytes readShared(const std::string& archivePath, const std::string& memberPath)
 {
     auto bytes = hpi::readArchiveMember(archivePath, memberPath);
-    if (!bytes)
+    if (!bytes || bytes->empty()) {
+        tellImageFileOnce(fileKind(memberPath), archivePath, memberPath,
+            bytes ? QStringLiteral("is empty") : QStringLiteral("cannot be read"));
         return nullptr;
+    }
     return std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
 }
 
@@ -46,6 +78,14 @@ SharedMemberBytes readFeatureImageMember(
         found = keptMembers.emplace(key, readShared(archivePath, memberPath)).first;
     return found->second;
 }
+
+void tellMissingImageFile(const std::string& memberPath)
+{
+    tellImageFileOnce(fileKind(memberPath), std::string(), memberPath,
+        QStringLiteral("is in none of the game's archives"));
+}
+
+void forgetToldImageFiles() { toldImageFiles.clear(); }
 
 FeatureImageReadings::FeatureImageReadings() { ++readingSessions; }
 
@@ -74,37 +114,19 @@ namespace gaf {
 
 namespace {
 
-// The truecolour sprite files the user was told about, by archive and member, case folded.
-std::set<std::string> toldTruecolourFiles;
-
-// Says once per file that a sprite file is of the truecolour variant: many features draw from
-// one file, and each of them would otherwise say it again.
-void tellTruecolourOnce(const std::string& archivePath, const std::string& memberPath)
-{
-    const std::string key = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
-    if (!toldTruecolourFiles.insert(key).second)
-        return;
-    ui::MsgBox(QStringLiteral("The sprite file %1 in %2 is of the truecolour variant, which is "
-                              "not supported: the features drawn from it show no picture.")
-                   .arg(text::fromCp1252(memberPath),
-                       QString::fromStdString(paths::nativeFileName(archivePath))),
-        ui::vbExclamation);
-}
-
 // The sprite picture of a member already read.
 std::optional<FeatureImage> spriteImage(const std::string& archivePath,
     const std::string& memberPath, std::span<const uint8_t> bytes, const std::string& seqName)
 {
     if (isTruecolour(bytes)) {
-        tellTruecolourOnce(archivePath, memberPath);
+        tellImageFileOnce(QStringLiteral("sprite file"), archivePath, memberPath,
+            QStringLiteral("is of the truecolour variant, which is not supported"));
         return std::nullopt;
     }
     return gafImageFromBytes(bytes, seqName);
 }
 
 } // namespace
-
-void forgetToldTruecolourFiles() { toldTruecolourFiles.clear(); }
 
 std::optional<FeatureImage> gafImageFromBytes(
     std::span<const uint8_t> data, const std::string& seqName)

@@ -26,7 +26,7 @@ public:
 };
 
 // A member of an archive read whole into memory, shared with the open reading session that
-// keeps it; null when it cannot be read.
+// keeps it; null when it cannot be read or is empty, which the user is told once per file.
 using SharedMemberBytes = std::shared_ptr<const std::vector<uint8_t>>;
 SharedMemberBytes readFeatureImageMember(
     const std::string& archivePath, const std::string& memberPath);
@@ -51,10 +51,14 @@ std::optional<FeatureImage> gafImageFromBytes(
 std::optional<FeatureImage> LoadGAFImage(
     const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
 
-// Forgets which truecolour sprite files the user was told about, so each is told again.
-void forgetToldTruecolourFiles();
-
 } // namespace gaf
+
+// Tells the user once that the picture file a feature definition names is in no archive.
+void tellMissingImageFile(const std::string& memberPath);
+
+// Forgets which picture files the user was told about (missing, empty, unreadable or of the
+// truecolour variant), so each is told again.
+void forgetToldImageFiles();
 
 // The outline of a model file's bytes drawn on the surface. A model with objects that cannot be
 // read gives no picture; each such object is told to the user.

@@ -52,10 +52,19 @@ TEST_F(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
     ASSERT_TRUE(odd) << "a sprite member is read as a sprite whatever its name";
     EXPECT_EQ(odd->PositionX, 1);
 
-    EXPECT_FALSE(gaf::LoadGAFImage(archive, "anims\\missing.gaf", "tree1"));
-    EXPECT_FALSE(Load3DOImage(hpitest::pathIn(dir, "none.hpi"), "objects3d\\rock.3do"));
     EXPECT_FALSE(loadFeatureImage(archive, "anims\\trees.gaf", "tree2"));
-    EXPECT_TRUE(user.messages().isEmpty());
+    EXPECT_TRUE(user.messages().isEmpty()) << "a sequence the file lacks is no damage";
+
+    // A member or an archive that cannot be read is named, once.
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_FALSE(gaf::LoadGAFImage(archive, "anims\\missing.gaf", "tree1"));
+        EXPECT_FALSE(Load3DOImage(hpitest::pathIn(dir, "none.hpi"), "objects3d\\rock.3do"));
+    }
+    EXPECT_EQ(user.messages(),
+        QStringList({ "The sprite file anims\\missing.gaf in features.hpi cannot be read: the "
+                      "features drawn from it show no picture.",
+            "The model file objects3d\\rock.3do in none.hpi cannot be read: the features drawn "
+            "from it show no picture." }));
 
     for (const QString& folder : { QDir::currentPath(), QCoreApplication::applicationDirPath() })
         for (const char* scratch : { "temp.gaf", "temp.3do" })
@@ -74,7 +83,7 @@ TEST_F(FeatureArchive, TruecolourSpriteFilesAreRefusedWithOneMessagePerFile)
         { { "anims\\trees.gaf", truecolour }, { "objects3d\\bush", truecolour },
             { "anims\\rocks.gaf", plain } },
         2));
-    gaf::forgetToldTruecolourFiles();
+    forgetToldImageFiles();
     ScriptedUi user;
 
     // Two features of one file, each loaded twice (as after their pictures were released).

@@ -20,6 +20,7 @@
 #include "support/scripted_progress.h"
 #include "support/sct_fixture.h"
 #include "support/tdf_fixture.h"
+#include "support/tnt_fixture.h"
 #include "widgets/controls.h"
 
 #include <QListWidget>
@@ -181,4 +182,63 @@ TEST_F(LibraryCommands, ImportBmpAndEditSectionsOpenTheirDialogs)
         }));
     ASSERT_EQ(SectionLibrary.worlds().size(), 2u);
     EXPECT_EQ(SectionLibrary.worlds()[1]->Name, "Lava");
+}
+
+TEST_F(LibraryCommands, PictureFilesThatAreMissingEmptyOrDamagedAreNamedOnceEach)
+{
+    const std::string game = dir.path().toStdString() + "/game.hpi";
+    const std::string broken = dir.path().toStdString() + "/broken.hpi";
+    const std::string sprite = bytes(fixture::writeGaf(
+        { { "pine", { fixture::gafRawFrame(4, 6, std::vector<uint8_t>(24, 5)) } } }));
+    // Two features of each file that gives no picture: the file is named once all the same.
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "anims\\trees.gaf", sprite }, { "anims\\Empty.gaf", "" },
+            { "objects3d\\hollow.3do", "" },
+            { "features\\arctic\\all.tdf",
+                fixture::tdfText({ { "Pine", "Trees", 1, 1, "trees", "pine", "" },
+                                     { "Fir1", "Trees", 1, 1, "nosuch", "pine", "" },
+                                     { "Fir2", "Trees", 1, 1, "nosuch", "pine", "" },
+                                     { "Dry1", "Trees", 1, 1, "empty", "pine", "" },
+                                     { "Dry2", "Trees", 1, 1, "empty", "pine", "" },
+                                     { "Stump", "Trees", 1, 1, "", "", "hollow" },
+                                     { "Ghost", "Trees", 1, 1, "", "", "gone" },
+                                     { "Ghost2", "Trees", 1, 1, "", "", "gone" },
+                                     { "Cracked1", "Trees", 1, 1, "broken", "pine", "" },
+                                     { "Cracked2", "Trees", 1, 1, "broken", "pine", "" },
+                                     { "Boulder", "Rocks", 1, 1, "trees", "pine", "" } },
+                    fixture::TdfLayout::Packed) } }));
+    // A sprite file whose one chunk no longer matches its checksum.
+    ASSERT_TRUE(fixture::writeGameArchive(broken, { { "anims\\broken.gaf", sprite } }));
+    std::vector<uint8_t> damaged = readBytes(QString::fromStdString(broken));
+    const std::string all(damaged.begin(), damaged.end());
+    ASSERT_NE(all.rfind("SQSH"), std::string::npos);
+    damaged[all.rfind("SQSH") + 15] ^= 0xFF;
+    ASSERT_TRUE(writeBytes(QString::fromStdString(broken), damaged));
+    HPIIndex.LoadHPI(game);
+    HPIIndex.LoadHPI(broken);
+    LoadFeatureLibrary();
+    FeatureLibrary.CreateTabs();
+    QTabBar* categories = window->TabFeatureCategory->tabBar();
+    ASSERT_EQ(categories->count(), 2);
+    ASSERT_EQ(categories->tabText(0), "Trees");
+
+    const QString noPicture = QStringLiteral(": the features drawn from it show no picture.");
+    const QStringList expected = {
+        "The sprite file anims\\nosuch.gaf is in none of the game's archives" + noPicture,
+        "The sprite file anims\\Empty.gaf in game.hpi is empty" + noPicture,
+        "The model file objects3d\\hollow.3do in game.hpi is empty" + noPicture,
+        "The model file objects3d\\gone.3do is in none of the game's archives" + noPicture,
+        "The sprite file anims\\broken.gaf in broken.hpi cannot be read" + noPicture,
+    };
+    EXPECT_EQ(user.messages(), expected) << user.messages().join("\n").toStdString();
+    EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
+
+    // Released and loaded again with the category shown again: nothing is said twice.
+    QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(1).center());
+    QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(0).center());
+    EXPECT_EQ(CurrentFeatureCategory, "Trees");
+    EXPECT_EQ(user.messages(), expected) << user.messages().join("\n").toStdString();
+    std::shared_ptr<classFeature> pine;
+    ASSERT_TRUE(FeatureLibrary.AttachFeature("Pine", pine));
+    EXPECT_EQ(pine->Height, 6) << "the good file still draws";
 }
