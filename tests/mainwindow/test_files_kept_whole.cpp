@@ -1,0 +1,181 @@
+// Files of the game's layouts opened through File > Open, one map setting changed in Map
+// Settings, saved with Save and Export Map: everything the editor does not change comes back.
+#include "file_commands_fixture.h"
+
+#include "dialogs/FrmMapSettings.h"
+#include "dialogs/modal_dialog.h"
+#include "platform/hpi/hpiutil.h"
+#include "support/ota_fixture.h"
+#include "widgets/controls.h"
+#include "widgets/number_box.h"
+
+#include <QFile>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+std::string fileText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll().toStdString();
+}
+
+std::string memberText(const QString& archivePath, const std::string& member)
+{
+    const auto bytes = hpi::readArchiveMember(archivePath.toStdString(), member);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+// Player 2's block of an older editor with a feature entry and a second, empty kind line.
+const char* const DamagedPlayer
+    = "[GlobalHeader]\r\n\t{\r\n\tmissionname=Damaged;\r\n\tgravity=112;\r\n\t[Schema 0]\r\n"
+      "\t\t{\r\n\t\t[specials]\r\n\t\t\t{\r\n\t\t\t[special1]\r\n\t\t\t\t{\r\n"
+      "\t\t\t\tspecialwhat=StartPos2;\r\n\t\t\t\tXPos=300;\r\n\t\t\t\tZPos=400;\r\n"
+      "\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=3;\r\n\t\t\t\tzpos=1;\r\n"
+      "\t\t\t\tspecialwhat=;\r\n\t\t\t\t}\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n";
+
+class FilesKeptWhole : public WindowWithMaps
+{
+protected:
+    // Opens Map Settings from its menu, types 90 over the gravity, steps the meteor radius down
+    // and back up with its arrows and presses OK.
+    void changeGravity()
+    {
+        EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
+            [](FrmMapSettings& dialog) {
+                dialog.TabSettings->SelectKey("settings");
+                auto* gravity = dialog.findChild<QLineEdit*>("TxtGravity");
+                gravity->setFocus();
+                gravity->selectAll();
+                QTest::keyClicks(gravity, "90");
+                dialog.TabSettings->SelectKey("special");
+                for (Qt::ArrowType arrow : { Qt::DownArrow, Qt::UpArrow }) {
+                    for (QToolButton* button :
+                        dialog.ScrollMeteor[0]->upDown()->findChildren<QToolButton*>()) {
+                        if (button->arrowType() == arrow)
+                            QTest::mouseClick(button, Qt::LeftButton);
+                    }
+                }
+                QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+            }));
+    }
+    // The settings file of the current map as File > Save and File > Export Map (to a new
+    // file each time) write it; they must agree.
+    std::string saveAndExport(const QString& name)
+    {
+        window->action("mnuFileSave")->trigger();
+        const std::string saved
+            = memberText(path(name + ".ufo"), "maps\\" + name.toStdString() + ".ota");
+        const QString exported = path(QStringLiteral("%1-export%2").arg(name).arg(++mExports));
+        user.answerFile(exported);
+        window->action("mnuFileExportMap")->trigger();
+        EXPECT_EQ(fileText(exported + ".ota"), saved);
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+        return saved;
+    }
+
+private:
+    int mExports = 0;
+};
+
+} // namespace
+
+TEST_F(FilesKeptWhole, SettingsFilesOfTheGamesLayoutsComeBackWhole)
+{
+    const std::string gravity90 = [] {
+        std::string text = fixture::campaignText();
+        return text.replace(text.find("gravity=112;"), 12, "gravity=90;");
+    }();
+    const struct
+    {
+        const char* name;
+        std::string file;
+        // What the editor writes with the gravity changed; empty where the editor's own
+        // rewrites make it other than the file but for that line.
+        std::string expected;
+    } cases[] = {
+        { "campaign", fixture::campaignText(), gravity90 },
+        { "braced", fixture::campaignTextWithBracesAfterValues(), gravity90 },
+        { "damaged", DamagedPlayer, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tnt = writeMap(c.name);
+        ASSERT_TRUE(fixture::writePlainFile(path(QString(c.name) + ".ota").toStdString(), c.file));
+        user.clear();
+        user.answerMsgBox(ui::vbNo);
+        openThroughMenu(tnt);
+        ASSERT_EQ(user.messages().size(), 1) << "the feature entry is offered";
+        EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found"));
+        user.clear();
+        changeGravity();
+        const std::string saved = saveAndExport(c.name);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(saved, c.expected);
+        }
+        EXPECT_NE(saved.find("\tgravity=90;\r\n"), std::string::npos) << saved;
+
+        // The saved archive opened and saved again gives the same file.
+        user.answerMsgBox(ui::vbNo);
+        openThroughMenu(path(QString(c.name) + ".ufo"));
+        user.clear();
+        EXPECT_EQ(saveAndExport(c.name), saved);
+    }
+    // The damaged player's block opened with its position, and its feature entry is kept.
+    const std::string damaged = memberText(path("damaged.ufo"), "maps\\damaged.ota");
+    EXPECT_NE(damaged.find("\t\t\t\tspecialwhat=StartPos2;\r\n\t\t\t\tXPos=300;\r\n"
+                           "\t\t\t\tZPos=400;\r\n"),
+        std::string::npos)
+        << damaged;
+    EXPECT_NE(damaged.find("\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=3;\r\n\t\t\t\tzpos=1;\r\n"),
+        std::string::npos)
+        << damaged;
+}
+
+TEST_F(FilesKeptWhole, AnArchiveOfAMapWithItsOwnFilesComesBackWhole)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const std::vector<fixture::ArchiveMember> others = {
+        { "Credits.txt", "Made by a map maker for a mod" },
+        { "features\\Trees\\Palms.tdf",
+            "[Palm1]\r\n\t{\r\n\tworld=green;\r\n\tfilename=palms;\r\n\t}\r\n" },
+        { "maps\\Other.tnt", std::string(tnt.begin(), tnt.end()) },
+        { "maps\\Other.ota", BeachOta },
+    };
+    std::vector<fixture::ArchiveMember> members
+        = { { "maps\\Pack.tnt", std::string(tnt.begin(), tnt.end()) },
+              { "maps\\Pack.ota", fixture::campaignText() } };
+    members.insert(members.end(), others.begin(), others.end());
+    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo").toStdString(), members));
+
+    user.answerMsgBox(ui::vbNo);
+    openThroughMenu(path("Pack.ufo"));
+    FrmHPIView& picker = FrmHPIView::instance();
+    ASSERT_TRUE(picker.isLoaded());
+    auto* list = picker.findChild<QListWidget*>("LstHPI");
+    ASSERT_EQ(list->count(), 2);
+    const auto pack = list->findItems("Pack", Qt::MatchContains);
+    ASSERT_EQ(pack.size(), 1);
+    list->setCurrentItem(pack.front());
+    picker.CmdOK_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentMap, 0);
+    user.clear();
+    changeGravity();
+
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        const std::string saved = saveAndExport("Pack");
+        std::string expected = fixture::campaignText();
+        EXPECT_EQ(saved, expected.replace(expected.find("gravity=112;"), 12, "gravity=90;"));
+        const std::vector<std::string> listed
+            = fixture::archiveMembers(path("Pack.ufo").toStdString());
+        EXPECT_EQ(listed.size(), 3 + others.size());
+        for (const auto& [member, bytes] : others) {
+            EXPECT_NE(std::find(listed.begin(), listed.end(), member), listed.end()) << member;
+            EXPECT_EQ(memberText(path("Pack.ufo"), member), bytes) << member;
+        }
+    }
+}
