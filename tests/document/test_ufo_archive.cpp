@@ -247,16 +247,17 @@ TEST_F(UfoArchive, EveryMemberTheEditorDoesNotWriteIsKeptByteForByteUnderItsName
         EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
         const Members listed = fixture::archiveMembers(path("Pack.ufo"));
         ASSERT_EQ(listed.size(), 3 + others.size());
-        for (const auto& [member, bytes] : others) {
+        for (const fixture::ArchiveMember& kept : others) {
+            // Folders of one name in other cases are one folder in an archive.
             EXPECT_NE(std::find_if(listed.begin(), listed.end(),
-                          [&](const std::string& m) {
+                          [&kept](const std::string& m) {
                               return QString::fromStdString(m).compare(
-                                         QString::fromStdString(member), Qt::CaseInsensitive)
+                                         QString::fromStdString(kept.first), Qt::CaseInsensitive)
                                   == 0;
                           }),
                 listed.end())
-                << member;
-            EXPECT_EQ(asText(readMember(path("Pack.ufo"), member)), bytes) << member;
+                << kept.first;
+            EXPECT_EQ(asText(readMember(path("Pack.ufo"), kept.first)), kept.second) << kept.first;
         }
         EXPECT_TRUE(readMember(path("Pack.ufo"), "maps\\Pack.tnt") == current().tntFileBytes());
         EXPECT_TRUE(asText(readMember(path("Pack.ufo"), "Quorvane.txt"))
