@@ -97,7 +97,6 @@ struct ListedFeature
     size_t index = 0;
     size_t first = 0;
     size_t last = 0;
-    bool operator==(const ListedFeature&) const = default;
 };
 
 // A block of a settings file that the editor does not make itself, kept as read: its name, and
