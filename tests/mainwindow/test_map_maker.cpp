@@ -4,7 +4,6 @@
 // what the editor showed.
 #include "main_window_fixture.h"
 
-#include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
 #include "canvas/tool_state.h"
 #include "dialogs/FrmMapSettings.h"
@@ -12,7 +11,6 @@
 #include "dialogs/modal_dialog.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
