@@ -109,7 +109,7 @@ QString NumberBox::text() const { return mBox->text(); }
 
 void NumberBox::setText(const QString& text) { mBox->setText(text); }
 
-bool NumberBox::changedSinceLoad() const { return mBox->text() != mLoadedText; }
+bool NumberBox::changedSinceLoad() const { return !mLoadedText || mBox->text() != *mLoadedText; }
 
 void NumberBox::clamp()
 {

@@ -76,8 +76,9 @@ public:
     // load() shows a number within the range with its fraction (".4" as "0.4"); the up-down
     // holds it rounded.
     void showFractions() { mFractions = true; }
-    // The box shows something other than what load() showed: its value is the user's, not the
-    // stored one. A box typed or stepped back to what it showed stands for the stored value.
+    // The box shows something other than what load() showed, or was never loaded: its value is
+    // the user's, not the stored one. A box typed or stepped back to what it showed stands for
+    // the stored value.
     bool changedSinceLoad() const;
     // Enter in the box clamps it as leaving the box does: for a box with no dialog around it,
     // where Enter presses no default button.
@@ -101,6 +102,6 @@ private:
     UpDown* mUpDown;
     QString mSuffix;
     bool mFractions = false;
-    // What load() showed.
-    QString mLoadedText;
+    // What load() showed; nothing before it ran.
+    std::optional<QString> mLoadedText;
 };

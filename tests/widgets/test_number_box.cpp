@@ -179,6 +179,41 @@ TEST_F(NumberBoxInWindow, AStoredValueIsShownClampedAndIsTheUsersOnlyOnceChanged
     EXPECT_FALSE(box->changedSinceLoad());
 }
 
+TEST_F(NumberBoxInWindow, ABoxBroughtBackToWhatItShowedStandsForTheStoredValue)
+{
+    box->load("200");
+    QTest::mouseClick(arrow(-1), Qt::LeftButton);
+    EXPECT_TRUE(box->changedSinceLoad());
+    QTest::mouseClick(arrow(1), Qt::LeftButton);
+    EXPECT_EQ(box->text(), "200");
+    EXPECT_FALSE(box->changedSinceLoad()) << "stepped down and back up";
+    typeAndLeave("7");
+    typeAndLeave("200");
+    EXPECT_FALSE(box->changedSinceLoad()) << "typed back";
+
+    // A box that shows fractions shows a number within its range as stored, and leaving it
+    // keeps it; a step goes to a whole number, also at an end of the range.
+    box->showFractions();
+    const struct
+    {
+        const char* stored;
+        const char* shown;
+        int step;
+        const char* stepped;
+    } cases[] = { { "1.4", "1.4", -1, "1" }, { "12.5", "12.5", 1, "13" },
+        { "0.000000", "1", 1, "2" }, { "300.5", "255", 1, "255" } };
+    for (const auto& c : cases) {
+        box->load(c.stored);
+        EXPECT_EQ(box->text(), c.shown) << c.stored;
+        box->box()->setFocus();
+        other->setFocus();
+        EXPECT_EQ(box->text(), c.shown) << c.stored;
+        EXPECT_FALSE(box->changedSinceLoad()) << c.stored;
+        QTest::mouseClick(arrow(c.step), Qt::LeftButton);
+        EXPECT_EQ(box->text(), c.stepped) << c.stored;
+    }
+}
+
 TEST_F(NumberBoxInWindow, ADigitsOnlyBoxRefusesOtherKeysAndASuffixBoxIsReadOnly)
 {
     box->setDigitsOnly();
