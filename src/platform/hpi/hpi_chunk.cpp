@@ -7,7 +7,6 @@
 #include "platform/hpi/lz77.h"
 
 #include <libdeflate.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <iterator>
@@ -19,12 +18,15 @@ namespace hpi {
 
 namespace {
 
-// The libdeflate level each kind of bytes is deflated at, by MemberContent up to Records, as
-// measured on map files against zlib's default level. Bytes of no known kind take 4: a third of
+// The libdeflate level each kind of bytes is deflated at, by MemberContent, as measured on map
+// files against zlib's default level on one thread. Bytes of no known kind take 4: a third of
 // zlib's time, about 2% over its size. Numbers that hardly repeat shrink alike at every level,
-// so they take the fastest. Grid records take 3, about 1% over zlib's size, for a fifth less
-// time than 4. Pictures go to zlib itself (see ZlibDefault).
-constexpr int DeflateLevels[] = { 4, 1, 3 };
+// so they take the fastest. Grid records take 3, about 1% over zlib's size, where the lazy
+// levels from 5 on are both larger and slower. Pictures take 6, at a third to a half of zlib's
+// time: at or below zlib's size on drawn ground, 3.5 to 4% over it on grainy ground, as every
+// level up to 9 is there; the levels from 10 on are 15% smaller there, but slower than zlib on
+// drawn ground.
+constexpr int DeflateLevels[] = { 4, 1, 3, 6 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
 // zlib streams as zlib, which the game and every reader inflate.
@@ -60,46 +62,6 @@ public:
 
 private:
     libdeflate_compressor* mCompressor;
-    std::vector<uint8_t> mOut;
-};
-
-// zlib's default level, one per thread, kept for the thread's life: the coder of pictures.
-// Measured on 64 KB chunks of drawn and of grainy tiles, it is the fastest choice that keeps
-// both within 3% of that size. libdeflate's levels up to 9 come 3 to 5% over it on grainy
-// ground, where nearly every match is short, and zlib's faster levels 4 to 33% over it on
-// drawn ground; libdeflate's levels from 10 on are 14% smaller, for 2 to 5 times the time.
-class ZlibDefault
-{
-public:
-    ZlibDefault() { mReady = deflateInit(&mStream, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~ZlibDefault()
-    {
-        if (mReady)
-            deflateEnd(&mStream);
-    }
-    ZlibDefault(const ZlibDefault&) = delete;
-    ZlibDefault& operator=(const ZlibDefault&) = delete;
-
-    std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
-    {
-        if (!mReady)
-            throw std::runtime_error("there was no memory to compress a chunk");
-        const size_t bound = deflateBound(&mStream, uLong(size));
-        if (mOut.size() < bound)
-            mOut.resize(bound);
-        deflateReset(&mStream);
-        mStream.next_in = const_cast<Bytef*>(plain);
-        mStream.avail_in = uInt(size);
-        mStream.next_out = mOut.data();
-        mStream.avail_out = uInt(mOut.size());
-        if (deflate(&mStream, Z_FINISH) != Z_STREAM_END)
-            throw std::runtime_error("a chunk could not be compressed");
-        return { mOut.data(), mStream.total_out };
-    }
-
-private:
-    z_stream mStream {};
-    bool mReady = false;
     std::vector<uint8_t> mOut;
 };
 
@@ -151,15 +113,6 @@ Deflater& deflaterFor(MemberContent content)
     return *deflaters[kind];
 }
 
-std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberContent content)
-{
-    if (content == MemberContent::Pixels) {
-        thread_local ZlibDefault zlib;
-        return zlib.compress(plain, size);
-    }
-    return deflaterFor(content).compress(plain, size);
-}
-
 } // namespace
 
 std::vector<uint8_t> encodeChunk(
@@ -171,7 +124,7 @@ std::vector<uint8_t> encodeChunk(
         lz77 = lz77Encode(plain, size);
         encoded = lz77;
     } else {
-        encoded = deflateChunk(plain, size, content);
+        encoded = deflaterFor(content).compress(plain, size);
     }
     std::vector<uint8_t> chunk;
     chunk.reserve(HpiChunkHeaderSize + encoded.size());
