@@ -8,7 +8,6 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "sections/section_globals.h"
 
 #include <QFile>
 

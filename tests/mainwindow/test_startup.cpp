@@ -5,8 +5,6 @@
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
-#include "document/document_globals.h"
-#include "features/feature_globals.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/pixels/game_palette.h"
 #include "sample_game/sample_game.h"
