@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a test program as a user without root's rights: as it is for any other user, as the user
 # nobody when run as root, whose rights would let the tests through what they check. The
-# program's exit status is this script's; 77 (skipped) when nobody cannot run it here.
+# program's exit status is this script's; 77 (skipped) when there is no such user here.
 set -uo pipefail
 program="$1"
 shift
@@ -16,15 +16,14 @@ fi
 uid="$(id -u "$user")"
 gid="$(id -g "$user")"
 as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
-if ! "${as_user[@]}" test -x "$program"; then
-  echo "run_unprivileged: $user cannot run $program (a folder on its way is closed to it)" >&2
-  exit 77
-fi
 # A home and a runtime folder of its own: the user's are not there, and root's are closed to it.
+# The program runs from a copy there, with the palette file beside it, since a clone in a folder
+# closed to others (as mktemp -d makes) keeps the build out of that user's reach.
 home="$(mktemp -d)"
-mkdir -m 700 "$home/runtime"
+trap 'rm -rf "$home"' EXIT
+mkdir -m 700 "$home/runtime" "$home/bin"
+cp "$program" "$home/bin/"
+beside="$(dirname "$program")/quorvane.bin"
+[ -f "$beside" ] && cp "$beside" "$home/bin/"
 chown -R "$uid:$gid" "$home"
-HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "${as_user[@]}" "$program" "$@"
-status=$?
-rm -rf "$home"
-exit $status
+HOME="$home" XDG_RUNTIME_DIR="$home/runtime" "${as_user[@]}" "$home/bin/$(basename "$program")" "$@"
