@@ -228,7 +228,8 @@ public:
     static std::string archiveTitle(const std::string& MapName);
     // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
     // character the game's names cannot, or one that would put its members outside "maps\", or
-    // is a name Windows cannot hold as a file name. Nothing when it can.
+    // is a name Windows cannot hold as a file name (also none at all before ".ufo"). Nothing
+    // when it can, and for a map never named.
     static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
