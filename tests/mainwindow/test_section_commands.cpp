@@ -401,6 +401,45 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
+TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
+{
+    // Another tool's archive named a section as Windows cannot extract it.
+    const std::string game = path("game.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "sections\\greenworld\\rocks\\con.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    NewMap(4, 4);
+    RefreshInterface();
+    const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    // A double click on the palette's entry floats the section, which keeps its name.
+    QTest::mouseDClick(window->PicSections, Qt::LeftButton, {},
+        QPoint(64, window->TabSectionCategory->height() + 64));
+    QApplication::processEvents();
+    ASSERT_TRUE(map(0).OverlayArea.Usable) << user.messages().join("|").toStdString();
+    ASSERT_EQ(map(0).OverlaySection->Name, "con.sct");
+
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(user.messages(),
+        QStringList { "The section name \"con.sct\" in greenworld, rocks is CON, a name Windows "
+                      "keeps for a device." });
+    EXPECT_EQ(user.lastMessage()->title, "Copy to Palette");
+    EXPECT_EQ(rocks.size(), 1u) << "nothing was filed";
+
+    // A block lifted from the map takes the category's own name and is filed.
+    user.clear();
+    window->action("mnuEditSelectAll")->trigger();
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_EQ(rocks[1]->Name, "rocks02.sct");
+}
+
 namespace {
 
 // The library of a game archive with one section, green\grass\g1.sct, on show in the palette,
@@ -468,9 +507,9 @@ TEST_F(UnexportedSections, ExitTellsOfNewSectionsAndNoStaysUntilAnExportKeepsThe
     EXPECT_FALSE(exitAnswering(ui::vbNo)) << "No keeps the editor running";
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
-        "2 sections, groups and categories made since Quorvane started have not been exported, "
-        "and they will be gone at the next start. Sections > Export HPI Tileset keeps them in an "
-        "archive.\n\nExit anyway?");
+        "2 sections, groups and categories made or renamed since Quorvane started have not been "
+        "exported, and the next start will not bring them back. Sections > Export HPI Tileset "
+        "keeps them in an archive.\n\nExit anyway?");
     EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
     EXPECT_FALSE(prompted) << "the maps are asked about only once the editor may end";
     EXPECT_TRUE(map(0).MapLoaded);
@@ -501,13 +540,13 @@ TEST_F(UnexportedSections, AnExportKeepsOnlyItsOwnWorldAndYesExits)
     importBitmap();
     EXPECT_FALSE(exitAnswering(ui::vbNo));
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("3 sections, groups and categories"));
+    EXPECT_TRUE(user.messages()[0].startsWith("3 sections, groups and categories made or renamed"));
 
     // Exporting the green world leaves the new group and its category in memory only.
     exportTileset("green.hpi");
     EXPECT_TRUE(exitAnswering(ui::vbYes)) << "Yes ends the editor";
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories"));
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"));
 }
 
 TEST_F(UnexportedSections, OneThingMadeIsToldInTheSingular)
@@ -515,7 +554,32 @@ TEST_F(UnexportedSections, OneThingMadeIsToldInTheSingular)
     importBitmap();
     EXPECT_TRUE(exitAnswering(ui::vbYes));
     EXPECT_EQ(user.messages(),
-        QStringList { "1 section, group or category made since Quorvane started has not been "
-                      "exported, and it will be gone at the next start. Sections > Export HPI "
-                      "Tileset keeps it in an archive.\n\nExit anyway?" });
+        QStringList { "1 section, group or category made or renamed since Quorvane started has "
+                      "not been exported, and the next start will not bring it back. Sections > "
+                      "Export HPI Tileset keeps it in an archive.\n\nExit anyway?" });
+}
+
+TEST_F(UnexportedSections, ARenameIsToldAtExitAndAnEmptyCategoryStaysToldAfterAnExport)
+{
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            dialog.node("w0c0s0")->setText(0, "meadow.sct");
+            QApplication::processEvents();
+            dialog.TreeSections->setCurrentItem(dialog.node("w0"));
+            dialog.CmdAddCategory->click();
+            dialog.CmdOK->click();
+        }));
+    ASSERT_EQ(sectionNames("green", "grass"), QStringList { "meadow.sct" });
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"))
+        << "the next start would list g1.sct and no new category";
+
+    exportTileset("green.hpi");
+    EXPECT_EQ(fixture::archiveMembers(path("green.hpi").toStdString()),
+        std::vector<std::string> { "sections\\green\\grass\\meadow.sct" });
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("1 section, group or category"))
+        << "the archive holds no empty category";
 }
