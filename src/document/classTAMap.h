@@ -339,6 +339,10 @@ public:
     void OverlayCheckMouseOver(int32_t X, int32_t Y);
     // Every height of the floating selection becomes Value.
     void OverlaySetHeight(uint8_t Value);
+    // Puts a floating selection that carries tiles down into the map, as the tile tool is
+    // taken or begins a stroke: the tool paints the map's own tiles, which such a block hides
+    // and would overwrite when it is put down. Nothing for a selection without tiles.
+    void OverlayAnchorTiles();
 
     // --- The clipboard and the fills ---
     // view/classTAMap_clipboard.cpp, classTAMap_map_features.cpp,
