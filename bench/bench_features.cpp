@@ -4,9 +4,7 @@
 #include "archive_index/index_globals.h"
 #include "bench_reporters.h"
 #include "features/feature_definitions.h"
-#include "features/feature_globals.h"
 #include "platform/hpi/hpiutil.h"
-#include "platform/ui/progress.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -4,7 +4,6 @@
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "canvas/canvas_state.h"
-#include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "platform/ui/window.h"

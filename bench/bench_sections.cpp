@@ -4,7 +4,6 @@
 #include "archive_index/index_globals.h"
 #include "bench_reporters.h"
 #include "platform/hpi/hpiutil.h"
-#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_globals.h"

@@ -3,7 +3,6 @@
 // selected features grows, so a cost that follows its length shows.
 #include "bench_maps.h"
 
-#include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"

@@ -2,7 +2,6 @@
 #include "canvas/classMinimap.h"
 
 #include "canvas/palette_file.h"
-#include "canvas/tool_state.h"
 #include "platform/format_error.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"

@@ -2,7 +2,6 @@
 #include "document/classTAMap.h"
 
 #include "archive_index/hpi_index.h"
-#include "document/modTAMap.h"
 #include "document/tnt_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"

@@ -7,7 +7,6 @@
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
 #include "features/feature_image_loader.h"
-#include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/window.h"

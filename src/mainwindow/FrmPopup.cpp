@@ -3,7 +3,6 @@
 
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
-#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"

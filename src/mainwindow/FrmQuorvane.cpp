@@ -227,7 +227,7 @@ void FrmQuorvane::InitializeCommands()
 
 void FrmQuorvane::InitializePalette()
 {
-    QString path = programFolder() + "/quorvane.bin";
+    const QString path = QString::fromStdString(paletteFilePath(programFolder().toStdString()));
     size_t got = readPaletteFile(path.toStdString());
     // Without the file the editor still runs, in black; say so once.
     if (got < 2048 && !mPaletteWarned) {

@@ -54,12 +54,14 @@ inline constexpr ui::NumberSetting SliderLeft { "Startup", "SliderLeft" };
 inline constexpr ui::FlagSetting Status { "Startup", "Status", true };
 // MiniSize: one of the menu's four sizes, anything else keeps the size.
 inline constexpr ui::NumberSetting Minisize { "Startup", "Minisize" };
-inline constexpr ui::FlagSetting RetainFeatures { "Options", "RetainFeatures", false };
+// Feature images kept once loaded (RetainFeatures).
+inline constexpr ui::FlagSetting KeepFeatureImages { "Options", "RetainFeatures", false };
 inline constexpr ui::FlagSetting HeightSwitchColors { "Options", "HeightSwitchColors", false };
 // The user's extra game folders, TADirectories from entry 2 on: "Startup0", "Startup1", ...
 inline constexpr ui::TextSettingList GameFolders { "Locations", "Startup" };
-inline constexpr ui::TextSetting InitFileOpenDir { "Locations", "InitFileOpenDir" };
-inline constexpr ui::TextSetting InitFileSaveDir { "Locations", "InitFileSaveDir" };
+// The folders the open and the save dialogs last chose (InitFileOpenDir, InitFileSaveDir).
+inline constexpr ui::TextSetting OpenFolder { "Locations", "InitFileOpenDir" };
+inline constexpr ui::TextSetting SaveFolder { "Locations", "InitFileSaveDir" };
 } // namespace main_window_settings
 
 class FrmQuorvane : public QMainWindow

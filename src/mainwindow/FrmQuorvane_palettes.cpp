@@ -9,7 +9,6 @@
 #include "document/modTAMap.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmPopup.h"
-#include "mainwindow/modInterface.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"

@@ -3,7 +3,6 @@
 #include "mainwindow/FrmQuorvane.h"
 
 #include "document/classTAMap.h"
-#include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"

@@ -69,11 +69,11 @@ void FrmQuorvane::SettingsLoad()
     Status->setVisible(status);
     action("mnuViewStatusBar")->setChecked(status);
     loadWindowState();
-    RetainFeatures = keys::RetainFeatures.read();
+    RetainFeatures = keys::KeepFeatureImages.read();
     HeightColorsSwitched = keys::HeightSwitchColors.read();
     loadGameFolders();
-    InitFileOpenDir = keys::InitFileOpenDir.read();
-    InitFileSaveDir = keys::InitFileSaveDir.read();
+    InitFileOpenDir = keys::OpenFolder.read();
+    InitFileSaveDir = keys::SaveFolder.read();
     refreshHelpLinks();
     Form_Resize();
 }
@@ -140,11 +140,11 @@ void FrmQuorvane::SettingsSave()
     keys::SliderLeft.write(twipsGeometry(PicToolSize).left());
     keys::Status.write(!Status->isHidden());
     keys::Minisize.write(MiniSize);
-    keys::RetainFeatures.write(RetainFeatures);
+    keys::KeepFeatureImages.write(RetainFeatures);
     keys::HeightSwitchColors.write(HeightColorsSwitched);
     saveGameFolders();
-    keys::InitFileOpenDir.write(InitFileOpenDir);
-    keys::InitFileSaveDir.write(InitFileSaveDir);
+    keys::OpenFolder.write(InitFileOpenDir);
+    keys::SaveFolder.write(InitFileSaveDir);
 }
 
 void FrmQuorvane::saveWindowPlace()

@@ -2,13 +2,11 @@
 #include "sections/classSections.h"
 
 #include "platform/hpi/hpiutil.h"
-#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
-#include "sections/section_globals.h"
 #include "sections/section_names.h"
 
 #include <QFile>

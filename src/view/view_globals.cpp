@@ -6,7 +6,6 @@
 #include "canvas/classRubberband.h"
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
-#include "platform/ui/progress.h"
 #include "view/height_colors.h"
 
 void resetViewGlobals()

@@ -3,7 +3,6 @@
 #include "canvas/canvas_state.h"
 #include "support/program_test.h"
 #include "support/scripted_window.h"
-#include "view/view_globals.h"
 
 #include <QImage>
 #include <QPainter>

@@ -7,7 +7,6 @@
 #include "platform/pixels/game_palette.h"
 #include "support/palette_colours.h"
 #include "support/program_test.h"
-#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>

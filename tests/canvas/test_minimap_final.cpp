@@ -9,7 +9,6 @@
 #include "platform/ui/operation_guard.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <gtest/gtest.h>
 

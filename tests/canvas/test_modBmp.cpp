@@ -5,7 +5,6 @@
 #include "platform/pixels/game_palette.h"
 #include "support/bmp_fixture.h"
 #include "support/program_test.h"
-#include "view/view_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,12 @@
-// The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched.
+// The palette file: a whole file fills palette and marker; a short one leaves zeros, untouched;
+// the file is found beside the program or in its installed data folder.
 #include "canvas/palette_file.h"
 #include "platform/pixels/game_palette.h"
 #include "support/program_test.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,4 +60,24 @@ TEST_F(PaletteFile, MarkerHasTransparentCornersAndADrawnCentre)
     EXPECT_EQ(marker[0], 255);
     EXPECT_EQ(marker[31 * 32 + 31], 255);
     EXPECT_NE(marker[16 * 32 + 16], 255);
+}
+
+TEST_F(PaletteFile, IsFoundBesideTheProgramOrInTheDataFolderOfItsPrefix)
+{
+    // A prefix as an installation leaves it: the program in bin/, the file in share/quorvane/.
+    QTemporaryDir prefix;
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("bin"));
+    ASSERT_TRUE(QDir(prefix.path()).mkpath("share/quorvane"));
+    const std::string bin = prefix.filePath("bin").toStdString();
+    const std::string beside = bin + "/quorvane.bin";
+    // Neither there: the place beside the program is named, as a build leaves it.
+    EXPECT_EQ(paletteFilePath(bin), beside);
+    writeFile(prefix.filePath("share/quorvane/quorvane.bin"), QByteArray(2048, '\x01'));
+    const std::string installed = paletteFilePath(bin);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(installed)).canonicalFilePath(),
+        QFileInfo(prefix.filePath("share/quorvane/quorvane.bin")).canonicalFilePath());
+    EXPECT_EQ(readPaletteFile(installed), 2048u);
+    // A file beside the program, as in the build folder, comes first.
+    writeFile(QString::fromStdString(beside), QByteArray(2048, '\x02'));
+    EXPECT_EQ(paletteFilePath(bin), beside);
 }

@@ -1,25 +1,51 @@
-# Fails when a source under SOURCE_DIR includes a header of a folder that stands later in ORDER
-# (a ";" list, bottom folder first). A file belongs to the longest entry of ORDER that its path
-# starts with, so a subfolder listed apart has a rung of its own; a file directly in SOURCE_DIR is
-# a program's entry point and may include any folder. A folder with sources that ORDER does not
-# name fails too, so that a new folder is given its place.
+# Fails when a source under SOURCE_DIR includes a header of a folder on a higher rung than its
+# own. FOLDERS is the list of src/CMakeLists.txt: rung, folder and library, row after row. A file
+# belongs to the longest folder of the list that its path starts with; a file directly in
+# SOURCE_DIR is a program's entry point and may include any folder. A folder with sources that the
+# list does not name fails too, so that a new folder is given its place. Project headers are
+# named by their path from SOURCE_DIR in quotes: an include by a relative path ("../", "./") or in
+# angle brackets would slip past the check, so it fails as well.
 cmake_minimum_required(VERSION 3.25)
 
-# The index in ORDER of the folder a relative path lies in, or -1.
-function(rung_of path out)
+set(folders)
+set(rungs)
+list(LENGTH FOLDERS length)
+math(EXPR last "${length} - 1")
+foreach(at RANGE 0 ${last} 3)
+  math(EXPR folder_at "${at} + 1")
+  list(GET FOLDERS ${at} rung)
+  list(GET FOLDERS ${folder_at} folder)
+  list(APPEND folders ${folder})
+  list(APPEND rungs ${rung})
+endforeach()
+
+# The rung of the folder a path from SOURCE_DIR lies in, with that folder, or -1.
+function(rung_of path out_rung out_folder)
   set(best -1)
+  set(best_folder "")
   set(best_length 0)
   set(index 0)
-  foreach(folder ${ORDER})
+  foreach(folder ${folders})
     string(LENGTH "${folder}" length)
     if(path MATCHES "^${folder}/" AND length GREATER best_length)
-      set(best ${index})
+      list(GET rungs ${index} best)
+      set(best_folder ${folder})
       set(best_length ${length})
     endif()
     math(EXPR index "${index} + 1")
   endforeach()
-  set(${out} ${best} PARENT_SCOPE)
+  set(${out_rung} ${best} PARENT_SCOPE)
+  set(${out_folder} ${best_folder} PARENT_SCOPE)
 endfunction()
+
+# Headers named in angle brackets that are the project's own: those under a listed folder.
+set(first_parts)
+foreach(folder ${folders})
+  string(REGEX REPLACE "/.*$" "" first "${folder}")
+  list(APPEND first_parts ${first})
+endforeach()
+list(REMOVE_DUPLICATES first_parts)
+list(JOIN first_parts "|" project_roots)
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
 set(faults)
@@ -27,20 +53,30 @@ foreach(source ${sources})
   if(NOT source MATCHES "/")
     continue()
   endif()
-  rung_of(${source} own)
+  rung_of(${source} own own_folder)
   if(own EQUAL -1)
     get_filename_component(folder ${source} DIRECTORY)
-    list(APPEND faults "${folder}/ is not in the folder order")
+    list(APPEND faults "${folder}/ is not in the folder list")
     continue()
   endif()
-  list(GET ORDER ${own} own_folder)
-  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
-    rung_of(${header} target)
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"((\\./|[^\"]*\\.\\./)[^\"]*)\"")
+      list(APPEND faults "${source} includes \"${CMAKE_MATCH_1}\": name it by its path from src/")
+      continue()
+    endif()
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<((${project_roots})/[^>]*)>")
+      list(APPEND faults "${source} includes <${CMAKE_MATCH_1}>: name it in quotes")
+      continue()
+    endif()
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*/[^\"]*)\"")
+      continue()
+    endif()
+    set(header ${CMAKE_MATCH_1})
+    rung_of(${header} target target_folder)
     if(target GREATER own)
-      list(GET ORDER ${target} target_folder)
-      list(APPEND faults "${source} (${own_folder}) includes ${header} (${target_folder}, later)")
+      list(APPEND faults
+        "${source} (${own_folder}, rung ${own}) includes ${header} (${target_folder}, rung ${target})")
     endif()
   endforeach()
 endforeach()

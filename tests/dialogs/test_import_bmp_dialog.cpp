@@ -10,7 +10,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/view_globals.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 #include "archive_index/index_globals.h"
 #include "dialogs/FrmDirectory.h"
 #include "dialogs/FrmOptions.h"
-#include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "modal_dialog.h"
 #include "platform/ui/settings.h"

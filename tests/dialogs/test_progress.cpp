@@ -1,6 +1,5 @@
 // The shared progress window: the bar's rounding, the status texts, Cancel and its reset.
 #include "dialogs/FrmProgress.h"
-#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "support/program_test.h"
 #include "support/scripted_progress.h"

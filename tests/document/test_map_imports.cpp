@@ -10,7 +10,6 @@
 #include "support/limited_disk.h"
 #include "support/scripted_progress.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -393,22 +393,37 @@ TEST_F(TntMap, ExportOnAFullDiskSaysWhyAndKeepsBothOldFiles)
 
 TEST_F(TntMap, TileNumbersAboveSixteenBitsAreRefusedNotCorrupted)
 {
-    classTAMap map;
-    map.CreateNewMap(2, 1);
-    map.TileData.resize(65537 * 1024);
-    map.TileMap[1] = 65536;
+    // The count told is that of the tiles held, or of the highest tile number and those below
+    // it when tile numbers name tiles past them.
+    struct Case
+    {
+        size_t held;
+        int32_t highest;
+        int64_t told;
+    } cases[] = { { 65537, 65536, 65537 }, { 1, 70000, 70001 }, { 65540, 65536, 65540 } };
     const std::vector<uint8_t> oldMap = { 7, 7 };
     ASSERT_TRUE(writeBytes(qpath("huge.tnt"), oldMap));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            std::to_string(c.held) + " tiles held, tile number " + std::to_string(c.highest));
+        classTAMap map;
+        map.CreateNewMap(2, 1);
+        map.TileData.resize(c.held * 1024);
+        map.TileMap[1] = c.highest;
+        script.clear();
 
-    map.SaveTNT(path("huge.tnt"));
+        map.SaveTNT(path("huge.tnt"));
 
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_EQ(script.messages()[0],
-        "This map uses 65537 tiles, but a map file holds at most 65536. Tiles must be removed or "
-        "repeated until it uses no more than 65536.");
-    EXPECT_EQ(script.lastMessage()->title, "Export Map");
-    EXPECT_EQ(readBytes(qpath("huge.tnt")), oldMap);
-    EXPECT_FALSE(QFile::exists(qpath("huge.ota")));
+        ASSERT_EQ(script.messages().size(), 1);
+        EXPECT_EQ(script.messages()[0].toStdString(),
+            QString("This map uses %1 tiles, but a map file holds at most 65536. Tiles must be "
+                    "removed or repeated until it uses no more than 65536.")
+                .arg(c.told)
+                .toStdString());
+        EXPECT_EQ(script.lastMessage()->title, "Export Map");
+        EXPECT_EQ(readBytes(qpath("huge.tnt")), oldMap);
+        EXPECT_FALSE(QFile::exists(qpath("huge.ota")));
+    }
 }
 
 TEST_F(TntMap, UnpastedSelectionIsOfferedAndKeptFloatingOnNo)

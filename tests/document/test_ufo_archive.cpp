@@ -263,7 +263,8 @@ TEST_F(UfoArchive, FailedSaveIsReportedAndLeavesNoFile)
     EXPECT_EQ(readBytes(qpath("plain")), (std::vector<uint8_t> { 1, 2, 3 }));
 }
 
-TEST_F(UfoArchive, SaveIntoAReadOnlyFolderKeepsTheOldArchive)
+// Root writes into any folder, so this runs as another user, in an entry of its own.
+TEST_F(UfoArchive, UnprivilegedSaveIntoAReadOnlyFolderKeepsTheOldArchive)
 {
     openIsland();
     ASSERT_TRUE(QDir(dir.path()).mkdir("locked"));

@@ -1,6 +1,5 @@
 // The feature catalogue: filing by world, category and name, the slot rules and the look-up.
 #include "features/classFeatures.h"
-#include "features/feature_globals.h"
 #include "support/program_test.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // Feature pictures read from members of a real archive, in memory.
 #include "features/feature_image_loader.h"
 #include "features/gaf_reader.h"
-#include "features/model3do_outline.h"
 #include "platform/hpi/hpi_test_support.h"
 #include "support/gaf_fixture.h"
 #include "support/model3do_fixture.h"

@@ -5,11 +5,9 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
-#include "platform/ui/progress.h"
 #include "support/game_archive_fixture.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -4,11 +4,8 @@
 
 #include "main_window_fixture.h"
 
-#include "canvas/canvas_shapes.h"
-#include "canvas/classRubberband.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/modTAMap.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "widgets/controls.h"
 

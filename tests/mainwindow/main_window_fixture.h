@@ -9,7 +9,6 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
-#include "support/settings_store.h"
 
 #include <QApplication>
 #include <QPushButton>

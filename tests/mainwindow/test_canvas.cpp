@@ -15,7 +15,6 @@
 #include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "support/tnt_fixture.h"
-#include "view/view_globals.h"
 #include "widgets/controls.h"
 
 #include <QDir>

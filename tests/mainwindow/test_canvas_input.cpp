@@ -6,7 +6,6 @@
 #include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
 #include "canvas/tool_state.h"
-#include "document/modTAMap.h"
 #include "sections/classSection.h"
 #include "support/program_test.h"
 #include "widgets/controls.h"

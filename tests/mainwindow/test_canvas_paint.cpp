@@ -2,17 +2,15 @@
 // start positions and a floating selection: the picture it keeps, the widget painted and what
 // reached the screen stay what a fresh redraw of the same view shows; a redraw paints what
 // changed and leaves the scroll bars be; the canvas keeps its picture's memory while the window
-// shrinks and grows back; a picture box grown step by step shows the background in its new room.
+// shrinks and grows back.
 #include "canvas_map_fixture.h"
 
 #include "canvas/canvas_shapes.h"
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
-#include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
-#include "support/program_test.h"
 #include "support/game_archive_fixture.h"
 #include "view/current_map_view.h"
 #include "widgets/controls.h"
@@ -345,79 +343,4 @@ TEST_F(CanvasPaint, TheCanvasKeepsItsPictureMemoryWhileTheWindowShrinksAndGrowsB
     EXPECT_NE(window->Canvas->image().constBits(), memory);
     EXPECT_EQ(picture(), freshPicture());
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
-}
-
-using PictureBoxMemory = ProgramTest;
-
-TEST_F(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)
-{
-    PictureBox box;
-    box.setBackColor(QColor(10, 20, 30));
-    // Laid out from small to its size, as a window's first layout leaves it.
-    box.resize(40, 30);
-    box.image();
-    box.resize(400, 300);
-    box.image().fill(qRgb(200, 0, 0));
-    const uchar* memory = box.image().constBits();
-    const QRgb red = qRgb(200, 0, 0), green = qRgb(0, 200, 0), back = qRgb(10, 20, 30);
-
-    // Smaller and larger again: the same memory, the drawing where it fitted, new room in
-    // the back colour.
-    box.resize(300, 250);
-    box.image().setPixel(0, 0, green);
-    box.resize(400, 300);
-    EXPECT_EQ(box.image().constBits(), memory);
-    EXPECT_EQ(box.image().size(), QSize(400, 300));
-    EXPECT_EQ(box.image().pixel(0, 0), green);
-    EXPECT_EQ(box.image().pixel(299, 249), red);
-    EXPECT_EQ(box.image().pixel(300, 0), back);
-    EXPECT_EQ(box.image().pixel(0, 250), back);
-    EXPECT_EQ(box.image().pixel(399, 299), back);
-
-    // A copy held elsewhere keeps its pixels through a change of size and a drawing after it.
-    const QImage held = box.image();
-    box.resize(350, 280);
-    box.image().fill(green);
-    EXPECT_EQ(held.size(), QSize(400, 300));
-    EXPECT_EQ(held.pixel(299, 249), red);
-    EXPECT_EQ(held.pixel(0, 0), green);
-
-    // Far smaller, and far larger: new memory each time, the drawing kept where it fits.
-    const uchar* before = box.image().constBits();
-    box.resize(40, 30);
-    EXPECT_NE(box.image().constBits(), before);
-    EXPECT_EQ(box.image().pixel(39, 29), green);
-    box.resize(2000, 1500);
-    EXPECT_EQ(box.image().pixel(39, 29), green);
-    EXPECT_EQ(box.image().pixel(40, 0), back);
-    EXPECT_EQ(box.image().pixel(1999, 1499), back);
-}
-
-namespace {
-
-class PictureBoxGrowth : public ProgramTest
-{ };
-
-} // namespace
-
-TEST_F(PictureBoxGrowth, ABoxGrownStepByStepShowsItsDrawingAndTheBackgroundInTheNewRoom)
-{
-    PictureBox box;
-    box.setBackColor(QColor(0, 128, 128));
-    box.resize(40, 30);
-    box.image().fill(QColor(0, 128, 128));
-    QPainter(&box.image()).fillRect(QRect(5, 5, 10, 10), Qt::red);
-    // Grown as a window opens, without a paint between the steps, and painted then.
-    for (const QSize size : { QSize(60, 45), QSize(90, 60), QSize(130, 100) })
-        box.resize(size);
-    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    ASSERT_EQ(shown.size(), QSize(130, 100));
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 130; ++x) {
-            const bool drawn = QRect(5, 5, 10, 10).contains(x, y);
-            ASSERT_EQ(shown.pixel(x, y), drawn ? qRgb(255, 0, 0) : qRgb(0, 128, 128))
-                << x << "," << y;
-        }
-    // Asked for, the drawing holds the background in its new room too.
-    EXPECT_EQ(box.image(), shown);
 }

@@ -4,7 +4,6 @@
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
-#include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
 #include "canvas/tool_state.h"
 #include "document/modTAMap.h"

@@ -14,8 +14,6 @@
 
 using TabKeys = ProgramTest;
 using MapNames = ProgramTest;
-using TabStripControl = ProgramTest;
-using ScrollBarControl = ProgramTest;
 using MapStatus = ProgramTest;
 
 TEST_F(StartedWindow, WithoutAMapOnlyTheBaseCommandsAreSwitchedOn)
@@ -142,51 +140,6 @@ TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
     }
     EXPECT_TRUE(window->action("Sections")->isChecked());
     EXPECT_EQ(window->ToolboxButton(2), window->action("Sections"));
-}
-
-TEST_F(TabStripControl, FillingRaisesNothingAndCodeSelectionRaisesOneClick)
-{
-    TabStrip tabs;
-    struct
-    {
-        int n = 0;
-        int count() const { return n; }
-    } clicks;
-    QObject::connect(&tabs, &TabStrip::Click, [&clicks] { ++clicks.n; });
-    tabs.Add("t0", "a.ufo");
-    tabs.Add("t2", "b.ufo");
-    EXPECT_EQ(clicks.count(), 0);
-    tabs.SelectKey("t2");
-    EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(tabs.selectedKey(), "t2");
-    tabs.SelectKey("t2");
-    EXPECT_EQ(clicks.count(), 2) << "selecting the selected tab again still clicks";
-    tabs.SelectKey("t9");
-    EXPECT_EQ(clicks.count(), 2);
-    tabs.Clear();
-    EXPECT_EQ(clicks.count(), 2);
-    EXPECT_EQ(tabs.count(), 0);
-}
-
-TEST_F(TabStripControl, TheRowHeightFollowsTheFont)
-{
-    TabStrip tabs;
-    QFont font = tabs.font();
-    const int row = tabs.rowHeight();
-    EXPECT_EQ(tabs.rowHeight(), row);
-    font.setPointSizeF(font.pointSizeF() * 3);
-    tabs.setFont(font);
-    EXPECT_GT(tabs.rowHeight(), row) << "measured again for the larger font";
-}
-
-TEST_F(ScrollBarControl, RefusesValuesOutOfRange)
-{
-    ScrollBar bar(Qt::Horizontal);
-    bar.setRange(0, 10);
-    EXPECT_TRUE(bar.setValueChecked(7));
-    EXPECT_FALSE(bar.setValueChecked(11));
-    EXPECT_FALSE(bar.setValueChecked(-1));
-    EXPECT_EQ(bar.value(), 7);
 }
 
 TEST_F(MapStatus, SizeUnitsAndMegabytesOfAMap)

@@ -4,7 +4,6 @@
 // what the editor showed.
 #include "main_window_fixture.h"
 
-#include "canvas/canvas_state.h"
 #include "canvas/classRubberband.h"
 #include "canvas/tool_state.h"
 #include "dialogs/FrmMapSettings.h"
@@ -12,7 +11,6 @@
 #include "dialogs/modal_dialog.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
-#include "document/modTAMap.h"
 #include "features/classFeature.h"
 #include "features/classFeatures.h"
 #include "features/feature_globals.h"
@@ -233,6 +231,19 @@ protected:
     }
 
     QString messages() const { return user.messages().join(" | "); }
+
+    // File > New Map of 64 x 64 tiles, typed into the dialog and confirmed.
+    void makeNewMap()
+    {
+        window->action("mnuFileNew")->trigger();
+        auto* newMap = window->findChild<FrmNew*>("FrmNew");
+        ASSERT_NE(newMap, nullptr);
+        typeAndLeave(newMap->TxtWidth, "64");
+        typeAndLeave(newMap->TxtHeight, "64");
+        newMap->BtnOK->click();
+        QApplication::processEvents();
+        ASSERT_EQ(CurrentMap, 0);
+    }
 };
 
 } // namespace
@@ -243,14 +254,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     ASSERT_EQ(FeatureLibrary.worlds().size(), 1u) << "and its features";
 
     // New Map, 64 x 64 tiles.
-    window->action("mnuFileNew")->trigger();
-    auto* newMap = window->findChild<FrmNew*>("FrmNew");
-    ASSERT_NE(newMap, nullptr);
-    typeAndLeave(newMap->TxtWidth, "64");
-    typeAndLeave(newMap->TxtHeight, "64");
-    newMap->BtnOK->click();
-    QApplication::processEvents();
-    ASSERT_EQ(CurrentMap, 0);
+    ASSERT_NO_FATAL_FAILURE(makeNewMap());
     ASSERT_EQ(map().Width(), 128);
     ASSERT_EQ(map().Height(), 128);
     const std::vector<uint8_t> draft = map().Minimap.data();
@@ -426,14 +430,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
 // its edges; a new map's blank tile is index 100 too, so its picture must show it otherwise.
 TEST_F(MapMaker, ANewMapsSavedMinimapCropsToItsWholePlayableArea)
 {
-    window->action("mnuFileNew")->trigger();
-    auto* newMap = window->findChild<FrmNew*>("FrmNew");
-    ASSERT_NE(newMap, nullptr);
-    typeAndLeave(newMap->TxtWidth, "64");
-    typeAndLeave(newMap->TxtHeight, "64");
-    newMap->BtnOK->click();
-    QApplication::processEvents();
-    ASSERT_EQ(CurrentMap, 0);
+    ASSERT_NO_FATAL_FAILURE(makeNewMap());
 
     // One section, at tile (18, 8): the top row and left column of the map stay blank.
     tool("Sections");

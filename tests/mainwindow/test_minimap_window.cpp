@@ -4,7 +4,6 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/classMinimap.h"
-#include "canvas/palette_file.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "platform/ui/settings.h"
 #include "support/palette_colours.h"

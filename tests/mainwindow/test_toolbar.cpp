@@ -2,9 +2,6 @@
 // whose commands wait standing like their menu items, and room for all of them.
 #include "main_window_fixture.h"
 
-#include "mainwindow/modInterface.h"
-#include "widgets/controls.h"
-
 #include <QToolBar>
 #include <QWidget>
 

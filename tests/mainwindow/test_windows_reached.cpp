@@ -5,7 +5,6 @@
 
 #include "dialogs/FrmLoadFeatures.h"
 #include "dialogs/FrmProgress.h"
-#include "dialogs/FrmStartup.h"
 #include "dialogs/modal_dialog.h"
 #include "dialogs/FrmOptions.h"
 #include "support/scripted_progress.h"

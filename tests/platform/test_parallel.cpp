@@ -266,6 +266,39 @@ TEST_F(WorkerPool, OfSeveralPiecesThatThrowTheLowestNumberedOnesExceptionIsRethr
     }
 }
 
+TEST_F(WorkerPool, ALowerPieceThatThrowsFirstKeepsItsExceptionOverAHigherOnesThrownAfter)
+{
+    // Piece 5 throws once piece 9 has started, and 9 throws after it: 9's exception, the later
+    // one, must not take the place of 5's. On one thread 9 never starts.
+    for (unsigned threads : { 1u, 4u }) {
+        std::atomic<bool> nineStarted { false }, fiveThrown { false };
+        size_t thrown = SIZE_MAX;
+        try {
+            parallel::WorkerPool::shared().run(40, threads, [&](size_t i) {
+                if (i == 5) {
+                    for (int k = 0; k < 2000 && threads > 1 && !nineStarted; ++k)
+                        std::this_thread::sleep_for(std::chrono::microseconds(500));
+                    fiveThrown = true;
+                    throw PieceFailed { i };
+                }
+                if (i == 9) {
+                    nineStarted = true;
+                    while (!fiveThrown)
+                        std::this_thread::yield();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    throw PieceFailed { i };
+                }
+            });
+        } catch (const PieceFailed& e) {
+            thrown = e.piece;
+        }
+        EXPECT_EQ(thrown, 5u) << threads << " threads";
+        if (threads > 1) {
+            EXPECT_TRUE(nineStarted) << "piece 9 ran beside piece 5";
+        }
+    }
+}
+
 TEST_F(WorkerPool, InOrderRethrowsAHelpersExceptionFromTheWaitForItsPiece)
 {
     for (int round = 0; round < 10; ++round) {

@@ -18,7 +18,6 @@
 #include "support/game_archive_fixture.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,11 +7,9 @@
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
-#include "document/document_globals.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/view_globals.h"
 
 #include <QObject>
 

@@ -1,5 +1,6 @@
 // The clipboard shared by the open maps, Copy to Palette, and the three fills: the palette section
 // over the map, inside the floating block, and the floating block over the map.
+#include "document/document_globals.h"
 #include "document/modTAMap.h"
 #include "floating_fixture.h"
 #include "sections/classSections.h"

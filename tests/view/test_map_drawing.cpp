@@ -374,6 +374,26 @@ protected:
         map.FeatureMap[cell] = int16_t(entry - 1);
         map.Heights[cell] = height;
     }
+
+    // A floating selection of width x height tiles of index colour, at height 60 in every cell,
+    // over the map's tile (left, top).
+    void floatBlock(int32_t left, int32_t top, int32_t width, int32_t height, uint8_t colour)
+    {
+        const size_t tiles = size_t(width) * size_t(height);
+        std::vector<int16_t> numbers(tiles);
+        for (size_t t = 0; t < tiles; ++t)
+            numbers[t] = int16_t(t);
+        auto block = std::make_shared<classSection>();
+        block->Copy("", width, height, std::vector<uint8_t>(tiles * 1024, colour), {}, numbers,
+            std::vector<uint8_t>(tiles * 4, 60));
+        block->RegionHeight = -1;
+        map.OverlaySection = block;
+        map.OverlayArea.Left = left;
+        map.OverlayArea.Top = top;
+        map.OverlayArea.Width = width;
+        map.OverlayArea.Height = height;
+        map.OverlayArea.Usable = true;
+    }
 };
 
 TEST_F(MapFeaturesTest, AFeatureStandsOnItsCellLiftedByHalfItsHeight)
@@ -402,14 +422,7 @@ TEST_F(MapFeaturesTest, AFeatureUnderTheFloatingSelectionStandsOnTheHeightItCarr
 {
     place(2, 2, 1, 0);
     // A block over tile (1, 1), height 60 in every cell; the map under it is at 0.
-    auto block = std::make_shared<classSection>();
-    block->Copy("", 1, 1, std::vector<uint8_t>(1024, 10), {}, std::vector<int16_t> { 0 },
-        std::vector<uint8_t>(4, 60));
-    block->RegionHeight = -1;
-    map.OverlaySection = block;
-    map.OverlayArea.Left = map.OverlayArea.Top = 1;
-    map.OverlayArea.Width = map.OverlayArea.Height = 1;
-    map.OverlayArea.Usable = true;
+    floatBlock(1, 1, 1, 1, 10);
     map.DrawTiles();
     map.DrawFeatures();
     const int x = 39, y = 35 - 30;
@@ -477,14 +490,7 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
     map.StartZ[1] = 70;
     map.StartX[2] = 90;
     map.StartZ[2] = 150;
-    auto block = std::make_shared<classSection>();
-    block->Copy("", 1, 1, std::vector<uint8_t>(1024, 77), {}, std::vector<int16_t> { 0 },
-        std::vector<uint8_t>(4, 60));
-    block->RegionHeight = -1;
-    map.OverlaySection = block;
-    map.OverlayArea.Left = map.OverlayArea.Top = 1;
-    map.OverlayArea.Width = map.OverlayArea.Height = 1;
-    map.OverlayArea.Usable = true;
+    floatBlock(1, 1, 1, 1, 77);
     QImage picture(100, 70, QImage::Format_RGB32);
     picture.fill(Qt::black);
     seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
@@ -537,16 +543,7 @@ TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndA
     map.StartZ[1] = 60;
     map.StartX[2] = 350;
     map.StartZ[2] = 300;
-    auto block = std::make_shared<classSection>();
-    block->Copy("", 2, 1, std::vector<uint8_t>(2048, 77), {}, std::vector<int16_t> { 0, 1 },
-        std::vector<uint8_t>(8, 60));
-    block->RegionHeight = -1;
-    map.OverlaySection = block;
-    map.OverlayArea.Left = 3;
-    map.OverlayArea.Top = 2;
-    map.OverlayArea.Width = 2;
-    map.OverlayArea.Height = 1;
-    map.OverlayArea.Usable = true;
+    floatBlock(3, 2, 2, 1, 77);
     QImage picture(100, 70, QImage::Format_RGB32);
     seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
 

@@ -14,7 +14,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>
@@ -294,6 +293,29 @@ TEST_F(MinimapDisplay, TheBackgroundIndexNeverShowsInsideThePicture)
     ASSERT_TRUE(m.Import(dir.filePath("blank.bmp")));
     expectPicture("import", 5);
     EXPECT_EQ(m.data()[252 * 5 + 9], 5);
+}
+
+TEST_F(MinimapDisplay, AnImportedPictureOfATallMapKeepsIndex100InItsPaddingColumns)
+{
+    // 64 x 128 cells: a playable 992 x 1920, so a picture 130 wide and 252 high; the columns
+    // right of it are padding, which tools that list maps cut by its index 100.
+    classMinimap& m = map->Minimap;
+    m.HeaderWidth = 64;
+    QTemporaryDir dir;
+    fixture::BmpFields bmp;
+    bmp.width = bmp.height = 252;
+    bmp.topDown = true;
+    bmp.pixels.assign(classMinimap::DataSize, 100);
+    bmp.palette = fixture::distinctPalette();
+    fixture::writeFile(dir.filePath("tall.bmp"), fixture::bmpBytes(bmp));
+    ASSERT_TRUE(m.Import(dir.filePath("tall.bmp")));
+    ASSERT_EQ(m.MiniMapWidth, 130);
+    ASSERT_EQ(m.MiniMapHeight, 252);
+    const uint8_t standIn = m.BackgroundStandIn(Palette);
+    ASSERT_NE(standIn, 100);
+    for (size_t row = 0; row < 252; ++row)
+        for (size_t col = 0; col < 252; ++col)
+            ASSERT_EQ(m.data()[row * 252 + col], col < 130 ? standIn : 100) << col << ", " << row;
 }
 
 TEST_F(MinimapDisplay, BadBitmapsAreReportedAndChangeNothing)

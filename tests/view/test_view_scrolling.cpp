@@ -3,7 +3,6 @@
 #include "canvas/fast_wins.h"
 #include "map_view_fixture.h"
 #include "support/program_test.h"
-#include "view/view_globals.h"
 
 #include <functional>
 

@@ -2,6 +2,7 @@
 #include "platform/ui/file_types.h"
 
 #include "platform/atomic_file.h"
+#include "platform/install_layout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QXmlStreamWriter>
 
 #include <string_view>
+
+// The icon's resource is in the core library, a static one, whose resource the linker keeps only
+// when it is asked for; outside the namespace, as the macro needs.
+static void loadEditorIcon() { Q_INIT_RESOURCE(editor_icon); }
 
 namespace file_types {
 
@@ -131,7 +136,7 @@ QString execQuoted(const QString& path)
 }
 
 QByteArray desktopEntry(const std::vector<FileType>& types, const QString& ExePath,
-    const QString& ProgramId, const QString& Description)
+    const QString& ProgramId, const QString& Description, const QString& IconName)
 {
     QStringList mimeTypes;
     for (const FileType& type : types)
@@ -143,6 +148,8 @@ QByteArray desktopEntry(const std::vector<FileType>& types, const QString& ExePa
     entry += "GenericName=Map Editor\n";
     entry += "Comment=" + Description + "\n";
     entry += "Exec=" + execQuoted(ExePath) + " %f\n";
+    if (!IconName.isEmpty())
+        entry += "Icon=" + IconName + "\n";
     entry += "Terminal=false\n";
     entry += "Categories=Game;\n";
     entry += "MimeType=" + mimeTypes.join(';') + ";\n";
@@ -150,7 +157,8 @@ QByteArray desktopEntry(const std::vector<FileType>& types, const QString& ExePa
 }
 
 Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileType>& types,
-    const QString& ExePath, QString ProgramId, QString Description, bool RunTools)
+    const QString& ExePath, QString ProgramId, QString Description, bool RunTools,
+    const QByteArray& Icon)
 {
     if (ProgramId.isEmpty())
         ProgramId = "Reg.Application";
@@ -164,10 +172,16 @@ Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileT
     const QString appFolder = DataHome + "/applications";
     const bool mimeOk = writeWhenDifferent(
         mimeFolder + "/packages/" + base + ".xml", mimePackage(types), result.Written);
-    const bool entryOk = mimeOk
+    // The icon is in place before the entry that names it.
+    const bool iconOk = mimeOk
+        && (Icon.isEmpty()
+            || writeWhenDifferent(
+                DataHome + "/icons/hicolor/scalable/apps/" + base + ".svg", Icon, result.Written));
+    const bool entryOk = iconOk
         && writeWhenDifferent(appFolder + "/" + base + ".desktop",
-            desktopEntry(types, ExePath, ProgramId, Description), result.Written);
-    result.Ok = mimeOk && entryOk;
+            desktopEntry(types, ExePath, ProgramId, Description, Icon.isEmpty() ? "" : base),
+            result.Written);
+    result.Ok = entryOk;
     if (RunTools && !result.Written.isEmpty()) {
         startTool("update-mime-database", { mimeFolder });
         startTool("update-desktop-database", { appFolder });
@@ -175,16 +189,43 @@ Registration AssociateFileTypes(const QString& DataHome, const std::vector<FileT
     return result;
 }
 
+QByteArray editorIcon()
+{
+    loadEditorIcon();
+    QFile icon(":/icon/quorvane.svg");
+    return icon.open(QIODevice::ReadOnly) ? icon.readAll() : QByteArray();
+}
+
 Registration registerEditorFileTypes(const QString& DataHome, const QString& ExePath, bool RunTools)
 {
     return AssociateFileTypes(
-        DataHome, editorFileTypes(), ExePath, "Quorvane", EditorPurpose, RunTools);
+        DataHome, editorFileTypes(), ExePath, "Quorvane", EditorPurpose, RunTools, editorIcon());
+}
+
+bool installedEntryServes(const QString& InstalledData, const QString& ExePath)
+{
+    const QString base = QString(EditorFileName);
+    return QFileInfo(InstalledData + "/mime/packages/" + base + ".xml").isFile()
+        && holdsExactly(InstalledData + "/applications/" + base + ".desktop",
+            desktopEntry(editorFileTypes(), ExePath, "Quorvane", EditorPurpose, base));
+}
+
+Registration registerAtStart(
+    const QString& DataHome, const QString& ExePath, const QString& InstalledData, bool RunTools)
+{
+    const bool ownEntry
+        = QFileInfo::exists(DataHome + "/applications/" + QString(EditorFileName) + ".desktop");
+    if (!ownEntry && installedEntryServes(InstalledData, ExePath))
+        return Registration { true, {} };
+    return registerEditorFileTypes(DataHome, ExePath, RunTools);
 }
 
 void registerEditorFileTypes()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    registerEditorFileTypes(dataHome, QCoreApplication::applicationFilePath(), true);
+    const QString installed
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + DataFolderFromProgram);
+    registerAtStart(dataHome, QCoreApplication::applicationFilePath(), installed, true);
 }
 
 } // namespace file_types

@@ -1,5 +1,6 @@
 // The per-user settings store: INI file of the user's scope, application "Quorvane", values as
-// text.
+// text. Read and written by the editor's own code rather than Qt's settings class, so that the
+// file is read once, a write on a full disk keeps the old file, and a failure is told once.
 #pragma once
 
 #include <QString>

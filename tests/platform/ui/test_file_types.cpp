@@ -1,5 +1,5 @@
-// File-type registration: the MIME package and the desktop entry it writes, only when they
-// differ, and the user's own choices left alone.
+// File-type registration: the MIME package, the icon and the desktop entry it writes, only when
+// they differ, the user's own choices left alone, and an installed program's entry left to serve.
 #include "platform/ui/file_types.h"
 #include "support/program_test.h"
 
@@ -58,6 +58,7 @@ protected:
     QString exe = "/opt/map tools/bin/quorvane";
 
     QString package() const { return home.filePath("mime/packages/quorvane.xml"); }
+    QString icon() const { return home.filePath("icons/hicolor/scalable/apps/quorvane.svg"); }
     QString entry() const { return home.filePath("applications/quorvane.desktop"); }
     Registration associate() { return registerEditorFileTypes(home.path(), exe, false); }
 };
@@ -111,6 +112,10 @@ TEST_F(FileTypes, TheDesktopEntryOpensOneFileWithTheProgramWhateverItsPath)
     EXPECT_EQ(entryValue(desktop, "Exec"), "\"/opt/map tools/bin/quorvane\" %f")
         << "the path with its blanks stays one word; %f passes one file whole";
     EXPECT_EQ(entryValue(desktop, "MimeType").split(';', Qt::SkipEmptyParts).size(), 6);
+    // The icon it names is the editor's, in the data folder's icon theme.
+    EXPECT_EQ(entryValue(desktop, "Icon"), "quorvane");
+    EXPECT_TRUE(editorIcon().startsWith("<svg")) << editorIcon().left(40).toStdString();
+    EXPECT_EQ(readAll(icon()), editorIcon());
 
     const struct
     {
@@ -128,7 +133,7 @@ TEST_F(FileTypes, TheDesktopEntryOpensOneFileWithTheProgramWhateverItsPath)
 TEST_F(FileTypes, ASecondStartWritesNothingAndAChangeIsWrittenBesideAndRenamed)
 {
     const Registration first = associate();
-    EXPECT_EQ(first.Written, (QStringList { package(), entry() }));
+    EXPECT_EQ(first.Written, (QStringList { package(), icon(), entry() }));
     const QDateTime stamp = QFileInfo(entry()).lastModified();
     EXPECT_TRUE(associate().Written.isEmpty());
     EXPECT_EQ(QFileInfo(entry()).lastModified(), stamp);
@@ -191,7 +196,7 @@ TEST_F(FileTypes, ALinkFoundWhereAFileGoesIsReplacedAndWhatItLedToIsLeftAlone)
 
     const Registration r = associate();
     EXPECT_TRUE(r.Ok);
-    EXPECT_EQ(r.Written, (QStringList { package(), entry() }));
+    EXPECT_EQ(r.Written, (QStringList { package(), icon(), entry() }));
     EXPECT_EQ(readAll(victim), "the user's own file");
     EXPECT_FALSE(QFileInfo::exists(dangling)) << "a dangling link creates nothing";
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("not")));
@@ -212,4 +217,36 @@ TEST_F(FileTypes, ALinkFoundWhereAFileGoesIsReplacedAndWhatItLedToIsLeftAlone)
     ASSERT_TRUE(QFile::link(elsewhere.filePath("copy.desktop"), entry()));
     EXPECT_EQ(associate().Written, QStringList { entry() });
     EXPECT_FALSE(QFileInfo(entry()).isSymLink());
+}
+
+TEST_F(FileTypes, AnInstalledProgramLeavesTheUsersFolderToTheInstalledEntry)
+{
+    // The prefix's data folder as the installation writes it, for the program at exe.
+    QTemporaryDir installed;
+    ASSERT_TRUE(registerEditorFileTypes(installed.path(), exe, false).Ok);
+    ASSERT_TRUE(installedEntryServes(installed.path(), exe));
+
+    const Registration served = registerAtStart(home.path(), exe, installed.path(), false);
+    EXPECT_TRUE(served.Ok);
+    EXPECT_TRUE(served.Written.isEmpty());
+    EXPECT_TRUE(QDir(home.path()).isEmpty()) << "nothing in the user's folder";
+
+    // The same entry does not serve another program, nor without its MIME package.
+    EXPECT_FALSE(installedEntryServes(installed.path(), "/elsewhere/quorvane"));
+    QTemporaryDir entryAlone;
+    ASSERT_TRUE(QDir().mkpath(entryAlone.filePath("applications")));
+    ASSERT_TRUE(QFile::copy(installed.filePath("applications/quorvane.desktop"),
+        entryAlone.filePath("applications/quorvane.desktop")));
+    EXPECT_FALSE(installedEntryServes(entryAlone.path(), exe));
+    EXPECT_FALSE(registerAtStart(home.path(), exe, entryAlone.path(), false).Written.isEmpty());
+    ASSERT_TRUE(QDir(home.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(home.path()));
+
+    // An entry of the user's, from a run elsewhere, would hide the installed one: it is brought
+    // to the installed program.
+    ASSERT_TRUE(registerEditorFileTypes(home.path(), "/build/bin/quorvane", false).Ok);
+    const Registration brought = registerAtStart(home.path(), exe, installed.path(), false);
+    EXPECT_TRUE(brought.Ok);
+    EXPECT_EQ(brought.Written, QStringList { entry() });
+    EXPECT_EQ(readAll(entry()), readAll(installed.filePath("applications/quorvane.desktop")));
 }
