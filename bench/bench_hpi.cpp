@@ -1,13 +1,18 @@
 // Speed of the archive library on 32 MB of map-like data, each figure against zlib on the same
-// chunks in the same run; the ratios are printed at the end. Runs on four processors.
+// chunks in the same run; the ratios are printed at the end. Runs on four processors. The coder
+// of pictures is also set beside zlib's default level, size and one-thread time, on grainy tiles,
+// on the benchmark's ground, on drawn ground and, when QUORVANE_BENCH_ART names a file of 8-bit
+// pixels, on that art.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "zlib_baseline.h"
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
+#include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_writer.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/hpi/lz77.h"
+#include "sample_game/tile_art.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -17,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -195,6 +202,74 @@ void BM_ZlibCompress2SingleThread(benchmark::State& state)
     setBytes(state);
 }
 
+// Pictures of the kinds a map holds, by name.
+struct Pictures
+{
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+const std::vector<Pictures>& pictures()
+{
+    static const std::vector<Pictures> made = [] {
+        std::vector<Pictures> kinds;
+        kinds.push_back({ "grainy", bench::groundTiles(4096, 3) });
+        std::vector<uint8_t> ground = fixture().data;
+        ground.resize(8u << 20);
+        kinds.push_back({ "ground", std::move(ground) });
+        const sample::Landscape land = [](double x, double y) {
+            const double n = sample::tiledNoise(x, y, 64, 1024, 7);
+            const sample::Ground kind = n < 0.35 ? sample::Ground::Sand
+                : n < 0.65                       ? sample::Ground::Grass
+                                                 : sample::Ground::Rock;
+            return sample::Land { kind, 80 + 100 * n };
+        };
+        kinds.push_back(
+            { "drawn", sample::cutTiles(sample::paintLandscape(2048, 2048, land)).tiles });
+        if (const char* art = std::getenv("QUORVANE_BENCH_ART")) {
+            std::ifstream in(art, std::ios::binary);
+            std::vector<uint8_t> bytes(
+                (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!bytes.empty())
+                kinds.push_back({ "art", std::move(bytes) });
+        }
+        return kinds;
+    }();
+    return made;
+}
+
+// zlib's default level over the pictures' chunks, one thread.
+void PicturesZlib(benchmark::State& state, size_t kind)
+{
+    const std::vector<uint8_t>& bytes = pictures()[kind].bytes;
+    std::vector<uint8_t> out(compressBound(Chunk));
+    size_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        compressEachChunk(bytes, out, [&](const uint8_t*, size_t size) { total += size; });
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["archive_bytes"] = double(total);
+}
+
+// The archive's coder over the same chunks told they are pictures, one thread; payloads only.
+void PicturesCoder(benchmark::State& state, size_t kind)
+{
+    const std::vector<uint8_t>& bytes = pictures()[kind].bytes;
+    size_t total = 0;
+    for (auto _ : state) {
+        total = 0;
+        for (size_t at = 0; at < bytes.size(); at += Chunk) {
+            const size_t n = std::min(Chunk, bytes.size() - at);
+            total
+                += hpi::encodeChunk(bytes.data() + at, n, hpi::HpiZlib, hpi::MemberContent::Pixels)
+                       .size()
+                - hpi::HpiChunkHeaderSize;
+        }
+    }
+    state.counters["archive_bytes"] = double(total);
+}
+
 // A whole pack on four threads, the member handed over from memory as a save does.
 void packMember(benchmark::State& state, int32_t method)
 {
@@ -271,6 +346,16 @@ void printRatios(const RatioReporter& r)
     if (zSize > 0)
         std::printf("%-52s %6.3f  (%.0f against %.0f bytes)\n", "method 1 archive size / method 2",
             lzSize / zSize, lzSize, zSize);
+    std::printf(
+        "\nThe coder of pictures / zlib's default level, one thread, by kind of picture:\n");
+    for (const Pictures& kind : pictures()) {
+        const std::string ours = "PicturesCoder/" + kind.name, base = "PicturesZlib/" + kind.name;
+        const double size = find(r.sizes, ours) / find(r.sizes, base),
+                     time = find(r.times, ours) / find(r.times, base);
+        std::printf("  %-8s (%5.1f MB) size = %.4f (goal at most 1.03), time = %.3f (goal at most "
+                    "0.5)\n",
+            kind.name.c_str(), double(kind.bytes.size()) / 1e6, size, time);
+    }
 }
 
 } // namespace
@@ -294,6 +379,16 @@ void encoding(benchmark::internal::Benchmark* b)
         ->ComputeStatistics("min", fastestRun);
 }
 
+// The coders of one thread, short enough to be run several times in each repetition.
+void coding(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(0.3)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", fastestRun);
+}
+
 BENCHMARK(BM_ZlibUncompress)->Apply(decoding);
 BENCHMARK(BM_LibdeflateOneThread)->Apply(decoding);
 BENCHMARK(BM_ReadZlibMember)->Apply(decoding);
@@ -310,6 +405,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     std::printf("on %u processors\n", bench::useProcessors(Processors));
     fixture();
+    for (size_t kind = 0; kind < pictures().size(); ++kind) {
+        const std::string& name = pictures()[kind].name;
+        benchmark::RegisterBenchmark(("PicturesZlib/" + name).c_str(), PicturesZlib, kind)
+            ->Apply(coding);
+        benchmark::RegisterBenchmark(("PicturesCoder/" + name).c_str(), PicturesCoder, kind)
+            ->Apply(coding);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(reporter);

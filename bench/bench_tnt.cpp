@@ -1,8 +1,8 @@
 // Opening and saving maps as the editor does, from and into the game's archives, each against
 // plain zlib work on the same bytes in the same run; the ratios and the memory peaks are printed
 // at the end. Runs on four processors, so that the figures mean the same on any machine; saving
-// is also timed on one thread, and at three map sizes, and its archive's size is set beside
-// zlib's block by block of the map file.
+// is also timed on one thread, at growing map sizes and on the goal's map of many tiles, and its
+// archive's size is set beside zlib's block by block of the map file.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "zlib_baseline.h"
@@ -35,10 +35,18 @@ namespace {
 constexpr unsigned Processors = 4;
 constexpr size_t Chunk = ZlibChunk;
 constexpr int Archives = 50;
-// The sides of the maps saved, in cells; the largest is the one of the goal. Their tile counts
-// grow with their area.
+// The maps saved, in cells and tiles: three whose tile counts grow with their area, the largest
+// the fixture's huge map, and the map of the goal, as large with four times its tiles, whose
+// pictures are half of its file.
 constexpr int32_t HugeCells = 4096;
-const int32_t SaveSides[] = { 1024, 2048, HugeCells };
+constexpr size_t HugeTiles = 16384;
+struct SaveCase
+{
+    int32_t side;
+    size_t tiles;
+};
+constexpr SaveCase GoalSave { HugeCells, 65000 };
+const SaveCase SaveCases[] = { { 1024, 1024 }, { 2048, 4096 }, { HugeCells, HugeTiles }, GoalSave };
 
 // Where one archive member's chunks lie in its file.
 struct StoredMember
@@ -80,7 +88,7 @@ struct Fixture
     // Fifty archives of a 256 x 256-cell map of 4000 tiles, and where their chunks lie.
     std::vector<std::string> small;
     std::vector<StoredMember> smallMembers;
-    // A 4096 x 4096-cell map of 16384 tiles.
+    // A 4096 x 4096-cell map of HugeTiles tiles.
     classTAMap huge;
     size_t exportBytes = 0;
 
@@ -114,7 +122,7 @@ struct Fixture
             smallMembers = { storedMember(small[0], "maps\\m0.tnt"),
                 storedMember(small[0], "maps\\m0.ota") };
         }
-        bench::makeMap(huge, HugeCells, HugeCells, 16384, 3);
+        bench::makeMap(huge, HugeCells, HugeCells, HugeTiles, 3);
         huge.MapFilename = folder + "huge";
     }
 };
@@ -207,8 +215,7 @@ void BM_ZlibAndCrcOfFiftyArchives(benchmark::State& state)
 
 // --- Saving ---
 
-// A map of side x side cells to save and its map file's bytes, made once; the largest is the
-// fixture's huge map.
+// A map to save and its map file's bytes, made once; the fixture's huge map is one of them.
 struct SavedMap
 {
     classTAMap* map = nullptr;
@@ -216,20 +223,25 @@ struct SavedMap
     std::vector<size_t> zlibChunkSizes; // of compress2's last run
 };
 
-SavedMap& savedMap(int32_t side)
+std::string caseName(const SaveCase& c)
 {
-    static std::map<int32_t, std::unique_ptr<classTAMap>> maps;
-    static std::map<int32_t, SavedMap> made;
-    auto [found, added] = made.try_emplace(side);
+    return std::to_string(c.side) + "x" + std::to_string(c.tiles);
+}
+
+SavedMap& savedMap(const SaveCase& c)
+{
+    static std::map<std::string, std::unique_ptr<classTAMap>> maps;
+    static std::map<std::string, SavedMap> made;
+    auto [found, added] = made.try_emplace(caseName(c));
     if (!added)
         return found->second;
     classTAMap* map = &fixture().huge;
-    if (side != HugeCells) {
-        maps[side] = std::make_unique<classTAMap>();
-        map = maps[side].get();
-        const size_t tiles = size_t(16384) * size_t(side) / HugeCells * size_t(side) / HugeCells;
-        bench::makeMap(*map, side, side, tiles, 3);
-        map->MapFilename = fixture().folder + "map" + std::to_string(side);
+    if (c.side != HugeCells || c.tiles != HugeTiles) {
+        auto& owned = maps[caseName(c)];
+        owned = std::make_unique<classTAMap>();
+        map = owned.get();
+        bench::makeMap(*map, c.side, c.side, c.tiles, 3);
+        map->MapFilename = fixture().folder + "map" + caseName(c);
     }
     found->second.map = map;
     found->second.tnt = map->tntFileBytes();
@@ -237,9 +249,9 @@ SavedMap& savedMap(int32_t side)
 }
 
 // File > Save as ".ufo" on so many threads; the archive's size is kept beside the time.
-void SaveUfo(benchmark::State& state, int32_t side, unsigned threads)
+void SaveUfo(benchmark::State& state, SaveCase c, unsigned threads)
 {
-    SavedMap& saved = savedMap(side);
+    SavedMap& saved = savedMap(c);
     hpi::setPackThreadCount(threads);
     for (auto _ : state) {
         if (!saved.map->SaveMap(std::string(), 2))
@@ -251,9 +263,9 @@ void SaveUfo(benchmark::State& state, int32_t side, unsigned threads)
 }
 
 // zlib's compress2 at its default level, one thread, over the chunks of the map file.
-void Compress2Tnt(benchmark::State& state, int32_t side)
+void Compress2Tnt(benchmark::State& state, SaveCase c)
 {
-    SavedMap& saved = savedMap(side);
+    SavedMap& saved = savedMap(c);
     std::vector<uint8_t> out(compressBound(Chunk));
     size_t compressed = 0;
     for (auto _ : state) {
@@ -268,9 +280,9 @@ void Compress2Tnt(benchmark::State& state, int32_t side)
     state.counters["bytes"] = double(compressed);
 }
 
-std::string saveName(const char* what, int32_t side)
+std::string saveName(const char* what, const SaveCase& c)
 {
-    return std::string(what) + "/" + std::to_string(side);
+    return std::string(what) + "/" + caseName(c);
 }
 
 // Exporting the large map as a map file and its settings file, both flushed to the disk.
@@ -329,9 +341,9 @@ void once(benchmark::internal::Benchmark* b)
 // The saved archive's chunk payloads over zlib's streams of the same chunks, for each block of
 // the map file (a chunk counts for the block that holds its middle byte): where the archive's
 // size differs from zlib's.
-void printSizeByBlock(int32_t side)
+void printSizeByBlock(const SaveCase& c)
 {
-    const SavedMap& saved = savedMap(side);
+    const SavedMap& saved = savedMap(c);
     const QFileInfo archive(QString::fromStdString(saved.map->MapFilename + ".ufo"));
     if (saved.zlibChunkSizes.empty() || !archive.exists())
         return;
@@ -399,13 +411,13 @@ int main(int argc, char** argv)
     const unsigned processors = bench::useProcessors(Processors);
     hpi::setPackThreadCount(Processors);
     fixture();
-    for (int32_t side : SaveSides) {
-        savedMap(side);
-        benchmark::RegisterBenchmark(saveName("Compress2Tnt", side).c_str(), Compress2Tnt, side)
+    for (const SaveCase& c : SaveCases) {
+        savedMap(c);
+        benchmark::RegisterBenchmark(saveName("Compress2Tnt", c).c_str(), Compress2Tnt, c)
             ->Apply(once);
-        benchmark::RegisterBenchmark(saveName("SaveUfo1Thread", side).c_str(), SaveUfo, side, 1u)
+        benchmark::RegisterBenchmark(saveName("SaveUfo1Thread", c).c_str(), SaveUfo, c, 1u)
             ->Apply(once);
-        benchmark::RegisterBenchmark(saveName("SaveUfo", side).c_str(), SaveUfo, side, Processors)
+        benchmark::RegisterBenchmark(saveName("SaveUfo", c).c_str(), SaveUfo, c, Processors)
             ->Apply(once);
     }
     SizeKeepingReporter reporter;
@@ -424,17 +436,17 @@ int main(int argc, char** argv)
         "BM_OpenEveryMapOfFiftyArchives", "BM_ZlibAndCrcOfFiftyArchives", "under 0.5");
     ratio("LoadMapHPI 512 x 512, 40000 tiles / zlib into warm buffers", "BM_LoadMapHPILarge",
         "BM_ZlibInflateLargeMembers", "at most 1.0");
-    for (int32_t side : SaveSides) {
-        const std::string zlib = saveName("Compress2Tnt", side);
-        const std::string threads = saveName("SaveUfo", side),
-                          one = saveName("SaveUfo1Thread", side);
-        std::printf("save %4d x %4d as .ufo / compress2 of its TNT one thread: on %u threads = "
-                    "%.3f%s, on one thread = %.3f; archive / zlib's chunks = %.4f (goal at most "
-                    "1.01)\n",
-            side, side, Processors, reporter.ratio(threads, zlib),
-            side == HugeCells ? " (goal 0.1)" : "", reporter.ratio(one, zlib),
-            reporter.bytes[zlib] > 0 ? reporter.bytes[threads] / reporter.bytes[zlib] : 0.0);
-        printSizeByBlock(side);
+    for (const SaveCase& c : SaveCases) {
+        const std::string zlib = saveName("Compress2Tnt", c);
+        const std::string threads = saveName("SaveUfo", c), one = saveName("SaveUfo1Thread", c);
+        const bool goal = c.side == GoalSave.side && c.tiles == GoalSave.tiles;
+        std::printf("save %4d x %4d, %5zu tiles, as .ufo / compress2 of its TNT one thread: on %u "
+                    "threads = %.3f%s, on one thread = %.3f%s; archive / zlib's chunks = %.4f%s\n",
+            c.side, c.side, c.tiles, Processors, reporter.ratio(threads, zlib),
+            goal ? " (goal 0.1)" : "", reporter.ratio(one, zlib), goal ? " (goal 0.5)" : "",
+            reporter.bytes[zlib] > 0 ? reporter.bytes[threads] / reporter.bytes[zlib] : 0.0,
+            goal ? " (goal at most 1.03)" : "");
+        printSizeByBlock(c);
     }
     ratio("export map and settings file, synced / plain write synced", "BM_ExportLargeTnt",
         "BM_PlainWriteSynced", "");

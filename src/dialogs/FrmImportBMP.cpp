@@ -10,12 +10,13 @@
 #include "sections/classSection.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "sections/section_names.h"
+#include "widgets/controls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -51,12 +52,7 @@ FrmImportBMP::FrmImportBMP(QWidget* parent)
     for (int i = 0; i < 2; ++i) {
         TxtFilename[i] = new QLineEdit(FrameBitmap);
         TxtFilename[i]->setObjectName(QStringLiteral("TxtFilename_%1").arg(i));
-        // Filled by choosing a file only, so it takes no focus and shows no text cursor.
-        TxtFilename[i]->setReadOnly(true);
-        TxtFilename[i]->setFocusPolicy(Qt::NoFocus);
-        QPalette shown = TxtFilename[i]->palette();
-        shown.setColor(QPalette::Base, shown.color(QPalette::Window));
-        TxtFilename[i]->setPalette(shown);
+        makeChosenPathBox(*TxtFilename[i]);
         TxtFilename[i]->setMinimumWidth(205);
         CmdBrowse[i] = new QPushButton("...", FrameBitmap);
         CmdBrowse[i]->setObjectName(QStringLiteral("CmdBrowse_%1").arg(i));
@@ -90,6 +86,15 @@ void FrmImportBMP::CmdBrowse_Click(int Index)
     const QString chosen = ui::AskOpenName(QStringLiteral("Bitmap files (*.bmp)|*.bmp"));
     if (chosen.isEmpty())
         return;
+    // The bitmap's name becomes the section's, and with it an archive member's.
+    if (Index == 0) {
+        const QString name = classSection::importedName(chosen);
+        if (const std::optional<QString> why = memberPartProblem(name)) {
+            ui::MsgBox(QStringLiteral("The section name \"%1\" %2.").arg(name, *why),
+                ui::vbInformation, QString::fromLatin1(Title));
+            return;
+        }
+    }
     // Read whole now, so a damaged file is refused here rather than when OK is pressed.
     const std::optional<LoadedBitmap> bitmap = LoadBitmapFile(chosen, false);
     if (!bitmap || bitmap->Header.biBitCount != 8) {

@@ -138,7 +138,7 @@ QWidget* FrmNew::createBitmapFrame()
         auto* edit = new QLineEdit(frame);
         edit->setObjectName(boxes[i]);
         // Filled only through its browse button.
-        edit->setReadOnly(true);
+        makeChosenPathBox(*edit);
         edit->setMinimumWidth(PathBoxWidth);
         (i == 0 ? TxtExtractBMP : TxtHeightMap) = edit;
         CmdBrowse[i] = new QPushButton("...", frame);

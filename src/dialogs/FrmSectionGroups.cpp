@@ -227,7 +227,7 @@ void FrmSectionGroups::TreeSections_AfterLabelEdit(QTreeWidgetItem* item)
         return;
     const QString typed = item->text(0);
     const std::string name = text::toCp1252(typed);
-    if (const std::optional<QString> problem = sectionNameProblem(SectionLibrary, w, c, s, name)) {
+    if (const std::optional<QString> problem = sectionNameProblem(SectionLibrary, w, c, s, typed)) {
         const QSignalBlocker quiet(TreeSections);
         item->setText(0, item->data(0, ShownRole).toString());
         // Told once the edit has closed: a box inside the edit's end would take its focus.

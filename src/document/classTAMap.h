@@ -235,7 +235,8 @@ public:
     static std::string archiveTitle(const std::string& MapName);
     // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
     // character the game's names cannot, or one that would put its members outside "maps\", or
-    // is a name Windows cannot hold as a file name. Nothing when it can.
+    // is a name Windows cannot hold as a file name (also none at all before ".ufo"). Nothing
+    // when it can, and for a map never named.
     static std::optional<QString> archiveNameProblem(const std::string& MapName);
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
@@ -345,6 +346,10 @@ public:
     void OverlayCheckMouseOver(int32_t X, int32_t Y);
     // Every height of the floating selection becomes Value.
     void OverlaySetHeight(uint8_t Value);
+    // Puts a floating selection that carries tiles down into the map, as the tile tool is
+    // taken or begins a stroke: the tool paints the map's own tiles, which such a block hides
+    // and would overwrite when it is put down. Nothing for a selection without tiles.
+    void OverlayAnchorTiles();
 
     // --- The clipboard and the fills ---
     // view/classTAMap_clipboard.cpp, classTAMap_map_features.cpp,

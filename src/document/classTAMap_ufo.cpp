@@ -228,6 +228,9 @@ std::string classTAMap::archiveTitle(const std::string& MapName)
 
 std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName)
 {
+    // A map never named has no name to refuse; its save reports that it has none.
+    if (MapName.empty())
+        return std::nullopt;
     const QString file = QString::fromStdString(paths::nativeFileName(MapName));
     const QString start = QStringLiteral("The map cannot be saved as \"%1.ufo\": ").arg(file);
     if (const QString outside = text::firstOutsideCp1252(file); !outside.isEmpty())

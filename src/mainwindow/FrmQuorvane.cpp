@@ -63,20 +63,20 @@ QString missingGameText(bool sample, const QString& folder)
                          "Options...).");
 }
 
-// Asks before the editor ends while sections, groups or categories made since the start live
-// in memory only; true to end.
+// Asks before the editor ends while sections, groups or categories made or renamed since the
+// start are held by no archive under their names; true to end.
 bool mayLoseUnexportedSections()
 {
     const int32_t count = SectionLibrary.UnexportedCount();
     if (count <= 0)
         return true;
     const QString told = count == 1
-        ? QStringLiteral("1 section, group or category made since Quorvane started has not been "
-                         "exported, and it will be gone at the next start. Sections > Export "
-                         "HPI Tileset keeps it in an archive.")
-        : QStringLiteral("%1 sections, groups and categories made since Quorvane started have "
-                         "not been exported, and they will be gone at the next start. Sections > "
-                         "Export HPI Tileset keeps them in an archive.")
+        ? QStringLiteral("1 section, group or category made or renamed since Quorvane started has "
+                         "not been exported, and the next start will not bring it back. Sections "
+                         "> Export HPI Tileset keeps it in an archive.")
+        : QStringLiteral("%1 sections, groups and categories made or renamed since Quorvane "
+                         "started have not been exported, and the next start will not bring them "
+                         "back. Sections > Export HPI Tileset keeps them in an archive.")
               .arg(count);
     return ui::MsgBox(told + QStringLiteral("\n\nExit anyway?"),
                ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, QStringLiteral("Exit"))

@@ -345,6 +345,9 @@ private:
     void mnuOnline_Click(const ui::TextSetting& key);
     void Toolbar_ButtonClick(QAction* button);
     void Toolbox_ButtonClick(QAction* button);
+    // Taking the tile tool, or the default mode while it is held, puts the current map's
+    // floating block of tiles down: the tool paints the map's own tiles.
+    void anchorForTool();
     void viewSwitch_Click(QAction* button);
     // The toolbar's edit buttons and its two pop-up menu buttons.
     void editButton_Click(const QString& key);

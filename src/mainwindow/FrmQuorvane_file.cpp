@@ -59,7 +59,7 @@ QString exportedMapPath(const QString& chosen)
 std::optional<QString> exportNameProblem(const QString& path)
 {
     const QString file = QString::fromStdString(paths::nativeFileName(path.toStdString()));
-    const std::optional<QString> why = paths::windowsNameProblem(file.chopped(4));
+    const std::optional<QString> why = paths::writtenNameProblem(path, QStringLiteral(".tnt"));
     if (!why)
         return std::nullopt;
     return QStringLiteral("The map cannot be exported as \"%1\": its name %2.").arg(file, *why);
@@ -205,6 +205,8 @@ void FrmQuorvane::mnuFileExportMap_Click()
     ui::FileDialogRequest request;
     request.Filter = "TNT map (*.tnt)|*.tnt";
     request.InitDir = InitFileSaveDir;
+    // The question is about the map file written, which need not be the one typed.
+    request.OverwritePrompt = false;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen)
         return;
@@ -213,7 +215,7 @@ void FrmQuorvane::mnuFileExportMap_Click()
         ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Export Map"));
         return;
     }
-    if (!ui::MayReplace(chosen->FileName, path, "Export Map"))
+    if (!ui::MayReplaceWritten(path, "Export Map"))
         return;
     LongCommand command("Saving map...");
     ui::BusyPointer busy;

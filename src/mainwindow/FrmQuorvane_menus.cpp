@@ -11,6 +11,7 @@
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/modInterface.h"
+#include "platform/ui/operation_guard.h"
 #include "sections/section_archive_export.h"
 #include "view/current_map_view.h"
 #include "widgets/controls.h"
@@ -321,6 +322,7 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         DrawCurrentMap();
     } else if (key == "default") {
         Mode = CursorMode::Default;
+        anchorForTool();
     } else if (key == "region") {
         Mode = CursorMode::Selection;
     } else if (key == "gridsettings") {
@@ -374,7 +376,15 @@ void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
         { "Features", Tool::Features }, { "Height", Tool::Height }, { "Special", Tool::Special },
         { "Tiles", Tool::Tiles } };
     ToolType = tools.value(button->objectName(), ToolType);
+    anchorForTool();
     ShowToolPalette();
+}
+
+void FrmQuorvane::anchorForTool()
+{
+    classTAMap* map = currentDocument();
+    if (map && ToolType == Tool::Tiles && !ui::OperationRunning())
+        map->OverlayAnchorTiles();
 }
 
 void FrmQuorvane::mnuViewStatusBar_Click()

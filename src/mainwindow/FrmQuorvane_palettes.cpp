@@ -26,7 +26,9 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -37,6 +39,52 @@ constexpr int StartRowHeight = 62;
 constexpr int LastStartPosition = 10;
 // The strip the start-position labels are printed on.
 constexpr QSize LabelStrip(313, 21);
+
+// The start-position palette's background index, which is also the marker's transparent one.
+constexpr uint8_t MarkerBackground = 255;
+
+bool sameColour(uint8_t a, uint8_t b)
+{
+    return std::equal(
+        Palette.begin() + 4 * a, Palette.begin() + 4 * a + 3, Palette.begin() + 4 * b);
+}
+
+// The darkest entry of the palette.
+uint8_t darkestIndex()
+{
+    int best = 0, bestSum = INT32_MAX;
+    for (int i = 0; i < 256; ++i) {
+        const int sum
+            = Palette[size_t(4 * i)] + Palette[size_t(4 * i + 1)] + Palette[size_t(4 * i + 2)];
+        if (sum < bestSum) {
+            best = i;
+            bestSum = sum;
+        }
+    }
+    return uint8_t(best);
+}
+
+// The transparent pixels of the start marker that touch one of its own (0; the others 255): a
+// rim that shows a marker drawn in the colour of its background, as player 10's is.
+std::array<uint8_t, 1024> markerRim()
+{
+    std::array<uint8_t, 1024> rim;
+    rim.fill(MarkerBackground);
+    const auto markerAt = [](int x, int y) {
+        return x >= 0 && x < 32 && y >= 0 && y < 32
+            && StartMarker[size_t(y * 32 + x)] != MarkerBackground;
+    };
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            if (markerAt(x, y))
+                continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (markerAt(x + dx, y + dy))
+                        rim[size_t(y * 32 + x)] = 0;
+        }
+    return rim;
+}
 
 QString selectedCaption(const TabStrip* tabs)
 {
@@ -274,15 +322,22 @@ void FrmQuorvane::DrawStartPositionPalette()
     }
     static const std::array<uint8_t, 64 * 64> background = [] {
         std::array<uint8_t, 64 * 64> block {};
-        block.fill(255);
+        block.fill(MarkerBackground);
         return block;
     }();
     surface->TileDraw(0, 0, 64, 64, background, 0);
     QImage& picture = PicSpecial->image();
     const QColor frame(128, 128, 255);
+    const std::array<uint8_t, 1024> rim = markerRim();
+    const uint8_t dark = darkestIndex();
     int t = 2;
     for (int i = ScrollSpecial->value() + 1; i <= LastStartPosition; ++i) {
-        surface->MaskTileDraw(0, 0, 32, 32, StartMarker, 255, StartColors[size_t(i)]);
+        const uint8_t colour = StartColors[size_t(i)];
+        surface->MaskTileDraw(0, 0, 32, 32, StartMarker, MarkerBackground, colour);
+        // A marker in the background's own colour is outlined, else it cannot be seen; the
+        // others are cleared of an outline drawn for a player before them.
+        surface->MaskTileDraw(0, 0, 32, 32, rim, MarkerBackground,
+            sameColour(colour, MarkerBackground) ? dark : MarkerBackground);
         {
             QPainter p(&picture);
             surface->Show(&p, 2, t, 32, 32, 0, 0, 0, 0, false);

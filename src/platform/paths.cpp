@@ -50,13 +50,6 @@ QString folderOf(const QString& path)
     return QString::fromStdString(withTrailingSlash(nativeFilePath(path.toStdString())));
 }
 
-QString withDefaultExtension(const QString& path, const QString& extension)
-{
-    if (QString::fromStdString(nativeFileName(path.toStdString())).contains('.'))
-        return path;
-    return path + "." + extension;
-}
-
 QString withExtension(const QString& path, const QString& extension)
 {
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
@@ -67,8 +60,8 @@ QString exportedPath(const QString& chosen, const QString& extension)
     if (chosen.endsWith(extension, Qt::CaseInsensitive))
         return chosen;
     const std::string name = chosen.toStdString();
-    for (const char* mapType : { ".ota", ".ufo", ".tnt" }) {
-        const std::string cut = withoutExtension(name, mapType);
+    for (const char* otherType : { ".ota", ".ufo", ".tnt", ".bmp" }) {
+        const std::string cut = withoutExtension(name, otherType);
         if (cut != name && !nativeFileName(cut).empty())
             return QString::fromStdString(cut) + extension;
     }
@@ -77,6 +70,8 @@ QString exportedPath(const QString& chosen, const QString& extension)
 
 std::optional<QString> windowsNameProblem(const QString& name)
 {
+    if (name.isEmpty())
+        return QStringLiteral("is only an extension, with no name before it");
     for (const QChar c : name) {
         if (c.unicode() < 32)
             return QStringLiteral(
@@ -96,13 +91,23 @@ std::optional<QString> windowsNameProblem(const QString& name)
     const QString device = name.left(name.indexOf('.')).toUpper();
     static const QStringList devices = [] {
         QStringList all { "CON", "PRN", "AUX", "NUL" };
-        for (char n = '1'; n <= '9'; ++n)
-            all << QStringLiteral("COM") + QChar(n) << QStringLiteral("LPT") + QChar(n);
+        // Windows counts the superscript digits one to three as digits here too.
+        const QString digits = QStringLiteral("0123456789\u00B9\u00B2\u00B3");
+        for (const QChar n : digits)
+            all << QStringLiteral("COM") + n << QStringLiteral("LPT") + n;
         return all;
     }();
     if (devices.contains(device))
         return QStringLiteral("is %1, a name Windows keeps for a device").arg(device);
     return std::nullopt;
+}
+
+std::optional<QString> writtenNameProblem(const QString& path, const QString& extension)
+{
+    QString file = path.mid(path.lastIndexOf('/') + 1);
+    if (file.endsWith(extension, Qt::CaseInsensitive))
+        file.chop(extension.size());
+    return windowsNameProblem(file);
 }
 
 std::string withoutExtension(const std::string& path, const std::string& extension)

@@ -22,9 +22,6 @@ std::string withTrailingSlash(const std::string& folder);
 // The folder of a file, ending in "/" (a start folder for the next file dialog).
 QString folderOf(const QString& path);
 
-// The name a file is written under: the chosen one, with "." and the extension added when its
-// file name has no dot at all ("name." stays as typed).
-QString withDefaultExtension(const QString& path, const QString& extension);
 // The path ending in extension (its dot included): as it is when it ends so, ignoring case,
 // else with extension added.
 QString withExtension(const QString& path, const QString& extension);
@@ -33,15 +30,20 @@ QString withExtension(const QString& path, const QString& extension);
 std::string withoutExtension(const std::string& path, const std::string& extension);
 // The file an export writes for the name chosen, so that it never lands on a file of another
 // kind: the name as it is when it ends in extension (its dot included, ignoring case); else a
-// map's own file type typed with it (".ufo", ".tnt", ".ota") gives way to extension ("s5.ufo"
-// gives "s5.bmp"), and any other name gets extension added ("v1.2" gives "v1.2.bmp", "dot."
-// gives "dot.bmp").
+// map's own file type or a bitmap's typed with it (".ufo", ".tnt", ".ota", ".bmp") gives way to
+// extension ("s5.ufo" gives "s5.bmp"), and any other name gets extension added ("v1.2" gives
+// "v1.2.bmp", "dot." gives "dot.bmp").
 QString exportedPath(const QString& chosen, const QString& extension);
-// Why name cannot be a file name in a Windows folder, where the game's maps live, as the end of
-// a sentence about it ("holds the character ...", "is ..."); nothing when it can. Windows
-// refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and keeps
-// the device names CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 with any extension.
+// Why name, a file name without the extension the command gives it, cannot be a file name in a
+// Windows folder, where the game and its maps live, as the end of a sentence about it ("holds
+// the character ...", "is ..."); nothing when it can. An empty name is an extension alone.
+// Windows refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and
+// keeps the device names CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also with the
+// superscript digits 1 to 3) with any extension.
 std::optional<QString> windowsNameProblem(const QString& name);
+// The same for the file written at path, which ends in extension (its dot included): its file
+// name without that extension.
+std::optional<QString> writtenNameProblem(const QString& path, const QString& extension);
 // The path without its last four characters (a three-letter extension and its dot).
 std::string withoutShortExtension(const std::string& path);
 // The path of the settings file of a map file: its last three characters replaced by "ota",

@@ -11,6 +11,7 @@ void classSection::Initialize()
     Name.clear();
     HPIName.clear();
     Filename.clear();
+    KeptName.clear();
     Width = 0;
     Height = 0;
     Hold = 0;

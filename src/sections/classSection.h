@@ -28,6 +28,9 @@ public:
     int16_t Holds = 0;
     int16_t Hold = 0; // on (-1): memory-only, never loaded or released
     int16_t Selected = 0; // on (-1) after LoadSection read the full data
+    // The name an archive holds a library section under (it was filed from one, or exported);
+    // empty for one that lives in memory only.
+    std::string KeptName;
 
     void Initialize();
     void Copy(const std::string& cName, int32_t cWidth, int32_t cHeight,
@@ -84,6 +87,9 @@ public:
     // Builds a memory-only section from a bitmap; false, with nothing changed, when the file
     // cannot be read as a bitmap of 1 to MaxImportTiles whole tiles.
     bool ImportBMP(const QString& Filename);
+    // The name ImportBMP gives a section built from the bitmap Filename: its file name with
+    // ".sct" in place of its extension.
+    static QString importedName(const QString& Filename);
 
     const std::vector<uint8_t>& tileData() const { return TileData; }
     const std::vector<int32_t>& tileList() const { return TileList; }

@@ -240,9 +240,14 @@ bool classSection::ImportBMP(const QString& Filename)
     HeightData.assign(size_t(4 * w * h), 0);
     CreateMinimap();
     Hold = -1;
+    Name = text::toCp1252(importedName(Filename));
+    return true;
+}
+
+QString classSection::importedName(const QString& Filename)
+{
     // The file's own name, never its folders: the name becomes an archive member path.
     const QString file = QFileInfo(Filename).fileName();
     const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
-    Name = text::toCp1252((dot > 0 ? file.left(dot) : file) + QStringLiteral(".sct"));
-    return true;
+    return (dot > 0 ? file.left(dot) : file) + QStringLiteral(".sct");
 }

@@ -4,8 +4,10 @@
 
 #include "platform/modMisc.h"
 #include "platform/text.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"
+#include "sections/section_names.h"
 #include "sections/slot_list.h"
 
 #include <algorithm>
@@ -39,6 +41,19 @@ template <class T> T& folderSlot(std::vector<std::shared_ptr<T>>& list, std::str
     return item;
 }
 
+// Filing from an archive: the folder comes back under this name at the next start.
+template <class T> T& keptFolderSlot(std::vector<std::shared_ptr<T>>& list, std::string_view name)
+{
+    T& item = folderSlot(list, name);
+    item.keepName();
+    return item;
+}
+
+bool unkeptName(const std::string& name, const std::string& kept)
+{
+    return !name.empty() && !text::equalsIgnoreCase(name, kept);
+}
+
 // The first slot whose name is empty (exactly), initialised and named; else a new slot.
 template <class T> int32_t addNamed(std::vector<std::shared_ptr<T>>& list, const std::string& name)
 {
@@ -52,12 +67,19 @@ template <class T> int32_t addNamed(std::vector<std::shared_ptr<T>>& list, const
     return int32_t(slot);
 }
 
+// The first slot from `from` on whose name trims to nothing; the list's size when there is none.
+size_t blankSectionFrom(const std::vector<std::shared_ptr<classSection>>& list, size_t from)
+{
+    while (from < list.size() && !IsBlank(list[from]->Name))
+        ++from;
+    return from;
+}
+
 // The first slot whose name trims to nothing, else a new one. from holds the lowest slot that
 // may be blank and moves up to the one found, so that filling a long list stays linear.
 int32_t firstBlankSection(std::vector<std::shared_ptr<classSection>>& list, size_t& from)
 {
-    while (from < list.size() && !IsBlank(list[from]->Name))
-        ++from;
+    from = blankSectionFrom(list, from);
     if (from == list.size())
         appendSlot(list);
     return int32_t(from);
@@ -88,6 +110,7 @@ classSectionCategory::classSectionCategory() { Initialize(); }
 void classSectionCategory::Initialize()
 {
     Name.clear();
+    mKeptName.clear();
     Sections.assign(1, std::make_shared<classSection>());
     Sections[0]->Initialize();
     mBlankFrom = 0;
@@ -99,10 +122,9 @@ void classSectionCategory::mayBeBlank(int32_t Section)
 }
 
 void classSectionCategory::AddSection(
-    const std::string& HPI, const std::string& Filename, std::string Section, SectionFiling Filing)
+    const std::string& HPI, const std::string& Filename, std::string Section)
 {
-    if (Filing == SectionFiling::NewNamesOnly
-        && std::any_of(Sections.begin(), Sections.end(),
+    if (std::any_of(Sections.begin(), Sections.end(),
             [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); }))
         return;
     classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
@@ -110,6 +132,16 @@ void classSectionCategory::AddSection(
     slot.Name = std::move(Section);
     slot.Filename = Filename;
     slot.HPIName = HPI;
+    slot.KeptName = slot.Name;
+}
+
+bool classSectionCategory::unkept() const { return unkeptName(Name, mKeptName); }
+
+std::string classSectionCategory::nameForCopy(const classSection& Section) const
+{
+    if (Section.Name != "Clip" && !Section.Name.empty())
+        return Section.Name;
+    return defaultSectionName(Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
 }
 
 void classSectionCategory::RemoveSection(int32_t Section)
@@ -149,14 +181,36 @@ classSectionWorld::classSectionWorld() { Initialize(); }
 void classSectionWorld::Initialize()
 {
     Name.clear();
+    mKeptName.clear();
     Categories.assign(1, std::make_shared<classSectionCategory>());
 }
 
 void classSectionWorld::AddSection(
-    const std::string& HPI, const std::string& Filename, std::string Buffer, SectionFiling Filing)
+    const std::string& HPI, const std::string& Filename, std::string Buffer)
 {
     const auto [category, name] = firstFolder(Buffer);
-    folderSlot(Categories, category).AddSection(HPI, Filename, std::string(name), Filing);
+    keptFolderSlot(Categories, category).AddSection(HPI, Filename, std::string(name));
+}
+
+bool classSectionWorld::unkept() const { return unkeptName(Name, mKeptName); }
+
+void classSectionWorld::keepExported()
+{
+    for (const std::shared_ptr<classSectionCategory>& category : Categories) {
+        if (category->Name.empty())
+            continue;
+        bool written = false;
+        for (const std::shared_ptr<classSection>& section : category->sections()) {
+            if (section->Name.empty())
+                continue;
+            section->KeptName = section->Name;
+            written = true;
+        }
+        if (written) {
+            category->keepName();
+            keepName();
+        }
+    }
 }
 
 int32_t classSectionWorld::AddCategory(const std::string& Category)
@@ -198,16 +252,21 @@ classSectionCategory* classSectionWorld::selectedCategory() const
     return category && !category->Name.empty() ? category : nullptr;
 }
 
-bool classSectionWorld::NewSection(const classSection& Section)
+void classSectionWorld::NewSection(const classSection& Section)
 {
     classSectionCategory* category = selectedCategory();
     if (!category)
-        return false;
+        return;
+    // Refused here rather than by the export, once more work went into the world.
+    if (const std::optional<QString> problem = sectionPathProblem(
+            Name, category->Name, text::fromCp1252(category->nameForCopy(Section)))) {
+        ui::MsgBox(*problem, ui::vbInformation, QStringLiteral("Copy to Palette"));
+        return;
+    }
     const int32_t highest = category->NewSection(Section);
     ui::Window& window = ui::window();
     window.redrawPalette(ui::Surface::SectionPalette);
     window.scrollPaletteTo(ui::Surface::SectionPalette, highest);
-    return true;
 }
 
 // --- Root ---
@@ -221,11 +280,9 @@ void classSections::Initialize()
     if (mFrozen)
         return;
     Worlds.assign(1, std::make_shared<classSectionWorld>());
-    mUnexported.clear();
 }
 
-void classSections::AddSection(
-    const std::string& HPI, const std::string& Filename, SectionFiling Filing)
+void classSections::AddSection(const std::string& HPI, const std::string& Filename)
 {
     if (mFrozen)
         return;
@@ -233,18 +290,14 @@ void classSections::AddSection(
     if (text::startsWithIgnoreCase(rest, "sections\\"))
         rest.remove_prefix(9);
     const auto [world, below] = firstFolder(rest);
-    folderSlot(Worlds, world).AddSection(HPI, Filename, std::string(below), Filing);
+    keptFolderSlot(Worlds, world).AddSection(HPI, Filename, std::string(below));
 }
 
 int32_t classSections::AddWorld(const std::string& World)
 {
     if (mFrozen)
         return -1;
-    const int32_t slot = addNamed(Worlds, World);
-    // A blank slot taken again starts afresh, whatever was counted in it before.
-    forgetMade(slot);
-    noteMade(slot);
-    return slot;
+    return addNamed(Worlds, World);
 }
 
 int32_t classSections::AddCategory(const std::string& Category, int32_t World)
@@ -252,16 +305,13 @@ int32_t classSections::AddCategory(const std::string& Category, int32_t World)
     classSectionWorld* w = world(World);
     if (mFrozen || !w)
         return -1;
-    noteMade(World);
     return w->AddCategory(Category);
 }
 
 void classSections::RemoveWorld(int32_t World)
 {
-    if (classSectionWorld* w = world(World); w && !mFrozen) {
+    if (classSectionWorld* w = world(World); w && !mFrozen)
         w->Initialize();
-        forgetMade(World);
-    }
 }
 
 void classSections::RemoveCategory(int32_t World, int32_t Category)
@@ -308,37 +358,24 @@ void classSections::NewSection(const classSection& Section)
 {
     if (mFrozen)
         return;
-    if (classSectionWorld* w = selectedWorld(); w && w->NewSection(Section))
-        noteMade(*w);
+    if (classSectionWorld* w = selectedWorld())
+        w->NewSection(Section);
 }
 
 int32_t classSections::UnexportedCount() const
 {
     int32_t count = 0;
-    for (int32_t made : mUnexported)
-        count += made;
+    for (const std::shared_ptr<classSectionWorld>& w : Worlds) {
+        if (w->Name.empty())
+            continue;
+        count += w->unkept();
+        for (const std::shared_ptr<classSectionCategory>& c : w->categories()) {
+            if (c->Name.empty())
+                continue;
+            count += c->unkept();
+            for (const std::shared_ptr<classSection>& s : c->sections())
+                count += unkeptName(s->Name, s->KeptName);
+        }
+    }
     return count;
-}
-
-void classSections::noteMade(int32_t World)
-{
-    if (World < 0)
-        return;
-    if (mUnexported.size() <= size_t(World))
-        mUnexported.resize(size_t(World) + 1, 0);
-    ++mUnexported[size_t(World)];
-}
-
-void classSections::forgetMade(int32_t World)
-{
-    if (World >= 0 && size_t(World) < mUnexported.size())
-        mUnexported[size_t(World)] = 0;
-}
-
-void classSections::noteMade(const classSectionWorld& w)
-{
-    const auto at = std::find_if(Worlds.begin(), Worlds.end(),
-        [&w](const std::shared_ptr<classSectionWorld>& slot) { return slot.get() == &w; });
-    if (at != Worlds.end())
-        noteMade(int32_t(at - Worlds.begin()));
 }

@@ -20,11 +20,6 @@
 // be the palette's choice or a map's floating selection. A library section's name changes only
 // through its category, which keeps track of where its blank slots may be.
 
-// How an archive member is filed: as a section of its own whatever its name (the game's
-// archives, where two archives may bring a file of the same name), or only when its category
-// holds no section of that name yet, letter case aside (an archive imported into the library).
-enum class SectionFiling { EveryMember, NewNamesOnly };
-
 // The sections of one category.
 class classSectionCategory
 {
@@ -34,11 +29,11 @@ public:
     std::string Name;
 
     void Initialize();
-    // Files one archive member as a section of its own in the first blank slot (spaces count
-    // as blank), else a new one, unless Filing refuses its name. Nothing is read from the
-    // archive.
-    void AddSection(const std::string& HPI, const std::string& Filename, std::string Section,
-        SectionFiling Filing = SectionFiling::EveryMember);
+    // Files one archive member in the first blank slot (spaces count as blank), else a new one,
+    // unless the category holds a section of that name already, letter case aside: a section
+    // that two archives hold (a tileset exported into the game's folder beside the archive it
+    // came from) is listed once, from the archive filed first. Nothing is read from the archive.
+    void AddSection(const std::string& HPI, const std::string& Filename, std::string Section);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
@@ -70,6 +65,14 @@ public:
 
     const std::vector<std::shared_ptr<classSection>>& sections() const { return Sections; }
 
+    // An archive holds the category under its name now (filed from one, or exported).
+    void keepName() { mKeptName = Name; }
+    // Named, and not under a name an archive holds it by: made or renamed since.
+    bool unkept() const;
+    // The name a section copied into this category gets: its own, or for a section named
+    // "Clip" or not named, the category's name and the number of the slot it would take.
+    std::string nameForCopy(const classSection& Section) const;
+
 private:
     // The slot may have become blank.
     void mayBeBlank(int32_t Section);
@@ -77,6 +80,7 @@ private:
     std::vector<std::shared_ptr<classSection>> Sections;
     // No slot below this one is blank.
     size_t mBlankFrom = 0;
+    std::string mKeptName;
 };
 
 // The categories of one world.
@@ -89,8 +93,7 @@ public:
 
     void Initialize();
     // Path walk one level down: Buffer is the member path below the world folder.
-    void AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer,
-        SectionFiling Filing = SectionFiling::EveryMember);
+    void AddSection(const std::string& HPI, const std::string& Filename, std::string Buffer);
     // A new category in the first slot whose name is empty, else a new slot; its index.
     int32_t AddCategory(const std::string& Category);
     void RemoveCategory(int32_t Category);
@@ -98,10 +101,12 @@ public:
     void RenameCategory(int32_t Category, const std::string& Buffer);
     void RenameSection(int32_t Category, int32_t Section, const std::string& Buffer);
     // Into the category of the selected category tab; then the palette is redrawn and scrolled
-    // to the number the category returns. Nothing without a usable category tab: false.
-    bool NewSection(const classSection& Section);
+    // to the number the category returns. Nothing without a usable category tab, and nothing,
+    // with the user told why, when the copy's member path could not be exported.
+    void NewSection(const classSection& Section);
     // Into the category of the selected category tab, then the palette is redrawn and scrolled
-    // to the new section. False when nothing was added.
+    // to the new section. False when nothing was added (also, with the user told why, when the
+    // section's member path could not be exported).
     bool ImportBMP(const QString& Filename, const QString& Greyscale);
     // Adds a node under Parent for each named category, each followed by its sections.
     void CreateTree(SectionTree& Tree, const std::string& Parent) const;
@@ -128,11 +133,18 @@ public:
         return Categories;
     }
 
+    void keepName() { mKeptName = Name; }
+    bool unkept() const;
+    // What was exported is held by an archive now under the names it was written with: every
+    // named section, the categories that hold one and, when there is one, the world.
+    void keepExported();
+
 private:
     // The named category of the palette's selected category tab; null without one.
     classSectionCategory* selectedCategory() const;
 
     std::vector<std::shared_ptr<classSectionCategory>> Categories;
+    std::string mKeptName;
 };
 
 // The root of the library, the program's SectionLibrary.
@@ -146,8 +158,7 @@ public:
     // One blank world holding one blank category holding one blank section.
     void Initialize();
     // Files one archive member under its world and category folders.
-    void AddSection(const std::string& HPI, const std::string& Filename,
-        SectionFiling Filing = SectionFiling::EveryMember);
+    void AddSection(const std::string& HPI, const std::string& Filename);
     int32_t AddWorld(const std::string& World);
     // That world's AddCategory; -1 when World names no slot.
     int32_t AddCategory(const std::string& Category, int32_t World);
@@ -170,10 +181,10 @@ public:
     // True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
-    // How many sections, categories and worlds made while the editor runs (Copy to Palette, a
-    // bitmap import, the adds of Edit Sections) no archive export has kept since: they live in
-    // memory only and are gone when the editor ends. Exporting a world keeps what was made in
-    // it; removing a world forgets what was made in it.
+    // How many named sections, categories and worlds the next start would not bring back as
+    // they are: made while the editor runs (Copy to Palette, a bitmap import, the adds of Edit
+    // Sections) or renamed since an archive was filed or a world exported. Exporting a world
+    // keeps what it writes; a category with no section is not written, so it stays counted.
     int32_t UnexportedCount() const;
 
     // The section palette. CreateTabs rebuilds both tab strips and selects the shown world's
@@ -196,18 +207,12 @@ private:
     // The named world of the palette's selected world tab; null without one.
     classSectionWorld* selectedWorld() const;
     std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
-    // One more thing made in the world of that slot, or in the world w.
-    void noteMade(int32_t World);
-    void noteMade(const classSectionWorld& w);
-    // Nothing made in the world of that slot is left to keep.
-    void forgetMade(int32_t World);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;
-    // What UnexportedCount counts, by world slot.
-    std::vector<int32_t> mUnexported;
 };
 
 // The member paths a world's export would write ("sections\world\category\name"), in the order
-// they are written. Throws nothing; the text of the first problem (a name holding "\" or "/",
-// two sections that would share a member path) is returned in problem, naming them.
+// they are written. Throws nothing; the text of the first problem (a name that cannot stand in a
+// member path Windows extracts, two sections that would share a member path) is returned in
+// problem, naming them.
 std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QString& problem);

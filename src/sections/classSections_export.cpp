@@ -2,12 +2,12 @@
 #include "sections/classSections.h"
 
 #include "platform/hpi/hpiutil.h"
-#include "platform/modMisc.h"
 #include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
+#include "sections/section_names.h"
 
 #include <QFile>
 
@@ -28,12 +28,6 @@ struct ExportResult
 ExportResult failed(const QString& description) { return { ExportResult::Failed, description }; }
 
 QString shown(const std::string& name) { return text::fromCp1252(name); }
-
-// Why a name cannot stand in a member path, for the end of a message; empty when it can.
-QString nameProblem(const std::string& name)
-{
-    return QString::fromStdString(memberNameProblem(name));
-}
 
 // A section that holds its data is written as it is in memory, so that edits made while it
 // floated on a map are kept; one never loaded is read from its archive.
@@ -80,27 +74,17 @@ std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QStr
 {
     problem.clear();
     std::vector<std::string> paths;
-    if (const QString why = nameProblem(world.Name); !why.isEmpty()) {
-        problem = QStringLiteral("The world name \"%1\" %2.").arg(shown(world.Name), why);
-        return paths;
-    }
     std::set<std::string> taken;
     std::vector<std::string> lowerPaths;
     for (const auto& category : world.categories()) {
         if (category->Name.empty())
             continue;
-        if (const QString why = nameProblem(category->Name); !why.isEmpty()) {
-            problem = QStringLiteral("The category name \"%1\" in %2 %3.")
-                          .arg(shown(category->Name), shown(world.Name), why);
-            return paths;
-        }
         for (const auto& section : category->sections()) {
             if (section->Name.empty())
                 continue;
-            if (const QString why = nameProblem(section->Name); !why.isEmpty()) {
-                problem
-                    = QStringLiteral("The section name \"%1\" in %2, %3 %4.")
-                          .arg(shown(section->Name), shown(world.Name), shown(category->Name), why);
+            if (std::optional<QString> why
+                = sectionPathProblem(world.Name, category->Name, shown(section->Name))) {
+                problem = std::move(*why);
                 return paths;
             }
             std::string path
@@ -211,9 +195,9 @@ bool classSections::ExportHPI(const QString& Filename)
         else if (chosen && !chosen->Name.empty()) {
             std::optional<QString> failure = exportWorld(*chosen, Filename);
             result = failure ? failed(*failure) : ExportResult { ExportResult::Written, {} };
-            // What was made in the world is in the archive now.
+            // What was written is in the archive now.
             if (!failure)
-                forgetMade(*slot);
+                chosen->keepExported();
         }
     }
     if (result.kind == ExportResult::Failed)

@@ -4,6 +4,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/section_globals.h"
+#include "sections/section_names.h"
 
 int32_t classSectionCategory::ImportBMP(const QString& Filename, const QString& Greyscale)
 {
@@ -33,6 +34,11 @@ bool classSectionWorld::ImportBMP(const QString& Filename, const QString& Greysc
     classSectionCategory* category = selectedCategory();
     if (!category)
         return false;
+    if (const std::optional<QString> problem
+        = sectionPathProblem(Name, category->Name, classSection::importedName(Filename))) {
+        ui::MsgBox(*problem, ui::vbInformation, QStringLiteral("Import BMP"));
+        return false;
+    }
     const int32_t slot = category->ImportBMP(Filename, Greyscale);
     if (slot < 0)
         return false;
@@ -47,8 +53,5 @@ bool classSections::ImportBMP(const QString& Filename, const QString& Greyscale)
     if (mFrozen)
         return false;
     classSectionWorld* w = selectedWorld();
-    if (!w || !w->ImportBMP(Filename, Greyscale))
-        return false;
-    noteMade(*w);
-    return true;
+    return w && w->ImportBMP(Filename, Greyscale);
 }

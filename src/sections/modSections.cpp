@@ -17,8 +17,8 @@ namespace {
 
 bool filingSections = false;
 
-// Files the index's sections; with onlyArchive, only those of that archive whose names their
-// categories do not hold yet, so that a tileset exported from a world and imported again adds
+// Files the index's sections whose names their categories do not hold yet; with onlyArchive,
+// only those of that archive, so that a tileset exported from a world and imported again adds
 // nothing twice. The index's lists are walked where they are; should the index change under the
 // walk (from the window's events), what is left of it is not filed.
 void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
@@ -46,8 +46,7 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
         if (onlyArchive && archive != *onlyArchive)
             continue;
         if (!IsBlank(archive) && !IsBlank(member))
-            SectionLibrary.AddSection(archive, member,
-                onlyArchive ? SectionFiling::NewNamesOnly : SectionFiling::EveryMember);
+            SectionLibrary.AddSection(archive, member);
     }
 }
 

@@ -5,11 +5,12 @@
 
 #include <string>
 
-// Empties the library and files every section the index lists.
+// Empties the library and files every section the index lists, each name of a category once.
 void LoadSectionLibrary(const StartupUpdate& update = {});
-// Files every (archive, member) pair of the index's sections group into the library, reporting
-// each item to update (the start-up window's) before it is filed. A call made while one runs
-// (from its event pump) does nothing.
+// Files every (archive, member) pair of the index's sections group into the library, except
+// those whose category already holds a section of the same name, reporting each item to update
+// (the start-up window's) before it is filed. A call made while one runs (from its event pump)
+// does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
 // Files the sections of the index's sections group that come from that one archive, except
 // those whose category already holds a section of the same name.

@@ -11,8 +11,8 @@ void ExportSectionTileset()
 {
     if (ui::OperationRunning())
         return;
-    const QString name
-        = ui::AskSaveName(QStringLiteral("HPI files (*.hpi)|*.hpi"), "hpi", "Export HPI Tileset");
+    const QString name = ui::AskExportName(
+        QStringLiteral("HPI files (*.hpi)|*.hpi"), ".hpi", "Export HPI Tileset");
     if (name.isEmpty())
         return;
     ui::BusyPointer busy;
@@ -42,8 +42,8 @@ void SaveSelectedSection()
 {
     exportSelectedSection(
         [] {
-            return ui::AskSaveName(
-                QStringLiteral("SCT files (*.sct)|*.sct"), "sct", "Save Section");
+            return ui::AskExportName(
+                QStringLiteral("SCT files (*.sct)|*.sct"), ".sct", "Save Section");
         },
         [](classSection& section, const QString& name) { section.ExportSCT(name); });
 }

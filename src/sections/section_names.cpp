@@ -2,6 +2,7 @@
 #include "sections/section_names.h"
 
 #include "platform/modMisc.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "sections/classSections.h"
 #include "sections/slot_list.h"
@@ -24,33 +25,62 @@ bool takenBeside(const std::vector<std::shared_ptr<T>>& list, int32_t self, cons
 
 } // namespace
 
+std::optional<QString> memberPartProblem(const QString& Name)
+{
+    if (const QString outside = text::firstOutsideCp1252(Name); !outside.isEmpty())
+        return QStringLiteral("holds the character \"%1\", which the game's file names cannot hold")
+            .arg(outside);
+    if (const std::string why = memberNameProblem(text::toCp1252(Name)); !why.empty())
+        return QString::fromStdString(why);
+    // Extracted on Windows, every part of the path becomes a folder or a file there.
+    return paths::windowsNameProblem(Name);
+}
+
+std::optional<QString> memberPartProblem(const std::string& Name)
+{
+    return memberPartProblem(text::fromCp1252(Name));
+}
+
 std::optional<QString> sectionNameProblem(const classSections& library, int32_t World,
-    int32_t Category, int32_t Section, const std::string& Name)
+    int32_t Category, int32_t Section, const QString& Name)
 {
     const QLatin1String kind(Section >= 0 ? "section" : Category >= 0 ? "category" : "world");
-    const QString shown = text::fromCp1252(Name);
-    if (IsBlank(Name))
+    const std::string stored = text::toCp1252(Name);
+    if (IsBlank(stored))
         return QStringLiteral("A %1 name cannot be empty.").arg(kind);
-    if (const std::string why = memberNameProblem(Name); !why.empty())
-        return QStringLiteral("The %1 name \"%2\" %3.")
-            .arg(kind, shown, QString::fromStdString(why));
+    if (const std::optional<QString> why = memberPartProblem(Name))
+        return QStringLiteral("The %1 name \"%2\" %3.").arg(kind, Name, *why);
     const classSectionWorld* world = slotAt(library.worlds(), World);
     if (!world)
         return std::nullopt;
     bool taken = false;
     QString where;
     if (Category < 0) {
-        taken = takenBeside(library.worlds(), World, Name);
+        taken = takenBeside(library.worlds(), World, stored);
     } else if (const classSectionCategory* category = slotAt(world->categories(), Category)) {
         where = QStringLiteral(" in ") + text::fromCp1252(world->Name);
         if (Section < 0)
-            taken = takenBeside(world->categories(), Category, Name);
+            taken = takenBeside(world->categories(), Category, stored);
         else {
-            taken = takenBeside(category->sections(), Section, Name);
+            taken = takenBeside(category->sections(), Section, stored);
             where += QStringLiteral(", ") + text::fromCp1252(category->Name);
         }
     }
     if (!taken)
         return std::nullopt;
-    return QStringLiteral("The %1 name \"%2\" is used by another %1%3.").arg(kind, shown, where);
+    return QStringLiteral("The %1 name \"%2\" is used by another %1%3.").arg(kind, Name, where);
+}
+
+std::optional<QString> sectionPathProblem(
+    const std::string& World, const std::string& Category, const QString& Name)
+{
+    const QString world = text::fromCp1252(World), category = text::fromCp1252(Category);
+    if (const std::optional<QString> why = memberPartProblem(World))
+        return QStringLiteral("The world name \"%1\" %2.").arg(world, *why);
+    if (const std::optional<QString> why = memberPartProblem(Category))
+        return QStringLiteral("The category name \"%1\" in %2 %3.").arg(category, world, *why);
+    if (const std::optional<QString> why = memberPartProblem(Name))
+        return QStringLiteral("The section name \"%1\" in %2, %3 %4.")
+            .arg(Name, world, category, *why);
+    return std::nullopt;
 }

@@ -319,6 +319,13 @@ void classTAMap::OverlayCheckMouseOver(int32_t X, int32_t Y)
     RegionMouseOver = over ? -1 : 0;
 }
 
+void classTAMap::OverlayAnchorTiles()
+{
+    // Heights need no such care: the height tools reach the block's own heights.
+    if (OverlayArea.Usable && OverlaySection && OverlaySection->RegionTiles)
+        OverlayPaste(false);
+}
+
 void classTAMap::OverlaySetHeight(uint8_t Value)
 {
     ui::OperationGuard guard(mOverlayRunning);

@@ -93,6 +93,10 @@ void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove
 {
     if (Button != 1)
         return;
+    // A block floated while the tool was held (pasted, dropped, or lifted in selection mode) is
+    // put down before the stroke paints under it.
+    if (!MouseMove)
+        OverlayAnchorTiles();
     // In map pixels, so that a stroke held while the view scrolls paints what passed under the
     // pointer.
     const std::pair<int64_t, int64_t> at { int64_t(X) + int64_t(ViewX) * TileSide,

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -350,4 +351,13 @@ void centreOnScreen(QWidget& window)
     QRect place = window.geometry();
     place.moveCenter(screen->availableGeometry().center());
     window.setGeometry(place);
+}
+
+void makeChosenPathBox(QLineEdit& box)
+{
+    box.setReadOnly(true);
+    box.setFocusPolicy(Qt::NoFocus);
+    QPalette shown = box.palette();
+    shown.setColor(QPalette::Base, shown.color(QPalette::Window));
+    box.setPalette(shown);
 }

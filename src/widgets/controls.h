@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class QLineEdit;
 class QPainter;
 
 // A panel that keeps what was drawn on it in an image of its own size and paints it back; the
@@ -193,3 +194,7 @@ private:
 // Puts a window's middle on the middle of its screen (its owner's, else the main one), leaving
 // out the desktop's panels; for windows placed on the screen rather than over their owner.
 void centreOnScreen(QWidget& window);
+
+// A path box filled only by choosing a file: read-only, taking no focus so that it shows no
+// text cursor to type at, and drawn on the window's colour so that it does not look editable.
+void makeChosenPathBox(QLineEdit& box);

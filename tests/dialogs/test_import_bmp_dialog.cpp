@@ -177,3 +177,47 @@ TEST_F(ImportBmpDialog, OkFilesTheSectionUnderTheChosenTabs)
         }));
     EXPECT_EQ(trees.size(), 2u);
 }
+
+TEST_F(ImportBmpDialog, ABitmapWhoseNameWindowsCannotExtractIsRefusedWhenChosen)
+{
+    SectionLibrary.AddSection("a.hpi", "sections\\arctic\\rocks\\r1.sct");
+    SectionLibrary.AddSection("a.hpi", "sections\\arct.\\ice\\i1.sct");
+    const struct
+    {
+        const char* file;
+        const char* told;
+    } cases[] = {
+        { "aux.bmp", "The section name \"aux.sct\" is AUX, a name Windows keeps for a device." },
+        { "rock?.bmp",
+            "The section name \"rock?.sct\" holds the character \"?\", which Windows file names "
+            "cannot hold." },
+        { "Cliffs 2.bmp", "" },
+    };
+    FrmImportBMP dialog;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        user.clear();
+        const QString picture = bitmap(QString::fromUtf8(c.file), 64, 32);
+        choose(dialog, 0, picture);
+        if (*c.told == 0) {
+            EXPECT_TRUE(user.messages().isEmpty());
+            EXPECT_EQ(dialog.TxtFilename[0]->text(), picture);
+            continue;
+        }
+        EXPECT_EQ(user.messages(), QStringList { QString::fromUtf8(c.told) });
+        ASSERT_NE(user.lastMessage(), nullptr);
+        EXPECT_EQ(user.lastMessage()->title, "Import BMP");
+        EXPECT_TRUE(dialog.TxtFilename[0]->text().isEmpty()) << "nothing was taken";
+        EXPECT_FALSE(dialog.CmdOK->isEnabled());
+    }
+
+    // A world whose name came from an archive, and that its export would refuse, takes no
+    // section: the import says why and files nothing.
+    view.tabs[size_t(ui::Surface::SectionPalette)] = { 1, 0 };
+    user.clear();
+    EXPECT_FALSE(SectionLibrary.ImportBMP(bitmap("fine.bmp", 64, 32), QString()));
+    EXPECT_EQ(user.messages(),
+        QStringList { "The world name \"arct.\" ends in a dot, which Windows drops from file "
+                      "names." });
+    EXPECT_EQ(SectionLibrary.worlds()[1]->categories()[0]->sections().size(), 1u);
+}

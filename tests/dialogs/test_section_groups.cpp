@@ -181,12 +181,23 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefused)
             "The section name \"R2.sct\" is used by another section in arctic, rocks." },
         { "w0c0s0", "a\\b.sct", "R1.sct", "The section name \"a\\b.sct\" holds \"\\\" or \"/\"." },
         { "w0", "", "Arctic", "A world name cannot be empty." },
+        // Names Windows cannot extract from the exported archive.
+        { "w0", "Polar:2", "Arctic",
+            "The world name \"Polar:2\" holds the character \":\", which Windows file names "
+            "cannot hold." },
+        { "w0c1", "nul", "Ice",
+            "The category name \"nul\" is NUL, a name Windows keeps for a "
+            "device." },
+        { "w0c0s0", "r1.sct ", "R1.sct",
+            "The section name \"r1.sct \" ends in a blank, which Windows drops from file "
+            "names." },
     };
     edit([&](FrmSectionGroups& dialog) {
         for (const Case& k : cases) {
             user.clear();
             rename(dialog, k.key, k.typed);
             EXPECT_EQ(user.messages(), QStringList { k.message }) << k.key;
+            ASSERT_NE(user.lastMessage(), nullptr) << k.key;
             EXPECT_EQ(user.lastMessage()->title, "Edit Sections");
             EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
             EXPECT_EQ(dialog.node(k.key)->text(0), k.shownAfter) << k.key;
@@ -247,5 +258,38 @@ TEST_F(SectionGroupsDialog, WhatIsAddedLivesInMemoryUntilItsGroupIsRemoved)
     EXPECT_EQ(SectionLibrary.UnexportedCount(), 1);
     edit([](FrmSectionGroups& dialog) { dialog.CmdAddGroup->click(); });
     EXPECT_EQ(SectionLibrary.worlds().size(), 2u) << "the blank slot is taken again";
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 2);
+}
+
+TEST_F(SectionGroupsDialog, RenamesCountUntilAnExportWritesThemAndAnEmptyCategoryStaysCounted)
+{
+    QTemporaryDir dir;
+    const std::string source = dir.path().toStdString() + "/source.hpi";
+    const std::vector<uint8_t> bytes = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+    ASSERT_TRUE(sctfixture::writeArchive(source,
+        { { "sections\\Arctic\\Rocks\\a.sct", bytes },
+            { "sections\\Arctic\\Ice\\c.sct", bytes } }));
+    HPIIndex.LoadHPI(source);
+    AddSectionsFromHPI();
+    ASSERT_EQ(SectionLibrary.UnexportedCount(), 0);
+
+    // The next start would bring back Rocks and a.sct under their old names, and no Lakes.
+    edit([&](FrmSectionGroups& dialog) {
+        rename(dialog, "w0c0", "Stones");
+        rename(dialog, "w0c0s0", "boulder.sct");
+        select(dialog, "w0");
+        dialog.CmdAddCategory->click();
+        rename(dialog, "w0c2", "Lakes");
+    });
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 3);
+    edit([&](FrmSectionGroups& dialog) { rename(dialog, "w0c0", "ROCKS"); });
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 2) << "back to its old name, letter case aside";
+
+    // The export writes the renamed section; the empty category is not in it.
+    view.tabs[size_t(ui::Surface::SectionPalette)].world = 0;
+    ASSERT_TRUE(
+        SectionLibrary.ExportHPI(QString::fromStdString(dir.path().toStdString() + "/out.hpi")));
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 1) << "Lakes";
+    edit([&](FrmSectionGroups& dialog) { rename(dialog, "w0", "Polar"); });
     EXPECT_EQ(SectionLibrary.UnexportedCount(), 2);
 }

@@ -2,6 +2,7 @@
 #include "document/classTAMap.h"
 #include "document/tnt_format.h"
 #include "features/classFeature.h"
+#include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpiutil.h"
 
 #include "support/limited_disk.h"

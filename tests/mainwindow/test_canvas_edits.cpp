@@ -1,13 +1,16 @@
 // Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
 // just selected, not on features placed before it; a quick drag of the tile tool paints every
-// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it.
+// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it; the
+// tile tool puts a floating block down before it paints, and height strokes across one stay.
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
 #include "archive_index/index_globals.h"
+#include "canvas/canvas_state.h"
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "features/feature_globals.h"
+#include "platform/hpi/hpiutil.h"
 #include "sections/classSection.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
@@ -19,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -302,4 +306,161 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
         ASSERT_FALSE(m.OverlayArea.Usable);
     }
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+
+    // The archive the world is exported into gives a later session the same pictures.
+    const std::vector<std::shared_ptr<classSection>> copies
+        = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
+    user.answerFile(tileset);
+    window->action("mnuSectionsExportGroup")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    ASSERT_EQ(copies.size(), cases.size() + 1);
+    for (size_t i = 1; i < copies.size(); ++i) {
+        SCOPED_TRACE(cases[i - 1].name);
+        classSection later;
+        later.Name = copies[i]->Name;
+        later.HPIName = tileset.toStdString();
+        later.Filename = "sections\\greenworld\\rocks\\" + copies[i]->Name;
+        ASSERT_TRUE(later.LoadMini());
+        EXPECT_EQ(later.minimapData(), copies[i]->minimapData());
+    }
+}
+
+namespace {
+
+// The picture of every 32-pixel block of the map, as the canvas shows it: a floating block's own
+// tiles where it covers the map, the map's elsewhere.
+std::vector<std::vector<uint8_t>> shownTiles(const classTAMap& m)
+{
+    const int32_t wide = m.Width() / 2, high = m.Height() / 2;
+    std::vector<std::vector<uint8_t>> shown;
+    for (int32_t row = 0; row < high; ++row)
+        for (int32_t col = 0; col < wide; ++col) {
+            const classSection& block = *m.OverlaySection;
+            const int32_t c = col - m.OverlayArea.Left, r = row - m.OverlayArea.Top;
+            const std::vector<uint8_t>* tiles = &m.TileData;
+            size_t tile = size_t(m.TileMap[size_t(row * wide + col)]);
+            if (m.OverlayArea.Usable && block.RegionTiles && c >= 0 && c < block.Width && r >= 0
+                && r < block.Height) {
+                tiles = &block.tileData();
+                tile = uint16_t(block.mapData()[size_t(r * block.Width + c)]);
+            }
+            shown.emplace_back(tiles->begin() + std::ptrdiff_t(tile * 1024),
+                tiles->begin() + std::ptrdiff_t(tile * 1024 + 1024));
+        }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSaved)
+{
+    startWithMap();
+    const auto toolbar = [this](const char* key) {
+        QTest::mouseClick(window->Toolbar->widgetForAction(window->action(key)), Qt::LeftButton);
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> floatAndTakeTiles;
+    };
+    const std::vector<Case> cases {
+        { "lifted with the Sections tool, then the Tiles tool taken",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(64, 64), QPoint(192, 192) });
+                ASSERT_TRUE(map().OverlayArea.Usable);
+                tool("Tiles");
+                EXPECT_FALSE(map().OverlayArea.Usable) << "taking the tool put the block down";
+                EXPECT_FALSE(MapCanvas.Selected.Visible()) << "and took its outline away";
+            } },
+        { "lifted in selection mode, the Tiles tool taken, then the default mode",
+            [&] {
+                toolbar("region");
+                drag({ QPoint(96, 64), QPoint(224, 160) });
+                ASSERT_TRUE(map().OverlayArea.Usable);
+                tool("Tiles");
+                toolbar("default");
+            } },
+        { "the clipboard pasted while the Tiles tool is held",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(32, 32), QPoint(160, 160) });
+                key(Qt::Key_C, Qt::ControlModifier);
+                tool("Tiles");
+                key(Qt::Key_V, Qt::ControlModifier);
+                ASSERT_TRUE(map().OverlayArea.Usable) << "the copy floats at the view's corner";
+            } },
+    };
+    tool("Tiles");
+    QTest::mouseClick(window->PicTilePalette, Qt::LeftButton, {}, QPoint(34 + 10, 10));
+    ASSERT_EQ(map().SelectedTile, 1);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        c.floatAndTakeTiles();
+        ASSERT_EQ(ToolType, Tool::Tiles);
+        ASSERT_EQ(Mode, CursorMode::Default);
+        // What the map maker sees, then a stroke along row 3 across the block.
+        std::vector<std::vector<uint8_t>> expected = shownTiles(map());
+        ASSERT_GT(map().TileData.size(), 2048u);
+        const std::vector<uint8_t> painted(
+            map().TileData.begin() + 1024, map().TileData.begin() + 2048);
+        drag({ QPoint(10, 100), QPoint(120, 100), QPoint(250, 100) });
+        EXPECT_FALSE(map().OverlayArea.Usable) << "the block was put down first";
+        for (int32_t col = 0; col <= 7; ++col)
+            expected[size_t(3 * 16 + col)] = painted;
+        EXPECT_EQ(shownTiles(map()), expected) << "the stroke shows, the block is in the map";
+
+        // Saved without a question about a floating block, and read back as painted.
+        user.clear();
+        const std::string name = "painted" + std::to_string(i);
+        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
+        user.answerFile(saved);
+        window->action("mnuFileSaveAs")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+        const int32_t handle = hpi::HPIOpen(saved.toStdString());
+        ASSERT_NE(handle, 0);
+        classTAMap loaded;
+        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
+        hpi::HPIClose(handle);
+        ASSERT_TRUE(loaded.MapLoaded);
+        EXPECT_EQ(shownTiles(loaded), expected) << "every painted block is in the file";
+    }
+}
+
+TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockIsKeptWithIt)
+{
+    startWithMap();
+    tool("Sections");
+    drag({ QPoint(64, 64), QPoint(192, 192) });
+    ASSERT_TRUE(map().OverlayArea.Usable);
+    tool("Height");
+    EXPECT_TRUE(map().OverlayArea.Usable) << "the height tools reach the block's own heights";
+    SectionHeightOffset = 0;
+    HeightCursorSize = 1;
+    HeightInterval = 8;
+    // Along cell row 6, across the block's left edge at cell column 4.
+    std::vector<QPoint> stroke;
+    for (int x = 8; x <= 128; x += 8)
+        stroke.emplace_back(x, 100);
+    drag(stroke);
+    std::vector<uint8_t> shown(map().Heights.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i] = map().GetHeight(int32_t(i));
+    const auto raised = [&shown](int32_t from, int32_t to) {
+        int32_t n = 0;
+        for (int32_t row = 5; row <= 7; ++row)
+            for (int32_t col = from; col <= to; ++col)
+                n += shown[size_t(row * 32 + col)] > 0;
+        return n;
+    };
+    EXPECT_GT(raised(0, 3), 0) << "left of the block";
+    EXPECT_GT(raised(4, 8), 0) << "on the block";
+    window->action("mnuEditDeselect")->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(map().OverlayArea.Usable);
+    EXPECT_EQ(map().Heights, shown) << "what the stroke showed is what the map holds";
 }

@@ -265,6 +265,9 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
         { "Coast..ufo", "its name ends in a dot, which Windows drops" },
         { "Coast ", "its name ends in a blank, which Windows drops" },
         { ".", "\"..ufo\": its name is made of dots alone" },
+        { ".ufo", "\".ufo\": its name is only an extension, with no name before it." },
+        { "com0.ufo", "its name is COM0, a name Windows keeps for a device." },
+        { "LPT\xC2\xB2", "its name is LPT\xC2\xB2, a name Windows keeps for a device." },
     };
     for (const auto& c : cases) {
         user.clear();
@@ -298,6 +301,10 @@ TEST_F(WindowWithMaps, ExportMapRefusesANameWindowsCannotHold)
         { "...",
             "\"...tnt\": its name is made of dots alone, which Windows cannot hold as a "
             "file name." },
+        { ".tnt", "\".tnt\": its name is only an extension, with no name before it." },
+        { "Com\xC2\xB3.ota",
+            "\"Com\xC2\xB3.tnt\": its name is COM\xC2\xB3, a name Windows keeps for a "
+            "device." },
     };
     for (const auto& c : cases) {
         user.clear();

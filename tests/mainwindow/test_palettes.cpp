@@ -583,6 +583,27 @@ TEST_F(Palettes, StartPositionRowsPickTheirPlayer)
     EXPECT_EQ(SelectedStartPosition, 5);
 }
 
+TEST_F(Palettes, TheLastPlayersMarkerShowsOnThePalettesBackground)
+{
+    start({ "quorvane" }, QSize(1024, 900));
+    tool("Special");
+    // Scrolled by the wheel to its end, where player 10, drawn in white, is the top row.
+    for (int turn = 0; turn < 10; ++turn)
+        turnWheel(window->PicSpecial, QPoint(20, 20), QPoint(0, -120));
+    ASSERT_EQ(window->ScrollSpecial->value(), window->ScrollSpecial->maximum());
+    const QImage& picture = window->PicSpecial->image();
+    const QRgb background = picture.pixel(2, 2);
+    for (int player = window->ScrollSpecial->value() + 1; player <= 10; ++player) {
+        SCOPED_TRACE(player);
+        const int top = 2 + (player - window->ScrollSpecial->value() - 1) * 62;
+        int shown = 0;
+        for (int y = top; y < top + 32; ++y)
+            for (int x = 2; x < 34; ++x)
+                shown += picture.pixel(x, y) != background;
+        EXPECT_GT(shown, 100) << "the marker stands out from the palette";
+    }
+}
+
 TEST_F(Palettes, ImportHpiTilesetFilesThePickedArchivesSectionsIntoTheTabs)
 {
     start();

@@ -131,36 +131,43 @@ TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
     EXPECT_FALSE(ui::IsBusy());
 }
 
-TEST_F(SectionCommands, EveryBitmapExportWritesABitmapBesideAMapArchiveOfTheSameName)
+TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameName)
 {
     NewMap(16, 16);
     const std::string archive = path("one.hpi").toStdString();
     ASSERT_TRUE(fixture::writeGameArchive(archive,
         { { "sections\\w\\c\\one.sct",
             bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
-    auto section = std::make_shared<classSection>();
-    section->Name = "one.sct";
-    section->HPIName = archive;
-    section->Filename = "sections\\w\\c\\one.sct";
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(archive);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    const std::shared_ptr<classSection> section
+        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
     ASSERT_TRUE(section->LoadSection());
-    SelectedSection = section;
 
-    // The dialog's bitmap filter hides the map archive whose name is typed.
+    // The dialog's filter hides the map archive whose name is typed: each export writes its
+    // own kind beside it, without asking to replace it.
     const std::vector<uint8_t> map = { 'H', 'A', 'P', 'I', 'm', 'a', 'p' };
     const struct
     {
         const char* name;
         QAction* item;
+        const char* written;
     } exports[] = {
-        { "section", window->action("mnuSectionsExportBMP") },
-        { "minimap", window->action("mnuSpecialExportMinimap") },
-        { "heights", window->action("mnuMapExportHeightMap") },
-        { "picture", window->action("mnuSpecialSaveMapBitmap") },
-        { "sectionHeights", FrmPopup::instance().item("mnuSectionExportHeight") },
+        { "section", window->action("mnuSectionsExportBMP"), ".bmp" },
+        { "minimap", window->action("mnuSpecialExportMinimap"), ".bmp" },
+        { "heights", window->action("mnuMapExportHeightMap"), ".bmp" },
+        { "picture", window->action("mnuSpecialSaveMapBitmap"), ".bmp" },
+        { "sectionHeights", FrmPopup::instance().item("mnuSectionExportHeight"), ".bmp" },
+        { "QuickSave", window->action("mnuSectionsExport"), ".sct" },
+        { "QuickSave", window->action("mnuSectionsExportGroup"), ".hpi" },
     };
     for (const auto& e : exports) {
+        SCOPED_TRACE(e.written);
         SCOPED_TRACE(e.name);
         ASSERT_NE(e.item, nullptr);
+        SelectedSection = section;
         const QString typed = path(QString(e.name) + ".ufo");
         ASSERT_TRUE(
             fixture::writePlainFile(typed.toStdString(), std::string(map.begin(), map.end())));
@@ -170,10 +177,75 @@ TEST_F(SectionCommands, EveryBitmapExportWritesABitmapBesideAMapArchiveOfTheSame
         QApplication::processEvents();
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
         EXPECT_EQ(readBytes(typed), map) << "the map archive is left as it was";
-        const std::vector<uint8_t> bitmap = readBytes(path(QString(e.name) + ".bmp"));
-        ASSERT_GE(bitmap.size(), 2u);
-        EXPECT_EQ(std::string(bitmap.begin(), bitmap.begin() + 2), "BM");
+        const std::vector<uint8_t> written = readBytes(path(QString(e.name) + e.written));
+        ASSERT_GE(written.size(), 4u);
+        const std::string magic(written.begin(), written.begin() + 4);
+        if (std::string(e.written) == ".bmp")
+            EXPECT_EQ(magic.substr(0, 2), "BM");
+        else if (std::string(e.written) == ".hpi")
+            EXPECT_EQ(magic, "HAPI");
+        else
+            EXPECT_EQ(written[0], 3) << "a section file of version 3";
     }
+    EXPECT_EQ(fixture::archiveMembers(path("QuickSave.hpi").toStdString()),
+        std::vector<std::string> { "sections\\w\\c\\one.sct" });
+}
+
+TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
+{
+    NewMap(16, 16);
+    const std::string archive = path("one.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(archive,
+        { { "sections\\w\\c\\one.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(archive);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    const std::shared_ptr<classSection> section
+        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
+    ASSERT_TRUE(section->LoadSection());
+    const struct
+    {
+        QAction* item;
+        const char* title;
+        QString typed;
+        QString told;
+    } exports[] = {
+        { window->action("mnuSectionsExportBMP"), "Export BMP", "what?",
+            "\"what?.bmp\" cannot be written: its name holds the character \"?\", which Windows "
+            "file names cannot hold." },
+        { window->action("mnuSpecialExportMinimap"), "Export Minimap", "aux.ufo",
+            "\"aux.bmp\" cannot be written: its name is AUX, a name Windows keeps for a device." },
+        { window->action("mnuMapExportHeightMap"), "Export Heightmap", ".bmp",
+            "\".bmp\" cannot be written: its name is only an extension, with no name before it." },
+        { window->action("mnuSpecialSaveMapBitmap"), "Export Map as BMP", QString("COM\u00B9"),
+            QString("\"COM\u00B9.bmp\" cannot be written: its name is COM\u00B9, a name Windows "
+                    "keeps for a device.") },
+        { window->action("mnuSectionsExport"), "Save Section", "tile|set.sct",
+            "\"tile|set.sct\" cannot be written: its name holds the character \"|\", which "
+            "Windows file names cannot hold." },
+        { window->action("mnuSectionsExportGroup"), "Export HPI Tileset", "lpt0.hpi",
+            "\"lpt0.hpi\" cannot be written: its name is LPT0, a name Windows keeps for a "
+            "device." },
+        { window->action("mnuSectionsExportGroup"), "Export HPI Tileset", "Rocky .hpi",
+            "\"Rocky .hpi\" cannot be written: its name ends in a blank, which Windows drops "
+            "from file names." },
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.typed.toStdString());
+        SelectedSection = section;
+        user.clear();
+        user.answerFile(path(e.typed));
+        e.item->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(user.messages(), QStringList { e.told });
+        ASSERT_NE(user.lastMessage(), nullptr);
+        EXPECT_EQ(user.lastMessage()->title, e.title);
+        EXPECT_FALSE(ui::IsBusy());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "one.hpi" })
+        << "nothing was written";
 }
 
 TEST_F(SectionCommands, ClearAllAsksFirst)
@@ -329,6 +401,45 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
+TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
+{
+    // Another tool's archive named a section as Windows cannot extract it.
+    const std::string game = path("game.hpi").toStdString();
+    ASSERT_TRUE(fixture::writeGameArchive(game,
+        { { "sections\\greenworld\\rocks\\con.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game);
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    NewMap(4, 4);
+    RefreshInterface();
+    const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    // A double click on the palette's entry floats the section, which keeps its name.
+    QTest::mouseDClick(window->PicSections, Qt::LeftButton, {},
+        QPoint(64, window->TabSectionCategory->height() + 64));
+    QApplication::processEvents();
+    ASSERT_TRUE(map(0).OverlayArea.Usable) << user.messages().join("|").toStdString();
+    ASSERT_EQ(map(0).OverlaySection->Name, "con.sct");
+
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(user.messages(),
+        QStringList { "The section name \"con.sct\" in greenworld, rocks is CON, a name Windows "
+                      "keeps for a device." });
+    EXPECT_EQ(user.lastMessage()->title, "Copy to Palette");
+    EXPECT_EQ(rocks.size(), 1u) << "nothing was filed";
+
+    // A block lifted from the map takes the category's own name and is filed.
+    user.clear();
+    window->action("mnuEditSelectAll")->trigger();
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    ASSERT_EQ(rocks.size(), 2u);
+    EXPECT_EQ(rocks[1]->Name, "rocks02.sct");
+}
+
 namespace {
 
 // The library of a game archive with one section, green\grass\g1.sct, on show in the palette,
@@ -396,9 +507,9 @@ TEST_F(UnexportedSections, ExitTellsOfNewSectionsAndNoStaysUntilAnExportKeepsThe
     EXPECT_FALSE(exitAnswering(ui::vbNo)) << "No keeps the editor running";
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
-        "2 sections, groups and categories made since Quorvane started have not been exported, "
-        "and they will be gone at the next start. Sections > Export HPI Tileset keeps them in an "
-        "archive.\n\nExit anyway?");
+        "2 sections, groups and categories made or renamed since Quorvane started have not been "
+        "exported, and the next start will not bring them back. Sections > Export HPI Tileset "
+        "keeps them in an archive.\n\nExit anyway?");
     EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
     EXPECT_FALSE(prompted) << "the maps are asked about only once the editor may end";
     EXPECT_TRUE(map(0).MapLoaded);
@@ -429,13 +540,13 @@ TEST_F(UnexportedSections, AnExportKeepsOnlyItsOwnWorldAndYesExits)
     importBitmap();
     EXPECT_FALSE(exitAnswering(ui::vbNo));
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("3 sections, groups and categories"));
+    EXPECT_TRUE(user.messages()[0].startsWith("3 sections, groups and categories made or renamed"));
 
     // Exporting the green world leaves the new group and its category in memory only.
     exportTileset("green.hpi");
     EXPECT_TRUE(exitAnswering(ui::vbYes)) << "Yes ends the editor";
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories"));
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"));
 }
 
 TEST_F(UnexportedSections, OneThingMadeIsToldInTheSingular)
@@ -443,7 +554,32 @@ TEST_F(UnexportedSections, OneThingMadeIsToldInTheSingular)
     importBitmap();
     EXPECT_TRUE(exitAnswering(ui::vbYes));
     EXPECT_EQ(user.messages(),
-        QStringList { "1 section, group or category made since Quorvane started has not been "
-                      "exported, and it will be gone at the next start. Sections > Export HPI "
-                      "Tileset keeps it in an archive.\n\nExit anyway?" });
+        QStringList { "1 section, group or category made or renamed since Quorvane started has "
+                      "not been exported, and the next start will not bring it back. Sections > "
+                      "Export HPI Tileset keeps it in an archive.\n\nExit anyway?" });
+}
+
+TEST_F(UnexportedSections, ARenameIsToldAtExitAndAnEmptyCategoryStaysToldAfterAnExport)
+{
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            dialog.node("w0c0s0")->setText(0, "meadow.sct");
+            QApplication::processEvents();
+            dialog.TreeSections->setCurrentItem(dialog.node("w0"));
+            dialog.CmdAddCategory->click();
+            dialog.CmdOK->click();
+        }));
+    ASSERT_EQ(sectionNames("green", "grass"), QStringList { "meadow.sct" });
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"))
+        << "the next start would list g1.sct and no new category";
+
+    exportTileset("green.hpi");
+    EXPECT_EQ(fixture::archiveMembers(path("green.hpi").toStdString()),
+        std::vector<std::string> { "sections\\green\\grass\\meadow.sct" });
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("1 section, group or category"))
+        << "the archive holds no empty category";
 }

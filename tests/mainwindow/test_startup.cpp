@@ -5,10 +5,15 @@
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
+#include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
+#include "mainwindow/modInterface.h"
 #include "platform/pixels/game_palette.h"
+#include "platform/text.h"
 #include "sample_game/sample_game.h"
+#include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "support/game_archive_fixture.h"
 #include "support/program_test.h"
 #include "widgets/controls.h"
 
@@ -19,6 +24,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+
+#include <algorithm>
 
 using CommandLine = ProgramTest;
 
@@ -267,6 +274,55 @@ TEST_F(SampleStart, TheSampleGameFolderStandsInForTheGamesOneAndSaysSo)
     EXPECT_EQ(captions(window->TabSectionWorld), QStringList({ "Meadow", "Desert", "Coast" }));
     EXPECT_EQ(captions(window->TabSectionCategory), QStringList({ "Grass", "Pond" }));
     EXPECT_EQ(captions(window->TabFeatureWorld).size(), 2);
+}
+
+TEST_F(SampleStart, ATilesetExportedIntoTheGameFolderListsEachSectionOnceAtTheNextStart)
+{
+    QTemporaryDir sample;
+    ASSERT_NO_THROW(sample::writeSampleGame(sample.path().toStdString()));
+    ScopedVariable game("QUORVANE_GAME_DIR", QFile::encodeName(sample.path()));
+    start();
+    const auto shown = [] {
+        QStringList names;
+        for (const auto& w : SectionLibrary.worlds())
+            if (text::equalsIgnoreCase(w->Name, "Meadow"))
+                for (const auto& c : w->categories())
+                    for (const auto& s : c->sections())
+                        if (!s->Name.empty())
+                            names << QString::fromStdString(c->Name + "\\" + s->Name).toLower();
+        names.sort();
+        return names;
+    };
+    // A block of a new map copied into the palette's Meadow, Grass, then the world exported
+    // into the game's folder, where the next start finds it beside the game's own archive.
+    NewMap(8, 8);
+    RefreshInterface();
+    window->action("mnuEditSelectAll")->trigger();
+    window->action("mnuEditCopyRegion")->trigger();
+    QApplication::processEvents();
+    const QStringList made = shown();
+    ASSERT_TRUE(made.contains("grass\\grass03.sct")) << made.join(" ").toStdString();
+    const QString tileset = sample.path() + "/Meadow.hpi";
+    const auto exportTileset = [&](const QStringList& asked) {
+        user.clear();
+        user.answerFile(tileset);
+        user.answerMsgBox(ui::vbYes);
+        window->action("mnuSectionsExportGroup")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(user.messages(), asked);
+        std::vector<std::string> members = fixture::archiveMembers(tileset.toStdString());
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members.size(), size_t(made.size()));
+        EXPECT_EQ(std::adjacent_find(members.begin(), members.end()), members.end());
+    };
+    exportTileset({});
+
+    window.reset();
+    user.clear();
+    start();
+    EXPECT_EQ(shown(), made) << "each section once, the one made too";
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+    exportTileset({ tileset + " already exists.\nDo you want to replace it?" });
 }
 
 TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)

@@ -175,10 +175,6 @@ TEST_F(NativePaths, SplitsOnSlashOnly)
 
 TEST_F(NativePaths, NamesForSavingGetTheirExtensionOnlyWhenTheyHaveNone)
 {
-    EXPECT_EQ(paths::withDefaultExtension("/a.b/coast", "tnt"), "/a.b/coast.tnt");
-    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.TNT", "tnt"), "/maps/coast.TNT");
-    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.", "tnt"), "/maps/coast.");
-    EXPECT_EQ(paths::withDefaultExtension("/maps/coast.old", "hpi"), "/maps/coast.old");
     EXPECT_EQ(paths::withExtension("/maps/coast", ".ufo"), "/maps/coast.ufo");
     EXPECT_EQ(paths::withExtension("/maps/coast.UFO", ".ufo"), "/maps/coast.UFO");
     EXPECT_EQ(paths::withoutExtension("/maps/coast.UFO", ".ufo"), "/maps/coast");
@@ -206,6 +202,12 @@ TEST_F(NativePaths, ExportsAlwaysWriteTheirOwnFileType)
         EXPECT_EQ(paths::exportedPath(c.typed, ".bmp"), c.written) << c.typed;
     EXPECT_EQ(paths::exportedPath("/maps/s5.ufo", ".tnt"), "/maps/s5.tnt");
     EXPECT_EQ(paths::exportedPath("/maps/S7.TNT", ".tnt"), "/maps/S7.TNT");
+    // The section exports: a map's or a bitmap's type gives way, an archive's or a section's
+    // is part of the name.
+    EXPECT_EQ(paths::exportedPath("/maps/QuickSave.ufo", ".hpi"), "/maps/QuickSave.hpi");
+    EXPECT_EQ(paths::exportedPath("/maps/rocks.BMP", ".hpi"), "/maps/rocks.hpi");
+    EXPECT_EQ(paths::exportedPath("/maps/QuickSave.ufo", ".sct"), "/maps/QuickSave.sct");
+    EXPECT_EQ(paths::exportedPath("/maps/rocks.hpi", ".sct"), "/maps/rocks.hpi.sct");
 }
 
 TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
@@ -219,8 +221,10 @@ TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
         { "Coast.v2", nullptr },
         { ".hidden", nullptr },
         { "con2", nullptr },
-        { "COM0", nullptr },
+        { "COM10", nullptr },
         { "LPT10", nullptr },
+        { QString("COM\u2074"), nullptr }, // no superscript four among the device names
+        { "", "is only an extension, with no name before it" },
         { "my con", nullptr },
         { "a<b", "holds the character \"<\"" },
         { "a>b", "holds the character \">\"" },
@@ -245,6 +249,11 @@ TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
         { "COM9.map", "is COM9, a name Windows keeps for a device" },
         { "lpt1", "is LPT1, a name Windows keeps for a device" },
         { "Lpt9", "is LPT9, a name Windows keeps for a device" },
+        { "COM0", "is COM0, a name Windows keeps for a device" },
+        { "lpt0.txt", "is LPT0, a name Windows keeps for a device" },
+        { QString("com\u00B9"), "is COM\u00B9, a name Windows keeps for a device" },
+        { QString("LPT\u00B2.map"), "is LPT\u00B2, a name Windows keeps for a device" },
+        { QString("Com\u00B3"), "is COM\u00B3, a name Windows keeps for a device" },
     };
     for (const auto& c : cases) {
         const std::optional<QString> why = paths::windowsNameProblem(c.name);

@@ -162,14 +162,17 @@ TEST_F(SectionLibraryTest, PathWalkTable)
 TEST_F(SectionLibraryTest, FiledSectionKnowsItsArchiveAndMemberAndReadsNothing)
 {
     library.AddSection("/games/one.hpi", "Sections\\Arctic\\Rocks\\a.sct");
-    library.AddSection("/games/two.hpi", "sections\\ARCTIC\\rocks\\a.sct");
+    // A second archive holding the same section, the letter case aside: it is listed once,
+    // from the archive filed first.
+    library.AddSection("/games/two.hpi", "sections\\ARCTIC\\rocks\\A.SCT");
+    library.AddSection("/games/two.hpi", "sections\\ARCTIC\\rocks\\b.sct");
     const auto& sections = library.worlds()[0]->categories()[0]->sections();
     ASSERT_EQ(sections.size(), 2u);
     EXPECT_EQ(sections[0]->HPIName, "/games/one.hpi");
     EXPECT_EQ(sections[0]->Filename, "Sections\\Arctic\\Rocks\\a.sct");
+    EXPECT_EQ(sections[1]->Name, "b.sct");
     EXPECT_EQ(sections[1]->HPIName, "/games/two.hpi");
-    EXPECT_EQ(sections[1]->Filename, "sections\\ARCTIC\\rocks\\a.sct");
-    EXPECT_EQ(sections[1]->Name, "a.sct");
+    EXPECT_EQ(sections[1]->Filename, "sections\\ARCTIC\\rocks\\b.sct");
     EXPECT_EQ(sections[0]->Width, 0);
     EXPECT_TRUE(sections[0]->minimapData().empty());
 }
@@ -330,12 +333,14 @@ TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEa
 {
     const std::string one = archive(
         "one.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\b.sct" });
-    const std::string two = archive("two.hpi", { "sections\\Arctic\\Rocks\\a.sct" });
+    const std::string two = archive(
+        "two.hpi", { "sections\\Arctic\\Rocks\\a.sct", "sections\\Arctic\\Rocks\\c.sct" });
     HPIIndex.LoadHPI(one);
     HPIIndex.LoadHPI(two);
     file(SectionLibrary, "sections\\Old\\C\\old.sct");
     LoadSectionLibrary(record);
-    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,a.sct}]");
+    // Both archives hold a.sct: it is listed once, from the archive indexed first.
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,c.sct}]");
     const auto& sections = SectionLibrary.worlds()[0]->categories()[0]->sections();
     EXPECT_EQ(sections[0]->HPIName, one);
     EXPECT_EQ(sections[2]->HPIName, two);

@@ -217,7 +217,21 @@ TEST_F(SectionLibraryEdit, NamesThatWouldBreakAMemberPathAreRefusedAndNamed)
         { 1, 0, -1, "rocks", "" },
         { 0, 0, -1, "x/y", "The category name \"x/y\" holds \"\\\" or \"/\"." },
         { 0, 0, -1, "..", "The category name \"..\" names the folder above." },
-        { 0, 0, -1, "...", "" },
+        // Windows extracts every part of a member path as a folder or a file.
+        { 0, 0, -1, "...",
+            "The category name \"...\" is made of dots alone, which Windows cannot hold as a "
+            "file name." },
+        { 0, -1, -1, "Polar.",
+            "The world name \"Polar.\" ends in a dot, which Windows drops "
+            "from file names." },
+        { 0, 0, -1, "Con", "The category name \"Con\" is CON, a name Windows keeps for a device." },
+        { 0, 0, 0, "why?.sct",
+            "The section name \"why?.sct\" holds the character \"?\", which Windows file names "
+            "cannot hold." },
+        { 0, 0, 0, "\xE5\xB2\xA9.sct",
+            "The section name \"\xE5\xB2\xA9.sct\" holds the character \"\xE5\xB2\xA9\", which the "
+            "game's file names cannot hold." },
+        { 0, 0, 0, "caf\xC3\xA9.sct", "" }, // Windows-1252 has it
         { 0, 0, 0, "R2.SCT",
             "The section name \"R2.SCT\" is used by another section in arctic, rocks." },
         { 0, 0, 1, "r3.sct", "" },
@@ -227,6 +241,6 @@ TEST_F(SectionLibraryEdit, NamesThatWouldBreakAMemberPathAreRefusedAndNamed)
     for (const Case& k : cases) {
         const std::optional<QString> problem
             = sectionNameProblem(SectionLibrary, k.w, k.c, k.s, k.name);
-        EXPECT_EQ(problem.value_or(QString()), QString(k.problem)) << k.name;
+        EXPECT_EQ(problem.value_or(QString()), QString::fromUtf8(k.problem)) << k.name;
     }
 }

@@ -6,7 +6,6 @@
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_names.h"
-#include "platform/hpi/hpiutil.h"
 
 #include "platform/parallel.h"
 

@@ -19,12 +19,14 @@ namespace hpi {
 
 namespace {
 
-// The libdeflate level each kind of bytes is deflated at, by MemberContent up to Records, as
-// measured on map files against zlib's default level. Bytes of no known kind take 4: a third of
+// The libdeflate level each kind of bytes is deflated at, by MemberContent, as measured on map
+// files against zlib's default level on one thread. Bytes of no known kind take 4: a third of
 // zlib's time, about 2% over its size. Numbers that hardly repeat shrink alike at every level,
-// so they take the fastest. Grid records take 3, about 1% over zlib's size, for a fifth less
-// time than 4. Pictures go to zlib itself (see ZlibDefault).
-constexpr int DeflateLevels[] = { 4, 1, 3 };
+// so they take the fastest. Grid records take 3, about 1% over zlib's size, where the lazy
+// levels from 5 on are both larger and slower. Pictures take 6, at a third to a half of zlib's
+// time and at or below its size on drawn ground; grainy ground, where every level up to 9 stays
+// 4% over zlib's size, goes to zlib's greedy level 1 instead (deflatePixels).
+constexpr int DeflateLevels[] = { 4, 1, 3, 6 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
 // zlib streams as zlib, which the game and every reader inflate.
@@ -63,38 +65,35 @@ private:
     std::vector<uint8_t> mOut;
 };
 
-// zlib's default level, one per thread, kept for the thread's life: the coder of pictures.
-// Measured on 64 KB chunks of drawn and of grainy tiles, it is the fastest choice that keeps
-// both within 3% of that size. libdeflate's levels up to 9 come 3 to 5% over it on grainy
-// ground, where nearly every match is short, and zlib's faster levels 4 to 33% over it on
-// drawn ground; libdeflate's levels from 10 on are 14% smaller, for 2 to 5 times the time.
-class ZlibDefault
+// zlib's own fastest level, one per thread, kept for the thread's life. On grainy ground its
+// greedy matches come out 2.5% under zlib's default level, at under half its time.
+class FastZlib
 {
 public:
-    ZlibDefault() { mReady = deflateInit(&mStream, Z_DEFAULT_COMPRESSION) == Z_OK; }
-    ~ZlibDefault()
+    FastZlib() { mReady = deflateInit(&mStream, 1) == Z_OK; }
+    ~FastZlib()
     {
         if (mReady)
             deflateEnd(&mStream);
     }
-    ZlibDefault(const ZlibDefault&) = delete;
-    ZlibDefault& operator=(const ZlibDefault&) = delete;
+    FastZlib(const FastZlib&) = delete;
+    FastZlib& operator=(const FastZlib&) = delete;
 
+    // The zlib stream of size plain bytes, in a buffer of this thread kept from chunk to chunk.
     std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
     {
-        if (!mReady)
+        if (!mReady || deflateReset(&mStream) != Z_OK)
             throw std::runtime_error("there was no memory to compress a chunk");
         const size_t bound = deflateBound(&mStream, uLong(size));
         if (mOut.size() < bound)
             mOut.resize(bound);
-        deflateReset(&mStream);
         mStream.next_in = const_cast<Bytef*>(plain);
         mStream.avail_in = uInt(size);
         mStream.next_out = mOut.data();
         mStream.avail_out = uInt(mOut.size());
         if (deflate(&mStream, Z_FINISH) != Z_STREAM_END)
             throw std::runtime_error("a chunk could not be compressed");
-        return { mOut.data(), mStream.total_out };
+        return { mOut.data(), size_t(mStream.total_out) };
     }
 
 private:
@@ -151,12 +150,28 @@ Deflater& deflaterFor(MemberContent content)
     return *deflaters[kind];
 }
 
+// The bytes of a trial: 4 KB from the middle of a chunk, which tell drawn from grainy pictures
+// as well as the whole chunk does, for about a sixteenth of its time.
+constexpr size_t TrialBytes = 4096;
+
+// A chunk of pictures, deflated by whichever coder does better on a trial of its bytes: the lazy
+// search of libdeflate's level 6 on drawn ground, zlib's greedy level 1 on grainy ground.
+std::span<const uint8_t> deflatePixels(const uint8_t* plain, size_t size)
+{
+    thread_local FastZlib fastZlib;
+    Deflater& lazy = deflaterFor(MemberContent::Pixels);
+    if (size > TrialBytes) {
+        const uint8_t* trial = plain + (size - TrialBytes) / 2;
+        if (fastZlib.compress(trial, TrialBytes).size() < lazy.compress(trial, TrialBytes).size())
+            return fastZlib.compress(plain, size);
+    }
+    return lazy.compress(plain, size);
+}
+
 std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberContent content)
 {
-    if (content == MemberContent::Pixels) {
-        thread_local ZlibDefault zlib;
-        return zlib.compress(plain, size);
-    }
+    if (content == MemberContent::Pixels)
+        return deflatePixels(plain, size);
     return deflaterFor(content).compress(plain, size);
 }
 

@@ -2,10 +2,11 @@
 #include "platform/hpi/hpi_writer.h"
 
 #include "platform/byte_reader.h"
-#include "platform/hpi/hpi_chunk_pool.h"
+#include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_output.h"
+#include "platform/parallel.h"
 
 #include <cstring>
 #include <fstream>
@@ -136,6 +137,57 @@ private:
     int mShift = 0;
 };
 
+// size plain bytes at data, or made by made from offset on, holding content.
+struct ChunkJob
+{
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    const MemberBytes* made = nullptr;
+    uint64_t offset = 0;
+    MemberContent content = MemberContent::Mixed;
+};
+
+// The chunks of a pack, compressed a bounded distance ahead of the writer that takes them in
+// order, so that memory stays small on large packs. On one thread the writer compresses each
+// chunk itself; on more, that many of the shared workers compress while the writer writes, and
+// it compresses a chunk only when none of them has begun it.
+class Chunks
+{
+public:
+    Chunks(std::vector<ChunkJob> jobs, uint8_t method, unsigned threads)
+        : mJobs(std::move(jobs))
+        , mMethod(method)
+        , mEncoded(mJobs.size())
+        , mPieces(mJobs.size(), threads <= 1 ? 1 : threads + 1, size_t(std::max(1u, threads)) * 4,
+              [this](size_t k) { mEncoded[k] = encode(mJobs[k]); })
+    { }
+
+    // The next chunk in job order, header and payload; rethrows the failure of its encoding.
+    std::vector<uint8_t> next()
+    {
+        mPieces.wait(mTaken);
+        return std::move(mEncoded[mTaken++]);
+    }
+
+private:
+    std::vector<uint8_t> encode(const ChunkJob& job) const
+    {
+        if (!job.made)
+            return encodeChunk(job.data, job.size, mMethod, job.content);
+        thread_local std::vector<uint8_t> plain;
+        plain.resize(job.size);
+        job.made->copy(job.offset, plain.data(), job.size);
+        return encodeChunk(plain.data(), job.size, mMethod, job.content);
+    }
+
+    std::vector<ChunkJob> mJobs;
+    uint8_t mMethod;
+    std::vector<std::vector<uint8_t>> mEncoded;
+    size_t mTaken = 0;
+    // Last, so that the pieces still running end before what they use goes.
+    parallel::WorkerPool::InOrder mPieces;
+};
+
 // Writes file data from DirectorySize on, each member's chunk table then its chunks, all under
 // the archive cipher; fills in each file's data offset. Returns the end of the data, or nothing
 // when the callback stopped the pack.
@@ -148,7 +200,7 @@ public:
         , mProgress(progress)
     { }
 
-    bool write(ChunkPool& pool, const std::vector<size_t>& files, Layout& layout,
+    bool write(Chunks& encoded, const std::vector<size_t>& files, Layout& layout,
         const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members,
         uint64_t at)
     {
@@ -161,7 +213,7 @@ public:
             at += 4 * uint64_t(chunks);
             ByteWriter table;
             for (size_t i = 0; i < chunks; ++i) {
-                std::vector<uint8_t> chunk = pool.next();
+                std::vector<uint8_t> chunk = encoded.next();
                 table.u32(uint32_t(chunk.size()));
                 put(at, chunk);
                 at += chunk.size();
@@ -269,8 +321,8 @@ bool HpiPack::pack(int32_t method, PackError& error)
         OutputFile out(mArchivePath);
         DataWriter data(out, key, progress);
         {
-            ChunkPool pool(chunkJobs(files, mNodes, mMembers), uint8_t(method), packThreadCount());
-            if (!data.write(pool, files, layout, mNodes, mMembers, directorySize))
+            Chunks encoded(chunkJobs(files, mNodes, mMembers), uint8_t(method), packThreadCount());
+            if (!data.write(encoded, files, layout, mNodes, mMembers, directorySize))
                 return fail("packing was stopped");
         }
         writeDirectory(out, layout, mMembers, uint32_t(directorySize), headerKey, uint8_t(method));

@@ -28,12 +28,8 @@ int32_t HPIOpenFile(int32_t archive, const std::string& memberPath);
 // The size of an open member, or -1 for no such member.
 int32_t HPIMemberSize(int32_t member);
 // Copies up to count bytes from offset of an open member; returns the bytes copied. A large
-// read decodes its chunks on several threads (see setReadThreadCount).
+// read decodes its chunks on several threads (see setReadThreadCount in hpi_archive.h).
 int32_t HPIGet(void* destination, int32_t member, int32_t offset, int32_t count);
-// Threads that decode the chunks of one large read; 0 means one per processor of the CPU mask
-// of the thread that reads. The bytes read do not depend on it.
-void setReadThreadCount(unsigned threads);
-unsigned readThreadCount();
 void HPICloseFile(int32_t member);
 int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std::string& filePath);
 // The whole member in memory.

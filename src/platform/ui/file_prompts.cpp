@@ -17,39 +17,34 @@ QString AskOpenName(const QString& filter, const QString& initDir)
     return chosen.Accepted ? chosen.FileName : QString();
 }
 
-namespace {
-
-// Asks for a name to save under and turns it into the file written, asking before that file is
-// replaced.
-template <typename Written>
-QString askWrittenName(const QString& filter, const QString& title, Written written)
+QString AskExportName(const QString& filter, const QString& extension, const QString& title)
 {
     FileDialogRequest request;
     request.Filter = filter;
+    // The question is about the file written, which need not be the one typed.
+    request.OverwritePrompt = false;
     const FileDialogResult chosen = ShowSave(request);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return QString();
-    const QString path = written(chosen.FileName);
-    return MayReplace(chosen.FileName, path, title) ? path : QString();
-}
-
-} // namespace
-
-QString AskSaveName(const QString& filter, const QString& extension, const QString& title)
-{
-    return askWrittenName(filter, title,
-        [&](const QString& name) { return paths::withDefaultExtension(name, extension); });
-}
-
-QString AskExportName(const QString& filter, const QString& extension, const QString& title)
-{
-    return askWrittenName(
-        filter, title, [&](const QString& name) { return paths::exportedPath(name, extension); });
+    const QString path = paths::exportedPath(chosen.FileName, extension);
+    // The game and the maps' other tools run on Windows, where the file must open again.
+    if (const std::optional<QString> why = paths::writtenNameProblem(path, extension)) {
+        MsgBox(QStringLiteral("\"%1\" cannot be written: its name %2.")
+                   .arg(path.mid(path.lastIndexOf('/') + 1), *why),
+            vbExclamation, title);
+        return QString();
+    }
+    return MayReplaceWritten(path, title) ? path : QString();
 }
 
 bool MayReplace(const QString& chosen, const QString& written, const QString& title)
 {
-    if (written == chosen || !QFileInfo::exists(written))
+    return written == chosen || MayReplaceWritten(written, title);
+}
+
+bool MayReplaceWritten(const QString& written, const QString& title)
+{
+    if (!QFileInfo::exists(written))
         return true;
     return MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
                vbYesNo | vbExclamation, title)

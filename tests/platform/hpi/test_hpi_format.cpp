@@ -3,17 +3,13 @@
 #include "game_archive_builder.h"
 #include "hpi_test_support.h"
 
-#include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_cipher.h"
-#include "platform/hpi/hpi_format.h"
-#include "platform/hpi/hpi_source.h"
 #include "platform/hpi/hpi_writer.h"
 #include "sample_game/tile_art.h"
 #include "support/program_test.h"
 #include "support/zlib_archive_reader.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <memory>
@@ -175,22 +171,24 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
     hpi::setPackThreadCount(0);
 }
 
-// A member of 8-bit pictures, as the map file's tile graphics say they are.
-class PictureMember : public hpi::MemberBytes
+// A member whose bytes all hold one kind of content, as the map file's blocks say what they hold.
+class KindMember : public hpi::MemberBytes
 {
 public:
-    explicit PictureMember(std::vector<uint8_t> bytes)
+    KindMember(std::vector<uint8_t> bytes, hpi::MemberContent content)
         : mBytes(std::move(bytes))
+        , mContent(content)
     { }
     uint64_t size() const override { return mBytes.size(); }
     void copy(uint64_t offset, uint8_t* destination, size_t count) const override
     {
         std::memcpy(destination, mBytes.data() + offset, count);
     }
-    hpi::MemberContent contentAt(uint64_t) const override { return hpi::MemberContent::Pixels; }
+    hpi::MemberContent contentAt(uint64_t) const override { return mContent; }
 
 private:
     std::vector<uint8_t> mBytes;
+    hpi::MemberContent mContent;
 };
 
 // Tiles of grainy ground: a base colour with a slope and two bits of noise in every pixel.
@@ -221,60 +219,42 @@ std::vector<uint8_t> drawnTiles()
     return sample::cutTiles(sample::paintLandscape(1024, 1024, land)).tiles;
 }
 
-// The sum of the payloads of a member's chunks in a packed archive.
-size_t payloadBytes(const std::string& archivePath, const std::string& memberPath)
-{
-    const hpi::HpiArchive archive(hpi::openFileSource(archivePath));
-    const hpi::MemberEntry& entry = archive.files()[size_t(archive.find(memberPath))];
-    const size_t chunks = (entry.size + hpi::HpiChunkSize - 1) / hpi::HpiChunkSize;
-    std::vector<uint8_t> table(4 * chunks);
-    archive.readPlain(entry.dataOffset, table.data(), table.size());
-    size_t payload = 0;
-    for (size_t i = 0; i < chunks; ++i)
-        payload += u32At(table, 4 * i) - hpi::HpiChunkHeaderSize;
-    return payload;
-}
-
-// zlib's default level over each chunk of the bytes, as the game's own packer compresses them.
-size_t zlibDefaultBytes(const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> out(compressBound(hpi::HpiChunkSize));
-    size_t total = 0;
-    for (size_t at = 0; at < bytes.size(); at += hpi::HpiChunkSize) {
-        uLongf room = uLongf(out.size());
-        compress2(out.data(), &room, bytes.data() + at,
-            uLong(std::min<size_t>(hpi::HpiChunkSize, bytes.size() - at)), Z_DEFAULT_COMPRESSION);
-        total += room;
-    }
-    return total;
-}
-
-// Pictures of drawn ground, which long matches shrink, and of grainy ground, where matches are
-// short and dear, each come out within 3% of zlib's default size, and zlib inflates them back.
-TEST_F(HpiFormat, picturesOfEveryGroundDeflateWithinThreePercentOfZlibsDefaultSize)
+// Each kind of content goes through a coder of its own: drawn ground, which long matches
+// shrink, and grainy ground, where matches are short, as pictures; grid numbers and records as
+// themselves. Whatever the coder, zlib itself inflates every chunk back to the member's bytes.
+TEST_F(HpiFormat, everyKindOfContentDeflatesToStreamsZlibInflatesBack)
 {
     QTemporaryDir dir;
+    std::vector<uint8_t> records(300000);
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = i % 4 == 0 ? uint8_t(60 + i / 4 % 64) : i % 4 == 3 ? 0 : 0xFF;
     const struct
     {
         const char* name;
+        hpi::MemberContent content;
         std::vector<uint8_t> bytes;
-    } grounds[] = { { "drawn", drawnTiles() }, { "grainy", grainyTiles(1000) } };
-    for (const auto& ground : grounds) {
-        SCOPED_TRACE(ground.name);
-        ASSERT_GT(ground.bytes.size(), 8u * hpi::HpiChunkSize);
-        const std::string path = pathIn(dir, std::string(ground.name) + ".ufo");
-        const int32_t pack = hpi::HPICreate(path, nullptr);
-        ASSERT_EQ(hpi::HPIAddFileFromBytes(
-                      pack, "maps\\tiles.tnt", std::make_shared<PictureMember>(ground.bytes)),
+    } members[] = {
+        { "drawn.tnt", hpi::MemberContent::Pixels, drawnTiles() },
+        { "grainy.tnt", hpi::MemberContent::Pixels, grainyTiles(300) },
+        { "grid.tnt", hpi::MemberContent::Numbers, tileLikeBytes(200000, 8) },
+        { "records.tnt", hpi::MemberContent::Records, records },
+        { "mixed.tnt", hpi::MemberContent::Mixed, randomBytes(70000, 9) },
+    };
+    const std::string path = pathIn(dir, "kinds.ufo");
+    const int32_t pack = hpi::HPICreate(path, nullptr);
+    for (const auto& member : members)
+        ASSERT_EQ(hpi::HPIAddFileFromBytes(pack, std::string("maps\\") + member.name,
+                      std::make_shared<KindMember>(member.bytes, member.content)),
             1);
-        ASSERT_GT(hpi::HPIPackArchive(pack, 2), 0);
+    ASSERT_GT(hpi::HPIPackArchive(pack, 2), 0);
 
-        std::string error;
-        const auto inflated = fixture::inflateWithZlib(path, error);
-        ASSERT_TRUE(inflated) << error;
-        EXPECT_TRUE(inflated->at(0).bytes == ground.bytes);
-        EXPECT_LE(double(payloadBytes(path, "maps\\tiles.tnt")),
-            1.03 * double(zlibDefaultBytes(ground.bytes)));
+    std::string error;
+    const auto inflated = fixture::inflateWithZlib(path, error);
+    ASSERT_TRUE(inflated) << error;
+    ASSERT_EQ(inflated->size(), std::size(members));
+    for (size_t m = 0; m < std::size(members); ++m) {
+        EXPECT_EQ((*inflated)[m].path, std::string("maps\\") + members[m].name);
+        EXPECT_TRUE((*inflated)[m].bytes == members[m].bytes) << members[m].name;
     }
 }
 

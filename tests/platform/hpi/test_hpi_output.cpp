@@ -3,6 +3,7 @@
 // large replaced archive let go.
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_test_support.h"
+#include "platform/hpi/hpi_writer.h"
 #include "support/program_test.h"
 
 #include <QDir>
@@ -28,6 +29,15 @@ int32_t dieHalfWay(
     if (done > 0 && done >= total / 2)
         std::raise(SIGKILL);
     return 0;
+}
+
+// Packs the map into target and is killed half-way, in a forked copy of this process. The copy
+// packs on its own thread alone: the shared workers of this process are not in it, and a task
+// handed to them would never end.
+void packKilledHalfWay(const std::string& target)
+{
+    hpi::setPackThreadCount(1);
+    hpitest::packMembers(target, Map, 2, dieHalfWay);
 }
 
 QStringList entries(const QTemporaryDir& dir)
@@ -97,8 +107,7 @@ TEST_F(PackTarget, ALargeArchiveReplacesALargeOneAndLetsItGo)
 
 TEST_F(PackOutput, ASaveKilledMidwayLeavesNothingBesideTheArchive)
 {
-    EXPECT_EXIT(
-        hpitest::packMembers(target, Map, 2, dieHalfWay), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EXIT(packKilledHalfWay(target), ::testing::KilledBySignal(SIGKILL), "");
     EXPECT_EQ(entries(dir), QStringList { "Coast.ufo" });
     EXPECT_EQ(hpitest::readBytes(target), old);
 }
@@ -109,7 +118,7 @@ TEST_F(PackOutput, WhatAKilledSaveLeftIsSweptByTheNextSaveOfThatArchiveAlone)
     EXPECT_EXIT(
         {
             hpi::OutputFile::setUnnamedTemporaryFiles(false);
-            hpitest::packMembers(target, Map, 2, dieHalfWay);
+            packKilledHalfWay(target);
         },
         ::testing::KilledBySignal(SIGKILL), "");
     QStringList left = entries(dir);

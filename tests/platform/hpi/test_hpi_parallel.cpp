@@ -20,6 +20,8 @@
 #include <atomic>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace hpitest;
@@ -186,6 +188,53 @@ TEST_F(ParallelReads, AMadeMemberPacksToTheSameArchiveAsItsBytesFromMemory)
         << "larger than an archive member can be";
     EXPECT_EQ(hpi::HPIAddFileFromBytes(0, Member, std::make_shared<CountingBytes>(3)), 0);
     hpi::HPIPackArchive(pack, 0);
+}
+
+namespace {
+
+// Made bytes that cannot be made from one chunk on, as when the memory for them runs out.
+class FailingBytes : public CountingBytes
+{
+public:
+    FailingBytes(uint64_t size, uint64_t failsFrom)
+        : CountingBytes(size)
+        , mFailsFrom(failsFrom)
+    { }
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
+    {
+        if (offset >= mFailsFrom)
+            throw std::runtime_error("chunk " + std::to_string(offset / Chunk) + " went wrong");
+        CountingBytes::copy(offset, destination, count);
+    }
+
+private:
+    uint64_t mFailsFrom;
+};
+
+} // namespace
+
+// A member that fails while it is packed fails the pack with the first failing chunk's reason,
+// on one thread as on several, and the archive it was to replace stays as it was.
+TEST_F(ParallelReads, AMemberThatFailsWhilePackedLeavesTheOldArchive)
+{
+    ASSERT_TRUE(packMembers(path, { { "a.txt", { 1, 2 } } }, 2));
+    const std::vector<uint8_t> old = readBytes(path);
+    for (unsigned threads : { 1u, 4u }) {
+        for (uint64_t failsAt : { uint64_t(0), 3 * Chunk, 40 * Chunk }) {
+            hpi::setPackThreadCount(threads);
+            const int32_t pack = hpi::HPICreate(path, nullptr);
+            ASSERT_EQ(hpi::HPIAddFileFromBytes(
+                          pack, Member, std::make_shared<FailingBytes>(48 * Chunk, failsAt)),
+                1);
+            hpi::PackError error;
+            EXPECT_EQ(hpi::HPIPackArchive(pack, 2, &error), 0);
+            EXPECT_EQ(error.reason, "chunk " + std::to_string(failsAt / Chunk) + " went wrong")
+                << threads << " threads";
+            EXPECT_EQ(readBytes(path), old);
+        }
+    }
+    hpi::setPackThreadCount(0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no leftovers";
 }
 
 TEST_F(ParallelReads, TheArchiveCacheNeverReadsAFileThatChangedOrWent)
