@@ -222,6 +222,9 @@ TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
         { window->action("mnuSpecialSaveMapBitmap"), "Export Map as BMP", QString("COM\u00B9"),
             QString("\"COM\u00B9.bmp\" cannot be written: its name is COM\u00B9, a name Windows "
                     "keeps for a device.") },
+        { FrmPopup::instance().item("mnuSectionExportHeight"), "Export Heightmap", "a*b",
+            "\"a*b.bmp\" cannot be written: its name holds the character \"*\", which Windows "
+            "file names cannot hold." },
         { window->action("mnuSectionsExport"), "Save Section", "tile|set.sct",
             "\"tile|set.sct\" cannot be written: its name holds the character \"|\", which "
             "Windows file names cannot hold." },
