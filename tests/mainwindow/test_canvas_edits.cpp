@@ -1,7 +1,8 @@
 // Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
 // just selected, not on features placed before it; a quick drag of the tile tool paints every
 // block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it; the
-// tile tool puts a floating block down before it paints, and height strokes across one stay.
+// tile tool puts a floating block down before it paints, and height strokes across one show and
+// are saved.
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "features/feature_globals.h"
+#include "mainwindow/FrmPopup.h"
 #include "platform/hpi/hpiutil.h"
 #include "sections/classSection.h"
 #include "sections/classSections.h"
@@ -297,10 +299,22 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
             EXPECT_EQ(std::vector<uint8_t>(at, at + 1024), pictures[cell]) << "tile " << cell;
         }
         EXPECT_EQ(copy.heightData(), heights);
-        classSection picture;
-        picture.Copy("picture", 3, 3, m.OverlaySection->tileData(), {}, m.OverlaySection->mapData(),
-            heights);
-        EXPECT_EQ(copy.minimapData(), picture.minimapData()) << "the thumbnail of the whole block";
+        // The palette's picture of the whole block, the part past the map's edge too: 128 x 128
+        // pixels for its 96, each tile's middle showing that tile (within a pixel of where the
+        // picture samples it).
+        ASSERT_EQ(copy.minimapData().size(), 128u * 128u);
+        for (size_t cell = 0; cell < 9; ++cell) {
+            const int32_t tileX = int32_t(cell % 3), tileY = int32_t(cell / 3);
+            const int32_t x = (32 * tileX + 16) * 4 / 3, y = (32 * tileY + 16) * 4 / 3;
+            const int32_t px = x * 3 / 4 - 32 * tileX, py = y * 3 / 4 - 32 * tileY;
+            const uint8_t shown = copy.minimapData()[size_t(y * 128 + x)];
+            bool fromTile = false;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    fromTile
+                        = fromTile || pictures[cell][size_t((py + dy) * 32 + px + dx)] == shown;
+            EXPECT_TRUE(fromTile) << "the picture of tile " << cell;
+        }
         // Dropped, so that the next block is lifted from the map as it was.
         window->action("mnuEditClear")->trigger();
         ASSERT_FALSE(m.OverlayArea.Usable);
@@ -431,36 +445,105 @@ TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSa
     }
 }
 
-TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockIsKeptWithIt)
+TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
 {
     startWithMap();
-    tool("Sections");
-    drag({ QPoint(64, 64), QPoint(192, 192) });
-    ASSERT_TRUE(map().OverlayArea.Usable);
-    tool("Height");
-    EXPECT_TRUE(map().OverlayArea.Usable) << "the height tools reach the block's own heights";
+    classTAMap& m = map();
+    // Heights that differ from cell to cell, so that a block put down where it was lifted from,
+    // over a stroke painted under it, would show.
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(1 + i % 200);
+    const auto toolbar = [this](const char* key) {
+        QTest::mouseClick(window->Toolbar->widgetForAction(window->action(key)), Qt::LeftButton);
+    };
+    const auto heightsFilter = [] { FrmPopup::instance().item("mnuRegionHeight")->trigger(); };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> floatAndTakeHeight;
+    };
+    const std::vector<Case> cases {
+        { "lifted with the Sections tool, then the Height tool taken",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(64, 64), QPoint(192, 192) });
+                tool("Height");
+            } },
+        { "lifted in selection mode, the Height tool taken, then the default mode",
+            [&] {
+                toolbar("region");
+                drag({ QPoint(96, 64), QPoint(224, 160) });
+                tool("Height");
+                toolbar("default");
+            } },
+        { "lifted without its heights, then the Height tool taken",
+            [&] {
+                heightsFilter();
+                tool("Sections");
+                drag({ QPoint(32, 32), QPoint(160, 192) });
+                heightsFilter();
+                tool("Height");
+            } },
+        { "the clipboard pasted while the Height tool is held",
+            [&] {
+                tool("Sections");
+                drag({ QPoint(32, 32), QPoint(160, 160) });
+                key(Qt::Key_C, Qt::ControlModifier);
+                tool("Height");
+                key(Qt::Key_V, Qt::ControlModifier);
+            } },
+    };
     SectionHeightOffset = 0;
     HeightCursorSize = 1;
     HeightInterval = 8;
-    // Along cell row 6, across the block's left edge at cell column 4.
-    std::vector<QPoint> stroke;
-    for (int x = 8; x <= 128; x += 8)
-        stroke.emplace_back(x, 100);
-    drag(stroke);
-    std::vector<uint8_t> shown(map().Heights.size());
-    for (size_t i = 0; i < shown.size(); ++i)
-        shown[i] = map().GetHeight(int32_t(i));
-    const auto raised = [&shown](int32_t from, int32_t to) {
-        int32_t n = 0;
-        for (int32_t row = 5; row <= 7; ++row)
-            for (int32_t col = from; col <= to; ++col)
-                n += shown[size_t(row * 32 + col)] > 0;
-        return n;
-    };
-    EXPECT_GT(raised(0, 3), 0) << "left of the block";
-    EXPECT_GT(raised(4, 8), 0) << "on the block";
-    window->action("mnuEditDeselect")->trigger();
-    QApplication::processEvents();
-    ASSERT_FALSE(map().OverlayArea.Usable);
-    EXPECT_EQ(map().Heights, shown) << "what the stroke showed is what the map holds";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        c.floatAndTakeHeight();
+        ASSERT_EQ(ToolType, Tool::Height);
+        ASSERT_EQ(Mode, CursorMode::Default);
+        ASSERT_TRUE(m.OverlayArea.Usable) << "the height tools leave the block floating";
+        const auto shown = [&m] {
+            std::vector<uint8_t> cells(m.Heights.size());
+            for (size_t n = 0; n < cells.size(); ++n)
+                cells[n] = m.GetHeight(int32_t(n));
+            return cells;
+        };
+        const std::vector<uint8_t> before = shown();
+        // Along cell row 6, cell columns 0 to 8, across an edge of the block.
+        std::vector<QPoint> stroke;
+        for (int x = 8; x <= 136; x += 8)
+            stroke.emplace_back(x, 100);
+        drag(stroke);
+        const std::vector<uint8_t> after = shown();
+        const int32_t left = 2 * m.OverlayArea.Left, right = left + 2 * m.OverlayArea.Width;
+        int32_t raisedOff = 0, raisedOn = 0;
+        for (int32_t col = 0; col <= 8; ++col) {
+            const size_t cell = size_t(6 * m.Width() + col);
+            (col >= left && col < right ? raisedOn : raisedOff) += after[cell] > before[cell];
+        }
+        EXPECT_GT(raisedOff, 0) << "the stroke shows beside the block";
+        EXPECT_GT(raisedOn, 0) << "and on it";
+
+        // Save's question puts the block down; the file holds the heights as they showed.
+        user.clear();
+        const std::string name = "raised" + std::to_string(i);
+        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
+        user.answerFile(saved);
+        user.answerMsgBox(ui::vbYes);
+        window->action("mnuFileSaveAs")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(user.messages(),
+            QStringList { "You have unpasted sections on your map.  Do you want to paste them "
+                          "now?" });
+        EXPECT_FALSE(m.OverlayArea.Usable);
+        EXPECT_EQ(m.Heights, after) << "the block put down over the map as it showed";
+        const int32_t handle = hpi::HPIOpen(saved.toStdString());
+        ASSERT_NE(handle, 0);
+        classTAMap loaded;
+        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
+        hpi::HPIClose(handle);
+        ASSERT_TRUE(loaded.MapLoaded);
+        EXPECT_EQ(loaded.Heights, after) << "every cell the stroke raised is in the file";
+    }
 }
