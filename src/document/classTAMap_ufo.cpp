@@ -1,7 +1,6 @@
 // Saving a map as an archive of the game: its settings, its map file and a short credit text.
 #include "document/classTAMap.h"
 
-#include "archive_index/hpi_index.h"
 #include "document/tnt_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"

@@ -359,6 +359,7 @@ public:
     // feature entry it ends, if any, now the last of found.
     std::optional<ListedFeature> read(const KeyLine& line, size_t at)
     {
+        mStartLine = false;
         if (line.key == "featurename") {
             if (!mFeatureOpen)
                 mFeatureFrom = at;
@@ -369,17 +370,22 @@ public:
             mStartNumber = startNumberOf(line.value);
             mStartMode = true;
             mFeatureOpen = false;
+            mStartLine = isPlayer(mStartNumber);
         } else if (line.key == "xpos" || line.key == "zpos") {
             return readPosition(line.key == "xpos", line.value, at);
         }
         return std::nullopt;
     }
 
+    // The player whose start position the line last read names or gives, 0 for none.
+    int startPlayer() const { return mStartLine ? mStartNumber : 0; }
+
 private:
     std::optional<ListedFeature> readPosition(bool isX, std::string_view value, size_t at)
     {
         const std::optional<int32_t> number = toInt32(text::leadingNumber(value));
         if (mStartMode) {
+            mStartLine = isPlayer(mStartNumber);
             if (mStartX && number && isPlayer(mStartNumber))
                 (isX ? *mStartX : *mStartZ)[size_t(mStartNumber)] = *number;
             return std::nullopt;
@@ -408,6 +414,7 @@ private:
     size_t mFeatureFrom = 0;
     bool mStartMode = false;
     int mStartNumber = 0;
+    bool mStartLine = false;
 };
 
 // Reads the feature entries a kept block and its inner blocks list; each block's entries are
@@ -425,10 +432,10 @@ int readKeptEntries(KeptBlock& block, FoundFeatures& found)
         const std::optional<KeyLine> line = keyLine(entry.line);
         if (!line || line->value.empty() || !EntryLines::isEntryKey(line->key))
             continue;
-        if (line->key == "specialwhat" && player == 0 && isPlayer(startNumberOf(line->value)))
-            player = startNumberOf(line->value);
         if (const std::optional<ListedFeature> listed = entries.read(*line, i))
             block.features.push_back(*listed);
+        if (player == 0)
+            player = entries.startPlayer();
     }
     return player;
 }
@@ -639,23 +646,15 @@ private:
     // positions after it, up to a feature's name) into the table.
     void takeStartPosition(KeptBlock& block)
     {
-        int player = 0;
+        FoundFeatures features;
+        EntryLines lines(features, &mStartX, &mStartZ);
         std::erase_if(block.entries, [&](const KeptEntry& entry) {
             const std::optional<KeyLine> line
                 = entry.block.empty() ? keyLine(entry.line) : std::nullopt;
-            if (!line || line->value.empty())
+            if (!line || line->value.empty() || !EntryLines::isEntryKey(line->key))
                 return false;
-            if (line->key == "specialwhat") {
-                player = startNumberOf(line->value);
-                return isPlayer(player);
-            }
-            if (line->key == "featurename")
-                player = 0;
-            if (!isPlayer(player) || (line->key != "xpos" && line->key != "zpos"))
-                return false;
-            if (const std::optional<int32_t> number = toInt32(text::leadingNumber(line->value)))
-                (line->key == "xpos" ? mStartX : mStartZ)[size_t(player)] = *number;
-            return true;
+            lines.read(*line, 0);
+            return lines.startPlayer() != 0;
         });
     }
 

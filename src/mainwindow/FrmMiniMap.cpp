@@ -8,6 +8,7 @@
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
+#include "mainwindow/window_place.h"
 #include "platform/ui/qt/window_units.h"
 #include "widgets/controls.h"
 

@@ -2,11 +2,11 @@
 // shows; a click or drag with the left button moves the main view there.
 #pragma once
 
-#include "mainwindow/window_place.h"
 #include "platform/ui/settings.h"
 
 #include <QPointF>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 

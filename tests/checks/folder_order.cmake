@@ -3,8 +3,9 @@
 # belongs to the longest folder of the list that its path starts with; a file directly in
 # SOURCE_DIR is a program's entry point and may include any folder. A folder with sources that the
 # list does not name fails too, so that a new folder is given its place. Project headers are
-# named by their path from SOURCE_DIR in quotes: an include by a relative path ("../", "./") or in
-# angle brackets would slip past the check, so it fails as well.
+# named by their path from SOURCE_DIR in quotes: an include by a relative path ("../", "./", or a
+# subfolder of the source's own folder, which the compiler looks in first) or in angle brackets
+# would slip past the check, so it fails as well.
 cmake_minimum_required(VERSION 3.25)
 
 set(folders)
@@ -59,6 +60,7 @@ foreach(source ${sources})
     list(APPEND faults "${folder}/ is not in the folder list")
     continue()
   endif()
+  get_filename_component(own_dir ${source} DIRECTORY)
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include")
   foreach(line ${includes})
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"((\\./|[^\"]*\\.\\./)[^\"]*)\"")
@@ -73,6 +75,11 @@ foreach(source ${sources})
       continue()
     endif()
     set(header ${CMAKE_MATCH_1})
+    if(EXISTS ${SOURCE_DIR}/${own_dir}/${header})
+      list(APPEND faults "${source} includes \"${header}\" from its own folder: name it by its path "
+                         "from src/")
+      continue()
+    endif()
     rung_of(${header} target target_folder)
     if(target GREATER own)
       list(APPEND faults

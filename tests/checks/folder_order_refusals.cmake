@@ -14,6 +14,8 @@ file(WRITE ${tree}/low/parent.cpp "#include \"../high/top.h\"\n")
 file(WRITE ${tree}/low/detour.cpp "#include \"low/../high/top.h\"\n")
 file(WRITE ${tree}/low/here.cpp "#include \"./base.h\"\n")
 file(WRITE ${tree}/low/angle.cpp "#  include <high/top.h>\n")
+file(WRITE ${tree}/low/qt/window.h "#pragma once\n")
+file(WRITE ${tree}/low/beside.cpp "#include \"qt/window.h\"\n")
 file(WRITE ${tree}/stray/lost.cpp "#include \"low/base.h\"\n")
 
 execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} "-DFOLDERS=${folders}" -P ${CHECK}
@@ -28,6 +30,7 @@ foreach(expected
     "low/detour.cpp includes \"low/../high/top.h\""
     "low/here.cpp includes \"./base.h\""
     "low/angle.cpp includes <high/top.h>"
+    "low/beside.cpp includes \"qt/window.h\" from its own folder"
     "stray/ is not in the folder list")
   string(FIND "${said}" "${expected}" at)
   if(at EQUAL -1)

@@ -5,6 +5,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/classMinimap.h"
 #include "mainwindow/FrmMiniMap.h"
+#include "mainwindow/window_place.h"
 #include "platform/ui/settings.h"
 #include "support/palette_colours.h"
 #include "support/program_test.h"

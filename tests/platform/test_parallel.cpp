@@ -326,6 +326,44 @@ TEST_F(WorkerPool, InOrderRethrowsAHelpersExceptionFromTheWaitForItsPiece)
     }
 }
 
+TEST_F(WorkerPool, InOrderKeepsALowerPiecesExceptionOverAHigherOnesThrownAfter)
+{
+    // On helpers, piece 5 throws once piece 9 has started, and 9 throws after it: the wait for
+    // piece 5 rethrows 5's exception, though 5 is made and 9's exception came last.
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> nineStarted { false }, fiveThrown { false }, nineThrown { false };
+        parallel::WorkerPool::InOrder pieces(20, 4, 20, [&](size_t k) {
+            if (k == 5) {
+                for (int i = 0; i < 2000 && !nineStarted; ++i)
+                    std::this_thread::sleep_for(std::chrono::microseconds(500));
+                fiveThrown = true;
+                throw PieceFailed { k };
+            }
+            if (k == 9) {
+                nineStarted = true;
+                while (!fiveThrown)
+                    std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                nineThrown = true;
+                throw PieceFailed { k };
+            }
+        });
+        for (int i = 0; i < 2000 && !(fiveThrown && nineThrown); ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        // Both exceptions are recorded by now.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        for (size_t k = 0; k < 5; ++k)
+            ASSERT_NO_THROW(pieces.wait(k)) << "piece " << k << ", round " << round;
+        try {
+            pieces.wait(5);
+            FAIL() << "the wait for piece 5 rethrew nothing, round " << round;
+        } catch (const PieceFailed& e) {
+            EXPECT_EQ(e.piece, 5u) << "round " << round;
+        }
+        EXPECT_TRUE(nineStarted) << "piece 9 ran beside piece 5, round " << round;
+    }
+}
+
 TEST_F(WorkerPool, TheThreadCountCanBeSetWhateverTheProcessorMask)
 {
     parallel::setThreadCount(4);

@@ -9,7 +9,6 @@
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "support/sct_fixture.h"
-#include "view/view_globals.h"
 
 #include <QTemporaryDir>
 

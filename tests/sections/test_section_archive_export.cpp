@@ -1,6 +1,5 @@
 // Writing a world of the section library as a game archive, and reading it back.
 #include "archive_index/index_globals.h"
-#include "platform/ui/progress.h"
 #include "sections/classSections.h"
 #include "sections/modSections.h"
 #include "sections/section_archive_export.h"

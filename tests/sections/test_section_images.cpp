@@ -8,7 +8,6 @@
 #include "support/limited_disk.h"
 #include "support/palette_colours.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>

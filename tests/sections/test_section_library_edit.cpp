@@ -8,7 +8,6 @@
 #include "sections/section_names.h"
 #include "support/bmp_fixture.h"
 #include "support/scripted_ui.h"
-#include "view/view_globals.h"
 
 #include <QTemporaryDir>
 

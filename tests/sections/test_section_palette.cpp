@@ -8,7 +8,6 @@
 #include "support/palette_colours.h"
 #include "support/scripted_ui.h"
 #include "support/scripted_window.h"
-#include "view/view_globals.h"
 
 #include <QImage>
 #include <QObject>
