@@ -1024,24 +1024,34 @@ std::vector<KeptItem> besideAsWritten(std::vector<KeptItem> items, const Setting
     return items;
 }
 
-// What a block lists of feature entries, its inner blocks' included.
+// What a block lists of feature entries, its inner blocks' included, once the placed ones are
+// dropped: none, or some, with nothing left in the block, or with something left.
 enum class Listing {
     Nothing,
-    AllPlaced,
-    SomeLeft,
+    Emptied,
+    Kept,
 };
 
-// Drops the lines of the block's placed feature entries and its inner blocks whose entries were
-// all placed, at every depth; the entries left keep their lines.
+// A line that says nothing once a block's placed entries are gone: a blank one, or a feature
+// entry's or start position's key left empty.
+bool saysNothing(const KeptEntry& entry)
+{
+    if (!entry.block.empty())
+        return false;
+    const std::optional<KeyLine> line = keyLine(entry.line);
+    return line ? line->value.empty() && EntryLines::isEntryKey(line->key)
+                : entry.line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Drops the lines of the block's placed feature entries and its inner blocks left empty by
+// that, at every depth; the entries left keep their lines, and so do the block's other lines.
 Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
 {
     bool listed = !block.features.empty();
-    bool left = false;
     std::vector<bool> drop(block.entries.size(), false);
     std::vector<ListedFeature> remaining;
     for (const ListedFeature& f : block.features) {
         if (f.index >= placed.size() || !placed[f.index]) {
-            left = true;
             remaining.push_back(f);
             continue;
         }
@@ -1053,8 +1063,7 @@ Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
             continue;
         const Listing inner = dropPlacedEntries(block.entries[i].block.front(), placed);
         listed = listed || inner != Listing::Nothing;
-        left = left || inner == Listing::SomeLeft;
-        drop[i] = inner == Listing::AllPlaced;
+        drop[i] = inner == Listing::Emptied;
     }
     std::vector<size_t> moved(block.entries.size());
     std::vector<KeptEntry> entries;
@@ -1071,12 +1080,13 @@ Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
     block.features = std::move(remaining);
     if (!listed)
         return Listing::Nothing;
-    return left ? Listing::SomeLeft : Listing::AllPlaced;
+    return std::all_of(block.entries.begin(), block.entries.end(), saysNothing) ? Listing::Emptied
+                                                                                : Listing::Kept;
 }
 
 bool droppedWhole(KeptBlock& block, const std::vector<bool>& placed)
 {
-    return dropPlacedEntries(block, placed) == Listing::AllPlaced;
+    return dropPlacedEntries(block, placed) == Listing::Emptied;
 }
 
 void dropPlacedItems(std::vector<KeptItem>& items, const std::vector<bool>& placed)

@@ -180,8 +180,8 @@ FoundFeatures readText(std::string_view text, Settings& settings, StartPositions
 
 // Forgets the feature entries of kept blocks that were placed on the map (placed by
 // FoundFeatures index), with the lines that make them: the map file holds them now. A block
-// keeps the entries not placed; a block whose entries were all placed goes, and one that lists
-// none stays.
+// keeps the entries not placed and its other lines and blocks; a block whose entries were all
+// placed and that holds nothing else but blank lines goes, and one that lists none stays.
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 
 // The file's text: TAB indents, CR LF line ends. The other keys follow the known ones of their
