@@ -905,6 +905,18 @@ TEST_F(OtaFile, WhatTheEditorWritesItReadsBackAsWritten)
         { "a player's block with a feature and an empty second kind", damagedPlayerText() },
         { "comments with braces and keys in them",
             head + "// {[x]} missionname=No;\r\n" + start + "\t// }}}\r\n" + tail },
+        { "a block beside the header cut short",
+            whole + "[Notes]\r\n{\r\nmissionname=Old;\r\n[inner]\r\n{\r\nXPos=1;" },
+        { "stray braces beside the header", "}}\r\n" + whole + "}\r\n{\r\n}{[x]{\r\n" },
+        { "a start position and a setting beside the header, the setting again after",
+            whole
+                + "[Schema 0]\r\n{\r\nType=Hard;\r\n[special0]\r\n{\r\n"
+                  "specialwhat=StartPos1;\r\nXPos=7;\r\nZPos=8;\r\n}\r\n}\r\nType=Easy;\r\n" },
+        { "empty keys and values",
+            "=;\r\n" + head + "=;\r\n=v;\r\n;\r\n=\r\n" + start + tail + "=v;\r\n" },
+        { "very long lines",
+            head + "Note=" + std::string(200000, 'x') + ";\r\n" + start + tail
+                + std::string(100000, 'y') + "\r\n" },
     };
     for (const auto& c : cases) {
         const auto [first, second] = writtenTwice(c.text);
