@@ -967,9 +967,9 @@ void writeEditorSchema(TextWriter& out, const Settings& settings, const StartPos
 
 // The items kept beside the global header as they are written, so that they read back as the
 // editor's settings and start positions: of a setting's lines there, the last after the header
-// takes the editor's value, and every one takes an empty value; of a start coordinate's lines,
-// the last after the header, or the last of all when the editor writes no position for the
-// player.
+// takes the editor's value, or every one an empty value the editor holds; of a start
+// coordinate's lines, the last after the header, or the last of all when the editor writes no
+// position for the player. Lines that already read so stay as read.
 std::vector<KeptItem> besideAsWritten(std::vector<KeptItem> items, const Settings& settings,
     const StartPositions& startX, const StartPositions& startZ)
 {
