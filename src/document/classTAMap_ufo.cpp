@@ -71,6 +71,9 @@ struct OtherMembers
     std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
     std::vector<std::string> unreadable;
     bool archiveUnreadable = false;
+    // The archive's map under the name the save writes, when the map being saved was read from
+    // another map of that archive: saving replaces it.
+    std::string replacedMap;
 };
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -109,8 +112,14 @@ OtherMembers otherMembers(
     std::vector<std::string> listed;
     hpi::HPIForEachFile(
         archive, [&listed](const std::string& member) { listed.push_back(member); });
+    const std::string ownMap = mapMember(title, ".tnt");
+    const bool fromAnotherMap = !map.SourceMember.empty()
+        && !text::equalsIgnoreCase(map.SourceMember, ownMap)
+        && sameFile(map.SourceArchive, archivePath);
     std::set<std::string> seen;
     for (const std::string& member : listed) {
+        if (fromAnotherMap && text::equalsIgnoreCase(member, ownMap))
+            other.replacedMap = member;
         const bool own = std::any_of(replaced.begin(), replaced.end(),
             [&](const std::string& name) { return text::equalsIgnoreCase(name, member); });
         // A second member of one name cannot be told from the first.
@@ -127,12 +136,21 @@ OtherMembers otherMembers(
     return other;
 }
 
-// Asks before replacing an archive whose members, or all of it, cannot be read and kept.
-bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
+// Asks before replacing an archive whose members, or all of it, cannot be read and kept, and
+// before a map of the archive is replaced by another map read from it.
+bool confirmLosing(const classTAMap& map, const OtherMembers& other, const std::string& archivePath)
 {
+    const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
+    if (!other.replacedMap.empty()
+        && ui::MsgBox(QStringLiteral("The archive %1 holds the map %2, which saving replaces with "
+                                     "the map read from %3. Save anyway?")
+                          .arg(name, text::fromCp1252(other.replacedMap),
+                              text::fromCp1252(map.SourceMember)),
+               ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
+            != ui::vbYes)
+        return false;
     if (!other.archiveUnreadable && other.unreadable.empty())
         return true;
-    const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
     QString question;
     if (other.archiveUnreadable) {
         question = QStringLiteral("The archive %1 cannot be read: saving will replace it and "
@@ -263,7 +281,7 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         ui::BusyPointer busy;
         other = otherMembers(*this, target, title);
     }
-    if (!confirmLosing(other, target))
+    if (!confirmLosing(*this, other, target))
         return false;
 
     QString message;

@@ -440,6 +440,73 @@ int readKeptEntries(KeptBlock& block, FoundFeatures& found)
     return player;
 }
 
+// What a key line of a block beside the global header gives the editor: a setting, or a
+// player's start coordinate, with the value read; nothing for any other line. Each block's lines
+// are read in order, on their own: "specialwhat" names the player whose coordinates the "xpos"
+// and "zpos" lines after it give, up to a "featurename", as elsewhere.
+struct SideLine
+{
+    int setting = 0;
+    int player = 0;
+    bool isX = false;
+    std::string_view value;
+};
+
+class SideLines
+{
+public:
+    SideLine read(const KeyLine& line)
+    {
+        if (line.value.empty())
+            return {};
+        if (const int index = settingIndex(line.key))
+            return { index, 0, false, line.value };
+        if (line.key == "specialwhat") {
+            mPlayer = startNumberOf(line.value);
+            mStartMode = true;
+        } else if (line.key == "featurename") {
+            mStartMode = false;
+        } else if (mStartMode && isPlayer(mPlayer) && (line.key == "xpos" || line.key == "zpos")
+            && toInt32(text::leadingNumber(line.value))) {
+            return { 0, mPlayer, line.key == "xpos", line.value };
+        }
+        return {};
+    }
+
+private:
+    int mPlayer = 0;
+    bool mStartMode = false;
+};
+
+// Calls what(entry, line) for each line of the block and of its inner blocks that gives a
+// setting or a start coordinate.
+template <class What> void forEachSideLine(KeptBlock& block, What&& what)
+{
+    SideLines lines;
+    for (KeptEntry& entry : block.entries) {
+        if (!entry.block.empty()) {
+            forEachSideLine(entry.block.front(), what);
+            continue;
+        }
+        const std::optional<KeyLine> key = keyLine(entry.line);
+        if (!key)
+            continue;
+        const SideLine side = lines.read(*key);
+        if (side.setting != 0 || side.player != 0)
+            what(entry, side);
+    }
+}
+
+// A line outside every block that is kept as it stands: one the editor does not read, neither
+// blank nor a key of its own, whose value it writes in its own place.
+bool keptBeside(std::string_view line)
+{
+    if (line.find_first_not_of(" \t") == std::string_view::npos)
+        return false;
+    const std::optional<KeyLine> key = keyLine(line);
+    return !key || (settingIndex(key->key) == 0 && !isOwnKey(key->key));
+}
+
 // The items kept from one of the editor's blocks, each with the line of the editor's own it
 // stood after.
 class ItemPlaces
@@ -501,8 +568,8 @@ public:
                 readGlobalHeader(entry.block.front());
                 places.after(AfterGlobalHeader);
             } else if (!entry.block.empty()) {
-                readElsewhere(entry.block.front());
-            } else if (isComment(entry.line)) {
+                places.keep(readBeside(entry.block.front()));
+            } else if (isComment(entry.line) || keptBeside(entry.line)) {
                 places.keep(entry);
             } else {
                 readKey(entry.line);
@@ -584,15 +651,19 @@ private:
         }
     }
 
-    // Anywhere else every key is read, at every depth.
-    void readElsewhere(const KeptBlock& block)
+    // A block beside the global header: kept as read, with the feature entries it lists, and
+    // its settings and start positions read, at every depth.
+    KeptBlock readBeside(const KeptBlock& block)
     {
-        for (const KeptEntry& entry : block.entries) {
-            if (entry.block.empty())
-                readKey(entry.line);
+        KeptBlock kept = keptBlock(block);
+        forEachSideLine(kept, [this](const KeptEntry&, const SideLine& line) {
+            if (line.setting != 0)
+                mSettings[size_t(line.setting)] = std::string(line.value);
             else
-                readElsewhere(entry.block.front());
-        }
+                (line.isX ? mStartX : mStartZ)[size_t(line.player)]
+                    = *toInt32(text::leadingNumber(line.value));
+        });
+        return kept;
     }
 
     // A special block whose own lines name a player and that lists no feature is a start
@@ -893,24 +964,93 @@ void writeEditorSchema(TextWriter& out, const Settings& settings, const StartPos
     out.line("\t\t", "}");
 }
 
-// What a block lists of feature entries, its inner blocks' included.
+// The items kept beside the global header as they are written, so that they read back as the
+// editor's settings and start positions: of a setting's lines there, the last after the header
+// takes the editor's value, or every one an empty value the editor holds; of a start
+// coordinate's lines, the last after the header, or the last of all when the editor writes no
+// position for the player. Lines that already read so stay as read.
+std::vector<KeptItem> besideAsWritten(std::vector<KeptItem> items, const Settings& settings,
+    const StartPositions& startX, const StartPositions& startZ)
+{
+    struct Found
+    {
+        KeptEntry* entry;
+        SideLine line;
+        std::string value;
+        bool afterHeader;
+    };
+    std::vector<Found> found;
+    for (KeptItem& item : items) {
+        if (item.entry.block.empty())
+            continue;
+        const bool afterHeader = !item.after.empty();
+        forEachSideLine(item.entry.block.front(), [&](KeptEntry& entry, const SideLine& line) {
+            found.push_back({ &entry, line, std::string(line.value), afterHeader });
+        });
+    }
+    auto rewrite = [](Found& line, const std::string& value) {
+        line.entry->line
+            = line.entry->line.substr(0, line.entry->line.find('=') + 1) + lineSafe(value) + ";";
+    };
+    for (int i = 1; i <= SettingCount; ++i) {
+        const std::string& value = settings[size_t(i)];
+        Found* last = nullptr;
+        for (Found& line : found) {
+            if (line.line.setting != i)
+                continue;
+            if (value.empty())
+                rewrite(line, value);
+            else if (line.afterHeader)
+                last = &line;
+        }
+        if (last && last->value != value)
+            rewrite(*last, value);
+    }
+    for (int player = 1; player <= 10; ++player) {
+        const bool written = startSet(startX, startZ, player);
+        for (const bool isX : { true, false }) {
+            const int32_t value = (isX ? startX : startZ)[size_t(player)];
+            Found* last = nullptr;
+            for (Found& line : found) {
+                if (line.line.player == player && line.line.isX == isX
+                    && (line.afterHeader || !written))
+                    last = &line;
+            }
+            if (last && toInt32(text::leadingNumber(last->value)) != value)
+                rewrite(*last, std::to_string(value));
+        }
+    }
+    return items;
+}
+
+// What a block lists of feature entries, its inner blocks' included, once the placed ones are
+// dropped: none, or some, with nothing left in the block, or with something left.
 enum class Listing {
     Nothing,
-    AllPlaced,
-    SomeLeft,
+    Emptied,
+    Kept,
 };
 
-// Drops the lines of the block's placed feature entries and its inner blocks whose entries were
-// all placed, at every depth; the entries left keep their lines.
+// A line that says nothing once a block's placed entries are gone: a blank one, or a feature
+// entry's or start position's key left empty.
+bool saysNothing(const KeptEntry& entry)
+{
+    if (!entry.block.empty())
+        return false;
+    const std::optional<KeyLine> line = keyLine(entry.line);
+    return line ? line->value.empty() && EntryLines::isEntryKey(line->key)
+                : entry.line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// Drops the lines of the block's placed feature entries and its inner blocks left empty by
+// that, at every depth; the entries left keep their lines, and so do the block's other lines.
 Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
 {
     bool listed = !block.features.empty();
-    bool left = false;
     std::vector<bool> drop(block.entries.size(), false);
     std::vector<ListedFeature> remaining;
     for (const ListedFeature& f : block.features) {
         if (f.index >= placed.size() || !placed[f.index]) {
-            left = true;
             remaining.push_back(f);
             continue;
         }
@@ -922,8 +1062,7 @@ Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
             continue;
         const Listing inner = dropPlacedEntries(block.entries[i].block.front(), placed);
         listed = listed || inner != Listing::Nothing;
-        left = left || inner == Listing::SomeLeft;
-        drop[i] = inner == Listing::AllPlaced;
+        drop[i] = inner == Listing::Emptied;
     }
     std::vector<size_t> moved(block.entries.size());
     std::vector<KeptEntry> entries;
@@ -940,12 +1079,13 @@ Listing dropPlacedEntries(KeptBlock& block, const std::vector<bool>& placed)
     block.features = std::move(remaining);
     if (!listed)
         return Listing::Nothing;
-    return left ? Listing::SomeLeft : Listing::AllPlaced;
+    return std::all_of(block.entries.begin(), block.entries.end(), saysNothing) ? Listing::Emptied
+                                                                                : Listing::Kept;
 }
 
 bool droppedWhole(KeptBlock& block, const std::vector<bool>& placed)
 {
-    return dropPlacedEntries(block, placed) == Listing::AllPlaced;
+    return dropPlacedEntries(block, placed) == Listing::Emptied;
 }
 
 void dropPlacedItems(std::vector<KeptItem>& items, const std::vector<bool>& placed)
@@ -1013,6 +1153,7 @@ void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed)
         if (const auto found = moved.find(item.after); found != moved.end())
             item.after = found->second;
     }
+    dropPlacedItems(other.fileItems, placed);
     dropPlacedItems(other.globalItems, placed);
     dropPlacedItems(other.schemaItems, placed);
 }
@@ -1023,7 +1164,8 @@ std::string writeText(const Settings& settings, const StartPositions& startX,
     const OtherKeys none;
     const OtherKeys& kept = other ? *other : none;
     TextWriter out;
-    ItemWriter fileItems(out, kept.fileItems, 0);
+    const std::vector<KeptItem> beside = besideAsWritten(kept.fileItems, settings, startX, startZ);
+    ItemWriter fileItems(out, beside, 0);
     fileItems.after("");
     ItemWriter items(out, kept.globalItems, 1);
     out.line("", "[GlobalHeader]");

@@ -136,7 +136,9 @@ inline constexpr std::string_view AfterSpecials = "[specials]";
 // read as a setting or a start position.
 struct OtherKeys
 {
-    // The comments before and after the global header.
+    // What stands before and after the global header: comments, lines the editor does not read,
+    // and blocks beside the header, kept as read. The keys of such a block are read as the
+    // map's settings and start positions too, and a block's feature entries are listed with it.
     std::vector<KeptItem> fileItems;
     // Keys that are none of the editor's (a unit limit of a later game version, say), those of
     // the global header and those of the editor's schema: each key (as written) once, in the
@@ -169,16 +171,17 @@ struct OtherKeys
 };
 
 // Reads the lines of a settings file into settings and start positions, and what the editor
-// does not know into other. The schema settings and start positions come from the first
-// schema alone. Only keys found with a non-empty value change their entry; everything else
-// keeps what it held. Any text gives what could be read of it.
+// does not know into other. Inside the global header the schema settings and start positions
+// come from the first schema alone; beside it, every block's keys are read, in the order of the
+// file. Only keys found with a non-empty value change their entry; everything else keeps what
+// it held. Any text gives what could be read of it.
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other = nullptr);
 
 // Forgets the feature entries of kept blocks that were placed on the map (placed by
 // FoundFeatures index), with the lines that make them: the map file holds them now. A block
-// keeps the entries not placed; a block whose entries were all placed goes, and one that lists
-// none stays.
+// keeps the entries not placed and its other lines and blocks; a block whose entries were all
+// placed and that holds nothing else but blank lines goes, and one that lists none stays.
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 
 // The file's text: TAB indents, CR LF line ends. The other keys follow the known ones of their
@@ -186,7 +189,11 @@ void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 // come before [specials] and the kept special entries before the start positions, so that no
 // reader takes their coordinates for a player's; "SCHEMACOUNT" counts the kept schemas after
 // the editor's. A line break or ";" inside a key or value is written as a blank, so no value
-// can add keys of its own.
+// can add keys of its own. A block kept beside the global header is written as read, but for
+// the lines that would read back as another value than the editor's: a setting or a start
+// position's last line there after the header takes the editor's value (or, where no line of
+// the editor's own gives it, the last line of all), and every line of a setting left empty is
+// written empty.
 std::string writeText(const Settings& settings, const StartPositions& startX,
     const StartPositions& startZ, const OtherKeys* other = nullptr);
 

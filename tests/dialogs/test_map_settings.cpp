@@ -194,6 +194,17 @@ TEST_F(MapSettingsDialog, MeteorBoxesShowAndKeepTheValuesOfTheGamesMaps)
         QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
     });
     EXPECT_EQ(setting(ota::MeteorDensity), "0");
+
+    // The game's files write a density of none as "0.000000": stepped up and back down, the
+    // box shows "0" again and the text stays.
+    setting(ota::MeteorDensity) = "0.000000";
+    edit([](FrmMapSettings& dialog) {
+        step(dialog.ScrollMeteor[1], Qt::UpArrow);
+        step(dialog.ScrollMeteor[1], Qt::DownArrow);
+        EXPECT_EQ(box(dialog, "TxtMeteorDensity"), "0");
+        QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(setting(ota::MeteorDensity), "0.000000");
 }
 
 TEST_F(MapSettingsDialog, WaterDamageShowsTheNearestPercentOfItsSetting)

@@ -444,3 +444,41 @@ TEST_F(FeatureTable, BlocksThatListNoFeatureStayWhenTheEntriesOfOthersArePlaced)
     EXPECT_NE(written.find(metalSpot), std::string::npos) << written;
     EXPECT_NE(written.find(units), std::string::npos) << written;
 }
+
+TEST_F(FeatureTable, ABlockWhoseEntriesWereAllPlacedKeepsItsOtherLines)
+{
+    // A block of the schema with a key of its own, a special of another kind with its place,
+    // and a block beside the global header, each listing one feature the map gets.
+    const std::string other = "\t\t[other]\r\n\t\t\t{\r\n\t\t\tMusic=arm3;\r\n";
+    const std::string geyser = "\t\t\t[special3]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=Geyser;\r\n"
+                               "\t\t\t\tXPos=64;\r\n\t\t\t\tZPos=80;\r\n";
+    const std::string beside = "[Beside]\r\n\t{\r\nnote=kept;\r\n";
+    const std::string text
+        = olderEditorFile(other
+                  + "\t\t\tfeaturename=Wreck03;\r\n\t\t\txpos=3;\r\n"
+                    "\t\t\tzpos=1;\r\n\t\t\t}\r\n",
+              geyser
+                  + "\t\t\t\tfeaturename=Rock02;\r\n\t\t\t\txpos=2;\r\n\t\t\t\tzpos=0;\r\n"
+                    "\t\t\t\t}\r\n")
+        + beside + "featurename=Tree01;\r\nxpos=1;\r\nzpos=1;\r\n\t}\r\n";
+    script.answerMsgBox(ui::vbYes);
+    map.OTALoadText(text);
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_TRUE(script.messages()[0].startsWith("There were 3 features found"));
+    EXPECT_NE(map.FeatureMap[7], classTAMap::NoFeature);
+    EXPECT_NE(map.FeatureMap[2], classTAMap::NoFeature);
+    EXPECT_NE(map.FeatureMap[5], classTAMap::NoFeature);
+    const std::string written = map.OTAText();
+    for (const std::string& kept :
+        { other + "\t\t\t}\r\n", geyser + "\t\t\t\t}\r\n", beside + "\t}\r\n" })
+        EXPECT_NE(written.find(kept), std::string::npos) << kept << "\nin\n" << written;
+    for (const char* placed : { "Tree01", "Rock02", "Wreck03" })
+        EXPECT_EQ(written.find(placed), std::string::npos) << placed;
+
+    classTAMap again;
+    again.TNTHeader = map.TNTHeader;
+    script.clear();
+    again.OTALoadText(written);
+    EXPECT_TRUE(script.messages().isEmpty()) << "nothing is offered again";
+    EXPECT_EQ(again.OTAText(), written);
+}

@@ -905,9 +905,77 @@ TEST_F(OtaFile, WhatTheEditorWritesItReadsBackAsWritten)
         { "a player's block with a feature and an empty second kind", damagedPlayerText() },
         { "comments with braces and keys in them",
             head + "// {[x]} missionname=No;\r\n" + start + "\t// }}}\r\n" + tail },
+        { "a block beside the header cut short",
+            whole + "[Notes]\r\n{\r\nmissionname=Old;\r\n[inner]\r\n{\r\nXPos=1;" },
+        { "stray braces beside the header", "}}\r\n" + whole + "}\r\n{\r\n}{[x]{\r\n" },
+        { "a start position and a setting beside the header, the setting again after",
+            whole
+                + "[Schema 0]\r\n{\r\nType=Hard;\r\n[special0]\r\n{\r\n"
+                  "specialwhat=StartPos1;\r\nXPos=7;\r\nZPos=8;\r\n}\r\n}\r\nType=Easy;\r\n" },
+        { "empty keys and values",
+            "=;\r\n" + head + "=;\r\n=v;\r\n;\r\n=\r\n" + start + tail + "=v;\r\n" },
+        { "very long lines",
+            head + "Note=" + std::string(200000, 'x') + ";\r\n" + start + tail
+                + std::string(100000, 'y') + "\r\n" },
     };
     for (const auto& c : cases) {
         const auto [first, second] = writtenTwice(c.text);
         EXPECT_EQ(second, first) << c.name;
     }
+}
+
+TEST_F(OtaFile, BlocksBesideTheGlobalHeaderAreKeptAndStillGiveTheSettings)
+{
+    // A block before the header, a header closed before its schema, the schema after it, and
+    // lines outside every block: one the editor does not read, and one setting.
+    const std::string before = "[Notes]\r\n\t{\r\n// by hand\r\nmissionname=Old Isle;\r\n"
+                               "Author=someone;\r\n\t[history]\r\n\t\t{\r\n"
+                               "Saved=3 times;\r\n\t\t}\r\n\t}\r\n";
+    const std::string schema = "[Schema 0]\r\n\t{\r\nType=Network 1;\r\nSurfaceMetal=7;\r\n"
+                               "\t[specials]\r\n\t\t{\r\n\t\t[special0]\r\n\t\t\t{\r\n"
+                               "specialwhat=StartPos1;\r\nXPos=100;\r\nZPos=200;\r\n\t\t\t}\r\n"
+                               "\t\t[special1]\r\n\t\t\t{\r\nspecialwhat=StartPos2;\r\n"
+                               "XPos=300;\r\nZPos=400;\r\n\t\t\t}\r\n\t\t}\r\n"
+                               "\t[units]\r\n\t\t{\r\n\t\t[unit0]\r\n\t\t\t{\r\n"
+                               "Unitname=ARMCOM;\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n";
+    const std::string original = before
+        + "[GlobalHeader]\r\n\t{\r\n\tmissionname=Isle;\r\n\tgravity=90;\r\n\t}\r\n" + schema
+        + "Music=arm3;\r\n\r\ngravity=80;\r\n";
+    classTAMap map;
+    const std::string written = readAndWritten(map, original);
+    EXPECT_EQ(map.OTASettings[ota::MissionName], "Isle") << "the header follows the notes";
+    EXPECT_EQ(map.OTASettings[ota::Type], "Network 1");
+    EXPECT_EQ(map.OTASettings[ota::SurfaceMetal], "7");
+    EXPECT_EQ(map.OTASettings[ota::Gravity], "80") << "the last line of a key gives its value";
+    EXPECT_EQ(map.StartX[2], 300);
+    EXPECT_EQ(map.StartZ[2], 400);
+    // The blocks and the line the editor does not read stand where they stood; the schema's
+    // lines hold the editor's values, and the settings it reads are in its header too.
+    EXPECT_TRUE(written.starts_with(before + "[GlobalHeader]\r\n")) << written;
+    EXPECT_NE(written.find("\t}\r\n" + schema + "Music=arm3;\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\tgravity=80;\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\t\tSurfaceMetal=7;\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\t\t\t\tXPos=300;\r\n"), std::string::npos) << "and in [specials]";
+    classTAMap again;
+    EXPECT_EQ(readAndWritten(again, written), written);
+
+    // Changed in the editor, a value beside the header is written as the editor holds it, and
+    // read back so: the last line after the header takes a changed setting or position, and
+    // every line of a setting left empty is emptied, the one before the header too.
+    map.OTASettings[ota::SurfaceMetal] = "9";
+    map.OTASettings[ota::MissionName].clear();
+    map.StartX[2] = 320;
+    map.StartX[1] = 0;
+    map.StartZ[1] = 0;
+    const std::string edited = map.OTAText();
+    for (const char* line : { "\r\nSurfaceMetal=9;\r\n", "\r\nmissionname=;\r\nAuthor=someone;",
+             "specialwhat=StartPos2;\r\nXPos=320;\r\nZPos=400;\r\n",
+             "specialwhat=StartPos1;\r\nXPos=0;\r\nZPos=0;\r\n" })
+        EXPECT_NE(edited.find(line), std::string::npos) << line << "\nin\n" << edited;
+    classTAMap reopened;
+    const std::string reopenedText = readAndWritten(reopened, edited);
+    EXPECT_EQ(reopened.OTASettings, map.OTASettings);
+    EXPECT_EQ(reopened.StartX, map.StartX);
+    EXPECT_EQ(reopened.StartZ, map.StartZ);
+    EXPECT_EQ(reopenedText, edited);
 }

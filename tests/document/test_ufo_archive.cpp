@@ -291,6 +291,41 @@ TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromReplacesTheMemberItWasReadF
         (Members { "maps\\Bay.ota", "maps\\Bay.tnt", "Quorvane.txt" }));
 }
 
+TEST_F(UfoArchive, AnotherMapOfTheArchiveIsReplacedOnlyWhenTheUserAgrees)
+{
+    // The second map of an archive, opened and saved: the members are named after the archive,
+    // so the first map's would go.
+    const TntFixture first = TntFixture::make(4, 4, 1);
+    const TntFixture second = TntFixture::make(6, 4, 2);
+    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"),
+        { { "maps\\Pack.tnt", asText(first.bytes()) }, { "maps\\Pack.ota", BeachOta },
+            { "maps\\Other.tnt", asText(second.bytes()) }, { "maps\\Other.ota", BeachOta },
+            { "readme.txt", "two maps" } }));
+    const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
+    const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
+    ASSERT_TRUE(OpenMap("maps\\Other.tnt", archive, path("Pack.ufo")));
+    hpi::HPIClose(archive);
+
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "The archive Pack.ufo holds the map maps\\Pack.tnt, which saving replaces with the map "
+        "read from maps\\Other.tnt. Save anyway?");
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(readBytes(qpath("Pack.ufo")), original) << "nothing written";
+
+    script.answerMsgBox(ui::vbYes);
+    EXPECT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")),
+        (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt", "readme.txt" }));
+    EXPECT_TRUE(readMember(path("Pack.ufo"), "maps\\Pack.tnt") == current().tntFileBytes());
+    // Saved so, the map is the archive's own: saving again asks nothing.
+    script.clear();
+    EXPECT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+}
+
 TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
 {
     const TntFixture f = TntFixture::make(4, 4, 1);

@@ -40,17 +40,20 @@ class FilesKeptWhole : public WindowWithMaps
 {
 protected:
     // Opens Map Settings from its menu, types 90 over the gravity, steps the meteor radius down
-    // and back up with its arrows and presses OK.
-    void changeGravity()
+    // and back up with its arrows (a number shows again as it was) and presses OK; gives what
+    // the radius box showed.
+    QString changeGravity()
     {
+        QString radius;
         EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
-            [](FrmMapSettings& dialog) {
+            [&radius](FrmMapSettings& dialog) {
                 dialog.TabSettings->SelectKey("settings");
                 auto* gravity = dialog.findChild<QLineEdit*>("TxtGravity");
                 gravity->setFocus();
                 gravity->selectAll();
                 QTest::keyClicks(gravity, "90");
                 dialog.TabSettings->SelectKey("special");
+                radius = dialog.findChild<QLineEdit*>("TxtMeteorRadius")->text();
                 for (Qt::ArrowType arrow : { Qt::DownArrow, Qt::UpArrow }) {
                     for (QToolButton* button :
                         dialog.ScrollMeteor[0]->upDown()->findChildren<QToolButton*>()) {
@@ -58,8 +61,12 @@ protected:
                             QTest::mouseClick(button, Qt::LeftButton);
                     }
                 }
+                if (!radius.isEmpty()) {
+                    EXPECT_EQ(dialog.findChild<QLineEdit*>("TxtMeteorRadius")->text(), radius);
+                }
                 QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
             }));
+        return radius;
     }
     // The settings file of the current map as File > Save and File > Export Map (to a new
     // file each time) write it; they must agree.
@@ -84,10 +91,16 @@ private:
 
 TEST_F(FilesKeptWhole, SettingsFilesOfTheGamesLayoutsComeBackWhole)
 {
-    const std::string gravity90 = [] {
-        std::string text = fixture::campaignText();
-        return text.replace(text.find("gravity=112;"), 12, "gravity=90;");
-    }();
+    auto gravity90 = [](std::string text) {
+        for (size_t at = text.find("gravity=112;"); at != std::string::npos;
+             at = text.find("gravity=112;", at))
+            text.replace(at, 12, "gravity=90;");
+        return text;
+    };
+    // A map maker's notes before the header, and after it a block of another tool's that
+    // repeats the gravity and a line the editor does not read.
+    const std::string beside = "[Notes]\r\n\t{\r\n// by hand\r\nAuthor=someone;\r\n\t}\r\n"
+        + fixture::campaignText() + "[Tool]\r\n\t{\r\ngravity=112;\r\n\t}\r\nMusic=arm3;\r\n";
     const struct
     {
         const char* name;
@@ -95,10 +108,14 @@ TEST_F(FilesKeptWhole, SettingsFilesOfTheGamesLayoutsComeBackWhole)
         // What the editor writes with the gravity changed; empty where the editor's own
         // rewrites make it other than the file but for that line.
         std::string expected;
+        // What the meteor radius box shows.
+        const char* radius;
     } cases[] = {
-        { "campaign", fixture::campaignText(), gravity90 },
-        { "braced", fixture::campaignTextWithBracesAfterValues(), gravity90 },
-        { "damaged", DamagedPlayer, "" },
+        { "campaign", fixture::campaignText(), gravity90(fixture::campaignText()), "10000" },
+        { "braced", fixture::campaignTextWithBracesAfterValues(),
+            gravity90(fixture::campaignText()), "10000" },
+        { "damaged", DamagedPlayer, "", "" },
+        { "beside", beside, gravity90(beside), "10000" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -110,7 +127,7 @@ TEST_F(FilesKeptWhole, SettingsFilesOfTheGamesLayoutsComeBackWhole)
         ASSERT_EQ(user.messages().size(), 1) << "the feature entry is offered";
         EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found"));
         user.clear();
-        changeGravity();
+        EXPECT_EQ(changeGravity(), c.radius);
         const std::string saved = saveAndExport(c.name);
         if (!c.expected.empty()) {
             EXPECT_EQ(saved, c.expected);

@@ -138,8 +138,16 @@ int main(int argc, char** argv)
           "[special1]\r\n{\r\nspecialwhat=StartPos2;\r\nXPos=300;\r\nZPos=400;\r\n"
           "featurename=Tree01;\r\nxpos=3;\r\nzpos=1;\r\nfeaturename=Rock;\r\nxpos=1;\r\n"
           "specialwhat=;\r\n}\r\n}\r\n}\r\n}\r\n";
+    // Blocks and lines beside the global header: notes with a feature entry before it, a
+    // schema left outside it with a start position, and a line of another tool's.
+    const std::string beside
+        = "[Notes]\r\n{\r\nmissionname=Old;\r\nfeaturename=Tree01;\r\nxpos=1;\r\nzpos=1;\r\n}\r\n"
+        + fixture::campaignText()
+        + "[Schema 0]\r\n{\r\nType=Hard;\r\n[specials]\r\n{\r\n[special0]\r\n{\r\n"
+          "specialwhat=StartPos1;\r\nXPos=9;\r\nZPos=9;\r\n}\r\n}\r\n}\r\nMusic=arm3;\r\n";
     const std::pair<const char*, std::string> settings[] = {
         { "campaign", fixture::campaignText() },
+        { "beside_the_header", beside },
         { "braces_after_values", fixture::campaignTextWithBracesAfterValues() },
         { "player_with_features", playerWithFeatures },
     };

@@ -5,6 +5,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+// Each feature entry a kept block lists is one of those found, made of the block's own lines.
+void checkListed(const ota::KeptBlock& block, const ota::FoundFeatures& found)
+{
+    for (const ota::ListedFeature& listed : block.features) {
+        if (listed.index == 0 || listed.index > found.count() || listed.first > listed.last
+            || listed.last >= block.entries.size())
+            __builtin_trap();
+    }
+    for (const ota::KeptEntry& entry : block.entries) {
+        if (!entry.block.empty())
+            checkListed(entry.block.front(), found);
+    }
+}
+
+void checkListed(const std::vector<ota::KeptItem>& items, const ota::FoundFeatures& found)
+{
+    for (const ota::KeptItem& item : items) {
+        if (!item.entry.block.empty())
+            checkListed(item.entry.block.front(), found);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -15,13 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         settings, startX, startZ, &kept);
     if (found.Names.size() != found.XPos.size() || found.Names.size() != found.ZPos.size())
         __builtin_trap();
-    for (const ota::KeptBlock& block : kept.specials) {
-        for (const ota::ListedFeature& listed : block.features) {
-            if (listed.index == 0 || listed.index > found.count() || listed.first > listed.last
-                || listed.last >= block.entries.size())
-                __builtin_trap();
-        }
-    }
+    for (const ota::KeptBlock& block : kept.specials)
+        checkListed(block, found);
+    for (const ota::KeptBlock& block : kept.featureBlocks)
+        checkListed(block, found);
+    for (const auto* items : { &kept.fileItems, &kept.globalItems, &kept.schemaItems })
+        checkListed(*items, found);
     const std::string written = ota::writeText(settings, startX, startZ, &kept);
     ota::Settings again;
     ota::StartPositions againX {}, againZ {};
