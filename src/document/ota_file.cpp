@@ -461,21 +461,20 @@ public:
             return {};
         if (const int index = settingIndex(line.key))
             return { index, 0, false, line.value };
-        if (line.key == "specialwhat") {
-            mPlayer = startNumberOf(line.value);
-            mStartMode = true;
-        } else if (line.key == "featurename") {
-            mStartMode = false;
-        } else if (mStartMode && isPlayer(mPlayer) && (line.key == "xpos" || line.key == "zpos")
-            && toInt32(text::leadingNumber(line.value))) {
-            return { 0, mPlayer, line.key == "xpos", line.value };
-        }
+        if (!EntryLines::isEntryKey(line.key))
+            return {};
+        mEntries.read(line, 0);
+        const int player = mEntries.startPlayer();
+        if (player != 0 && (line.key == "xpos" || line.key == "zpos")
+            && toInt32(text::leadingNumber(line.value)))
+            return { 0, player, line.key == "xpos", line.value };
         return {};
     }
 
 private:
-    int mPlayer = 0;
-    bool mStartMode = false;
+    // The feature entries these lines list are not the editor's to place.
+    FoundFeatures mUnplaced;
+    EntryLines mEntries { mUnplaced, nullptr, nullptr };
 };
 
 // Calls what(entry, line) for each line of the block and of its inner blocks that gives a
