@@ -241,7 +241,8 @@ void editAndPaint(benchmark::State& state)
     int64_t step = 0;
     for (auto _ : state) {
         map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
-        DrawCurrentMap();
+        // As the feature tool tells the view what it changed.
+        map.DrawMap(QRect(int(cell % Cells), int(cell / Cells), 1, 1));
         paintChanges();
     }
     countPaints(state, paints0, pixels0, bars0);

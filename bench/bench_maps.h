@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPainter>
+#include <QRegion>
 
 #include <malloc.h>
 #include <sched.h>
@@ -83,13 +85,19 @@ inline void largeCanvas(QObject& owner)
 class CanvasWindow : public ui::Window
 {
 public:
+    // What the canvas shows, painted as the editor's canvas paints what changed.
     QImage canvas;
     QImage minimap { 128, 128, QImage::Format_RGB32 };
     QImage* picture(ui::Surface surface) override
     {
-        if (surface == ui::Surface::Minimap)
-            return &minimap;
-        return surface == ui::Surface::Canvas ? &canvas : nullptr;
+        return surface == ui::Surface::Minimap ? &minimap : nullptr;
+    }
+    void pictureChanged(ui::Surface surface, const QRegion& changed) override
+    {
+        if (surface != ui::Surface::Canvas || canvas.isNull())
+            return;
+        QPainter painter(&canvas);
+        PaintCanvas(painter, changed);
     }
 };
 

@@ -148,7 +148,8 @@ void drawAfterEdit(benchmark::State& state)
     int64_t step = 0;
     for (auto _ : state) {
         map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
-        map.DrawMap();
+        // As the feature tool tells the view what it changed.
+        map.DrawMap(QRect(int(cell % Cells), int(cell / Cells), 1, 1));
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
     map.FeatureMap[cell] = before;

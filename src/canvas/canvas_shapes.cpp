@@ -2,7 +2,7 @@
 #include "canvas/canvas_shapes.h"
 
 #include "canvas/canvas_state.h"
-#include "canvas/row_bands.h"
+#include "canvas/fast_wins.h"
 #include "platform/ui/window.h"
 
 #include <QImage>
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -85,22 +84,18 @@ std::optional<CopyTarget> copyTarget(QPainter& painter)
     return CopyTarget { image, shift, clip.isEmpty() ? QRegion(image->rect()) : clip };
 }
 
-// Copies the area of the opaque 32-bit picture into the target as drawing it would: the same
-// pixels, row by row, a large area on several threads.
-void copyInto(CopyTarget& target, const QImage& picture, const QRegion& area)
+// The lengths of a dash and of the gap after it along the playable area's edges.
+constexpr int64_t DashLength = 18;
+constexpr int64_t GapLength = 6;
+
+// Draws the playable area's edges and the shown outlines over part, the converted piece of the
+// canvas whose corner lies at origin.
+void drawOverMap(QImage& part, QPoint origin)
 {
-    // The painter holds the image's memory already: it is written in place, never detached.
-    uchar* bits = const_cast<uchar*>(target.image->constBits());
-    const qsizetype stride = target.image->bytesPerLine();
-    row_bands::forEachBand(
-        area.translated(target.shift).intersected(target.allowed), [&](const QRect& band) {
-            const QPoint from = band.topLeft() - target.shift;
-            for (int row = 0; row < band.height(); ++row)
-                std::memcpy(
-                    bits + qsizetype(band.top() + row) * stride + qsizetype(band.left()) * 4,
-                    picture.constScanLine(from.y() + row) + qsizetype(from.x()) * 4,
-                    size_t(band.width()) * 4);
-        });
+    for (const CanvasEdge& edge : MapCanvas.Bounds)
+        edge.drawInto(part, origin);
+    for (const CanvasShape* shape : shapes())
+        shape->xorInto(part, origin);
 }
 
 } // namespace
@@ -189,24 +184,82 @@ QRegion CanvasOutlines()
     return outlines;
 }
 
-void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area)
+QRect CanvasEdge::within(const QRect& area) const
 {
-    const QRegion shown = area.intersected(picture.rect());
-    const QRegion marked = shown.intersected(CanvasOutlines());
-    const QRegion plain = shown.subtracted(marked);
-    std::optional<CopyTarget> target
-        = picture.format() == QImage::Format_RGB32 ? copyTarget(painter) : std::nullopt;
-    if (target) {
-        copyInto(*target, picture, plain);
+    const int64_t alongFirst = Vertical ? area.top() : area.left();
+    const int64_t alongEnd = alongFirst + (Vertical ? area.height() : area.width());
+    const int64_t acrossFirst = Vertical ? area.left() : area.top();
+    const int64_t acrossEnd = acrossFirst + (Vertical ? area.width() : area.height());
+    const int64_t first = std::max(From, alongFirst), last = std::min(To, alongEnd);
+    if (Across < acrossFirst || Across >= acrossEnd || first >= last)
+        return QRect();
+    const int across = int(Across), start = int(first), length = int(last - first);
+    return Vertical ? QRect(across, start, 1, length) : QRect(start, across, length, 1);
+}
+
+void CanvasEdge::drawInto(QImage& part, QPoint origin) const
+{
+    if (part.depth() != 32)
+        return;
+    const QRect inside = within(QRect(origin, part.size()));
+    if (inside.isEmpty())
+        return;
+    const int64_t first = Vertical ? inside.top() : inside.left();
+    const int64_t last = first + (Vertical ? inside.height() : inside.width());
+    for (int64_t a = first; a < last; ++a) {
+        const int x = int((Vertical ? Across : a) - origin.x());
+        const int y = int((Vertical ? a : Across) - origin.y());
+        QRgb& pixel = reinterpret_cast<QRgb*>(part.scanLine(y))[x];
+        // A solid green line in XOR, then white dashes over it.
+        pixel = (pixel ^ qRgb(0, 255, 0)) | 0xFF000000u;
+        if ((a - From) % (DashLength + GapLength) < DashLength)
+            pixel = qRgb(255, 255, 255);
+    }
+}
+
+QRegion PaintCanvas(QPainter& painter, const QRegion& area)
+{
+    const classFastWin* surface = fastWin(ui::Surface::Canvas);
+    if (!surface || !surface->addrBits || MapCanvas.ShownSurface != surface->hBitmap)
+        return area;
+    const QRegion shown = area.intersected(MapCanvas.Shown)
+                              .intersected(QRect(0, 0, surface->BmpWidth, surface->BmpHeight));
+    if (shown.isEmpty())
+        return area;
+    // The pixels something is drawn over once the map's are converted.
+    QRegion over = CanvasOutlines();
+    for (const CanvasEdge& edge : MapCanvas.Bounds)
+        over += edge.within(MapCanvas.Shown);
+    if (std::optional<CopyTarget> target = copyTarget(painter)) {
+        // Converted straight into the painter's image: the map's pixels are looked up once, and
+        // nothing is copied after.
+        const QRegion inside = shown.translated(target->shift)
+                                   .intersected(target->allowed)
+                                   .translated(-target->shift);
+        // The painter holds the image's memory already: it is written in place, never detached.
+        uchar* bits = const_cast<uchar*>(target->image->constBits());
+        const qsizetype stride = target->image->bytesPerLine();
+        surface->convertInto(bits, stride, target->shift, inside);
+        for (const QRect& r : inside.intersected(over)) {
+            const QPoint at = r.topLeft() + target->shift;
+            QImage part(bits + qsizetype(at.y()) * stride + qsizetype(at.x()) * 4, r.width(),
+                r.height(), stride, target->image->format());
+            drawOverMap(part, r.topLeft());
+        }
     } else {
-        for (const QRect& rect : plain)
-            painter.drawImage(rect.topLeft(), picture, rect);
+        for (const QRect& r : shown) {
+            QImage part(r.size(), QImage::Format_RGB32);
+            surface->convertInto(part.bits(), part.bytesPerLine(), -r.topLeft(), QRegion(r));
+            drawOverMap(part, r.topLeft());
+            painter.drawImage(r.topLeft(), part);
+        }
     }
-    // Only the outlines' own pixels are copied out to be inverted.
-    for (const QRect& rect : marked) {
-        QImage part = picture.copy(rect).convertToFormat(QImage::Format_RGB32);
-        for (const CanvasShape* shape : shapes())
-            shape->xorInto(part, rect.topLeft());
-        painter.drawImage(rect.topLeft(), part);
-    }
+    return area.subtracted(shown);
+}
+
+void ForgetCanvasView()
+{
+    MapCanvas.ShownMap = nullptr;
+    MapCanvas.Shown = QRect();
+    MapCanvas.Bounds.clear();
 }

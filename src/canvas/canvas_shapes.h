@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -52,6 +53,22 @@ private:
     ShapeBorder mBorder;
 };
 
+// One edge of the playable area over the canvas: a line one pixel across at Across, running
+// along its axis from From up to, not including, To (canvas pixels), drawn as XOR green with
+// white dashes over it counted from From.
+struct CanvasEdge
+{
+    bool Vertical = false;
+    int64_t Across = 0, From = 0, To = 0;
+
+    bool operator==(const CanvasEdge&) const = default;
+    // The edge's pixels that lie inside area.
+    QRect within(const QRect& area) const;
+    // Draws the edge's pixels that fall on part, the piece of the canvas whose top-left corner
+    // lies at origin; part is a 32-bit picture.
+    void drawInto(QImage& part, QPoint origin) const;
+};
+
 // The canvas's mouse pointer, numbered as the platform's pointer shapes.
 enum class CanvasPointer : int16_t {
     Default = 0,
@@ -69,6 +86,10 @@ void HideCanvasShapes();
 // The pixels the shown outlines cover.
 QRegion CanvasOutlines();
 
-// Paints the area of the canvas picture with the shown outlines over it: what the canvas
-// shows. Everything but the outlines' pixels is copied as it is.
-void PaintCanvas(QPainter& painter, const QImage& picture, const QRegion& area);
+// Paints what the canvas shows within area: the map's view as the canvas surface holds it,
+// the playable area's edges and the shown outlines over it. Returns the part of area that
+// shows no map, for the window to fill.
+QRegion PaintCanvas(QPainter& painter, const QRegion& area);
+
+// The canvas shows no map from now on.
+void ForgetCanvasView();

@@ -3,3 +3,4 @@
 
 MapCanvasState MapCanvas;
 bool UpdatingScrollBars = false;
+bool CheckKeptViews = false;

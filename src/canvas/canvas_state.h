@@ -4,7 +4,11 @@
 
 #include "canvas/canvas_shapes.h"
 
+#include <QPoint>
+#include <QRect>
+
 #include <cstdint>
+#include <vector>
 
 // One canvas scroll bar as the view keeps it; the window shows it as kept here when told
 // (ui::Window::canvasScrollBarsChanged).
@@ -34,8 +38,21 @@ struct MapCanvasState
     // The rectangle being dragged.
     CanvasShape Rubber { ShapeBorder::Solid };
     CanvasPointer MousePointer = CanvasPointer::Default;
+    // What the canvas surface holds of the map drawn last: the view of ShownMap with the map
+    // pixel ShownOrigin at its corner over the part Shown of the canvas, composed on the surface
+    // numbered ShownSurface (its hBitmap); Shown is empty while no map is drawn.
+    const void* ShownMap = nullptr;
+    QPoint ShownOrigin;
+    QRect Shown;
+    int32_t ShownSurface = 0;
+    // The playable area's edges over the view.
+    std::vector<CanvasEdge> Bounds;
 };
 extern MapCanvasState MapCanvas;
 
 // True while a full refresh moves the canvas scroll bars: their handlers then do nothing.
 extern bool UpdatingScrollBars;
+
+// Set by the tests: every redraw that keeps what the canvas surface holds also composes the
+// whole view afresh and stops the program, saying where, if the two differ.
+extern bool CheckKeptViews;

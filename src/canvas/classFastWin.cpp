@@ -19,7 +19,6 @@ namespace {
 
 int32_t nextBitmapId = 0;
 
-using row_bands::BandRows;
 using row_bands::ParallelPixels;
 
 // Eight pixels per step, their indexes read as one word: the lookups do not wait on each other.
@@ -34,32 +33,6 @@ void lookUpRow(const QRgb* lookup, const uint8_t* in, QRgb* out, int32_t width)
     }
     for (; x < width; ++x)
         out[x] = lookup[in[x]];
-}
-
-uint64_t word(const uint8_t* bytes)
-{
-    uint64_t w;
-    std::memcpy(&w, bytes, sizeof w);
-    return w;
-}
-
-// The columns from the first to one past the last where the rows a and b of n pixels differ;
-// an empty span when they agree.
-std::pair<int32_t, int32_t> differingSpan(const uint8_t* a, const uint8_t* b, int32_t n)
-{
-    if (n <= 0 || std::memcmp(a, b, size_t(n)) == 0)
-        return { 0, 0 };
-    int32_t first = 0;
-    while (first + 8 <= n && word(a + first) == word(b + first))
-        first += 8;
-    while (a[first] == b[first])
-        ++first;
-    int32_t last = n;
-    while (last - 8 > first && word(a + last - 8) == word(b + last - 8))
-        last -= 8;
-    while (a[last - 1] == b[last - 1])
-        --last;
-    return { first, last };
 }
 
 bool plain32Bit(const QImage& image)
@@ -81,40 +54,6 @@ QImage* plainTarget(QPainter& painter)
         || !painter.deviceTransform().isIdentity() || painter.opacity() != 1.0)
         return nullptr;
     return image;
-}
-
-// Moves the pixels of a 32-bit picture (stride bytes a row) that land in to by delta, each row
-// once. Rows that read each other lie a multiple of the move's height apart, so each such chain
-// of rows is moved in order, the chains on several threads at once.
-void moveRows(uchar* bits, qsizetype stride, const QRect& to, QPoint delta)
-{
-    if (to.isEmpty() || delta.isNull())
-        return;
-    constexpr int pixelBytes = sizeof(QRgb);
-    const size_t length = size_t(to.width()) * size_t(pixelBytes);
-    const auto moveRow = [&](int y) {
-        uchar* out = bits + qsizetype(y) * stride + qsizetype(to.left()) * pixelBytes;
-        const uchar* in = out - qsizetype(delta.y()) * stride - qsizetype(delta.x()) * pixelBytes;
-        std::memmove(out, in, length);
-    };
-    const int64_t pixels = int64_t(to.width()) * to.height();
-    const unsigned threads = pixels >= ParallelPixels ? parallel::usableCpus() : 1;
-    if (delta.y() == 0) {
-        parallel::WorkerPool::shared().run(
-            size_t(to.height()), threads, [&](size_t r) { moveRow(to.top() + int(r)); });
-        return;
-    }
-    // Moved down, a row is written after the one below it reads it: bottom first.
-    const int step = std::abs(delta.y());
-    parallel::WorkerPool::shared().run(size_t(std::min(step, to.height())), threads, [&](size_t c) {
-        if (delta.y() > 0) {
-            for (int y = to.bottom() - int(c); y >= to.top(); y -= step)
-                moveRow(y);
-        } else {
-            for (int y = to.top() + int(c); y <= to.bottom(); y += step)
-                moveRow(y);
-        }
-    });
 }
 
 QList<QRgb> colourTableFromPalette()
@@ -142,15 +81,8 @@ classFastWin& classFastWin::operator=(classFastWin&& other) noexcept
     mBits = std::move(other.mBits);
     other.mBits.clear();
     mColorTable = std::move(other.mColorTable);
-    mShown = std::move(other.mShown);
-    other.mShown.clear();
-    mShownNext = std::move(other.mShownNext);
-    other.mShownNext.clear();
-    mShownCopied = std::exchange(other.mShownCopied, false);
-    mShownKey = std::exchange(other.mShownKey, 0);
-    mShownView = std::exchange(other.mShownView, QRect());
-    mShownOrigin = std::exchange(other.mShownOrigin, QPoint());
-    mOverdrawn = std::exchange(other.mOverdrawn, QRegion());
+    mClip = std::exchange(other.mClip, pixels::Clip {});
+    mConverted = std::move(other.mConverted);
     return *this;
 }
 
@@ -256,173 +188,6 @@ QRect classFastWin::Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int
     return source.translated(shift);
 }
 
-void classFastWin::convertSpan(
-    uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const
-{
-    const size_t at = size_t(y) * size_t(BmpWidth) + size_t(from);
-    auto* out = reinterpret_cast<QRgb*>(picture + qsizetype(y) * stride) + from;
-    lookUpRow(mColorTable.constData(), addrBits + at, out, to - from);
-}
-
-QRegion classFastWin::showRows(uchar* picture, qsizetype stride, const QRect& view,
-    const QRect& compared, QPoint delta, const uint8_t* before, uint8_t* after,
-    const std::vector<QRect>& redo, int32_t first, int32_t last)
-{
-    const size_t width = size_t(BmpWidth);
-    // The spans that differed, a rectangle for each run of rows that differed alike.
-    std::vector<QRect> spans;
-    const bool moved = before != after;
-    const auto take = [&](int32_t y, int32_t from, int32_t to) {
-        convertSpan(picture, stride, y, from, to);
-        if (!moved)
-            std::memcpy(after + size_t(y) * width + size_t(from),
-                addrBits + size_t(y) * width + size_t(from), size_t(to - from));
-    };
-    for (int32_t y = first; y < last; ++y) {
-        // After a move the new copy takes each row whole.
-        if (moved)
-            std::memcpy(after + size_t(y) * width + size_t(view.left()),
-                addrBits + size_t(y) * width + size_t(view.left()), size_t(view.width()));
-        const bool comparing = y >= compared.top() && y <= compared.bottom();
-        const int32_t left = comparing ? compared.left() : view.right() + 1;
-        const int32_t right = comparing ? compared.right() + 1 : view.right() + 1;
-        // What lies outside the compared part is taken whole.
-        if (view.left() < left)
-            take(y, view.left(), left);
-        if (right <= view.right())
-            take(y, right, view.right() + 1);
-        if (comparing) {
-            // What the picture now shows at (x, y) was shown at (x, y) - delta.
-            const uint8_t* was = before + size_t(y - delta.y()) * width + size_t(left - delta.x());
-            auto [from, to]
-                = differingSpan(addrBits + size_t(y) * width + size_t(left), was, right - left);
-            if (from < to) {
-                from += left;
-                to += left;
-                take(y, from, to);
-                QRect* last = spans.empty() ? nullptr : &spans.back();
-                if (last && last->bottom() == y - 1 && last->left() == from
-                    && last->right() == to - 1)
-                    last->setBottom(y);
-                else
-                    spans.emplace_back(from, y, to - from, 1);
-            }
-        }
-        // What was drawn over, or is to be, shows the surface again underneath.
-        for (const QRect& r : redo) {
-            if (r.top() <= y && y <= r.bottom())
-                convertSpan(picture, stride, y, r.left(), r.left() + r.width());
-        }
-    }
-    QRegion changed;
-    for (const QRect& span : spans)
-        changed += span;
-    return changed;
-}
-
-classFastWin::ShowMode classFastWin::showMode(
-    const QImage& picture, const QRect& area, QPoint origin) const
-{
-    if (!mShownCopied || mShown.size() != mBits.size() || picture.cacheKey() != mShownKey
-        || area != mShownView)
-        return ShowMode::Whole;
-    const QPoint delta = mShownOrigin - origin;
-    if (delta.isNull())
-        return ShowMode::Compare;
-    // A scroll by a screen or more keeps nothing in view.
-    const bool overlaps = std::abs(delta.x()) < area.width() && std::abs(delta.y()) < area.height();
-    return overlaps ? ShowMode::Scroll : ShowMode::Whole;
-}
-
-PictureChange classFastWin::showChanges(
-    QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin)
-{
-    if (!hWindow || !addrBits || picture.isNull())
-        return {};
-    const QRect area
-        = view.intersected(QRect(0, 0, BmpWidth, BmpHeight)).intersected(picture.rect());
-    // What the caller draws over past the view lies over whatever the picture holds there.
-    const QRegion pastView = overdraw.subtracted(area).intersected(picture.rect());
-    if (area.isEmpty())
-        return { QRect(), QPoint(), pastView };
-    ShowMode mode = showMode(picture, area, origin);
-    const QPoint delta = mShownOrigin - origin;
-    mShownKey = 0;
-    mShownOrigin = origin;
-    mShownView = area;
-    const bool plain = plain32Bit(picture);
-    mShownCopied = false;
-    if (plain) {
-        try {
-            mShown.resize(mBits.size());
-            mShownCopied = true;
-            if (mode == ShowMode::Scroll)
-                mShownNext.resize(mBits.size());
-        } catch (const std::bad_alloc&) {
-            mShownNext.clear();
-            if (mode == ShowMode::Scroll)
-                mode = ShowMode::Whole;
-        }
-    }
-    const QRegion drawnOver = overdraw.intersected(area);
-    if (!mShownCopied) {
-        // Onto a picture of another kind, or without room for the copy, every show converts
-        // the whole view.
-        mShown.clear();
-        mOverdrawn = QRegion();
-        Show(
-            picture, area.left(), area.top(), area.width(), area.height(), area.left(), area.top());
-        return { QRect(), QPoint(), pastView.united(area) };
-    }
-    uchar* bits = picture.bits();
-    const qsizetype stride = picture.bytesPerLine();
-    QRect compared;
-    QRegion redoArea;
-    QRegion result = pastView;
-    // The copy of what was shown, and where the copy of what is shown now goes.
-    const uint8_t* before = mShown.data();
-    uint8_t* after = mShown.data();
-    if (mode == ShowMode::Scroll) {
-        // The picture moves along, and the view is compared with what it showed before the
-        // move, into a new copy; what comes into view, and what the caller drew over before and
-        // draws over now, is taken afresh. The caller's drawing moved with the rest, so all of
-        // it counts as changed.
-        const QRect moved = area.intersected(area.translated(delta));
-        moveRows(bits, stride, moved, delta);
-        after = mShownNext.data();
-        compared = moved;
-        redoArea = mOverdrawn.translated(delta).intersected(area) + drawnOver;
-        result += QRegion(area).subtracted(moved) + redoArea;
-    } else if (mode == ShowMode::Compare) {
-        // The caller's drawing counts as unchanged wherever it covers the same pixels as last
-        // time.
-        compared = area;
-        redoArea = mOverdrawn.united(drawnOver);
-        result += mOverdrawn.xored(drawnOver);
-    } else {
-        result += area;
-    }
-    const std::vector<QRect> redo(redoArea.begin(), redoArea.end());
-    const size_t bands = size_t((area.height() + BandRows - 1) / BandRows);
-    std::vector<QRegion> changed(bands);
-    const unsigned threads
-        = int64_t(area.width()) * area.height() >= ParallelPixels ? parallel::threadCount() : 1;
-    parallel::WorkerPool::shared().run(bands, threads, [&](size_t band) {
-        const int32_t first = area.top() + int32_t(band) * BandRows;
-        const int32_t last = std::min(first + BandRows, area.top() + area.height());
-        changed[band]
-            = showRows(bits, stride, area, compared, delta, before, after, redo, first, last);
-    });
-    for (const QRegion& part : changed)
-        result += part;
-    if (mode == ShowMode::Scroll)
-        mShown.swap(mShownNext);
-    mOverdrawn = drawnOver;
-    if (mode == ShowMode::Scroll)
-        return { area, delta, result };
-    return { QRect(), QPoint(), result };
-}
-
 void classFastWin::convertInto(
     uchar* bits, qsizetype stride, QPoint shift, const QRegion& area) const
 {
@@ -445,26 +210,32 @@ void classFastWin::TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t H
     if (TilePosition < 0 || size_t(TilePosition) > Buffer.size())
         return;
     pixels::WriteTile(xPos, yPos, Width, Height, BmpWidth, BmpHeight, mBits,
-        Buffer.subspan(size_t(TilePosition)));
+        Buffer.subspan(size_t(TilePosition)), mClip);
 }
 
 void classFastWin::LineDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color)
 {
-    pixels::DrawLine(x1, y1, x2, y2, Color, BmpWidth, BmpHeight, mBits);
+    pixels::DrawLine(x1, y1, x2, y2, Color, BmpWidth, BmpHeight, mBits, mClip);
 }
 
 void classFastWin::ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag)
 {
-    pixels::ClearTile(
-        x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, BackColor, ClearFlag);
+    pixels::ClearTile(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, BackColor,
+        ClearFlag, mClip);
+}
+
+void classFastWin::RunsDraw(
+    int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs)
+{
+    pixels::DrawOpaqueRuns(x, y, BmpWidth, BmpHeight, mBits, Buffer, Runs, mClip);
 }
 
 void classFastWin::MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor)
 {
     pixels::MaskTile(
-        x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, ReplaceColor);
+        x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer, MaskColor, ReplaceColor, mClip);
 }
 
 void classFastWin::GrabRegion(
@@ -473,31 +244,65 @@ void classFastWin::GrabRegion(
     pixels::GetRegion(x, y, Width, Height, BmpWidth, BmpHeight, mBits, Buffer);
 }
 
-SurfaceBand classFastWin::band(int32_t top, int32_t height)
+QRect classFastWin::clip() const
 {
-    const int32_t first = std::clamp(top, 0, BmpHeight);
-    const int32_t last = int32_t(std::clamp<int64_t>(int64_t(top) + height, first, BmpHeight));
-    if (!addrBits)
-        return SurfaceBand { BmpWidth, first, 0, {} };
-    return SurfaceBand { BmpWidth, first, last - first,
-        std::span<uint8_t>(mBits).subspan(
-            size_t(first) * size_t(BmpWidth), size_t(last - first) * size_t(BmpWidth)) };
+    const QRect whole(0, 0, BmpWidth, BmpHeight);
+    const int64_t right = std::min<int64_t>(mClip.Right, BmpWidth);
+    const int64_t bottom = std::min<int64_t>(mClip.Bottom, BmpHeight);
+    const int32_t left = std::max(mClip.Left, 0), top = std::max(mClip.Top, 0);
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(left, top, int32_t(right - left), int32_t(bottom - top)).intersected(whole);
+}
+
+void classFastWin::setClip(const QRect& part)
+{
+    if (part.isEmpty()) {
+        mClip = pixels::Clip { 0, 0, 0, 0 };
+        return;
+    }
+    mClip = pixels::Clip { part.left(), part.top(), part.right() + 1, part.bottom() + 1 };
+}
+
+void classFastWin::Scroll(const QRect& area, QPoint delta)
+{
+    const QRect to
+        = area.intersected(area.translated(delta)).intersected(QRect(0, 0, BmpWidth, BmpHeight));
+    if (!addrBits || to.isEmpty() || delta.isNull())
+        return;
+    const size_t length = size_t(to.width());
+    const auto moveRow = [&](int32_t y) {
+        uint8_t* out = addrBits + size_t(y) * size_t(BmpWidth) + size_t(to.left());
+        const uint8_t* in = out - int64_t(delta.y()) * BmpWidth - delta.x();
+        std::memmove(out, in, length);
+    };
+    const int64_t pixels = int64_t(to.width()) * to.height();
+    const unsigned threads = pixels >= ParallelPixels ? parallel::threadCount() : 1;
+    if (delta.y() == 0) {
+        parallel::WorkerPool::shared().run(
+            size_t(to.height()), threads, [&](size_t r) { moveRow(to.top() + int32_t(r)); });
+        return;
+    }
+    // Rows that read each other lie a multiple of the move's height apart: each such chain is
+    // moved in order, from the row read last, and the chains on several threads at once.
+    const int32_t step = std::abs(delta.y());
+    parallel::WorkerPool::shared().run(size_t(std::min(step, to.height())), threads, [&](size_t c) {
+        if (delta.y() > 0) {
+            for (int32_t y = to.bottom() - int32_t(c); y >= to.top(); y -= step)
+                moveRow(y);
+        } else {
+            for (int32_t y = to.top() + int32_t(c); y <= to.bottom(); y += step)
+                moveRow(y);
+        }
+    });
 }
 
 void classFastWin::release()
 {
     mBits.clear();
     mBits.shrink_to_fit();
-    mShown.clear();
-    mShown.shrink_to_fit();
-    mShownNext.clear();
-    mShownNext.shrink_to_fit();
     mConverted = QImage();
-    mShownCopied = false;
-    mShownKey = 0;
-    mShownView = QRect();
-    mShownOrigin = QPoint();
-    mOverdrawn = QRegion();
+    mClip = pixels::Clip {};
     hBitmap = 0;
     addrBits = nullptr;
 }

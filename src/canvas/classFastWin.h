@@ -16,29 +16,9 @@
 class QObject;
 class QPainter;
 
-// Rows Top to Top + Height - 1 of a surface, drawn on as a surface of their own (row 0 is the
-// surface's row Top): one thread draws on a band while others draw on the rest.
-struct SurfaceBand
-{
-    int32_t Width = 0;
-    int32_t Top = 0;
-    int32_t Height = 0;
-    std::span<uint8_t> Bits;
-};
-
-// What a redraw changed in a kept picture: first its pixels within Scrolled moved by Delta
-// (nothing moved when Delta is null), then those of Changed took other colours.
-struct PictureChange
-{
-    QRect Scrolled;
-    QPoint Delta;
-    QRegion Changed;
-};
-
 // A top-down surface of one byte per pixel, each byte a palette index: it owns its pixel
 // memory (BmpWidth x BmpHeight bytes, no row padding) and draws through the pixel library,
-// clipped to itself and to the buffers it is given. For the picture it keeps up to date with
-// redraw it also keeps a copy of the pixels that picture shows. Moving keeps the pixel memory
+// clipped to itself, to its clip and to the buffers it is given. Moving keeps the pixel memory
 // in place.
 class classFastWin
 {
@@ -74,37 +54,39 @@ public:
     // Returns the picture rectangle written (empty without a window or pixel memory).
     QRect Show(QImage& Picture, int32_t DestLeft, int32_t DestTop, int32_t DestWidth,
         int32_t DestHeight, int32_t SrcLeft, int32_t SrcTop) const;
-    // Redraws a view of the surface into the kept 32-bit picture, where it is shown at the same
-    // place, in the order that keeping the picture needs: the surface grows to the view when it
-    // is smaller, draw() composes the view on it, the picture takes the pixels that differ from
-    // what it showed, drawOver(picture) draws over it within overdraw (those pixels are taken
-    // afresh underneath each time), and the picture as it then stands is kept to compare the
-    // next redraw with. origin is where the view's content lies (the map pixel at its corner):
-    // when a scroll moved it, the picture's pixels move along first and only those that then
-    // differ are converted. Without a picture the view counts as changed whole; a picture other
-    // than last time's, or one changed since, is converted whole.
-    template <typename Draw, typename DrawOver>
-    PictureChange redraw(QImage* picture, const QRect& view, QPoint origin, const QRegion& overdraw,
-        const Draw& draw, const DrawOver& drawOver)
-    {
-        fit(view.x() + view.width(), view.y() + view.height());
-        if (!addrBits)
-            return {};
-        draw();
-        if (!picture || picture->isNull())
-            return { QRect(), QPoint(),
-                QRegion(view.intersected(QRect(0, 0, BmpWidth, BmpHeight))) };
-        const PictureChange change = showChanges(*picture, view, overdraw, origin);
-        drawOver(*picture);
-        mShownKey = picture->cacheKey();
-        return change;
-    }
     // Grows a surface that has pixel memory, its pixels made anew, to at least Width x Height;
     // false when it cannot, which leaves it as it was.
     bool fit(int32_t Width, int32_t Height);
     // Converts the surface's pixels of area into the 32-bit pixels at bits (stride bytes a
     // row), each moved by shift; a large area on several threads.
     void convertInto(uchar* bits, qsizetype stride, QPoint shift, const QRegion& area) const;
+    // Moves the pixels of area that stay inside it after a move by delta, as a view scrolled
+    // over them shows them: the pixel at p goes to p + delta. The rest of area keeps what it
+    // held. A large area is moved on several threads.
+    void Scroll(const QRect& area, QPoint delta);
+    // The part of the surface that drawing keeps to: every drawing operation below leaves the
+    // pixels outside it as they are. The whole surface unless set.
+    QRect clip() const;
+    void setClip(const QRect& part);
+    // Draws within part, within the clip there was, for its lifetime; then the clip is as it
+    // was.
+    class ClipTo
+    {
+    public:
+        ClipTo(classFastWin& surface, const QRect& part)
+            : mSurface(surface)
+            , mBefore(surface.mClip)
+        {
+            surface.setClip(surface.clip().intersected(part));
+        }
+        ~ClipTo() { mSurface.mClip = mBefore; }
+        ClipTo(const ClipTo&) = delete;
+        ClipTo& operator=(const ClipTo&) = delete;
+
+    private:
+        classFastWin& mSurface;
+        pixels::Clip mBefore;
+    };
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);
@@ -112,15 +94,15 @@ public:
     // Draws the image with MaskColor transparent (ClearFlag 1) or written as BackColor (0).
     void ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
+    // Draws an image through the opaque runs found in it, as ClearTileDraw with ClearFlag 1.
+    void RunsDraw(
+        int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs);
     // Draws the image's pixels other than MaskColor in ReplaceColor.
     void MaskTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t ReplaceColor);
     // Copies the Width x Height block at (x, y) into Buffer; bytes outside the surface stay.
     void GrabRegion(
         int32_t x, int32_t y, int32_t Width, int32_t Height, std::span<uint8_t> Buffer) const;
-
-    // The band of rows top..top + height - 1, cut to the surface.
-    SurfaceBand band(int32_t top, int32_t height);
 
     // Gives the pixel memory back; the surface is then as if never initialised.
     void release();
@@ -132,41 +114,10 @@ public:
 
 private:
     QImage subImage(const QRect& part) const;
-    // Converts the surface's pixels from..to - 1 of row y into the picture's row.
-    void convertSpan(uchar* picture, qsizetype stride, int32_t y, int32_t from, int32_t to) const;
-    // Brings the picture up to date with the surface rectangle view, shown at the same place:
-    // only the pixels that differ from what the last show left there are converted, with those
-    // of overdraw, which the caller draws over after the call, and those it drew over last
-    // time. Large views are worked through in bands of rows on several threads. What the caller
-    // draws over past the view counts as changed.
-    PictureChange showChanges(
-        QImage& picture, const QRect& view, const QRegion& overdraw, QPoint origin);
-    // How showChanges takes the view: compared with the copy of what it showed, the picture
-    // moved first by a scroll and the copy read at its old place, or converted whole and copied.
-    enum class ShowMode { Compare, Scroll, Whole };
-    ShowMode showMode(const QImage& picture, const QRect& area, QPoint origin) const;
-    // Brings rows first..last - 1 of the view up to date: the compared part with what the
-    // copy holds, converting only what differs, the rest whole, and redo converted again. The
-    // copy of what was shown is read from before, each pixel at its place less delta, and the
-    // copy of what is shown now written to after: the same memory when nothing moved, where
-    // only what differs is copied. Returns where the compared part differed.
-    QRegion showRows(uchar* picture, qsizetype stride, const QRect& view, const QRect& compared,
-        QPoint delta, const uint8_t* before, uint8_t* after, const std::vector<QRect>& redo,
-        int32_t first, int32_t last);
 
     std::vector<uint8_t> mBits;
     QList<QRgb> mColorTable;
+    pixels::Clip mClip;
     // Scaled shows convert into this first.
     mutable QImage mConverted;
-    // What showChanges last showed: the surface's pixels as converted (laid out as mBits, and
-    // only while mShownCopied), the picture's key once drawn over, the view, the place of its
-    // content and the area the caller drew over.
-    std::vector<uint8_t> mShown;
-    // The copy a scroll writes, which then takes the place of mShown.
-    std::vector<uint8_t> mShownNext;
-    bool mShownCopied = false;
-    qint64 mShownKey = 0;
-    QRect mShownView;
-    QPoint mShownOrigin;
-    QRegion mOverdrawn;
 };

@@ -7,6 +7,8 @@
 #include "document/feature_cell_list.h"
 #include "document/ota_file.h"
 
+#include <QRect>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+class classFastWin;
 class classFeature;
 class classSection;
 class QImage;
@@ -248,17 +251,22 @@ public:
     // view/classTAMap_draw.cpp, classTAMap_view.cpp, classTAMap_heightfield.cpp,
     // classTAMap_contour.cpp, classTAMap_cell_heights.cpp
 
-    // Composes the view into the canvas surface (tiles, the floating tiles, one overlay view,
-    // features, start markers), copies it to the canvas's picture and draws the playable-area
-    // edges over it. A failure is reported to the user.
+    // Composes the whole view into the canvas surface (tiles, the floating tiles, one overlay
+    // view, features, start markers) and has the canvas painted again, the playable-area edges
+    // over it. Whatever changed, this shows it. A failure is reported to the user.
     void DrawMap();
-    // Composes the view into the canvas surface, without showing it.
+    // The same after an edit that changed only the tiles, heights, features or start markers
+    // of ChangedCells (map cells; none for a view that only moved): what the surface holds of
+    // the view is moved along with it, and only what comes into view and what the cells' drawing
+    // can reach is composed and painted again.
+    void DrawMap(const QRect& ChangedCells);
+    // Composes the view into the canvas surface within its clip, without showing it.
     void compose();
     void DrawTiles();
     void DrawGrid();
     void DrawFeatures();
     void DrawStartingLocations();
-    // The playable area's right and bottom edges over the canvas's picture (32-bit pixels).
+    // The playable area's right and bottom edges over a 32-bit picture of the whole canvas.
     void DrawBounds(QImage& canvas) const;
     // The sea-level slider and the strip of heights 0..255 beside it.
     void DrawSeaLevel();
@@ -267,6 +275,8 @@ public:
     int32_t GetMapAttrIndex(int32_t x, int32_t y) const;
     // The same for a map pixel worked out in 64 bits by the tools; -1 off the map.
     int32_t cellAt(int64_t x, int64_t y) const;
+    // The square of a FeatureMap cell as a rectangle of map cells.
+    QRect cellSquare(int32_t cell) const;
     // The height a cell shows: the floating selection's where it covers the cell and carries
     // heights, else the map's; 0 for a cell outside the height grid.
     uint8_t GetHeight(int32_t Index) const;
@@ -413,6 +423,14 @@ public:
 private:
     // The helpers sit in the file of the group they serve.
 
+    // The work of both DrawMap: everything composed anew, or what the surface holds kept and
+    // moved along with the view, and only what comes into view and what changedCells reach
+    // composed.
+    void redrawView(bool everything, const QRect& changedCells);
+    // Composes the whole view over the one the canvas kept and stops the program where the two
+    // differ (CheckKeptViews).
+    void checkKeptView(classFastWin& canvas, const QRect& view);
+
     // Before a save: with a floating selection, asks whether to paste it first. Yes puts it
     // down, No saves the map without it and leaves it floating; false when the user cancelled
     // and nothing is to be written.
@@ -474,7 +492,8 @@ private:
     // from the pointer's last place in the stroke, so a quick drag leaves no gaps.
     void ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
     // The map tile (bx, by) takes SelectedTile; nothing off the map.
-    void paintTile(int64_t bx, int64_t by);
+    // False off the map.
+    bool paintTile(int64_t bx, int64_t by);
     // The height brush's left and right buttons on one cell; (a, b) is the cell's offset in
     // the brush, Size the brush's side in cells.
     void raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size);

@@ -211,21 +211,16 @@ void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bo
     classFastWin* surface = fastWin(ui::Surface::Canvas);
     if (!surface)
         return;
-    DrawMapFeature(surface->band(0, surface->BmpHeight), MapPositionX, MapPositionY, Selected);
-}
-
-void classFeature::DrawMapFeature(
-    const SurfaceBand& Band, int32_t MapPositionX, int32_t MapPositionY, bool Selected) const
-{
-    // In the band's own rows; the pixels drawn do not depend on where the band starts.
-    const int64_t x = MapPositionX, y = int64_t(MapPositionY) - Band.Top;
+    const int64_t x = MapPositionX, y = MapPositionY;
     const int64_t w = Width, h = Height;
-    if (y + h < 0 || y >= Band.Height)
+    // The frame reaches a pixel past the picture; nothing of either falls outside the clip.
+    const QRect clip = surface->clip();
+    if (clip.isEmpty() || x > clip.right() || y > clip.bottom()
+        || x + std::max<int64_t>(w, 0) < clip.left() || y + std::max<int64_t>(h, 0) < clip.top())
         return;
     if (Selected) {
-        auto line = [&Band](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-            pixels::DrawLine(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), SelectionIndex,
-                Band.Width, Band.Height, Band.Bits);
+        auto line = [surface](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+            surface->LineDraw(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), SelectionIndex);
         };
         line(x, y, x + w, y);
         line(x + w, y, x + w, y + h);
@@ -235,9 +230,8 @@ void classFeature::DrawMapFeature(
     if (Width <= 0 || Height <= 0)
         return;
     if (Runs.Width == Width && Runs.Height == Height)
-        pixels::DrawOpaqueRuns(
-            MapPositionX, int32_t(y), Band.Width, Band.Height, Band.Bits, Pixels, Runs);
+        surface->RunsDraw(MapPositionX, MapPositionY, Pixels, Runs);
     else
-        pixels::ClearTile(MapPositionX, int32_t(y), Width, Height, Band.Width, Band.Height,
-            Band.Bits, Pixels, TransparentIndex, 100, 1);
+        surface->ClearTileDraw(
+            MapPositionX, MapPositionY, Width, Height, Pixels, TransparentIndex, 100, 1);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 class classFeatureLoad;
-struct SurfaceBand;
 
 // A tree, rock, wreck or other map object. The catalogue makes and owns these; open maps share
 // the very same objects and count their references in Holds. The picture is a palette-index
@@ -46,11 +45,9 @@ public:
     // frame, caption, separator) and moves yIndex to where the next cell starts. A picture not
     // in memory leaves its place in the cell empty.
     void CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder);
-    // Draws the picture with its top-left corner at the position of the map canvas surface.
+    // Draws the picture with its top-left corner at the position of the map canvas surface,
+    // within the surface's clip; the selection's frame around it when Selected.
     void DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected);
-    // The same, as far as it falls on the band of the canvas surface's rows.
-    void DrawMapFeature(
-        const SurfaceBand& Band, int32_t MapPositionX, int32_t MapPositionY, bool Selected) const;
     void AddFeature(const classFeatureLoad& LoadFeature);
 
     // The image as palette indexes, Width x Height bytes row by row (one byte when none).

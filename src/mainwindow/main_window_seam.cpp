@@ -67,6 +67,9 @@ QImage* MainWindowSeam::picture(ui::Surface surface)
 {
     if (surface == ui::Surface::Minimap)
         return &mWindow.MiniMapWindow->PicMiniMap->image();
+    // The canvas keeps no picture: it paints from its surface.
+    if (surface == ui::Surface::Canvas)
+        return nullptr;
     PictureBox* box = controls(surface).picture;
     return box ? &box->image() : nullptr;
 }

@@ -61,7 +61,7 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
             drawTilesBetween(map, strip.target.left, strip.target.right);
         const LinePen pen(lines, strip.target);
         ContourCrossings crossings;
-        for (int64_t i = 0; i < rowCount; ++i) {
+        for (int64_t i = strip.firstRow; i < strip.endRow; ++i) {
             const int32_t y = int32_t(i * CellSide);
             // A square's right corners are the next one's left corners.
             std::optional<uint8_t> TR = heightOf(map, start + i * W + strip.first);
@@ -103,7 +103,7 @@ void drawContours(const classTAMap& map, int64_t rowsBelow, bool withTiles)
             }
         }
     };
-    drawInColumnStrips(whole, columnCount, rowCount * columnCount, drawStrip);
+    drawInColumnStrips(whole, columnCount, rowCount, drawStrip);
 }
 
 } // namespace

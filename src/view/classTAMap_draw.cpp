@@ -21,31 +21,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr uint8_t GridColor = 255;
 constexpr uint8_t MarkerMask = 255;
-// The lengths of a dash and of the gap after it along the playable-area edges.
-constexpr int32_t DashLength = 18;
-constexpr int32_t GapLength = 6;
 // From this many tiles in view on, the tiles are drawn on several threads.
 constexpr int64_t ParallelTiles = 256;
-// From this many features in view on, the features are drawn on several threads, in bands of
-// that many rows.
-constexpr size_t ParallelFeatures = 200;
-constexpr int32_t FeatureBandRows = 64;
+// The most a cell's height raises what is drawn of it.
+constexpr int32_t MostLift = heightLift(255);
 
-// A feature to be drawn, where its picture's top-left corner falls on the canvas surface.
-struct PlacedFeature
+void setPixel(QImage& image, int32_t x, int32_t y, QRgb colour)
 {
-    const classFeature* feature;
-    int32_t x, y;
-    bool selected;
-};
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
+}
 
 // The canvas surface; DrawMap checks that it is there before anything draws on it.
 classFastWin& canvasSurface() { return *fastWin(ui::Surface::Canvas); }
@@ -63,33 +59,15 @@ int errorNumber(const std::exception& error)
     return 5;
 }
 
-void xorPixel(QImage& image, int32_t x, int32_t y, QRgb pattern)
-{
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    line[x] = (line[x] ^ pattern) | 0xFF000000u;
-}
-
-void setPixel(QImage& image, int32_t x, int32_t y, QRgb colour)
-{
-    reinterpret_cast<QRgb*>(image.scanLine(y))[x] = colour;
-}
-
-// One edge of the playable area: the span runs from `from` up to, not including, `to` along
-// the axis, at `across` on the other.
-struct Edge
-{
-    bool vertical;
-    int64_t across, from, to;
-};
-
-// The edges the canvas shows: the right one when the canvas reaches it, the bottom one likewise.
-std::vector<Edge> playableEdges(const classTAMap& map)
+// The edges of the playable area the canvas shows: the right one when the canvas reaches it,
+// the bottom one likewise.
+std::vector<CanvasEdge> playableEdges(const classTAMap& map)
 {
     const int64_t left = int64_t(map.ViewX) * TileSide, top = int64_t(map.ViewY) * TileSide;
     const int64_t mapRight = int64_t(map.Width()) * CellSide - left;
     const int64_t mapBottom = int64_t(map.Height()) * CellSide - top;
     const int64_t xr = mapRight - 32, yb = mapBottom - 128;
-    std::vector<Edge> edges;
+    std::vector<CanvasEdge> edges;
     if (MapCanvas.ScaleWidth >= xr)
         edges.push_back({ true, xr, 0, mapBottom });
     if (MapCanvas.ScaleHeight >= yb)
@@ -97,151 +75,196 @@ std::vector<Edge> playableEdges(const classTAMap& map)
     return edges;
 }
 
-// The pixels of the edge that lie inside the picture, as a rectangle.
-QRect edgeRect(const QImage& canvas, const Edge& edge)
+// The pixels of the edges within area, each edge moved by delta first.
+QRegion edgePixels(std::vector<CanvasEdge> edges, QPoint delta, const QRect& area)
 {
-    const int64_t alongLimit = edge.vertical ? canvas.height() : canvas.width();
-    const int64_t acrossLimit = edge.vertical ? canvas.width() : canvas.height();
-    const int64_t first = std::max<int64_t>(edge.from, 0);
-    const int64_t last = std::min<int64_t>(edge.to, alongLimit);
-    if (edge.across < 0 || edge.across >= acrossLimit || first >= last)
-        return QRect();
-    const int across = int(edge.across), start = int(first), length = int(last - first);
-    return edge.vertical ? QRect(across, start, 1, length) : QRect(start, across, length, 1);
-}
-
-// One edge: a solid green line in XOR, then white dashes over it; cut to the picture.
-void drawEdge(QImage& canvas, const Edge& edge)
-{
-    const QRect inside = edgeRect(canvas, edge);
-    if (inside.isEmpty())
-        return;
-    const int64_t first = edge.vertical ? inside.top() : inside.left();
-    const int64_t last = first + (edge.vertical ? inside.height() : inside.width());
-    for (int64_t a = first; a < last; ++a) {
-        const int32_t x = int32_t(edge.vertical ? edge.across : a);
-        const int32_t y = int32_t(edge.vertical ? a : edge.across);
-        xorPixel(canvas, x, y, qRgb(0, 255, 0));
-        if ((a - edge.from) % (DashLength + GapLength) < DashLength)
-            setPixel(canvas, x, y, qRgb(255, 255, 255));
+    QRegion pixels;
+    for (CanvasEdge& edge : edges) {
+        const int64_t along = edge.Vertical ? delta.y() : delta.x();
+        edge.Across += edge.Vertical ? delta.x() : delta.y();
+        edge.From += along;
+        edge.To += along;
+        pixels += edge.within(area);
     }
+    return pixels;
 }
 
-// The features of the visible cells in the order they are drawn, row by row and left to right,
-// each where its picture's corner falls on the canvas surface.
-std::vector<PlacedFeature> placedFeatures(const classTAMap& map, const CellView& view)
+// How far past its own square what is drawn for a cell may reach, in pixels each way: its
+// feature's picture and frame raised by the cell's height, and the height views' lines to its
+// neighbours and theirs to it, raised likewise.
+struct CellReach
 {
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = view;
-    std::vector<PlacedFeature> placed;
-    // Seven rows below the canvas are visited, so that tall features standing there, or
-    // lifted by their height, still reach up into the view.
-    for (int64_t i = 0; i <= rows + 7 && firstRow + i < H; ++i) {
-        for (int64_t j = 0; j <= columns && firstColumn + j < W; ++j) {
-            const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= map.FeatureMap.size())
-                continue;
-            // A number past the feature table (a damaged map) skips just that cell.
-            const int16_t entry = map.FeatureMap[size_t(cell)];
-            if (entry < 0 || size_t(entry) + 1 >= map.MapFeatures.size())
-                continue;
-            const classFeature* feature = map.MapFeatures[size_t(entry) + 1].get();
-            if (!feature)
-                continue;
-            // Raised by half the height the cell shows, the floating selection's included.
-            const int32_t lift = heightLift(map.GetHeight(int32_t(cell)));
-            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
-            const int32_t y
-                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            placed.push_back({ feature, x, y, map.SelectedFeatureCells.contains(int32_t(cell)) });
-        }
-    }
-    return placed;
-}
-
-// The features that fall on each band of bandRows rows of a surface bmpHeight high, by their
-// place in placed, in the order given: the band b's are entries first[b] to first[b + 1] - 1.
-struct FeaturesByBand
-{
-    std::vector<size_t> first;
-    std::vector<uint32_t> entries;
+    int64_t left, top, right, bottom;
 };
 
-FeaturesByBand sortIntoBands(
-    const std::vector<PlacedFeature>& placed, int32_t bandRows, int32_t bmpHeight, size_t bands)
+CellReach cellReach(const classTAMap& map)
 {
-    // The rows a feature covers, its frame's far edge included, as bands.
-    const auto span = [&](const PlacedFeature& p) {
-        const int64_t top = p.y, bottom = int64_t(p.y) + std::max<int16_t>(p.feature->Height, 0);
-        if (bottom < 0 || top >= bmpHeight)
-            return std::pair<int64_t, int64_t>(1, 0);
-        return std::pair<int64_t, int64_t>(std::max<int64_t>(top, 0) / bandRows,
-            std::min<int64_t>(bottom, bmpHeight - 1) / bandRows);
-    };
-    FeaturesByBand sorted { std::vector<size_t>(bands + 1, 0), {} };
-    for (const PlacedFeature& p : placed) {
-        const auto [from, to] = span(p);
-        for (int64_t b = from; b <= to; ++b)
-            ++sorted.first[size_t(b) + 1];
+    CellReach reach { CellSide, CellSide + MostLift, CellSide + 1, CellSide + 1 };
+    for (const std::shared_ptr<classFeature>& feature : map.MapFeatures) {
+        if (!feature)
+            continue;
+        // The picture's corner from the cell's, before the lift; the frame takes a pixel more.
+        const int64_t x = int64_t(feature->FootprintX) * 8 - feature->PositionX;
+        const int64_t y = int64_t(feature->FootprintY) * 8 - feature->PositionY;
+        const int64_t w = std::max<int64_t>(feature->Width, 0) + 1;
+        const int64_t h = std::max<int64_t>(feature->Height, 0) + 1;
+        reach.left = std::max(reach.left, -x);
+        reach.right = std::max(reach.right, x + w - CellSide);
+        reach.top = std::max(reach.top, MostLift - y);
+        reach.bottom = std::max(reach.bottom, y + h - CellSide);
     }
-    for (size_t b = 0; b < bands; ++b)
-        sorted.first[b + 1] += sorted.first[b];
-    sorted.entries.resize(sorted.first[bands]);
-    std::vector<size_t> next(sorted.first.begin(), sorted.first.end() - 1);
-    for (size_t k = 0; k < placed.size(); ++k) {
-        const auto [from, to] = span(placed[k]);
-        for (int64_t b = from; b <= to; ++b)
-            sorted.entries[next[size_t(b)]++] = uint32_t(k);
-    }
-    return sorted;
+    return reach;
 }
 
-// Draws the features in the order given, a feature further down the map over one above it.
-// Many are drawn on several threads, each on bands of rows of its own: every band takes its
-// features in the same order, so each pixel ends as it would drawn one after the other.
-void drawPlacedFeatures(const std::vector<PlacedFeature>& placed)
+int64_t floorDiv64(int64_t p, int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
+
+// The canvas pixels that what is drawn for the cells (map cells) can reach, the view's corner
+// at the map pixel origin.
+QRect reachOfCells(const QRect& cells, QPoint origin, const CellReach& reach)
 {
-    classFastWin& canvas = canvasSurface();
-    if (placed.size() < ParallelFeatures || parallel::threadCount() < 2) {
-        const SurfaceBand whole = canvas.band(0, canvas.BmpHeight);
-        for (const PlacedFeature& p : placed)
-            p.feature->DrawMapFeature(whole, p.x, p.y, p.selected);
-        return;
+    const auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -(1 << 28), 1 << 28)); };
+    const int64_t left = int64_t(cells.left()) * CellSide - origin.x() - reach.left;
+    const int64_t top = int64_t(cells.top()) * CellSide - origin.y() - reach.top;
+    const int64_t right = (int64_t(cells.right()) + 1) * CellSide - origin.x() + reach.right;
+    const int64_t bottom = (int64_t(cells.bottom()) + 1) * CellSide - origin.y() + reach.bottom;
+    return QRect(QPoint(clamp(left), clamp(top)), QPoint(clamp(right - 1), clamp(bottom - 1)));
+}
+
+// The view's cells (counted from its corner) whose drawing can reach into area (canvas
+// pixels): first .. end - 1 across and firstRow .. endRow - 1 down.
+struct CellsIn
+{
+    int64_t first, end, firstRow, endRow;
+};
+
+CellsIn cellsReachingInto(const QRect& area, const CellReach& reach)
+{
+    if (area.isEmpty())
+        return { 0, 0, 0, 0 };
+    return { floorDiv64(area.left() - reach.right - CellSide, CellSide),
+        floorDiv64(area.right() + reach.left, CellSide) + 1,
+        floorDiv64(area.top() - reach.bottom - CellSide, CellSide),
+        floorDiv64(area.bottom() + reach.top, CellSide) + 1 };
+}
+
+// What a view moved by delta must compose anew besides what comes into view: along each edge
+// it moved across, at the edge and where the edge was, the pixels that the cells just past it
+// can reach, since the view draws those cells only while they lie inside it (features left of
+// it or below its seventh row past it, start markers whose centre lies outside it, the lines of
+// the cells before its first row and column).
+QRegion edgesAfterMove(const QRect& view, QPoint delta, const CellReach& reach, bool shortContour)
+{
+    const auto band = [](int64_t reach) { return int(std::min<int64_t>(reach, 1 << 20)); };
+    // A start marker reaches 16 pixels past its centre; the contour through the floating
+    // selection stops four rows below the view, 62 pixels short of reaching into it. The last
+    // whole column and row end up to 15 pixels short of the view's far edges.
+    constexpr int64_t Marker = 16, ShortContour = 64;
+    const int left = band(std::max(reach.right, Marker));
+    const int right = band(std::max(reach.left, Marker) + CellSide);
+    const int top = band(std::max(reach.bottom, Marker));
+    const int bottom = band(
+        std::max({ reach.top - 7 * CellSide, Marker, shortContour ? ShortContour : 0 }) + CellSide);
+    const int w = view.width(), h = view.height();
+    QRegion edges;
+    if (delta.x() != 0) {
+        const int first = std::max(delta.x(), 0) + left, last = std::min(delta.x(), 0) - right;
+        edges += QRegion(view.left(), view.top(), first, h)
+            + QRegion(view.left() + w + last, view.top(), -last, h);
     }
-    const size_t bands = size_t((canvas.BmpHeight + FeatureBandRows - 1) / FeatureBandRows);
-    const FeaturesByBand sorted = sortIntoBands(placed, FeatureBandRows, canvas.BmpHeight, bands);
-    parallel::WorkerPool::shared().run(bands, parallel::threadCount(), [&](size_t b) {
-        const SurfaceBand band = canvas.band(int32_t(b) * FeatureBandRows, FeatureBandRows);
-        for (size_t e = sorted.first[b]; e < sorted.first[b + 1]; ++e) {
-            const PlacedFeature& p = placed[sorted.entries[e]];
-            p.feature->DrawMapFeature(band, p.x, p.y, p.selected);
-        }
-    });
+    if (delta.y() != 0) {
+        const int first = std::max(delta.y(), 0) + top, last = std::min(delta.y(), 0) - bottom;
+        edges += QRegion(view.left(), view.top(), w, first)
+            + QRegion(view.left(), view.top() + h + last, w, -last);
+    }
+    return edges.intersected(view);
 }
 
 } // namespace
 
-void classTAMap::DrawMap()
+void classTAMap::checkKeptView(classFastWin& canvas, const QRect& view)
+{
+    const std::vector<uint8_t> kept(canvas.bits().begin(), canvas.bits().end());
+    {
+        const classFastWin::ClipTo whole(canvas, view);
+        compose();
+    }
+    for (int32_t y = view.top(); y <= view.bottom(); ++y)
+        for (int32_t x = view.left(); x <= view.right(); ++x) {
+            const size_t at = size_t(y) * size_t(canvas.BmpWidth) + size_t(x);
+            if (kept[at] == canvas.bits()[at])
+                continue;
+            std::fprintf(stderr,
+                "The view kept on the canvas differs from the whole view drawn afresh at (%d, %d): "
+                "%d for %d, with the view's corner at tile (%d, %d).\n",
+                x, y, kept[at], canvas.bits()[at], ViewX, ViewY);
+            std::abort();
+        }
+}
+
+void classTAMap::DrawMap() { redrawView(true, QRect()); }
+
+void classTAMap::DrawMap(const QRect& ChangedCells) { redrawView(false, ChangedCells); }
+
+void classTAMap::redrawView(bool everything, const QRect& changedCells)
 {
     classFastWin* canvas = fastWin(ui::Surface::Canvas);
     if (!canvas || !canvas->addrBits)
         return;
     try {
-        QImage* picture = ui::window().picture(ui::Surface::Canvas);
-        // The bounds are drawn over the picture, over pixels converted afresh each time.
-        QRegion bounds;
-        if (picture && !picture->isNull()) {
-            for (const Edge& edge : playableEdges(*this))
-                bounds += edgeRect(*picture, edge);
-        }
         // The whole canvas: the surface grows to a canvas larger than it (a large screen).
-        const QRect view(0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
+        canvas->fit(MapCanvas.ScaleWidth, MapCanvas.ScaleHeight);
+        const QRect view = QRect(0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight)
+                               .intersected(QRect(0, 0, canvas->BmpWidth, canvas->BmpHeight));
         const QPoint origin(ViewX * TileSide, ViewY * TileSide);
-        const PictureChange change = canvas->redraw(
-            picture, view, origin, bounds, [this] { compose(); },
-            [this](QImage& shown) { DrawBounds(shown); });
-        if (!change.Delta.isNull())
-            ui::window().pictureScrolled(ui::Surface::Canvas, change.Scrolled, change.Delta);
-        ui::window().pictureChanged(ui::Surface::Canvas, change.Changed);
+        const QPoint delta = MapCanvas.ShownOrigin - origin;
+        // The grid of a map smaller than the view ends where the map would end at the view's
+        // corner: a moved view draws it elsewhere.
+        const bool gridFollowsView = ShowGrid && !ShowHeight && !ShowContour
+            && (int64_t(Width()) * CellSide < view.width()
+                || int64_t(Height()) * CellSide < view.height());
+        // What the surface holds is this map's view at another place, or at this one.
+        const bool kept = !everything && MapCanvas.ShownMap == this && MapCanvas.Shown == view
+            && MapCanvas.ShownSurface == canvas->hBitmap && std::abs(delta.x()) < view.width()
+            && std::abs(delta.y()) < view.height() && (delta.isNull() || !gridFollowsView);
+        QRegion composed(view);
+        if (kept) {
+            // Moved along with the view, what stays in view needs no drawing: only what comes
+            // into view, the edges it moved across and what the cells changed.
+            const CellReach reach = cellReach(*this);
+            canvas->Scroll(view, delta);
+            // What comes into view lies within the edges composed anew.
+            const bool shortContour = ShowContour && !ShowHeight && OverlayArea.Usable
+                && OverlaySection && OverlaySection->RegionHeight;
+            composed = edgesAfterMove(view, delta, reach, shortContour);
+            if (!changedCells.isEmpty())
+                composed += reachOfCells(changedCells, origin, reach).intersected(view);
+        }
+        const std::vector<CanvasEdge> bounds = playableEdges(*this);
+        const std::vector<CanvasEdge> before
+            = std::exchange(MapCanvas.Bounds, std::vector<CanvasEdge>());
+        MapCanvas.ShownMap = nullptr;
+        for (const QRect& part : composed) {
+            const classFastWin::ClipTo clip(*canvas, part);
+            compose();
+        }
+        if (kept && CheckKeptViews)
+            checkKeptView(*canvas, view);
+        if (ShowStartingPositions || ToolType == Tool::Special)
+            MiniMapRefresh();
+        MapCanvas.ShownMap = this;
+        MapCanvas.ShownOrigin = origin;
+        MapCanvas.Shown = view;
+        MapCanvas.ShownSurface = canvas->hBitmap;
+        MapCanvas.Bounds = bounds;
+        QRegion changed = composed;
+        // The edges are drawn over the map as it is painted: where they were, moved along with
+        // the map, and where they are now are painted again unless they lie alike.
+        const QPoint moved = kept ? delta : QPoint();
+        if (edgePixels(before, moved, view) != edgePixels(bounds, QPoint(), view) || !kept)
+            changed += edgePixels(before, moved, view) + edgePixels(bounds, QPoint(), view);
+        if (kept && !delta.isNull())
+            ui::window().pictureScrolled(ui::Surface::Canvas, view, delta);
+        ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
                        .arg(errorNumber(error)),
@@ -343,23 +366,49 @@ private:
 
 } // namespace
 
+namespace {
+
+// The view's rows and columns of tiles that the canvas surface's clip reaches into.
+struct TileRange
+{
+    int64_t firstRow, endRow, firstColumn, endColumn;
+};
+
+TileRange tilesInClip(const ViewTiles& tiles)
+{
+    const QRect clip = canvasSurface().clip();
+    if (clip.isEmpty())
+        return {};
+    return { clip.top() / TileSide, std::min<int64_t>(tiles.rows, clip.bottom() / TileSide + 1),
+        clip.left() / TileSide, std::min<int64_t>(tiles.columns, clip.right() / TileSide + 1) };
+}
+
+} // namespace
+
 void classTAMap::DrawTiles()
 {
     const ViewTiles tiles(*this);
+    const TileRange range = tilesInClip(tiles);
+    const int64_t rows = range.endRow - range.firstRow;
+    const int64_t columns = range.endColumn - range.firstColumn;
+    if (rows <= 0 || columns <= 0)
+        return;
     // Each row of tiles covers rows of the surface of its own, so a large view is shared out
     // among threads by rows of tiles.
-    const unsigned threads
-        = tiles.columns * tiles.rows >= ParallelTiles ? parallel::threadCount() : 1;
-    parallel::WorkerPool::shared().run(size_t(tiles.rows), threads,
-        [&](size_t r) { tiles.draw(int64_t(r), int64_t(r) + 1, 0, tiles.columns); });
+    const unsigned threads = columns * rows >= ParallelTiles ? parallel::threadCount() : 1;
+    parallel::WorkerPool::shared().run(size_t(rows), threads, [&](size_t r) {
+        const int64_t row = range.firstRow + int64_t(r);
+        tiles.draw(row, row + 1, range.firstColumn, range.endColumn);
+    });
 }
 
 void drawTilesBetween(const classTAMap& map, int32_t left, int32_t right)
 {
     const ViewTiles tiles(map);
+    const TileRange range = tilesInClip(tiles);
     const int64_t first = std::max<int64_t>(left, 0) / TileSide;
     const int64_t end = std::min(tiles.columns, (int64_t(right) + TileSide - 1) / TileSide);
-    tiles.draw(0, tiles.rows, first, end);
+    tiles.draw(range.firstRow, range.endRow, first, end);
 }
 
 void classTAMap::DrawGrid()
@@ -388,10 +437,34 @@ void classTAMap::DrawFeatures()
     const std::optional<CellView> view = visibleCells(*this);
     if (!view)
         return;
-    try {
-        drawPlacedFeatures(placedFeatures(*this, *view));
-    } catch (const std::bad_alloc&) {
-        // Out of memory the drawing ends quietly.
+    classFastWin& canvas = canvasSurface();
+    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
+    // Seven rows below the canvas are visited, so that tall features standing there, or lifted
+    // by their height, still reach up into the view; of those, only the cells whose drawing
+    // can reach into the surface's clip.
+    const CellsIn cells = cellsReachingInto(canvas.clip(), cellReach(*this));
+    const int64_t lastRow = std::min({ rows + 7, H - 1 - firstRow, cells.endRow - 1 });
+    const int64_t lastColumn = std::min({ columns, W - 1 - firstColumn, cells.end - 1 });
+    // Row by row and left to right: a feature further down the map is drawn over one above it.
+    for (int64_t i = std::max<int64_t>(cells.firstRow, 0); i <= lastRow; ++i) {
+        for (int64_t j = std::max<int64_t>(cells.first, 0); j <= lastColumn; ++j) {
+            const int64_t cell = start + i * W + j;
+            if (size_t(cell) >= FeatureMap.size())
+                continue;
+            // A number past the feature table (a damaged map) skips just that cell.
+            const int16_t entry = FeatureMap[size_t(cell)];
+            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
+                continue;
+            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
+            if (!feature)
+                continue;
+            // Raised by half the height the cell shows, the floating selection's included.
+            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
+            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+            const int32_t y
+                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
+        }
     }
 }
 
@@ -408,15 +481,12 @@ void classTAMap::DrawStartingLocations()
         canvas.MaskTileDraw(int32_t(x - left - 16), int32_t(z - top - 16), 32, 32, StartMarker,
             MarkerMask, StartColors[i]);
     }
-    MiniMapRefresh();
 }
 
 void classTAMap::DrawBounds(QImage& canvas) const
 {
-    if (canvas.depth() != 32)
-        return;
-    for (const Edge& edge : playableEdges(*this))
-        drawEdge(canvas, edge);
+    for (const CanvasEdge& edge : playableEdges(*this))
+        edge.drawInto(canvas, QPoint());
 }
 
 void classTAMap::DrawSeaLevel()
@@ -467,4 +537,10 @@ int32_t classTAMap::cellAt(int64_t x, int64_t y) const
     if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX)
         return -1;
     return GetMapAttrIndex(int32_t(x), int32_t(y));
+}
+
+QRect classTAMap::cellSquare(int32_t cell) const
+{
+    const int32_t w = std::max<int32_t>(Width(), 1);
+    return QRect(cell % w, cell / w, 1, 1);
 }

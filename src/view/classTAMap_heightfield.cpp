@@ -80,7 +80,7 @@ bool drawHeightfieldStrip(const HeightfieldDrawing& d, const ColumnStrip& strip)
     const int64_t W = d.view.W, lastCell = int64_t(map.Heights.size()) - 1;
     const LinePen across(d.lines.across, strip.target), down(d.lines.down, strip.target);
     bool failed = false;
-    for (int64_t i = 0; i < d.rowCount; ++i) {
+    for (int64_t i = strip.firstRow; i < strip.endRow; ++i) {
         const int32_t top = int32_t(i * CellSide);
         for (int64_t j = strip.first; j < strip.end; ++j) {
             const int64_t cell = d.view.start + i * W + j;
@@ -128,13 +128,12 @@ template <HeightReader heightOf> bool drawHeightfield(const classTAMap& map, boo
         heightfieldLines(whole.stride),
         std::clamp<int64_t>(view->H - view->firstRow, 0, view->rows + RowsBelow + 1), columnCount };
     std::atomic<bool> failed = false;
-    drawInColumnStrips(whole, drawing.columnCount, drawing.rowCount * drawing.columnCount,
-        [&](const ColumnStrip& strip) {
-            if (withTiles)
-                drawTilesBetween(map, strip.target.left, strip.target.right);
-            if (drawHeightfieldStrip<heightOf>(drawing, strip))
-                failed = true;
-        });
+    drawInColumnStrips(whole, drawing.columnCount, drawing.rowCount, [&](const ColumnStrip& strip) {
+        if (withTiles)
+            drawTilesBetween(map, strip.target.left, strip.target.right);
+        if (drawHeightfieldStrip<heightOf>(drawing, strip))
+            failed = true;
+    });
     return failed;
 }
 

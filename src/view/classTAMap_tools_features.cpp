@@ -81,7 +81,7 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
             return;
         FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[0]);
         SelectedFeatureCells.add(cell);
-        DrawMap();
+        DrawMap(cellSquare(cell));
     } else if (!MouseMove) {
         // Released, the canvas hands the rectangle to FeaturesSelect.
         SelectionRubberband.Initialize(MapCanvas.Rubber, X, Y, 1);
@@ -95,6 +95,7 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
     const int64_t cx = int64_t(X) + int64_t(ViewX) * TileSide;
     const int64_t cy = int64_t(Y) + int64_t(ViewY) * TileSide;
     const int64_t R = FeatureRadius;
+    QRect changed;
     for (int64_t x = cx - CellSide * R; x <= cx + CellSide * R; x += CellSide) {
         for (int64_t y = cy - CellSide * R; y <= cy + CellSide * R; y += CellSide) {
             const int32_t cell = cellAt(x, y);
@@ -108,8 +109,11 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
                 SelectedFeatureCells.add(cell);
             } else if (Button == 2) {
                 FeatureMap[size_t(cell)] = NoFeature;
+            } else {
+                continue;
             }
+            changed |= cellSquare(cell);
         }
     }
-    DrawMap();
+    DrawMap(changed);
 }

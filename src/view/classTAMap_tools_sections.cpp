@@ -75,18 +75,23 @@ void classTAMap::ToolsStartPositions(int32_t X, int32_t Y, int16_t Button)
     // Kept on the map: 0 means "not set", and a position past the edge is no place to start.
     const int64_t xMax = std::max<int64_t>(int64_t(Width()) * CellSide - 1, 1);
     const int64_t zMax = std::max<int64_t>(int64_t(Height()) * CellSide - 1, 1);
+    // The marker's cell before and after the move.
+    const auto markerCell = [&] { return QRect(StartX[p] / CellSide, StartZ[p] / CellSide, 1, 1); };
+    const QRect before = markerCell();
     StartX[p] = int32_t(std::clamp<int64_t>(int64_t(X) + int64_t(ViewX) * TileSide, 1, xMax));
     StartZ[p] = int32_t(std::clamp<int64_t>(int64_t(Y) + int64_t(ViewY) * TileSide, 1, zMax));
-    DrawMap();
+    DrawMap(before | markerCell());
 }
 
-void classTAMap::paintTile(int64_t bx, int64_t by)
+bool classTAMap::paintTile(int64_t bx, int64_t by)
 {
     if (bx < 0 || by < 0 || bx >= Width() / 2 || by >= Height() / 2)
-        return;
+        return false;
     const int32_t tile = GetMapIndex(int32_t(bx * TileSide), int32_t(by * TileSide));
-    if (tile >= 0)
-        TileMap[size_t(tile)] = SelectedTile;
+    if (tile < 0)
+        return false;
+    TileMap[size_t(tile)] = SelectedTile;
+    return true;
 }
 
 void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove)
@@ -104,9 +109,13 @@ void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove
     const std::pair<int64_t, int64_t> from = MouseMove && mTileStroke ? *mTileStroke : at;
     mTileStroke = at;
     const int64_t tiles = int64_t(TileData.size() / TileBytes);
+    QRect changed;
     // A tile number the map has no graphics for would make the map unreadable.
     if (SelectedTile >= 0 && SelectedTile < tiles)
-        forEachTileOnLine(from.first, from.second, at.first, at.second,
-            [this](int64_t bx, int64_t by) { paintTile(bx, by); });
-    DrawMap();
+        forEachTileOnLine(
+            from.first, from.second, at.first, at.second, [&](int64_t bx, int64_t by) {
+                if (paintTile(bx, by))
+                    changed |= QRect(int(bx) * 2, int(by) * 2, 2, 2);
+            });
+    DrawMap(changed);
 }

@@ -50,7 +50,8 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
         if (!MapLoaded)
             return;
     }
-    DrawMap();
+    // Nothing on the map changed: what the canvas shows moves along with the view.
+    DrawMap(QRect());
     OverlayRefreshView();
 }
 

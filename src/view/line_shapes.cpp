@@ -19,7 +19,10 @@ LineTarget wholeSurface(classFastWin& surface)
     const int32_t width = std::max(surface.BmpWidth, 0);
     const int64_t held = width > 0 ? int64_t(bits.size()) / width : 0;
     const int32_t height = int32_t(std::clamp<int64_t>(held, 0, surface.BmpHeight));
-    return { bits.data(), width, 0, 0, width, height };
+    const QRect clip = surface.clip().intersected(QRect(0, 0, width, height));
+    if (clip.isEmpty())
+        return { bits.data(), width, 0, 0, 0, 0 };
+    return { bits.data(), width, clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1 };
 }
 
 LineShapes::LineShapes(int32_t dxMin, int32_t dxMax, int32_t dyMin, int32_t dyMax, int64_t stride)

@@ -16,7 +16,8 @@ struct LineTarget
     int32_t left, top, right, bottom;
 };
 
-// The whole of a surface, cut to the rows its pixel memory really holds.
+// The part of a surface its drawing keeps to (its clip), cut to the rows its pixel memory
+// really holds.
 LineTarget wholeSurface(classFastWin& surface);
 
 // The shapes of every line from (0, 0) to (dx, dy) for dx and dy in two ranges: for each, the

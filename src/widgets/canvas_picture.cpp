@@ -53,12 +53,18 @@ void CanvasPicture::pictureScrolled(const QRect& area, QPoint delta)
     paintAgain(open.intersected(outlines.united(outlines.translated(delta))));
 }
 
+void CanvasPicture::Cls()
+{
+    ForgetCanvasView();
+    update();
+}
+
 void CanvasPicture::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     // Only the region asked for: a moved outline repaints its own pixels, not the map.
-    const QRegion drawn = paintUnfilled(painter, event->region());
-    PaintCanvas(painter, drawing(), drawn);
+    for (const QRect& rect : PaintCanvas(painter, event->region()))
+        painter.fillRect(rect, backColor());
 }
 
 void CanvasPicture::keyPressEvent(QKeyEvent* event)

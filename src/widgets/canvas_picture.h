@@ -1,5 +1,6 @@
-// The canvas's picture box: the map's picture with the outlines of the view over it, and the
-// wheel and the scrolling keys handed to the window.
+// The canvas's picture box: the map's view painted from the canvas surface with the outlines of
+// the view over it, and the wheel and the scrolling keys handed to the window. It keeps no
+// picture of its own: what it shows is converted from the surface as it is painted.
 #pragma once
 
 #include "widgets/controls.h"
@@ -17,6 +18,8 @@ public:
     // Moves what the canvas shows of the area along with its picture, but not under the scroll
     // bars and the corner box; the outlines over it stay where they are.
     void pictureScrolled(const QRect& area, QPoint delta) override;
+    // Shows no map: the background colour only.
+    void Cls() override;
 
 signals:
     // An arrow key, Page Up or Page Down.

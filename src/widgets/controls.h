@@ -39,7 +39,7 @@ public:
     // Paints the area of the box again.
     virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.
-    void Cls();
+    virtual void Cls();
     void setBackColor(const QColor& color);
     QColor backColor() const { return mBackColor; }
 

@@ -1,11 +1,18 @@
 // The outlines over the canvas: XOR drawing, the pixels a change repaints, the composed picture.
 #include "canvas/canvas_shapes.h"
 #include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
+#include "canvas/palette_file.h"
+#include "platform/pixels/game_palette.h"
+#include "support/palette_colours.h"
 #include "support/program_test.h"
 #include "support/scripted_window.h"
 
 #include <QImage>
+#include <QObject>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -131,31 +138,63 @@ TEST_F(CanvasShapes, ThePointerIsReportedWhenItChanges)
     EXPECT_EQ(MapCanvas.MousePointer, CanvasPointer::SizeNS);
 }
 
-TEST_F(CanvasShapes, TheCanvasShowsThePictureWithTheOutlinesOverItInTheAreaAskedFor)
+// The canvas paints the map's view from the canvas surface in the game palette, the playable
+// area's edges and the shown outlines over it, only within the area asked for, and leaves to
+// the window what shows no map; alike straight into the painter's picture and through a clip.
+TEST_F(CanvasShapes, TheCanvasShowsTheSurfaceWithTheEdgesAndOutlinesOverItInTheAreaAskedFor)
 {
-    QImage picture(40, 30, QImage::Format_RGB32);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            picture.setPixel(x, y, qRgb(x * 5, y * 7, 90));
+    const auto game = pixels::gamePaletteBgr0();
+    std::copy(game.begin(), game.end(), Palette.begin());
+    QObject window;
+    classFastWin& surface = FastWins[0];
+    ASSERT_TRUE(surface.Initialize(48, 30, &window));
+    for (size_t i = 0; i < surface.bits().size(); ++i)
+        surface.bits()[i] = uint8_t(i * 7 + 3);
+    const auto mapPixel
+        = [&](int x, int y) { return gameColour(surface.bits()[size_t(y * 48 + x)]); };
+    // The surface holds the view over the canvas's top 26 rows.
+    MapCanvas.Shown = QRect(0, 0, 40, 26);
+    MapCanvas.ShownSurface = surface.hBitmap;
+    MapCanvas.Bounds = { CanvasEdge { true, 33, 2, 26 } };
     MapCanvas.Rubber.Move(4, 4, 10, 10);
     MapCanvas.Rubber.Show();
     MapCanvas.Selected.Move(20, 2, 8, 8);
     MapCanvas.Selected.Show();
     MapCanvas.CanvasCursor.Move(0, 0, 40, 30); // hidden
+    const QRegion area = QRegion(0, 0, 16, 30) + QRegion(30, 0, 10, 30);
 
+    for (const bool clipped : { false, true }) {
+        SCOPED_TRACE(clipped ? "through a clip" : "straight into the picture");
+        QImage screen(40, 30, QImage::Format_RGB32);
+        screen.fill(Qt::black);
+        QRegion left;
+        {
+            QPainter painter(&screen);
+            if (clipped)
+                painter.setClipRect(0, 0, 39, 30);
+            left = PaintCanvas(painter, area);
+        }
+        EXPECT_EQ(left, area.subtracted(QRect(0, 0, 40, 26))) << "the rows below the view";
+        const auto inverted = [&](int x, int y) { return mapPixel(x, y) ^ 0x00FFFFFFu; };
+        EXPECT_EQ(screen.pixel(4, 4), inverted(4, 4));
+        EXPECT_EQ(screen.pixel(13, 9), inverted(13, 9));
+        EXPECT_EQ(screen.pixel(8, 8), mapPixel(8, 8)) << "inside the band";
+        EXPECT_EQ(screen.pixel(0, 0), mapPixel(0, 0)) << "the hidden cursor draws nothing";
+        EXPECT_EQ(screen.pixel(35, 20), mapPixel(35, 20));
+        EXPECT_EQ(screen.pixel(20, 2), qRgb(0, 0, 0)) << "outside the area nothing is painted";
+        EXPECT_EQ(screen.pixel(5, 27), qRgb(0, 0, 0)) << "below the view nothing is painted";
+        // The edge: white dashes of 18 from its start, the gaps in XOR green.
+        EXPECT_EQ(screen.pixel(33, 2), qRgb(255, 255, 255));
+        EXPECT_EQ(screen.pixel(33, 19), qRgb(255, 255, 255));
+        EXPECT_EQ(screen.pixel(33, 20), (mapPixel(33, 20) ^ qRgb(0, 255, 0)) | 0xFF000000u);
+        EXPECT_EQ(screen.pixel(33, 1), mapPixel(33, 1)) << "before the edge starts";
+    }
+    // Nothing of the surface is changed by painting it.
+    EXPECT_EQ(surface.bits()[4 * 48 + 4], uint8_t((4 * 48 + 4) * 7 + 3));
+    // A canvas that shows no map paints nothing.
+    ForgetCanvasView();
     QImage screen(40, 30, QImage::Format_RGB32);
     screen.fill(Qt::black);
-    {
-        QPainter painter(&screen);
-        PaintCanvas(painter, picture, QRegion(0, 0, 16, 30) + QRegion(30, 0, 10, 30));
-    }
-    const auto inverted = [&](int x, int y) { return picture.pixel(x, y) ^ 0x00FFFFFFu; };
-    EXPECT_EQ(screen.pixel(4, 4), inverted(4, 4));
-    EXPECT_EQ(screen.pixel(13, 9), inverted(13, 9));
-    EXPECT_EQ(screen.pixel(8, 8), picture.pixel(8, 8)) << "inside the band";
-    EXPECT_EQ(screen.pixel(0, 0), picture.pixel(0, 0)) << "the hidden cursor draws nothing";
-    EXPECT_EQ(screen.pixel(35, 20), picture.pixel(35, 20));
-    EXPECT_EQ(screen.pixel(20, 2), qRgb(0, 0, 0)) << "outside the area nothing is painted";
-    // The picture itself keeps no outline.
-    EXPECT_EQ(picture.pixel(4, 4), qRgb(20, 28, 90));
+    QPainter painter(&screen);
+    EXPECT_EQ(PaintCanvas(painter, area), area);
 }

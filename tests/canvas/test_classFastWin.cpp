@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -212,259 +211,70 @@ TEST_F(FastWin, ALargeShowGivesWhatQtsOwnConversionGives)
     }
 }
 
-namespace {
-
-// One redraw of the surface into the picture: draw changes the surface, drawOver draws over
-// the picture within overdraw.
-PictureChange redrawn(
-    classFastWin& surface, QImage& picture, const QRect& view,
-    const std::function<void()>& draw = [] {}, QPoint origin = QPoint(),
-    const QRegion& overdraw = QRegion(),
-    const std::function<void(QImage&)>& drawOver = [](QImage&) {})
+// A scroll of the surface moves the pixels that stay in the area by the move and leaves the
+// rest as it was: across, down by one and by several rows (whose chains of rows read each
+// other), up, diagonally, and by as much as the area, on one thread and on four; the area the
+// whole surface and a part of it.
+TEST_F(FastWin, AScrollMovesWhatStaysInTheAreaAndLeavesTheRest)
 {
-    return surface.redraw(&picture, view, origin, overdraw, draw, drawOver);
-}
-
-// What a picture of the surface looks like: each pixel of view in the game palette, the rest
-// as picture had it.
-QImage converted(const classFastWin& surface, QImage picture, const QRect& view)
-{
-    for (int y = view.top(); y <= view.bottom(); ++y)
-        for (int x = view.left(); x <= view.right(); ++x)
-            picture.setPixel(x, y, gameColour(surface.bits()[size_t(y * surface.BmpWidth + x)]));
-    return picture;
-}
-
-// What a screen showing the picture looks like after the change, when it moved the scrolled
-// pixels itself and took the changed ones from the picture.
-void showOnScreen(QImage& screen, const QImage& picture, const PictureChange& change)
-{
-    if (!change.Delta.isNull()) {
-        const QImage before = screen.copy();
-        const QRect to = change.Scrolled.intersected(change.Scrolled.translated(change.Delta));
-        for (int y = to.top(); y <= to.bottom(); ++y)
-            for (int x = to.left(); x <= to.right(); ++x)
-                screen.setPixel(x, y, before.pixel(QPoint(x, y) - change.Delta));
+    const QPoint moves[] = { { 32, 0 }, { -7, 0 }, { 0, 1 }, { 0, 3 }, { 0, -32 }, { 5, -3 },
+        { -33, 29 }, { 0, 700 }, { 1100, 0 }, { 0, 0 } };
+    const QRect areas[] = { QRect(0, 0, 1100, 700), QRect(13, 21, 1000, 650) };
+    for (const unsigned threads : { 1u, 4u }) {
+        parallel::setThreadCount(threads);
+        for (const QRect& area : areas) {
+            for (const QPoint delta : moves) {
+                SCOPED_TRACE(testing::Message()
+                    << threads << " threads, area " << area.x() << "," << area.y() << ", by "
+                    << delta.x() << "," << delta.y());
+                classFastWin surface;
+                ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
+                for (size_t i = 0; i < surface.bits().size(); ++i)
+                    surface.bits()[i] = uint8_t((i * 2654435761u) >> 24);
+                const std::vector<uint8_t> before(surface.bits().begin(), surface.bits().end());
+                surface.Scroll(area, delta);
+                for (int y = 0; y < 700; ++y)
+                    for (int x = 0; x < 1100; ++x) {
+                        const QPoint from = QPoint(x, y) - delta;
+                        const bool moved = area.contains(x, y) && area.contains(from);
+                        const QPoint read = moved ? from : QPoint(x, y);
+                        ASSERT_EQ(surface.bits()[size_t(y * 1100 + x)],
+                            before[size_t(read.y() * 1100 + read.x())])
+                            << "pixel " << x << "," << y;
+                    }
+            }
+        }
     }
-    for (const QRect& r : change.Changed)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                screen.setPixel(x, y, picture.pixel(x, y));
 }
 
-} // namespace
-
-TEST_F(FastWin, AKeptPictureTakesOnlyWhatChanged)
+// Drawing keeps to the clip, and a clip set for a while narrows the one there was and gives it
+// back.
+TEST_F(FastWin, DrawingKeepsToTheClipSetForIt)
 {
     classFastWin surface;
     ASSERT_TRUE(surface.Initialize(40, 30, &mWindow));
-    for (size_t i = 0; i < surface.bits().size(); ++i)
-        surface.bits()[i] = uint8_t(i * 7);
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    const QImage black = picture.copy();
-    const QRect view(0, 0, 36, 28);
-
-    // The first show converts the whole view and nothing past it.
-    EXPECT_EQ(redrawn(surface, picture, view).Changed, QRegion(view));
-    EXPECT_EQ(picture, converted(surface, black, view));
-    EXPECT_TRUE(redrawn(surface, picture, view).Changed.isEmpty()) << "nothing changed";
-
-    // Two pixels change, one past the view. A pixel written behind the picture's back away from
-    // them stays: it is not converted again.
-    auto* behind = reinterpret_cast<QRgb*>(const_cast<uchar*>(picture.constScanLine(20)));
-    const PictureChange change = redrawn(surface, picture, view, [&] {
-        surface.bits()[3 * 40 + 5] = 200;
-        surface.bits()[10 * 40 + 20] = 201;
-        surface.bits()[29 * 40 + 38] = 202;
-        behind[30] = qRgb(1, 2, 3);
-    });
-    EXPECT_EQ(change.Changed.boundingRect(), QRect(5, 3, 16, 8));
-    EXPECT_TRUE(change.Delta.isNull());
-    EXPECT_EQ(picture.pixel(30, 20), qRgb(1, 2, 3));
-    behind[30] = gameColour(surface.bits()[20 * 40 + 30]);
-    EXPECT_EQ(picture, converted(surface, black, view));
-    redrawn(surface, picture, view);
-
-    // Whatever may have changed the picture otherwise, it is converted whole.
-    struct Case
+    EXPECT_EQ(surface.clip(), QRect(0, 0, 40, 30));
+    const std::vector<uint8_t> block(40 * 30, 7);
     {
-        const char* name;
-        std::function<void(QImage&, classFastWin&)> before;
-        QRect view;
-    };
-    const Case cases[] = {
-        { "drawn on since", [](QImage& p, classFastWin&) { p.setPixel(1, 1, qRgb(9, 9, 9)); },
-            view },
-        { "another picture", [](QImage& p, classFastWin&) { p = p.copy(); }, view },
-        { "another view", [](QImage&, classFastWin&) {}, QRect(2, 2, 30, 20) },
-        { "a surface made again",
-            [](QImage&, classFastWin& s) {
-                s.Initialize(40, 30, s.hWindow);
-                for (size_t i = 0; i < s.bits().size(); ++i)
-                    s.bits()[i] = uint8_t(i * 5);
-            },
-            view },
-    };
-    for (const Case& c : cases) {
-        c.before(picture, surface);
-        const QImage start = picture.copy();
-        EXPECT_EQ(redrawn(surface, picture, c.view).Changed, QRegion(c.view)) << c.name;
-        EXPECT_EQ(picture, converted(surface, start, c.view)) << c.name;
-        redrawn(surface, picture, view);
+        const classFastWin::ClipTo outer(surface, QRect(5, 5, 10, 10));
+        const classFastWin::ClipTo inner(surface, QRect(10, -5, 30, 40));
+        EXPECT_EQ(surface.clip(), QRect(10, 5, 5, 10));
+        surface.TileDraw(0, 0, 40, 30, block, 0);
+        surface.LineDraw(0, 12, 39, 12, 9);
     }
-}
-
-TEST_F(FastWin, AScrolledPictureMovesAlongAndTakesOnlyWhatComesIntoViewOrDiffers)
-{
-    // The surface shows a map of distinct pixels from the view's origin on; the view is drawn
-    // at one place and then at another, with one pixel of the map changed in between.
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(48, 40, &mWindow));
-    const QRect view(0, 0, 40, 30);
-    const auto mapAt = [&](QPoint origin, QPoint changed) {
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 48; ++x) {
-                const QPoint p = origin + QPoint(x, y);
-                surface.bits()[size_t(y * 48 + x)]
-                    = uint8_t(p.x() * 7 + p.y() * 13 + (p == changed ? 100 : 0));
-            }
-    };
-    struct Move
-    {
-        const char* name;
-        QPoint from, to;
-        QRect comingIn; // what comes into view, in picture pixels
-    };
-    const QPoint at(64, 64);
-    const Move moves[] = {
-        { "nowhere", at, at, QRect() },
-        { "right", at, at + QPoint(32, 0), QRect(8, 0, 32, 30) },
-        { "left", at, at - QPoint(32, 0), QRect(0, 0, 32, 30) },
-        { "down", at, at + QPoint(0, 3), QRect(0, 27, 40, 3) },
-        { "up and left", at, at - QPoint(5, 29), QRect() },
-        { "a screen across", at, at + QPoint(40, 0), QRect() },
-        { "further than a screen", at, at + QPoint(100, -70), QRect() },
-    };
-    for (const Move& m : moves) {
-        QImage picture(40, 30, QImage::Format_RGB32);
-        picture.fill(Qt::black);
-        redrawn(
-            surface, picture, view, [&] { mapAt(m.from, QPoint(-1, -1)); }, m.from);
-        QImage screen = picture.copy();
-        // A map pixel that stays in view changes as well.
-        const QPoint changed = m.to + QPoint(2, 1);
-        const PictureChange change = redrawn(
-            surface, picture, view, [&] { mapAt(m.to, changed); }, m.to);
-        ASSERT_EQ(picture, converted(surface, picture, view)) << m.name;
-        showOnScreen(screen, picture, change);
-        EXPECT_EQ(screen, picture) << m.name;
-        const QPoint delta = m.from - m.to;
-        const bool overlaps = std::abs(delta.x()) < 40 && std::abs(delta.y()) < 30;
-        if (delta.isNull() || !overlaps) {
-            EXPECT_TRUE(change.Delta.isNull()) << m.name;
-            EXPECT_EQ(change.Changed, overlaps ? QRegion(2, 1, 1, 1) : QRegion(view)) << m.name;
-            continue;
+    EXPECT_EQ(surface.clip(), QRect(0, 0, 40, 30));
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const bool inside = QRect(10, 5, 5, 10).contains(x, y);
+            ASSERT_EQ(surface.bits()[size_t(y * 40 + x)], inside ? (y == 12 ? 9 : 7) : 0)
+                << x << "," << y;
         }
-        EXPECT_EQ(change.Delta, delta) << m.name;
-        EXPECT_EQ(change.Scrolled, view) << m.name;
-        const QRegion comingIn = QRegion(view).subtracted(view.translated(delta));
-        if (!m.comingIn.isEmpty()) {
-            EXPECT_EQ(comingIn, QRegion(m.comingIn)) << m.name;
-        }
-        EXPECT_EQ(change.Changed, comingIn.united(QRect(2, 1, 1, 1))) << m.name;
-    }
-}
-
-TEST_F(FastWin, AKeptPictureShowsTheSurfaceAgainUnderWhatWasDrawnOverIt)
-{
-    classFastWin surface;
-    ASSERT_TRUE(surface.Initialize(24, 16, &mWindow));
-    for (size_t i = 0; i < surface.bits().size(); ++i)
-        surface.bits()[i] = uint8_t(i * 3);
-    QImage picture(24, 16, QImage::Format_RGB32);
-    const QRect view = picture.rect();
-    // Each round the caller inverts one column over the picture, as the playable-area edges
-    // are drawn; the column moves and the surface changes under it. A scroll moves the column
-    // drawn last time along with the picture.
-    auto invertColumn = [](QImage& p, int x) {
-        for (int y = 0; y < p.height(); ++y)
-            p.setPixel(x, y, p.pixel(x, y) ^ 0x00FFFFFFu);
-    };
-    struct Round
     {
-        int column;
-        int changedAt; // a pixel of row 4 the surface changes first, -1 for none
-        QRect shown;
-        QPoint origin;
-    };
-    const Round rounds[] = {
-        { 10, -1, view, {} },
-        { 10, -1, QRect(), {} }, // the same column again: nothing looks different
-        { 10, 10, QRect(10, 4, 1, 1), {} }, // the surface changes under it
-        { 14, -1, QRect(10, 0, 5, 16), {} }, // the column moves: both count
-        { 14, 3, QRect(3, 4, 1, 1), {} },
-        // Scrolled right by two: two columns come in on the left, the old column lands on 16
-        // and is taken afresh, the new one is drawn at 14.
-        { 14, -1, QRect(0, 0, 17, 16), QPoint(-2, 0) },
-    };
-    for (const Round& r : rounds) {
-        const PictureChange change = redrawn(
-            surface, picture, view,
-            [&] {
-                if (r.changedAt >= 0)
-                    surface.bits()[size_t(4 * 24 + r.changedAt)] ^= 0x55;
-                if (!r.origin.isNull())
-                    for (int y = 0; y < 16; ++y)
-                        std::rotate(surface.bits().begin() + y * 24,
-                            surface.bits().begin() + y * 24 + 22,
-                            surface.bits().begin() + y * 24 + 24);
-            },
-            r.origin, QRegion(r.column, 0, 1, 16), [&](QImage& p) { invertColumn(p, r.column); });
-        EXPECT_EQ(change.Changed.boundingRect(), r.shown) << "column " << r.column;
-        QImage expected = converted(surface, picture, view);
-        invertColumn(expected, r.column);
-        ASSERT_EQ(picture, expected) << "column " << r.column;
+        const classFastWin::ClipTo none(surface, QRect(50, 50, 4, 4));
+        EXPECT_TRUE(surface.clip().isEmpty());
+        surface.TileDraw(0, 0, 40, 30, std::vector<uint8_t>(40 * 30, 1), 0);
     }
-}
-
-TEST_F(FastWin, ALargeKeptPictureTakesItsChangesInBands)
-{
-    // Large enough to be worked through in bands on several threads.
-    for (unsigned threads : { 1u, 4u }) {
-        parallel::setThreadCount(threads);
-        classFastWin surface;
-        ASSERT_TRUE(surface.Initialize(1100, 700, &mWindow));
-        for (size_t i = 0; i < surface.bits().size(); ++i)
-            surface.bits()[i] = uint8_t(i * 2654435761u >> 24);
-        QImage picture(1000, 650, QImage::Format_RGB32);
-        EXPECT_EQ(redrawn(surface, picture, picture.rect()).Changed, QRegion(picture.rect()));
-        // Changes in a few bands far apart, and one on the last row.
-        const PictureChange change = redrawn(surface, picture, picture.rect(), [&] {
-            for (const QPoint p :
-                { QPoint(3, 40), QPoint(700, 41), QPoint(500, 300), QPoint(999, 649) })
-                surface.bits()[size_t(p.y() * 1100 + p.x())] ^= 0xA5;
-        });
-        EXPECT_EQ(change.Changed.boundingRect(), QRect(3, 40, 997, 610));
-        const QImage expected
-            = surface.image().copy(0, 0, 1000, 650).convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(picture == expected) << threads << " threads";
-        // Scrolled up by a row of tiles and left by one, the rows moved on several threads.
-        const PictureChange scrolled = redrawn(
-            surface, picture, picture.rect(),
-            [&] {
-                std::vector<uint8_t> moved(surface.bits().size());
-                for (int y = 0; y < 700; ++y)
-                    for (int x = 0; x < 1100; ++x)
-                        moved[size_t(y * 1100 + x)] = surface.bits()[size_t(
-                            std::min(y + 32, 699) * 1100 + std::min(x + 1, 1099))];
-                std::copy(moved.begin(), moved.end(), surface.bits().begin());
-            },
-            QPoint(1, 32));
-        EXPECT_EQ(scrolled.Delta, QPoint(-1, -32));
-        EXPECT_TRUE(
-            picture == surface.image().copy(0, 0, 1000, 650).convertToFormat(QImage::Format_RGB32));
-    }
+    EXPECT_EQ(std::count(surface.bits().begin(), surface.bits().end(), uint8_t(1)), 0);
 }
 
 TEST_F(FastWin, ShowWithoutASurfaceOrPainterDoesNothing)

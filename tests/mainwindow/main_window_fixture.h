@@ -2,6 +2,8 @@
 // by a scripted user; the start-up window is closed again at the end.
 #pragma once
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/canvas_state.h"
 #include "canvas/tool_state.h"
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
@@ -9,8 +11,11 @@
 #include "mainwindow/FrmQuorvane.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
+#include "widgets/canvas_picture.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -80,6 +85,23 @@ protected:
         QWheelEvent event(local, under->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton,
             modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(under, &event);
+    }
+
+    // What the canvas shows of the map, the outlines over it left out: painted as the canvas
+    // paints itself, from its surface.
+    QImage canvasPicture() const
+    {
+        QImage painted(window->Canvas->size(), QImage::Format_RGB32);
+        painted.fill(Qt::black);
+        {
+            QPainter painter(&painted);
+            PaintCanvas(painter, painted.rect());
+        }
+        // The outlines inverted once more are gone.
+        for (const CanvasShape* shape :
+            { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber })
+            shape->xorInto(painted, QPoint(0, 0));
+        return painted;
     }
 
     void TearDown() override

@@ -70,7 +70,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     EXPECT_FALSE(window->PicScroll->isHidden());
 
     // The canvas shows the surface pixel for pixel through the palette.
-    const QImage& shown = window->Canvas->image();
+    const QImage shown = canvasPicture();
     for (int y = 0; y < SH; y += 7)
         for (int x = 0; x < SW; x += 5)
             ASSERT_EQ(shown.pixel(x, y), currentColour(FastWins[0].bits()[size_t(x + y * 2000)]))
@@ -83,7 +83,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     EXPECT_EQ(map.ViewX, 3);
     EXPECT_EQ(map.ViewY, 2);
     const size_t tile = size_t(map.TileMap[3 + 2 * 64]);
-    EXPECT_EQ(shown.pixel(1, 2), currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
+    EXPECT_EQ(canvasPicture().pixel(1, 2), currentColour(map.TileData[tile * 1024 + 2 * 32 + 1]));
 }
 
 TEST_F(CanvasWindow, AMapThatCannotBeReadLeavesTheCanvasEmpty)
@@ -252,13 +252,17 @@ const char* const ViewSwitches[]
     = { "overgrid", "overfeatures", "overstarting", "mnuViewGrid_1", "mnuViewGrid_0" };
 
 // Spoils one pixel of the canvas picture; true when acting then drew the picture anew there.
-template <typename Act> bool redrawsTheCanvas(PictureBox& canvas, Act act)
+template <typename Act> bool redrawsTheCanvas(Act act)
 {
-    QImage& shown = canvas.image();
-    const QRgb composed = currentColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
-    shown.setPixel(10, 10, composed ^ 0x00FFFFFFu);
+    const size_t at = size_t(10 + 10 * FastWins[0].BmpWidth);
+    const uint8_t before = FastWins[0].bits()[at];
+    const uint8_t spoilt = uint8_t(before ^ 0x5A);
+    FastWins[0].bits()[at] = spoilt;
     act();
-    return shown.pixel(10, 10) == currentColour(FastWins[0].bits()[size_t(10 + 10 * 2000)]);
+    if (FastWins[0].bits()[at] != spoilt)
+        return true;
+    FastWins[0].bits()[at] = before;
+    return false;
 }
 
 } // namespace
@@ -271,20 +275,18 @@ TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
     start({ "quorvane", path });
     ASSERT_EQ(CurrentMap, 0);
     for (const char* name : ViewSwitches)
-        EXPECT_TRUE(redrawsTheCanvas(*window->Canvas, [&] { window->action(name)->trigger(); }))
-            << name;
+        EXPECT_TRUE(redrawsTheCanvas([&] { window->action(name)->trigger(); })) << name;
 
     // The grid shows at once, and a new size moves its lines at once.
-    const QImage& shown = window->Canvas->image();
     const QRgb gridColour = currentColour(255);
     window->action("mnuViewGrid_1")->trigger();
-    EXPECT_EQ(shown.pixel(64, 5), gridColour);
-    EXPECT_NE(shown.pixel(32, 5), gridColour);
+    EXPECT_EQ(canvasPicture().pixel(64, 5), gridColour);
+    EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
     window->action("mnuViewGrid_0")->trigger();
-    EXPECT_EQ(shown.pixel(32, 5), gridColour);
+    EXPECT_EQ(canvasPicture().pixel(32, 5), gridColour);
     window->action("overgrid")->trigger();
     EXPECT_FALSE(ShowGrid);
-    EXPECT_NE(shown.pixel(32, 5), gridColour);
+    EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
 }
 
 TEST_F(CanvasWindow, ViewSwitchesWithoutAMapChangeOnlyTheSetting)
@@ -293,8 +295,7 @@ TEST_F(CanvasWindow, ViewSwitchesWithoutAMapChangeOnlyTheSetting)
     ASSERT_EQ(CurrentMap, -1);
     const bool grid = ShowGrid, features = ShowFeatures, starts = ShowStartingPositions;
     for (const char* name : ViewSwitches)
-        EXPECT_FALSE(redrawsTheCanvas(*window->Canvas, [&] { window->action(name)->trigger(); }))
-            << name;
+        EXPECT_FALSE(redrawsTheCanvas([&] { window->action(name)->trigger(); })) << name;
     EXPECT_NE(ShowGrid, grid);
     EXPECT_NE(ShowFeatures, features);
     EXPECT_NE(ShowStartingPositions, starts);

@@ -222,6 +222,7 @@ TEST_F(CanvasEdits, AQuickDragOfTheTileToolPaintsEveryBlockOnItsWay)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         map().TileMap = before;
+        map().DrawMap();
         drag(c.pointer);
         std::vector<int32_t> expected = before;
         for (const auto& [col, row] : c.painted)

@@ -130,7 +130,7 @@ TEST_F(CanvasInput, TheToolCursorIsDrawnOverTheMapAndAMoveRepaintsOnlyItsOutline
     EXPECT_EQ(MapCanvas.CanvasCursor.Top(), 32);
 
     // On screen the outline inverts the map's pixels; inside it the map shows as it is.
-    const QImage& picture = window->Canvas->image();
+    const QImage picture = canvasPicture();
     const QImage shown = window->Canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.pixel(64, 40), picture.pixel(64, 40) ^ 0x00FFFFFFu);
     EXPECT_EQ(shown.pixel(95, 63), picture.pixel(95, 63) ^ 0x00FFFFFFu);

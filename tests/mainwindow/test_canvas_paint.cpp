@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,8 @@ protected:
             m.StartX[i] = int32_t(60 + i * 130);
             m.StartZ[i] = int32_t(40 + i * 70);
         }
+        // As every command that changes the map, it is drawn again.
+        DrawCurrentMap();
     }
 
     // A block of tiles lifted by a drag in selection mode, as the map maker lifts one.
@@ -114,16 +117,20 @@ protected:
     }
 
     // What the canvas paints of its map, outlines aside.
-    QImage picture() const { return window->Canvas->image().copy(); }
+    QImage picture() const { return canvasPicture(); }
 
-    // The picture the canvas shows when drawn from scratch: the composed view through the
-    // palette, the playable-area edges over it.
+    // The picture the canvas shows when drawn from scratch: the whole view composed anew
+    // through the palette, the playable-area edges over it. The canvas surface is left as it
+    // was.
     QImage freshPicture() const
     {
-        QImage fresh(picture().size(), QImage::Format_RGB32);
+        const std::vector<uint8_t> kept(FastWins[0].bits().begin(), FastWins[0].bits().end());
+        map().compose();
+        QImage fresh(window->Canvas->size(), QImage::Format_RGB32);
         fresh.fill(Qt::black);
         FastWins[0].Show(fresh, 0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight, 0, 0);
         map().DrawBounds(fresh);
+        std::copy(kept.begin(), kept.end(), FastWins[0].bits().begin());
         return fresh;
     }
     // What the canvas shows of its picture: the outlines over it.
@@ -272,18 +279,25 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     window->CanvasHScroll->installEventFilter(&bars);
     window->CanvasVScroll->installEventFilter(&bars);
 
-    // One feature taken away: the canvas paints about its picture's place alone.
+    // One feature taken away: the canvas paints about its place alone, as far as a cell's
+    // drawing can reach when raised to the greatest height.
     classTAMap& m = map();
     size_t cell = size_t(10 * m.Width() + 20);
     while (m.FeatureMap[cell] < 0)
         ++cell;
     m.FeatureMap[cell] = classTAMap::NoFeature;
-    DrawCurrentMap();
+    m.DrawMap(m.cellSquare(int32_t(cell)));
     QApplication::processEvents();
     EXPECT_EQ(canvas.paints, 1);
     const QRect around = canvas.painted.boundingRect();
-    EXPECT_LE(around.width(), 40);
-    EXPECT_LE(around.height(), 40);
+    const QPoint place = QPoint(int(cell % size_t(m.Width())), int(cell / size_t(m.Width()))) * 16
+        - QPoint(m.ViewX, m.ViewY) * 32;
+    EXPECT_TRUE(around.contains(QRect(place, QSize(16, 16)))) << around.x() << "," << around.y();
+    EXPECT_LE(around.width(), 64);
+    const QSize whole = window->Canvas->size();
+    EXPECT_LE(
+        int64_t(around.width()) * around.height() * 20, int64_t(whole.width()) * whole.height())
+        << around.height() << " of " << whole.height();
     EXPECT_EQ(bars.paints, 0);
 
     // The grid switched off across the view: its lines are painted where the bars leave the
@@ -325,22 +339,22 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     EXPECT_EQ(firstDifference(grabbed(), shownPicture()), "");
 }
 
-TEST_F(CanvasPaint, TheCanvasKeepsItsPictureMemoryWhileTheWindowShrinksAndGrowsBack)
+TEST_F(CanvasPaint, TheCanvasSurfaceKeepsItsMemoryWhileTheWindowShrinksAndGrowsBack)
 {
     start();
     sizeCanvas(QSize(800, 500));
-    const uchar* memory = window->Canvas->image().constBits();
+    const uint8_t* memory = FastWins[0].addrBits;
     for (const QSize size : { QSize(700, 450), QSize(760, 420), QSize(800, 500) }) {
         sizeCanvas(size);
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        EXPECT_EQ(window->Canvas->image().constBits(), memory);
+        EXPECT_EQ(FastWins[0].addrBits, memory);
         ASSERT_EQ(picture().size(), size);
         EXPECT_EQ(picture(), freshPicture());
         EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
     }
-    // Far larger than it ever was, it takes new memory, and shows the map all the same.
-    sizeCanvas(QSize(1100, 700));
-    EXPECT_NE(window->Canvas->image().constBits(), memory);
+    // Far larger than it ever was, the surface grows, and the canvas shows the map all the same.
+    sizeCanvas(QSize(2100, 700));
+    EXPECT_NE(FastWins[0].addrBits, memory);
     EXPECT_EQ(picture(), freshPicture());
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
 }

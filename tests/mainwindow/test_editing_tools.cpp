@@ -49,7 +49,7 @@ TEST_F(EditingTools, TheBrushDraggedOverTheMapRaisesTheGroundAndTheHeightfieldSh
     ToolType = Tool::Height;
     HeightCursorSize = 2;
     HeightInterval = 40;
-    const QImage before = window->Canvas->image().copy();
+    const QImage before = canvasPicture();
     drag(64, 160, 64);
 
     // Every grid point the pointer passed got the 2 x 2 brush, once per event over it.
@@ -60,7 +60,7 @@ TEST_F(EditingTools, TheBrushDraggedOverTheMapRaisesTheGroundAndTheHeightfieldSh
     EXPECT_EQ(map().Heights[size_t(cell(3, 4))], 0);
     EXPECT_EQ(map().Heights[size_t(cell(12, 4))], 0);
     EXPECT_EQ(map().Heights[size_t(cell(6, 6))], 0);
-    EXPECT_NE(window->Canvas->image(), before) << "the heightfield is drawn anew";
+    EXPECT_NE(canvasPicture(), before) << "the heightfield is drawn anew";
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 }
 

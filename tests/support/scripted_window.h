@@ -2,9 +2,11 @@
 // palette tabs, and a record of every call. Installed for the lifetime of the object.
 #pragma once
 
+#include "canvas/canvas_shapes.h"
 #include "platform/ui/window.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <QRegion>
 #include <QStringList>
@@ -114,14 +116,29 @@ public:
         return interfaceSwitches.empty() || interfaceSwitches.back();
     }
     QImage* picture(ui::Surface surface) override { return pictures[index(surface)]; }
+    // What the canvas shows, when the test hands one out: kept as the editor's canvas keeps
+    // it, a scroll moving its pixels along, a change painted from the canvas surface.
+    QImage* canvasScreen = nullptr;
     void pictureChanged(ui::Surface surface, const QRegion& changed) override
     {
         changedPictures[index(surface)].push_back(changed);
+        if (surface == ui::Surface::Canvas && canvasScreen && !canvasScreen->isNull()) {
+            QPainter painter(canvasScreen);
+            PaintCanvas(painter, changed);
+        }
     }
     void pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta) override
     {
-        if (surface == ui::Surface::Canvas)
-            canvasScrolls.emplace_back(area, delta);
+        if (surface != ui::Surface::Canvas)
+            return;
+        canvasScrolls.emplace_back(area, delta);
+        if (!canvasScreen || canvasScreen->isNull())
+            return;
+        const QImage before = canvasScreen->copy();
+        const QRect to = area.intersected(area.translated(delta)).intersected(canvasScreen->rect());
+        QPainter painter(canvasScreen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(to.topLeft(), before, to.translated(-delta));
     }
     void canvasScrollBarsChanged() override
     {

@@ -266,19 +266,21 @@ protected:
         return { FastWins[0].bits().begin(), FastWins[0].bits().end() };
     }
 
-    // The pixels that differ, with the first of them, or "" when none does.
+    // The pixels of the view that differ, with the first of them, or "" when none does: the
+    // surface past the view is not shown.
     static std::string difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want)
     {
         size_t count = 0, first = 0;
+        const size_t width = size_t(FastWins[0].BmpWidth);
         for (size_t i = 0; i < want.size(); ++i) {
-            if (got[i] == want[i])
+            if (got[i] == want[i] || int64_t(i % width) >= MapCanvas.ScaleWidth
+                || int64_t(i / width) >= MapCanvas.ScaleHeight)
                 continue;
             if (count++ == 0)
                 first = i;
         }
         if (count == 0)
             return "";
-        const size_t width = size_t(FastWins[0].BmpWidth);
         return std::to_string(count) + " pixels differ, the first at ("
             + std::to_string(first % width) + ", " + std::to_string(first / width)
             + "): " + std::to_string(got[first]) + " for " + std::to_string(want[first]);
@@ -362,7 +364,7 @@ using ColumnStrips = ProgramTest;
 TEST_F(ColumnStrips, ShareTheSurfaceOutInWholeTilesWithEveryPixelOwnedOnce)
 {
     // The tiles under a view are drawn strip by strip: a strip must start on a tile's edge.
-    const LineTarget whole { nullptr, 4000, 0, 0, 4000, 100 };
+    const LineTarget whole { nullptr, 4000, 0, 0, 4000, 4000 };
     for (unsigned threads : { 1u, 3u, 4u, 8u }) {
         parallel::setThreadCount(threads);
         SCOPED_TRACE(std::to_string(threads) + " threads");
@@ -383,7 +385,10 @@ TEST_F(ColumnStrips, ShareTheSurfaceOutInWholeTilesWithEveryPixelOwnedOnce)
                 edge = s.target.right;
             }
             EXPECT_EQ(edge, whole.right) << columns << " columns";
-            EXPECT_EQ(strips.back().end, columns);
+            // Columns past the target's right edge set none of its pixels and are not walked.
+            EXPECT_EQ(strips.back().end, std::min<int64_t>(columns, 4000 / 16));
+            EXPECT_EQ(strips.front().firstRow, 0);
+            EXPECT_EQ(strips.front().endRow, (4000 + 128) / 16);
         }
     }
 }

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <optional>
 
 namespace {
 
@@ -211,7 +213,7 @@ TEST_F(MapViewTest, BoundsMarkThePlayableAreaOverTheCanvasPicture)
     makeMap(3, 6); // 96 x 192 pixels: right edge at 64, bottom edge at 64
     QImage picture(100, 70, QImage::Format_RGB32);
     picture.fill(Qt::black);
-    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+    seam.canvasScreen = &picture;
     map.DrawMap();
     ASSERT_EQ(seam.canvasChanges().size(), 1u);
     EXPECT_EQ(seam.canvasChanges()[0], picture.rect());
@@ -250,7 +252,7 @@ TEST_F(MapViewTest, ACanvasLargerThanItsSurfaceGrowsTheSurfaceAndIsDrawnToItsLas
     QImage picture(300, 200, QImage::Format_RGB32);
     const QRgb undrawn = qRgb(1, 2, 3);
     picture.fill(undrawn);
-    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+    seam.canvasScreen = &picture;
     map.DrawMap();
     EXPECT_EQ(FastWins[0].BmpWidth, 300);
     EXPECT_EQ(FastWins[0].BmpHeight, 200);
@@ -330,34 +332,42 @@ protected:
         return f;
     }
 
-    // The canvas picture drawn from scratch: the composed view through the palette, the
-    // playable-area edges over it.
-    QImage freshPicture(QSize size) const
+    // The canvas picture drawn from scratch: the whole view composed anew through the palette,
+    // the playable-area edges over it. The canvas surface is left as it was.
+    QImage freshPicture(QSize size)
     {
+        const std::vector<uint8_t> kept(FastWins[0].bits().begin(), FastWins[0].bits().end());
+        map.compose();
         QImage fresh(size, QImage::Format_RGB32);
         fresh.fill(Qt::black);
         FastWins[0].Show(fresh, 0, 0, size.width(), size.height(), 0, 0);
         map.DrawBounds(fresh);
+        std::copy(kept.begin(), kept.end(), FastWins[0].bits().begin());
         return fresh;
     }
 
-    // What a screen shows of the canvas picture once it took the scrolls told since the first
-    // of them, moving its own pixels, and then painted what was told changed from the picture.
-    void showOnScreen(QImage& screen, size_t firstScroll, const QRegion& changed) const
+    // Where two pictures of one size differ: the count of pixels and the first of them, or ""
+    // where they agree.
+    static std::string difference(const QImage& got, const QImage& want)
     {
-        const QImage& picture = *seam.pictures[size_t(ui::Surface::Canvas)];
-        for (size_t k = firstScroll; k < seam.canvasScrolls.size(); ++k) {
-            const auto [scrolled, delta] = seam.canvasScrolls[k];
-            const QImage before = screen.copy();
-            const QRect to = scrolled.intersected(scrolled.translated(delta));
-            for (int y = to.top(); y <= to.bottom(); ++y)
-                for (int x = to.left(); x <= to.right(); ++x)
-                    screen.setPixel(x, y, before.pixel(QPoint(x, y) - delta));
-        }
-        for (const QRect& r : changed)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    screen.setPixel(x, y, picture.pixel(x, y));
+        int64_t count = 0;
+        QPoint first;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                if (got.pixel(x, y) != want.pixel(x, y) && count++ == 0)
+                    first = QPoint(x, y);
+        if (count == 0)
+            return "";
+        QRegion where;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                if (got.pixel(x, y) != want.pixel(x, y))
+                    where += QRect(x, y, 1, 1);
+        const QRect b = where.boundingRect();
+        return std::to_string(count) + " pixels differ, the first at (" + std::to_string(first.x())
+            + ", " + std::to_string(first.y()) + ") within " + std::to_string(b.x()) + ","
+            + std::to_string(b.y()) + " " + std::to_string(b.width()) + "x"
+            + std::to_string(b.height());
     }
 
     static int64_t area(const QRegion& region)
@@ -491,39 +501,44 @@ TEST_F(MapFeaturesTest, EachRedrawLeavesThePictureAFreshRedrawGivesAndTellsWhere
     map.StartX[2] = 90;
     map.StartZ[2] = 150;
     floatBlock(1, 1, 1, 1, 77);
-    QImage picture(100, 70, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+    QImage screen(100, 70, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    seam.canvasScreen = &screen;
 
+    // Each step changes the map or the view and tells the redraw what it changed: the cells
+    // of an edit, none for a view that only moved, or nothing, and all is composed anew.
     struct Step
     {
         const char* name;
         std::function<void()> change;
-        bool partial; // a small change: the picture is not taken whole
+        std::optional<QRect> cells;
+        bool partial; // a small change: the view is not painted whole
     };
     const Step steps[] = {
-        { "at an offset", [&] { map.ViewY = 1; }, false },
-        { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, false },
-        { "drawn again where it stands", [] {}, true },
-        { "a feature taken away", [&] { place(2, 2, 0); }, true },
-        { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; }, true },
-        { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, true },
-        { "a start position moved", [&] { map.StartX[2] = 80; }, true },
-        { "the grid switched off", [&] { ShowGrid = false; }, false },
-        { "nothing changed", [] {}, true },
-        { "scrolled back", [&] { map.ViewX = map.ViewY = 0; }, false },
+        { "at an offset", [&] { map.ViewY = 1; }, std::nullopt, false },
+        { "scrolled", [&] { map.ViewX = 1, map.ViewY = 2; }, QRect(), false },
+        { "drawn again where it stands", [] {}, QRect(), true },
+        { "a feature taken away", [&] { place(2, 2, 0); }, QRect(2, 2, 1, 1), true },
+        { "the ground raised under a feature", [&] { map.Heights[size_t(5 * 8 + 3)] = 20; },
+            QRect(3, 5, 1, 1), true },
+        { "the floating selection moved", [&] { map.OverlayArea.Top = 2; }, QRect(2, 2, 2, 4),
+            true },
+        // The marker spans map pixels 64 .. 105 across, 134 .. 165 down, before and after.
+        { "a start position moved", [&] { map.StartX[2] = 80; }, QRect(4, 8, 3, 3), true },
+        { "the grid switched off", [&] { ShowGrid = false; }, std::nullopt, false },
+        { "nothing changed", [] {}, QRect(), true },
+        { "scrolled back", [&] { map.ViewX = map.ViewY = 0; }, QRect(), false },
     };
-    QImage screen = picture.copy();
     for (const Step& step : steps) {
         step.change();
-        const size_t scrolls = seam.canvasScrolls.size();
-        map.DrawMap();
-        ASSERT_EQ(picture, freshPicture(picture.size())) << step.name;
+        if (step.cells)
+            map.DrawMap(*step.cells);
+        else
+            map.DrawMap();
+        ASSERT_EQ(difference(screen, freshPicture(screen.size())), "") << step.name;
         const QRegion told = seam.canvasChanges().back();
-        showOnScreen(screen, scrolls, told);
-        ASSERT_EQ(screen, picture) << step.name;
         if (step.partial) {
-            EXPECT_LT(area(told), 100 * 70 / 4) << step.name;
+            EXPECT_LT(area(told), 100 * 70) << step.name;
         }
     }
     EXPECT_TRUE(seam.canvasChanges()[8].isEmpty()) << "nothing changed, nothing to paint";
@@ -544,8 +559,8 @@ TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndA
     map.StartX[2] = 350;
     map.StartZ[2] = 300;
     floatBlock(3, 2, 2, 1, 77);
-    QImage picture(100, 70, QImage::Format_RGB32);
-    seam.pictures[size_t(ui::Surface::Canvas)] = &picture;
+    QImage screen(100, 70, QImage::Format_RGB32);
+    seam.canvasScreen = &screen;
 
     struct Move
     {
@@ -577,17 +592,16 @@ TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndA
             map.ViewX = m.from.x();
             map.ViewY = m.from.y();
             map.DrawMap();
-            QImage screen = picture.copy();
             const size_t scrolls = seam.canvasScrolls.size();
+            // As the view's scroll redraws it: nothing on the map changed.
             map.ViewX = m.to.x();
             map.ViewY = m.to.y();
-            map.DrawMap();
-            ASSERT_EQ(picture, freshPicture(picture.size())) << name;
+            map.DrawMap(QRect());
+            ASSERT_EQ(difference(screen, freshPicture(screen.size())), "") << name;
             const QRegion told = seam.canvasChanges().back();
-            showOnScreen(screen, scrolls, told);
-            ASSERT_EQ(screen, picture) << name;
-            // A move within the screen is a move, the strip that comes into view and a few
-            // pixels along the edges.
+            // A move within the screen is a move, the strip that comes into view and what the
+            // cells along the edges reach: here, with towers of 120 pixels, as much as the view
+            // is high.
             const QPoint tiles = m.to - m.from;
             const bool within = std::abs(tiles.x()) * 32 < 100 && std::abs(tiles.y()) * 32 < 70;
             EXPECT_EQ(seam.canvasScrolls.size(), scrolls + (within && !tiles.isNull() ? 1 : 0))
@@ -595,11 +609,46 @@ TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndA
             if (within && !tiles.isNull()) {
                 const QRect view(0, 0, 100, 70);
                 const QRegion comingIn = QRegion(view).subtracted(view.translated(-tiles * 32));
-                EXPECT_LT(area(told.subtracted(comingIn)), 100 * 70 / 10) << name;
+                EXPECT_TRUE(told.contains(comingIn.boundingRect())) << name;
             }
         }
     }
     ShowGrid = ShowHeight = false;
+}
+
+TEST_F(MapFeaturesTest, OnAScreenAnEditAndAScrollByATilePaintLittleMoreThanTheyChange)
+{
+    // A screen of 640 x 400 over a wooded map of trees and bushes on rolling ground, the
+    // heightfield over it: an edit of one cell paints what its cell's drawing can reach, a
+    // scroll by one tile the strip that comes in and the view's edges.
+    ASSERT_TRUE(FastWins[0].Initialize(700, 450, &canvasWindow));
+    MapCanvas.ScaleWidth = 640;
+    MapCanvas.ScaleHeight = 400;
+    makeMap(40, 30);
+    map.MapFeatures.resize(3); // the tree and the bush
+    for (int32_t row = 0; row < map.Height(); ++row)
+        for (int32_t col = (row % 3); col < map.Width(); col += 3)
+            place(col, row, int16_t(1 + (col + row) % 2), uint8_t((col * 5 + row * 3) % 60));
+    ShowHeight = true;
+    QImage screen(640, 400, QImage::Format_RGB32);
+    seam.canvasScreen = &screen;
+    map.ViewX = map.ViewY = 4;
+    map.DrawMap();
+    const int64_t whole = 640 * 400;
+
+    place(20, 16, 2, 50);
+    map.DrawMap(QRect(20, 16, 1, 1));
+    ASSERT_EQ(difference(screen, freshPicture(screen.size())), "");
+    EXPECT_LT(area(seam.canvasChanges().back()), whole / 20) << "one cell";
+
+    for (const QPoint by : { QPoint(1, 0), QPoint(0, 1), QPoint(-1, -1) }) {
+        map.ViewX += by.x();
+        map.ViewY += by.y();
+        map.DrawMap(QRect());
+        ASSERT_EQ(difference(screen, freshPicture(screen.size())), "");
+        EXPECT_LT(area(seam.canvasChanges().back()), whole / 2) << by.x() << "," << by.y();
+    }
+    ShowHeight = false;
 }
 
 TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)

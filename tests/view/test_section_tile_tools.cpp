@@ -142,6 +142,7 @@ TEST_F(SectionTileTools, TheStartPositionFollowsThePointerAndStaysOnTheMap)
     for (const auto& c : cases) {
         map.StartX.fill(0);
         map.StartZ.fill(0);
+        map.DrawMap();
         SelectedStartPosition = c.chosen;
         map.ToolsProcess(c.x, c.y, c.button, false);
         const size_t p = c.chosen >= 1 && c.chosen <= 10 ? c.chosen : 3;

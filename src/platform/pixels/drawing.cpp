@@ -38,20 +38,33 @@ inline void copyRun(uint8_t* to, const uint8_t* from, size_t n)
     }
 }
 
+// The part of a surface of sw x sh pixels that an operation may set: its clip cut to the
+// surface, [left, right) x [top, bottom).
+struct Bounds
+{
+    int64_t left, top, right, bottom;
+};
+
+Bounds bounds(const Clip& clip, int64_t sw, int64_t sh)
+{
+    return { std::max<int64_t>(clip.Left, 0), std::max<int64_t>(clip.Top, 0),
+        std::min<int64_t>(clip.Right, sw), std::min<int64_t>(clip.Bottom, sh) };
+}
+
 // Calls fn(surfaceOffset, imageOffset, count) for each row piece of a Width x Height image
-// placed at (x, y) that lies inside both the surface and the image buffer. The surface is cut
-// to the rows its buffer really holds.
+// placed at (x, y) that lies inside the surface, its clip and the image buffer. The surface is
+// cut to the rows its buffer really holds.
 template <typename RowFn>
 void forEachVisibleRow(int64_t x, int64_t y, int64_t w, int64_t h, int64_t sw, int64_t sh,
-    size_t surfaceBytes, size_t imageBytes, RowFn fn)
+    size_t surfaceBytes, size_t imageBytes, const Clip& clip, RowFn fn)
 {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return;
-    sh = surfaceRows(sw, sh, surfaceBytes);
-    int64_t c0 = std::max<int64_t>(0, -x);
-    int64_t c1 = std::min<int64_t>(w, sw - x);
-    int64_t r0 = std::max<int64_t>(0, -y);
-    int64_t r1 = std::min<int64_t>(h, sh - y);
+    const Bounds b = bounds(clip, sw, surfaceRows(sw, sh, surfaceBytes));
+    int64_t c0 = std::max<int64_t>(0, b.left - x);
+    int64_t c1 = std::min<int64_t>(w, b.right - x);
+    int64_t r0 = std::max<int64_t>(0, b.top - y);
+    int64_t r1 = std::min<int64_t>(h, b.bottom - y);
     if (c0 >= c1 || r0 >= r1)
         return;
     // Rows whose visible part the image holds whole, then at most one row it holds in part.
@@ -79,10 +92,11 @@ __int128 floorDiv(__int128 p, __int128 q) { return p >= 0 ? p / q : -((-p + q - 
 } // namespace
 
 void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
-    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source)
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
+    const Clip& Within)
 {
     forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
-        Source.size(), [&](size_t to, size_t from, size_t n) {
+        Source.size(), Within, [&](size_t to, size_t from, size_t n) {
             // Whole tile rows are the common case; a fixed length lets the copy be inlined.
             if (n == size_t(TileSide))
                 std::memcpy(SurfaceBits.data() + to, Source.data() + from, size_t(TileSide));
@@ -92,12 +106,13 @@ void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
 }
 
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
-    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits)
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, const Clip& Within)
 {
     if (SurfaceWidth <= 0 || SurfaceHeight <= 0)
         return;
     int64_t sw = SurfaceWidth;
     int64_t sh = std::min<int64_t>(SurfaceHeight, int64_t(SurfaceBits.size() / size_t(sw)));
+    const Bounds kept = bounds(Within, sw, sh);
     int64_t dx = int64_t(x2) - x1;
     int64_t dy = int64_t(y2) - y1;
     // Step along the longer axis, always upwards, so a line and its reverse set the same pixels;
@@ -110,11 +125,13 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int
         std::swap(b1, b2);
     }
     int64_t da = a2 - a1, db = b2 - b1;
-    int64_t aLimit = xMajor ? sw : sh, bLimit = xMajor ? sh : sw;
-    if (std::max(b1, b2) < 0 || std::min(b1, b2) >= bLimit)
+    // The range of each axis that may be set: [aLow, aHigh) and [bLow, bHigh).
+    const int64_t aLow = xMajor ? kept.left : kept.top, aHigh = xMajor ? kept.right : kept.bottom;
+    const int64_t bLow = xMajor ? kept.top : kept.left, bHigh = xMajor ? kept.bottom : kept.right;
+    if (std::max(b1, b2) < bLow || std::min(b1, b2) >= bHigh)
         return;
     uint8_t colour = uint8_t(Color);
-    int64_t first = std::max<int64_t>(a1, 0), last = std::min<int64_t>(a2, aLimit - 1);
+    int64_t first = std::max<int64_t>(a1, aLow), last = std::min<int64_t>(a2, aHigh - 1);
     if (first > last)
         return;
     // b = b1 + floor(((a - a1) * 2 db + da) / (2 da)): worked out once at the first column,
@@ -139,7 +156,7 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int
     const int64_t stepRemainder = da != 0 ? 2 * db : 0;
     for (int64_t a = first; a <= last; ++a) {
         int64_t b = b1 + quotient;
-        if (b >= 0 && b < bLimit) {
+        if (b >= bLow && b < bHigh) {
             int64_t px = xMajor ? a : b, py = xMajor ? b : a;
             SurfaceBits[size_t(py * sw + px)] = colour;
         }
@@ -156,12 +173,12 @@ void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int
 
 void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
     int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
-    int32_t MaskColor, int32_t BackColor, int32_t ClearFlag)
+    int32_t MaskColor, int32_t BackColor, int32_t ClearFlag, const Clip& Within)
 {
     uint8_t mask = uint8_t(MaskColor), back = uint8_t(BackColor);
     bool keepSurface = ClearFlag != 0;
     forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
-        Source.size(), [&](size_t to, size_t from, size_t n) {
+        Source.size(), Within, [&](size_t to, size_t from, size_t n) {
             uint8_t* out = SurfaceBits.data() + to;
             const uint8_t* in = Source.data() + from;
             // Branch-free selects, so that the compiler can work on many pixels at once.
@@ -203,15 +220,16 @@ OpaqueRuns FindOpaqueRuns(
 }
 
 void DrawOpaqueRuns(int32_t x, int32_t y, int32_t SurfaceWidth, int32_t SurfaceHeight,
-    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs)
+    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs,
+    const Clip& Within)
 {
     const int64_t w = Runs.Width, h = Runs.Height, sw = SurfaceWidth;
     if (w <= 0 || h <= 0 || sw <= 0 || SurfaceHeight <= 0)
         return;
-    const int64_t sh = surfaceRows(sw, SurfaceHeight, SurfaceBits.size());
-    // The image columns and rows that land on the surface.
-    const int64_t c0 = std::max<int64_t>(0, -int64_t(x)), c1 = std::min<int64_t>(w, sw - x);
-    const int64_t r0 = std::max<int64_t>(0, -int64_t(y)), r1 = std::min<int64_t>(h, sh - y);
+    const Bounds b = bounds(Within, sw, surfaceRows(sw, SurfaceHeight, SurfaceBits.size()));
+    // The image columns and rows that land on the surface, within its clip.
+    const int64_t c0 = std::max<int64_t>(0, b.left - x), c1 = std::min<int64_t>(w, b.right - x);
+    const int64_t r0 = std::max<int64_t>(0, b.top - y), r1 = std::min<int64_t>(h, b.bottom - y);
     if (c0 >= c1 || r0 >= r1)
         return;
     const int64_t image = int64_t(Source.size());
@@ -239,11 +257,11 @@ void DrawOpaqueRuns(int32_t x, int32_t y, int32_t SurfaceWidth, int32_t SurfaceH
 
 void MaskTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
     int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
-    int32_t MaskColor, int32_t ReplaceColor)
+    int32_t MaskColor, int32_t ReplaceColor, const Clip& Within)
 {
     uint8_t mask = uint8_t(MaskColor), replace = uint8_t(ReplaceColor);
     forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
-        Source.size(), [&](size_t to, size_t from, size_t n) {
+        Source.size(), Within, [&](size_t to, size_t from, size_t n) {
             uint8_t* out = SurfaceBits.data() + to;
             const uint8_t* in = Source.data() + from;
             for (size_t i = 0; i < n; ++i)
@@ -255,7 +273,7 @@ void GetRegion(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t Surf
     int32_t SurfaceHeight, std::span<const uint8_t> SurfaceBits, std::span<uint8_t> Destination)
 {
     forEachVisibleRow(x, y, Width, Height, SurfaceWidth, SurfaceHeight, SurfaceBits.size(),
-        Destination.size(), [&](size_t from, size_t to, size_t n) {
+        Destination.size(), Clip {}, [&](size_t from, size_t to, size_t n) {
             std::memcpy(Destination.data() + to, SurfaceBits.data() + from, n);
         });
 }

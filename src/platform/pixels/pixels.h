@@ -2,6 +2,7 @@
 // 8-bit surfaces, tile cutting and checksums, and reading 8-bit BMP files.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,20 +15,31 @@ namespace pixels {
 // outside writes only the part inside, and no byte outside SurfaceBits, Source or Destination
 // is ever read or written. Images are rows of Width bytes, top row first.
 
+// A rectangle of the surface, [Left, Right) x [Top, Bottom), that an operation given it also
+// keeps to: the pixels outside stay as they are, as those past the surface's edges do.
+struct Clip
+{
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = INT32_MAX;
+    int32_t Bottom = INT32_MAX;
+};
+
 // Copies the Width x Height block of Source to the surface with its top-left corner at (x, y).
 void WriteTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
-    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source);
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
+    const Clip& Within = {});
 
 // Sets the pixels of the straight line from (x1, y1) to (x2, y2), both ends included, to the
 // low 8 bits of Color. The pixels set are the same whether or not the line leaves the surface.
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color, int32_t SurfaceWidth,
-    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits);
+    int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, const Clip& Within = {});
 
 // Places the image like WriteTile; pixels equal to MaskColor leave the surface as it is when
 // ClearFlag is 1 and are written as BackColor when ClearFlag is 0.
 void ClearTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
     int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
-    int32_t MaskColor, int32_t BackColor, int32_t ClearFlag);
+    int32_t MaskColor, int32_t BackColor, int32_t ClearFlag, const Clip& Within = {});
 
 // The pixels of an image that are not its mask colour, as runs along each row: a sprite drawn
 // from them copies its runs instead of testing every pixel.
@@ -50,13 +62,14 @@ OpaqueRuns FindOpaqueRuns(
 // Draws the image Runs were found in as ClearTile does with ClearFlag 1: the same pixels, but
 // only the opaque ones are visited.
 void DrawOpaqueRuns(int32_t x, int32_t y, int32_t SurfaceWidth, int32_t SurfaceHeight,
-    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs);
+    std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source, const OpaqueRuns& Runs,
+    const Clip& Within = {});
 
 // Places the image's silhouette like WriteTile: pixels equal to MaskColor leave the surface as
 // it is, every other pixel is written as ReplaceColor.
 void MaskTile(int32_t x, int32_t y, int32_t Width, int32_t Height, int32_t SurfaceWidth,
     int32_t SurfaceHeight, std::span<uint8_t> SurfaceBits, std::span<const uint8_t> Source,
-    int32_t MaskColor, int32_t ReplaceColor);
+    int32_t MaskColor, int32_t ReplaceColor, const Clip& Within = {});
 
 // Copies the Width x Height block of the surface at (x, y) into Destination. Bytes of
 // Destination whose pixel lies outside the surface keep their value.

@@ -70,14 +70,16 @@ public:
 
     // --- Pictures of the picture boxes ---
     // The retained 32-bit picture of a surface's picture box, which the surface is shown on;
-    // null while there is none.
+    // null while there is none. The canvas has none: it is painted from its surface.
     virtual QImage* picture([[maybe_unused]] Surface surface) { return nullptr; }
-    // That picture changed within the area (picture pixels): it is shown again.
+    // That picture changed within the area (picture pixels): it is shown again. For the canvas,
+    // what its surface holds there changed.
     virtual void pictureChanged(
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRegion& changed)
     { }
     // That picture's pixels within area moved by delta (a scroll): what is shown of them moves
-    // along. The changes that follow the move are told with pictureChanged.
+    // along. The changes that follow the move are told with pictureChanged. For the canvas, its
+    // surface's pixels moved.
     virtual void pictureScrolled([[maybe_unused]] Surface surface,
         [[maybe_unused]] const QRect& area, [[maybe_unused]] QPoint delta)
     { }

@@ -51,8 +51,8 @@ std::vector<uint8_t> patternImage(int32_t w, int32_t h)
     return image;
 }
 
-using Op = std::function<void(
-    int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface&, std::span<const uint8_t>)>;
+using Op = std::function<void(int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface&,
+    std::span<const uint8_t>, const pixels::Clip&)>;
 
 // What each operation leaves at one surface pixel, given the source pixel there and the old
 // surface byte: the rule the clipping must apply pixel by pixel.
@@ -67,29 +67,34 @@ std::vector<OpCase> allOps()
 {
     return {
         { "WriteTile",
-            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
-                pixels::WriteTile(x, y, w, h, s.width, s.height, s.bits(), src);
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src,
+                const pixels::Clip& clip) {
+                pixels::WriteTile(x, y, w, h, s.width, s.height, s.bits(), src, clip);
             },
             [](uint8_t in, uint8_t) { return in; } },
         { "ClearTile keep",
-            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
-                pixels::ClearTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 100, 1);
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src,
+                const pixels::Clip& clip) {
+                pixels::ClearTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 100, 1, clip);
             },
             [](uint8_t in, uint8_t old) { return in == 9 ? old : in; } },
         { "ClearTile back",
-            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
-                pixels::ClearTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 255, 0);
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src,
+                const pixels::Clip& clip) {
+                pixels::ClearTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 255, 0, clip);
             },
             [](uint8_t in, uint8_t) { return in == 9 ? uint8_t(255) : in; } },
         { "opaque runs",
-            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src,
+                const pixels::Clip& clip) {
                 const pixels::OpaqueRuns runs = pixels::FindOpaqueRuns(src, w, h, 9);
-                pixels::DrawOpaqueRuns(x, y, s.width, s.height, s.bits(), src, runs);
+                pixels::DrawOpaqueRuns(x, y, s.width, s.height, s.bits(), src, runs, clip);
             },
             [](uint8_t in, uint8_t old) { return in == 9 ? old : in; } },
         { "MaskTile",
-            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src) {
-                pixels::MaskTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 0x107);
+            [](int32_t x, int32_t y, int32_t w, int32_t h, GuardedSurface& s, auto src,
+                const pixels::Clip& clip) {
+                pixels::MaskTile(x, y, w, h, s.width, s.height, s.bits(), src, 9, 0x107, clip);
             },
             [](uint8_t in, uint8_t old) { return in == 9 ? old : uint8_t(7); } },
     };
@@ -120,7 +125,7 @@ TEST_F(Drawing, BlocksClipToTheSurface)
             auto image = patternImage(std::max(p.w, 0), std::max(p.h, 0));
             if (!image.empty())
                 image[image.size() / 2] = 9;
-            c.op(p.x, p.y, p.w, p.h, surface, image);
+            c.op(p.x, p.y, p.w, p.h, surface, image, {});
             for (int32_t y = 0; y < surface.height; ++y) {
                 for (int32_t x = 0; x < surface.width; ++x) {
                     int64_t ix = int64_t(x) - p.x, iy = int64_t(y) - p.y;
@@ -130,6 +135,52 @@ TEST_F(Drawing, BlocksClipToTheSurface)
                 }
             }
             EXPECT_TRUE(surface.guardsIntact());
+        }
+    }
+}
+
+// Given a clip, every operation writes what it writes without one, but only inside the clip:
+// a clip inside the surface, one reaching past its edges, one of a single pixel and one empty.
+TEST_F(Drawing, BlocksAndLinesKeepToTheirClip)
+{
+    const pixels::Clip clips[] = { { 4, 3, 15, 11 }, { -10, 5, 100, 100 }, { 7, 7, 8, 8 },
+        { 6, 6, 6, 9 }, { 12, 2, 3, 10 } };
+    const Placement placements[]
+        = { { 3, 4, 5, 6 }, { -2, -3, 9, 10 }, { 10, 8, 12, 9 }, { -30, -30, 80, 80 } };
+    const auto inside = [](const pixels::Clip& c, int32_t x, int32_t y) {
+        return x >= c.Left && x < c.Right && y >= c.Top && y < c.Bottom;
+    };
+    for (const pixels::Clip& clip : clips) {
+        for (const OpCase& c : allOps()) {
+            for (const Placement& p : placements) {
+                SCOPED_TRACE(testing::Message()
+                    << c.name << " at " << p.x << "," << p.y << " in " << clip.Left << ","
+                    << clip.Top << " to " << clip.Right << "," << clip.Bottom);
+                auto image = patternImage(p.w, p.h);
+                image[image.size() / 2] = 9;
+                GuardedSurface whole(20, 16, 42), clipped(20, 16, 42);
+                c.op(p.x, p.y, p.w, p.h, whole, image, {});
+                c.op(p.x, p.y, p.w, p.h, clipped, image, clip);
+                for (int32_t y = 0; y < 16; ++y)
+                    for (int32_t x = 0; x < 20; ++x)
+                        ASSERT_EQ(clipped.at(x, y), inside(clip, x, y) ? whole.at(x, y) : 42)
+                            << "pixel " << x << "," << y;
+                EXPECT_TRUE(clipped.guardsIntact());
+            }
+        }
+        const int32_t lines[][4] = { { -20, -7, 30, 13 }, { 3, -50, 11, 40 }, { 0, 9, 19, 9 },
+            { 15, 15, -4, -30 }, { 5, 0, 5, 15 }, { 19, 0, 0, 15 } };
+        for (const auto& l : lines) {
+            SCOPED_TRACE(testing::Message()
+                << "line " << l[0] << "," << l[1] << " to " << l[2] << "," << l[3] << " in "
+                << clip.Left << "," << clip.Top << " to " << clip.Right << "," << clip.Bottom);
+            GuardedSurface whole(20, 16, 42), clipped(20, 16, 42);
+            pixels::DrawLine(l[0], l[1], l[2], l[3], 3, 20, 16, whole.bits());
+            pixels::DrawLine(l[0], l[1], l[2], l[3], 3, 20, 16, clipped.bits(), clip);
+            for (int32_t y = 0; y < 16; ++y)
+                for (int32_t x = 0; x < 20; ++x)
+                    ASSERT_EQ(clipped.at(x, y), inside(clip, x, y) ? whole.at(x, y) : 42)
+                        << "pixel " << x << "," << y;
         }
     }
 }
@@ -161,7 +212,7 @@ TEST_F(Drawing, BlocksClipToTheirSourceBuffer)
     for (const OpCase& c : allOps()) {
         SCOPED_TRACE(c.name);
         GuardedSurface surface(8, 8, 42);
-        c.op(1, 1, 4, 4, surface, shortSource);
+        c.op(1, 1, 4, 4, surface, shortSource, {});
         for (int32_t i = 0; i < 16; ++i) {
             uint8_t expected = i < 10 ? c.rule(image[size_t(i)], 42) : 42;
             EXPECT_EQ(surface.at(1 + i % 4, 1 + i / 4), expected) << "image byte " << i;

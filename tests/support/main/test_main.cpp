@@ -3,6 +3,8 @@
 // built with QUORVANE_TEST_WIDGETS, under a QApplication.
 #include "support/main/test_run.h"
 
+#include "canvas/canvas_state.h"
+
 #ifdef QUORVANE_TEST_WIDGETS
 #include <QApplication>
 using TestApplication = QApplication;
@@ -20,5 +22,7 @@ int main(int argc, char** argv)
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     TestRun run;
+    // Every redraw of a part of the view is held against the whole view composed afresh.
+    CheckKeptViews = true;
     return run.finish(RUN_ALL_TESTS());
 }
