@@ -45,6 +45,12 @@ public:
             auto [kept, added] = times.try_emplace(run.run_name.function_name, time);
             if (!added && time < kept->second)
                 kept->second = time;
+            for (const auto& [counter, value] : run.counters) {
+                const std::string key = run.run_name.function_name + "/" + counter;
+                auto [least, first] = counters.try_emplace(key, value.value);
+                if (!first && value.value < least->second)
+                    least->second = value.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -54,6 +60,12 @@ public:
         const auto found = times.find(name);
         return found == times.end() ? 0.0 : found->second;
     }
+    // The least value of a counter of name over its runs; 0 when it did not run.
+    double counter(const std::string& name, const std::string& counter) const
+    {
+        const auto found = counters.find(name + "/" + counter);
+        return found == counters.end() ? 0.0 : found->second;
+    }
     // The kept time of name over that of base; 0 when either did not run.
     double ratio(const std::string& name, const std::string& base) const
     {
@@ -61,6 +73,7 @@ public:
         return b > 0 ? time(name) / b : 0.0;
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> counters;
 };
 
 // Prints each size's kept time per tile, of runs timed in milliseconds and named by nameOf(size),
