@@ -82,12 +82,6 @@ void MainWindowSeam::pictureChanged(ui::Surface surface, const QRegion& changed)
         box->pictureChanged(changed);
 }
 
-void MainWindowSeam::pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta)
-{
-    if (PictureBox* box = surface == ui::Surface::Minimap ? nullptr : controls(surface).picture)
-        box->pictureScrolled(area, delta);
-}
-
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }
 
 void MainWindowSeam::setMinimapViewFrame(const QRect& frame, bool visible)

@@ -25,7 +25,6 @@ public:
     bool interfaceEnabled() const override;
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRegion& changed) override;
-    void pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta) override;
     void canvasScrollBarsChanged() override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;
     void canvasShapesChanged(const QRegion& area) override;

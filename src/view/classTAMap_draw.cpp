@@ -75,17 +75,12 @@ std::vector<CanvasEdge> playableEdges(const classTAMap& map)
     return edges;
 }
 
-// The pixels of the edges within area, each edge moved by delta first.
-QRegion edgePixels(std::vector<CanvasEdge> edges, QPoint delta, const QRect& area)
+// The pixels of the edges within area.
+QRegion edgePixels(const std::vector<CanvasEdge>& edges, const QRect& area)
 {
     QRegion pixels;
-    for (CanvasEdge& edge : edges) {
-        const int64_t along = edge.Vertical ? delta.y() : delta.x();
-        edge.Across += edge.Vertical ? delta.x() : delta.y();
-        edge.From += along;
-        edge.To += along;
+    for (const CanvasEdge& edge : edges)
         pixels += edge.within(area);
-    }
     return pixels;
 }
 
@@ -256,14 +251,15 @@ void classTAMap::redrawView(bool everything, const QRect& changedCells)
         MapCanvas.Shown = view;
         MapCanvas.ShownSurface = canvas->hBitmap;
         MapCanvas.Bounds = bounds;
+        // A moved view shows every pixel elsewhere and is painted whole: on X that costs the
+        // display less than moving what its window shows. The edges are drawn over the map as
+        // it is painted: where they were and are now are painted again unless they lie alike.
         QRegion changed = composed;
-        // The edges are drawn over the map as it is painted: where they were, moved along with
-        // the map, and where they are now are painted again unless they lie alike.
-        const QPoint moved = kept ? delta : QPoint();
-        if (edgePixels(before, moved, view) != edgePixels(bounds, QPoint(), view) || !kept)
-            changed += edgePixels(before, moved, view) + edgePixels(bounds, QPoint(), view);
-        if (kept && !delta.isNull())
-            ui::window().pictureScrolled(ui::Surface::Canvas, view, delta);
+        const QRegion edgesBefore = edgePixels(before, view), edgesNow = edgePixels(bounds, view);
+        if (!delta.isNull())
+            changed = QRegion(view);
+        else if (edgesBefore != edgesNow)
+            changed += edgesBefore + edgesNow;
         ui::window().pictureChanged(ui::Surface::Canvas, changed);
     } catch (const std::exception& error) {
         ui::MsgBox(QString("Runtime Error: %1.  There was an error displaying the map.")
@@ -439,33 +435,48 @@ void classTAMap::DrawFeatures()
         return;
     classFastWin& canvas = canvasSurface();
     const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
-    // Seven rows below the canvas are visited, so that tall features standing there, or lifted
-    // by their height, still reach up into the view; of those, only the cells whose drawing
-    // can reach into the surface's clip.
-    const CellsIn cells = cellsReachingInto(canvas.clip(), cellReach(*this));
-    const int64_t lastRow = std::min({ rows + 7, H - 1 - firstRow, cells.endRow - 1 });
-    const int64_t lastColumn = std::min({ columns, W - 1 - firstColumn, cells.end - 1 });
-    // Row by row and left to right: a feature further down the map is drawn over one above it.
-    for (int64_t i = std::max<int64_t>(cells.firstRow, 0); i <= lastRow; ++i) {
-        for (int64_t j = std::max<int64_t>(cells.first, 0); j <= lastColumn; ++j) {
-            const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= FeatureMap.size())
-                continue;
-            // A number past the feature table (a damaged map) skips just that cell.
-            const int16_t entry = FeatureMap[size_t(cell)];
-            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
-                continue;
-            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
-            if (!feature)
-                continue;
-            // Raised by half the height the cell shows, the floating selection's included.
-            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
-            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
-            const int32_t y
-                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
+    const CellReach reach = cellReach(*this);
+    const QRect clip = canvas.clip();
+    // A large view is drawn in strips of its columns side by side, on several threads: each
+    // strip draws every feature that reaches into it, in the same order, within its columns.
+    constexpr int64_t ParallelPixels = 1920 * 1080;
+    const unsigned threads
+        = int64_t(clip.width()) * clip.height() >= ParallelPixels ? parallel::threadCount() : 1;
+    const int strips = int(std::min<int64_t>(threads, clip.width() / 64 + 1));
+    parallel::WorkerPool::shared().run(size_t(strips), threads, [&](size_t s) {
+        const int left = clip.left() + int(int64_t(clip.width()) * int64_t(s) / strips);
+        const int right = clip.left() + int(int64_t(clip.width()) * int64_t(s + 1) / strips);
+        const classFastWin::Part part
+            = canvas.part(QRect(left, clip.top(), right - left, clip.height()));
+        // Seven rows below the canvas are visited, so that tall features standing there, or
+        // lifted by their height, still reach up into the view; of those, only the cells whose
+        // drawing can reach into the part.
+        const CellsIn cells = cellsReachingInto(part.clip(), reach);
+        const int64_t lastRow = std::min({ rows + 7, H - 1 - firstRow, cells.endRow - 1 });
+        const int64_t lastColumn = std::min({ columns, W - 1 - firstColumn, cells.end - 1 });
+        // Row by row and left to right: a feature further down the map is drawn over one above.
+        for (int64_t i = std::max<int64_t>(cells.firstRow, 0); i <= lastRow; ++i) {
+            for (int64_t j = std::max<int64_t>(cells.first, 0); j <= lastColumn; ++j) {
+                const int64_t cell = start + i * W + j;
+                if (size_t(cell) >= FeatureMap.size())
+                    continue;
+                // A number past the feature table (a damaged map) skips just that cell.
+                const int16_t entry = FeatureMap[size_t(cell)];
+                if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
+                    continue;
+                classFeature* feature = MapFeatures[size_t(entry) + 1].get();
+                if (!feature)
+                    continue;
+                // Raised by half the height the cell shows, the floating selection's included.
+                const int32_t lift = heightLift(GetHeight(int32_t(cell)));
+                const int32_t x
+                    = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+                const int32_t y
+                    = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+                feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)), part);
+            }
         }
-    }
+    });
 }
 
 void classTAMap::DrawStartingLocations()

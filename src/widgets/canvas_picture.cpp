@@ -38,21 +38,6 @@ void CanvasPicture::paintAgain(const QRegion& area)
         update(stale);
 }
 
-void CanvasPicture::pictureScrolled(const QRect& area, QPoint delta)
-{
-    // The bars lie along the right and bottom edges, so what they leave is one rectangle;
-    // anything else is painted afresh.
-    const QRegion open = uncovered(*this, area);
-    if (open.rectCount() != 1) {
-        paintAgain(area);
-        return;
-    }
-    scroll(delta.x(), delta.y(), open.boundingRect());
-    // The outlines were moved with the rest: they are painted again where they were and are.
-    const QRegion outlines = CanvasOutlines();
-    paintAgain(open.intersected(outlines.united(outlines.translated(delta))));
-}
-
 void CanvasPicture::Cls()
 {
     ForgetCanvasView();

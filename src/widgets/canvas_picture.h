@@ -17,7 +17,6 @@ public:
     void paintAgain(const QRegion& area) override;
     // Moves what the canvas shows of the area along with its picture, but not under the scroll
     // bars and the corner box; the outlines over it stay where they are.
-    void pictureScrolled(const QRect& area, QPoint delta) override;
     // Shows no map: the background colour only.
     void Cls() override;
 

@@ -98,11 +98,6 @@ void PictureBox::wheelEvent(QWheelEvent* event)
 
 void PictureBox::paintAgain(const QRegion& area) { update(area); }
 
-void PictureBox::pictureScrolled(const QRect& area, QPoint delta)
-{
-    scroll(delta.x(), delta.y(), area);
-}
-
 void PictureBox::fitImage()
 {
     const QSize wanted = size().expandedTo(QSize(1, 1));

@@ -33,9 +33,6 @@ public:
     QImage& image();
     // The retained drawing changed within area: it is painted again.
     void pictureChanged(const QRegion& area) { paintAgain(area); }
-    // The retained drawing's pixels within area moved by delta: what the box shows of them
-    // moves along.
-    virtual void pictureScrolled(const QRect& area, QPoint delta);
     // Paints the area of the box again.
     virtual void paintAgain(const QRegion& area);
     // Clears the retained drawing to the background colour.

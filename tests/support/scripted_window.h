@@ -55,8 +55,6 @@ public:
     int interfaceRefreshes = 0;
     std::vector<bool> interfaceSwitches;
     std::array<std::vector<QRegion>, ui::SurfaceCount> changedPictures {};
-    // The canvas picture's scrolls: the area and the move.
-    std::vector<std::pair<QRect, QPoint>> canvasScrolls;
     int scrollBarChanges = 0;
     std::vector<int32_t> seaLevelSliders;
     int seaLevelChanges = 0;
@@ -117,7 +115,7 @@ public:
     }
     QImage* picture(ui::Surface surface) override { return pictures[index(surface)]; }
     // What the canvas shows, when the test hands one out: kept as the editor's canvas keeps
-    // it, a scroll moving its pixels along, a change painted from the canvas surface.
+    // it, a change painted from the canvas surface.
     QImage* canvasScreen = nullptr;
     void pictureChanged(ui::Surface surface, const QRegion& changed) override
     {
@@ -126,19 +124,6 @@ public:
             QPainter painter(canvasScreen);
             PaintCanvas(painter, changed);
         }
-    }
-    void pictureScrolled(ui::Surface surface, const QRect& area, QPoint delta) override
-    {
-        if (surface != ui::Surface::Canvas)
-            return;
-        canvasScrolls.emplace_back(area, delta);
-        if (!canvasScreen || canvasScreen->isNull())
-            return;
-        const QImage before = canvasScreen->copy();
-        const QRect to = area.intersected(area.translated(delta)).intersected(canvasScreen->rect());
-        QPainter painter(canvasScreen);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(to.topLeft(), before, to.translated(-delta));
     }
     void canvasScrollBarsChanged() override
     {

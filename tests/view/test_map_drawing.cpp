@@ -312,6 +312,7 @@ protected:
             { "Tree", { fixture::gafRawFrame(4, 6, tree, 1, 5) } },
             { "Bush", { fixture::gafRawFrame(4, 20, std::vector<uint8_t>(80, 50), 1, 19) } },
             { "Tower", { fixture::gafRawFrame(2, 120, std::vector<uint8_t>(240, 60), 0, 119) } },
+            { "Wall", { fixture::gafRawFrame(37, 3, std::vector<uint8_t>(111, 70), 18, 2) } },
         });
         ASSERT_TRUE(fixture::writeGameArchive(archive, { { "anims\\trees.gaf", bytes(sprites) } }));
         makeMap(4, 7);
@@ -592,35 +593,24 @@ TEST_F(MapFeaturesTest, AScrollLeavesThePictureAFullRedrawGivesAndTellsAMoveAndA
             map.ViewX = m.from.x();
             map.ViewY = m.from.y();
             map.DrawMap();
-            const size_t scrolls = seam.canvasScrolls.size();
             // As the view's scroll redraws it: nothing on the map changed.
             map.ViewX = m.to.x();
             map.ViewY = m.to.y();
             map.DrawMap(QRect());
             ASSERT_EQ(difference(screen, freshPicture(screen.size())), "") << name;
+            // Every pixel of a moved view is shown again, none of one that stayed.
             const QRegion told = seam.canvasChanges().back();
-            // A move within the screen is a move, the strip that comes into view and what the
-            // cells along the edges reach: here, with towers of 120 pixels, as much as the view
-            // is high.
-            const QPoint tiles = m.to - m.from;
-            const bool within = std::abs(tiles.x()) * 32 < 100 && std::abs(tiles.y()) * 32 < 70;
-            EXPECT_EQ(seam.canvasScrolls.size(), scrolls + (within && !tiles.isNull() ? 1 : 0))
-                << name;
-            if (within && !tiles.isNull()) {
-                const QRect view(0, 0, 100, 70);
-                const QRegion comingIn = QRegion(view).subtracted(view.translated(-tiles * 32));
-                EXPECT_TRUE(told.contains(comingIn.boundingRect())) << name;
-            }
+            EXPECT_EQ(told, m.to == m.from ? QRegion() : QRegion(0, 0, 100, 70)) << name;
         }
     }
     ShowGrid = ShowHeight = false;
 }
 
-TEST_F(MapFeaturesTest, OnAScreenAnEditAndAScrollByATilePaintLittleMoreThanTheyChange)
+TEST_F(MapFeaturesTest, OnAScreenAnEditPaintsLittleMoreThanItChangesAndAScrollShowsTheViewMoved)
 {
     // A screen of 640 x 400 over a wooded map of trees and bushes on rolling ground, the
-    // heightfield over it: an edit of one cell paints what its cell's drawing can reach, a
-    // scroll by one tile the strip that comes in and the view's edges.
+    // heightfield over it: an edit of one cell paints what its cell's drawing can reach; after
+    // a scroll by one tile the screen shows the view drawn afresh.
     ASSERT_TRUE(FastWins[0].Initialize(700, 450, &canvasWindow));
     MapCanvas.ScaleWidth = 640;
     MapCanvas.ScaleHeight = 400;
@@ -645,21 +635,21 @@ TEST_F(MapFeaturesTest, OnAScreenAnEditAndAScrollByATilePaintLittleMoreThanTheyC
         map.ViewX += by.x();
         map.ViewY += by.y();
         map.DrawMap(QRect());
-        ASSERT_EQ(difference(screen, freshPicture(screen.size())), "");
-        EXPECT_LT(area(seam.canvasChanges().back()), whole / 2) << by.x() << "," << by.y();
+        ASSERT_EQ(difference(screen, freshPicture(screen.size())), "") << by.x() << "," << by.y();
     }
     ShowHeight = false;
 }
 
 TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
 {
-    // A view of 40 x 25 cells: a feature on every cell of its upper half, every third one
-    // selected; below, one row of selected features on the heights 0 to 47, whose pictures and
-    // frames begin and end on every row around a band's edge, nothing drawn over them.
-    ASSERT_TRUE(FastWins[0].Initialize(640, 420, &canvasWindow));
-    MapCanvas.ScaleWidth = 640;
-    MapCanvas.ScaleHeight = 400;
-    makeMap(24, 20);
+    // A view of 120 x 67 cells, large enough to be drawn in strips: a feature on every cell of
+    // its upper part, every third one selected; below, one row of selected features on rising
+    // heights, nothing drawn over them, and a row of walls wider than a cell, whose pictures
+    // cover every column, the strips' edges too.
+    ASSERT_TRUE(FastWins[0].Initialize(1920, 1080, &canvasWindow));
+    MapCanvas.ScaleWidth = 1920;
+    MapCanvas.ScaleHeight = 1080;
+    makeMap(64, 40);
     map.SelectedFeatureCells.reset();
     for (int32_t row = 0; row < 20; ++row) {
         for (int32_t col = 0; col < map.Width(); ++col) {
@@ -669,9 +659,12 @@ TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnoth
         }
     }
     for (int32_t col = 0; col < map.Width(); ++col) {
-        place(col, 24, int16_t(1 + col % 3), uint8_t(col));
-        map.SelectedFeatureCells.add(cell(col, 24));
+        place(col, 50, int16_t(1 + col % 3), uint8_t(col % 70));
+        map.SelectedFeatureCells.add(cell(col, 50));
     }
+    map.MapFeatures.push_back(feature("Wall"));
+    for (int32_t col = 0; col < map.Width(); ++col)
+        place(col, 60, 4);
     map.ViewX = 1;
     map.ViewY = 2;
     // The same drawing on one thread, where the features go one after the other, and on several.

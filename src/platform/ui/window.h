@@ -77,12 +77,6 @@ public:
     virtual void pictureChanged(
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRegion& changed)
     { }
-    // That picture's pixels within area moved by delta (a scroll): what is shown of them moves
-    // along. The changes that follow the move are told with pictureChanged. For the canvas, its
-    // surface's pixels moved.
-    virtual void pictureScrolled([[maybe_unused]] Surface surface,
-        [[maybe_unused]] const QRect& area, [[maybe_unused]] QPoint delta)
-    { }
 
     // --- The canvas scroll bars ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
