@@ -434,7 +434,9 @@ void classTAMap::DrawFeatures()
     if (!view)
         return;
     classFastWin& canvas = canvasSurface();
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
+    // Plain names, which the strips' lambda can capture.
+    const int64_t W = view->W, H = view->H, columns = view->columns, rows = view->rows;
+    const int64_t start = view->start, firstColumn = view->firstColumn, firstRow = view->firstRow;
     const CellReach reach = cellReach(*this);
     const QRect clip = canvas.clip();
     // A large view is drawn in strips of its columns side by side, on several threads: each
