@@ -73,6 +73,13 @@ protected:
         ASSERT_NE(button, nullptr) << key;
         QTest::mouseClick(button, Qt::LeftButton);
     }
+    // A toolbar button clicked.
+    void toolbarButton(const char* key)
+    {
+        QWidget* button = window->Toolbar->widgetForAction(window->action(key));
+        ASSERT_NE(button, nullptr) << key;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
     // A wheel turned over a point of a widget, delivered as the desktop does: to whatever lies
     // under the pointer in the window.
     void turnWheel(QWidget* over, QPoint at, QPoint angleDelta,

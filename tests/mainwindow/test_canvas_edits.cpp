@@ -372,9 +372,6 @@ std::vector<std::vector<uint8_t>> shownTiles(const classTAMap& m)
 TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSaved)
 {
     startWithMap();
-    const auto toolbar = [this](const char* key) {
-        QTest::mouseClick(window->Toolbar->widgetForAction(window->action(key)), Qt::LeftButton);
-    };
     struct Case
     {
         const char* name;
@@ -392,11 +389,11 @@ TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSa
             } },
         { "lifted in selection mode, the Tiles tool taken, then the default mode",
             [&] {
-                toolbar("region");
+                toolbarButton("region");
                 drag({ QPoint(96, 64), QPoint(224, 160) });
                 ASSERT_TRUE(map().OverlayArea.Usable);
                 tool("Tiles");
-                toolbar("default");
+                toolbarButton("default");
             } },
         { "the clipboard pasted while the Tiles tool is held",
             [&] {
@@ -454,9 +451,6 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
     // over a stroke painted under it, would show.
     for (size_t i = 0; i < m.Heights.size(); ++i)
         m.Heights[i] = uint8_t(1 + i % 200);
-    const auto toolbar = [this](const char* key) {
-        QTest::mouseClick(window->Toolbar->widgetForAction(window->action(key)), Qt::LeftButton);
-    };
     const auto heightsFilter = [] { FrmPopup::instance().item("mnuRegionHeight")->trigger(); };
     struct Case
     {
@@ -472,10 +466,10 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
             } },
         { "lifted in selection mode, the Height tool taken, then the default mode",
             [&] {
-                toolbar("region");
+                toolbarButton("region");
                 drag({ QPoint(96, 64), QPoint(224, 160) });
                 tool("Height");
-                toolbar("default");
+                toolbarButton("default");
             } },
         { "lifted without its heights, then the Height tool taken",
             [&] {
