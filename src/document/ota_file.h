@@ -1,6 +1,8 @@
-// The map settings file: its keys, the tolerant line reader, the exact writer and the defaults.
-// Text stays Windows-1252 bytes throughout.
+// The map settings file: its keys, the reader of the editor's settings and start positions, the
+// exact writer and the defaults. Text stays Windows-1252 bytes throughout.
 #pragma once
+
+#include "document/ota_tree.h"
 
 #include <array>
 #include <cstdint>
@@ -80,37 +82,6 @@ struct FoundFeatures
     size_t count() const { return Names.size() - 1; }
 };
 
-struct KeptBlock;
-
-// One entry of a kept block: a line as read, without its end, or an inner block.
-struct KeptEntry
-{
-    std::string line;
-    // The inner block this entry is; none for a line.
-    std::vector<KeptBlock> block;
-};
-
-// A feature entry a kept block's own lines list: its index in FoundFeatures, and the block's
-// entries that make it, from the line that began it to its "zpos" line.
-struct ListedFeature
-{
-    size_t index = 0;
-    size_t first = 0;
-    size_t last = 0;
-};
-
-// A block of a settings file that the editor does not make itself, kept as read: its name, and
-// its lines and inner blocks in the order read. Its braces are the writer's own, so a block
-// whose braces were damaged is written whole and balanced, and reads back as it was written.
-struct KeptBlock
-{
-    // The text between its "[" and "]"; nothing for a block opened without a name.
-    std::optional<std::string> name;
-    std::vector<KeptEntry> entries;
-    // The feature entries its own lines list.
-    std::vector<ListedFeature> features;
-};
-
 // A comment, key or block inside one of the editor's own blocks that the editor keeps where it
 // stood: after the line of the editor's own that stood last before it.
 struct KeptItem
@@ -119,6 +90,9 @@ struct KeptItem
     // the block's opening brace.
     std::string after;
     KeptEntry entry;
+    // The feature entry (its index in FoundFeatures) whose line this is, 0 for none: a feature
+    // entry written as lines among the editor's own stays where it stood until it is placed.
+    size_t feature = 0;
 };
 
 // Places of a kept item that are no key line: after the global header, after the editor's

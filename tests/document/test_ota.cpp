@@ -362,10 +362,9 @@ TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     ASSERT_EQ(map.OTAOtherKeys.globalItems.size(), 3u);
     for (const ota::KeptItem& item : map.OTAOtherKeys.globalItems)
         EXPECT_EQ(item.after, ota::AfterEditorSchema);
-    const ota::KeptBlock& easy = map.OTAOtherKeys.globalItems[0].entry.block.front();
+    const ota::KeptBlock& easy = *map.OTAOtherKeys.globalItems[0].entry.block;
     EXPECT_EQ(easy.name, "Schema 1");
-    EXPECT_EQ(
-        map.OTAOtherKeys.globalItems[2].entry.block.front().entries.front().line, "\t\tType=Hard;");
+    EXPECT_EQ(map.OTAOtherKeys.globalItems[2].entry.block->entries.front().line, "\t\tType=Hard;");
     ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
 
     // Nothing edited: the same bytes. Edited: only the editor's entries change.
