@@ -281,8 +281,7 @@ private:
         StartPositions x {}, z {};
         EntryLines lines(features, &x, &z);
         for (const KeptEntry& entry : block.entries) {
-            const std::optional<KeyLine> line
-                = entry.block ? std::nullopt : keyLine(entry.line);
+            const std::optional<KeyLine> line = entry.block ? std::nullopt : keyLine(entry.line);
             if (line && !line->value.empty() && isEntryKey(line->key))
                 lines.read(*line, 0);
         }

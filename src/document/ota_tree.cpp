@@ -308,7 +308,8 @@ void TextWriter::block(const KeptBlock& kept, size_t depth)
         for (const KeptEntry& entry : kept.entries)
             inner.inner(entry, depth + 1);
         // The entries of a block on one line are all on that line.
-        text += std::string_view(inner.mText).substr(0, inner.mText.size() - 2 * !inner.mText.empty());
+        text += std::string_view(inner.mText)
+                    .substr(0, inner.mText.size() - 2 * !inner.mText.empty());
         text += kept.tail;
         line({}, text);
         return;

@@ -247,9 +247,10 @@ private:
 
     void specials()
     {
-        ownBlock(
-            mOut, 2, "specials", mKept.specialsItems, [this](ItemWriter& items, const std::string&) {
-                const std::vector<KeptBlock> specials = namedSpecials(mKept.specials, mStartX, mStartZ);
+        ownBlock(mOut, 2, "specials", mKept.specialsItems,
+            [this](ItemWriter& items, const std::string&) {
+                const std::vector<KeptBlock> specials
+                    = namedSpecials(mKept.specials, mStartX, mStartZ);
                 for (size_t i = 0; i < specials.size(); ++i) {
                     mOut.block(specials[i], 3);
                     items.after(keptSpecialPlace(i));
