@@ -1,6 +1,8 @@
-// The map settings file: its keys, the tolerant line reader, the exact writer and the defaults.
-// Text stays Windows-1252 bytes throughout.
+// The map settings file: its keys, the reader of the editor's settings and start positions, the
+// exact writer and the defaults. Text stays Windows-1252 bytes throughout.
 #pragma once
+
+#include "document/ota_tree.h"
 
 #include <array>
 #include <cstdint>
@@ -80,45 +82,18 @@ struct FoundFeatures
     size_t count() const { return Names.size() - 1; }
 };
 
-struct KeptBlock;
-
-// One entry of a kept block: a line as read, without its end, or an inner block.
-struct KeptEntry
-{
-    std::string line;
-    // The inner block this entry is; none for a line.
-    std::vector<KeptBlock> block;
-};
-
-// A feature entry a kept block's own lines list: its index in FoundFeatures, and the block's
-// entries that make it, from the line that began it to its "zpos" line.
-struct ListedFeature
-{
-    size_t index = 0;
-    size_t first = 0;
-    size_t last = 0;
-};
-
-// A block of a settings file that the editor does not make itself, kept as read: its name, and
-// its lines and inner blocks in the order read. Its braces are the writer's own, so a block
-// whose braces were damaged is written whole and balanced, and reads back as it was written.
-struct KeptBlock
-{
-    // The text between its "[" and "]"; nothing for a block opened without a name.
-    std::optional<std::string> name;
-    std::vector<KeptEntry> entries;
-    // The feature entries its own lines list.
-    std::vector<ListedFeature> features;
-};
-
-// A comment, key or block inside one of the editor's own blocks that the editor keeps where it
-// stood: after the line of the editor's own that stood last before it.
+// A comment, key, feature entry's line or block inside or beside one of the editor's own blocks
+// that the editor keeps where it stood: after the line of the editor's own that stood last
+// before it.
 struct KeptItem
 {
     // That line: its key as the reader compares keys, one of the places below, or nothing for
     // the block's opening brace.
     std::string after;
     KeptEntry entry;
+    // The feature entry (its index in FoundFeatures) whose line this is, 0 for none: a feature
+    // entry written as lines among the editor's own stays where it stood until it is placed.
+    size_t feature = 0;
 };
 
 // Places of a kept item that are no key line: after the global header, after the editor's
@@ -145,17 +120,17 @@ struct OtherKeys
     // order first met, with its last non-empty value.
     std::vector<std::pair<std::string, std::string>> global;
     std::vector<std::pair<std::string, std::string>> schema;
-    // The global header's comments and blocks the editor does not read; the schemas after the
-    // editor's stand after it.
+    // The global header's comments, feature entries' lines and blocks the editor does not read;
+    // the schemas after the editor's stand after it.
     std::vector<KeptItem> globalItems;
-    // The editor's schema's comments and blocks it does not read (the units a mission places,
-    // its triggers, a feature entry of its own).
+    // The editor's schema's comments, feature entries' lines and blocks it does not read (the
+    // units a mission places, its triggers, a feature entry of its own).
     std::vector<KeptItem> schemaItems;
     // Each player's start-position block's comments, keys and blocks besides its position, by
     // player (entry 0 unused).
     std::array<std::vector<KeptItem>, 11> startItems;
-    // The comments between the blocks of [specials], after the start position or the kept
-    // special entry they followed.
+    // The comments and feature entries' lines between the blocks of [specials], after the start
+    // position or the kept special entry they followed.
     std::vector<KeptItem> specialsItems;
     // The blocks of the editor's schema's [specials] other than start positions (a feature
     // entry of another editor, or an entry of a kind the editor does not know), in the order
@@ -170,18 +145,20 @@ struct OtherKeys
     bool empty() const;
 };
 
-// Reads the lines of a settings file into settings and start positions, and what the editor
-// does not know into other. Inside the global header the schema settings and start positions
-// come from the first schema alone; beside it, every block's keys are read, in the order of the
-// file. Only keys found with a non-empty value change their entry; everything else keeps what
-// it held. Any text gives what could be read of it.
+// Reads a settings file (its blocks, keys and comments wherever they stand on its lines) into
+// settings and start positions, and what the editor does not know into other. A player's block
+// that gives no whole position places no start and is kept as read. Inside the global header the
+// schema settings and start positions come from the first schema alone; beside it, every block's
+// keys are read, in the order of the file. Only keys found with a non-empty value change their
+// entry; everything else keeps what it held. Any text gives what could be read of it.
 FoundFeatures readText(std::string_view text, Settings& settings, StartPositions& startX,
     StartPositions& startZ, OtherKeys* other = nullptr);
 
-// Forgets the feature entries of kept blocks that were placed on the map (placed by
-// FoundFeatures index), with the lines that make them: the map file holds them now. A block
-// keeps the entries not placed and its other lines and blocks; a block whose entries were all
-// placed and that holds nothing else but blank lines goes, and one that lists none stays.
+// Forgets the feature entries that were placed on the map (placed by FoundFeatures index), with
+// the lines that make them, in kept blocks and among the editor's own lines: the map file holds
+// them now. A block keeps the entries not placed and its other lines and blocks; a block whose
+// entries were all placed and that holds nothing else but blank lines goes, and one that lists
+// none stays.
 void dropPlacedFeatures(OtherKeys& other, const std::vector<bool>& placed);
 
 // The file's text: TAB indents, CR LF line ends. The other keys follow the known ones of their

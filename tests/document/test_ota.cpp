@@ -362,10 +362,9 @@ TEST_F(OtaFile, SchemasAfterTheFirstAndItsOtherSpecialsAreKeptAsRead)
     ASSERT_EQ(map.OTAOtherKeys.globalItems.size(), 3u);
     for (const ota::KeptItem& item : map.OTAOtherKeys.globalItems)
         EXPECT_EQ(item.after, ota::AfterEditorSchema);
-    const ota::KeptBlock& easy = map.OTAOtherKeys.globalItems[0].entry.block.front();
+    const ota::KeptBlock& easy = *map.OTAOtherKeys.globalItems[0].entry.block;
     EXPECT_EQ(easy.name, "Schema 1");
-    EXPECT_EQ(
-        map.OTAOtherKeys.globalItems[2].entry.block.front().entries.front().line, "\t\tType=Hard;");
+    EXPECT_EQ(map.OTAOtherKeys.globalItems[2].entry.block->entries.front().line, "\t\tType=Hard;");
     ASSERT_EQ(map.OTAOtherKeys.specials.size(), 3u);
 
     // Nothing edited: the same bytes. Edited: only the editor's entries change.
@@ -978,4 +977,147 @@ TEST_F(OtaFile, BlocksBesideTheGlobalHeaderAreKeptAndStillGiveTheSettings)
     EXPECT_EQ(reopened.StartX, map.StartX);
     EXPECT_EQ(reopened.StartZ, map.StartZ);
     EXPECT_EQ(reopenedText, edited);
+}
+
+namespace {
+
+// A file of the editor's layout with lines added to its schema and to its [specials], and a
+// tail after the global header.
+std::string schemaWith(const std::string& schemaLines, const std::string& specialLines = "",
+    const std::string& beside = "")
+{
+    return "[GlobalHeader]\r\n\t{\r\n\tmissionname=M;\r\n\tgravity=112;\r\n\t[Schema 0]\r\n"
+           "\t\t{\r\n\t\tType=Easy;\r\n"
+        + schemaLines + "\t\t[specials]\r\n\t\t\t{\r\n" + specialLines
+        + "\t\t\t}\r\n\t\t}\r\n\t}\r\n" + beside;
+}
+
+} // namespace
+
+TEST_F(OtaFile, KeptBlocksAndLinesStayAsTheyWereRead)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        // What the written file holds, in this order.
+        std::vector<std::string> kept;
+    } cases[] = {
+        { "an empty block on one line", schemaWith("\t\t[units]{}\r\n"),
+            { "\t\tType=Easy;\r\n", "\t\t[units]{}\r\n", "\t\t[specials]\r\n" } },
+        { "an empty block", schemaWith("\t\t[units]\r\n\t\t\t{\r\n\t\t\t}\r\n"),
+            { "\t\tType=Easy;\r\n\t\t[units]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\taiprofile=;\r\n" } },
+        { "an empty feature name in a kept block",
+            schemaWith("",
+                "\t\t\t[special4]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=Geyser;\r\n"
+                "\t\t\t\tfeaturename=;\r\n\t\t\t\t}\r\n"),
+            { "\t\t\t[special4]\r\n\t\t\t\t{\r\n\t\t\t\tspecialwhat=Geyser;\r\n"
+              "\t\t\t\tfeaturename=;\r\n\t\t\t\t}\r\n" } },
+        { "a schema whose opening brace was lost",
+            "[GlobalHeader]\r\n\t{\r\n\tmissionname=M;\r\n\tUnitLimit=200;\r\n\t[Schema 0]\r\n"
+            "\t\tType=Easy;\r\n\t\tStartEnergy=500;\r\n\t\t}\r\n\t}\r\n",
+            { "\tAllUnitsKilled=;\r\n\tUnitLimit=200;\r\n\tSCHEMACOUNT=1;\r\n",
+                "\t\tMeteorInterval=;\r\n\t\tStartEnergy=500;\r\n\t\t[specials]\r\n" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        classTAMap map;
+        const std::string written = readAndWritten(map, c.text);
+        size_t from = 0;
+        for (const std::string& part : c.kept) {
+            const size_t at = written.find(part, from);
+            EXPECT_NE(at, std::string::npos) << part << "\nin\n" << written;
+            from = at == std::string::npos ? from : at + part.size();
+        }
+        classTAMap again;
+        EXPECT_EQ(readAndWritten(again, written), written);
+    }
+    classTAMap lost;
+    readAndWritten(lost, cases[3].text);
+    EXPECT_EQ(lost.OTAOtherKeys.schema,
+        (std::vector<std::pair<std::string, std::string>> { { "StartEnergy", "500" } }));
+    EXPECT_EQ(lost.OTAOtherKeys.global,
+        (std::vector<std::pair<std::string, std::string>> { { "UnitLimit", "200" } }));
+}
+
+TEST_F(OtaFile, APlacedFeatureLeavesTheOtherLinesOfItsBlock)
+{
+    // Both specials list Tree01, which the user places; the first holds a key left empty and an
+    // empty feature name besides, the second nothing else.
+    const std::string text = schemaWith("",
+        "\t\t\t[special4]\r\n\t\t\t\t{\r\n\t\t\t\tfeaturename=Tree01;\r\n\t\t\t\txpos=1;\r\n"
+        "\t\t\t\tzpos=1;\r\n\t\t\t\tident=;\r\n\t\t\t\tfeaturename=;\r\n\t\t\t\t}\r\n"
+        "\t\t\t[special5] { featurename=Tree01; xpos=2; zpos=2; }\r\n");
+    ota::Settings settings;
+    ota::StartPositions x {}, z {};
+    ota::OtherKeys kept;
+    const ota::FoundFeatures found = ota::readText(text, settings, x, z, &kept);
+    ASSERT_EQ(found.count(), 2u);
+    ota::dropPlacedFeatures(kept, { false, true, true });
+    const std::string written = ota::writeText(settings, x, z, &kept);
+    EXPECT_NE(written.find("\t\t\t[special4]\r\n\t\t\t\t{\r\n\t\t\t\tident=;\r\n"
+                           "\t\t\t\tfeaturename=;\r\n\t\t\t\t}\r\n"),
+        std::string::npos)
+        << written;
+    EXPECT_EQ(written.find("Tree01"), std::string::npos) << written;
+    EXPECT_EQ(written.find("special5"), std::string::npos) << written;
+}
+
+TEST_F(OtaFile, ASettingInTwoBlocksBesideTheHeaderIsChangedInTheLast)
+{
+    const std::string text = schemaWith(
+        "", "", "[ToolA]\r\n\t{\r\ngravity=112;\r\n\t}\r\n[ToolB] { gravity=112; }\r\n");
+    classTAMap map;
+    readAndWritten(map, text);
+    EXPECT_EQ(map.OTASettings[ota::Gravity], "112");
+    map.OTASettings[ota::Gravity] = "90";
+    const std::string saved = map.OTAText();
+    EXPECT_NE(saved.find("[ToolA]\r\n\t{\r\ngravity=112;\r\n\t}\r\n[ToolB] { gravity=90; }\r\n"),
+        std::string::npos)
+        << saved;
+    classTAMap reopened;
+    EXPECT_EQ(readAndWritten(reopened, saved), saved);
+    EXPECT_EQ(reopened.OTASettings[ota::Gravity], "90");
+}
+
+TEST_F(OtaFile, FeatureEntriesAmongTheEditorsLinesStayUntilPlaced)
+{
+    // Entries of the global header, of the schema (one cut by a comment, one whose end is in
+    // [specials]) and beside every block.
+    const std::string text = "featurename=Bush;\r\nxpos=7;\r\nzpos=8;\r\n"
+        + schemaWith("\t\tfeaturename=TreeB;\r\n\t\txpos=3;\r\n\t\t// half way\r\n\t\tzpos=4;\r\n"
+                     "\t\tfeaturename=Rock;\r\n\t\txpos=5;\r\n",
+            "\t\t\tzpos=6;\r\n");
+    const std::string withHeaderEntry = text.substr(0, text.find("\tgravity"))
+        + "\tfeaturename=TreeA;\r\n\txpos=10;\r\n\tzpos=12;\r\n"
+        + text.substr(text.find("\tgravity"));
+    auto written = [&](const std::vector<bool>& placed, size_t expected) {
+        ota::Settings settings;
+        ota::StartPositions x {}, z {};
+        ota::OtherKeys kept;
+        const ota::FoundFeatures found = ota::readText(withHeaderEntry, settings, x, z, &kept);
+        EXPECT_EQ(found.Names, (std::vector<std::string> { "", "Bush", "TreeA", "TreeB", "Rock" }));
+        EXPECT_EQ(found.count(), expected);
+        ota::dropPlacedFeatures(kept, placed);
+        return ota::writeText(settings, x, z, &kept);
+    };
+    // Declined: every line stands where it stood.
+    const std::string declined = written({}, 4);
+    for (const char* part : { "featurename=Bush;\r\nxpos=7;\r\nzpos=8;\r\n[GlobalHeader]",
+             "\tmissionname=M;\r\n\tfeaturename=TreeA;\r\n\txpos=10;\r\n\tzpos=12;\r\n"
+             "\tmissiondescription=",
+             "\t\tType=Easy;\r\n\t\tfeaturename=TreeB;\r\n\t\txpos=3;\r\n\t\t// half way\r\n"
+             "\t\tzpos=4;\r\n\t\tfeaturename=Rock;\r\n\t\txpos=5;\r\n\t\taiprofile=;\r\n",
+             "\t\t[specials]\r\n\t\t\t{\r\n\t\t\tzpos=6;\r\n\t\t\t}\r\n" })
+        EXPECT_NE(declined.find(part), std::string::npos) << part << "\nin\n" << declined;
+    // TreeA and Rock placed: their lines go, the others' and the comment stay.
+    const std::string placed = written({ false, false, true, false, true }, 4);
+    EXPECT_EQ(placed.find("TreeA"), std::string::npos);
+    EXPECT_EQ(placed.find("Rock"), std::string::npos);
+    EXPECT_EQ(placed.find("zpos=6;"), std::string::npos);
+    EXPECT_NE(placed.find("\t\tType=Easy;\r\n\t\tfeaturename=TreeB;\r\n\t\txpos=3;\r\n"
+                          "\t\t// half way\r\n\t\tzpos=4;\r\n\t\taiprofile=;\r\n"),
+        std::string::npos)
+        << placed;
+    EXPECT_NE(placed.find("featurename=Bush;\r\nxpos=7;\r\nzpos=8;\r\n"), std::string::npos);
 }

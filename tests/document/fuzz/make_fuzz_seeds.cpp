@@ -145,11 +145,19 @@ int main(int argc, char** argv)
         + fixture::campaignText()
         + "[Schema 0]\r\n{\r\nType=Hard;\r\n[specials]\r\n{\r\n[special0]\r\n{\r\n"
           "specialwhat=StartPos1;\r\nXPos=9;\r\nZPos=9;\r\n}\r\n}\r\n}\r\nMusic=arm3;\r\n";
+    // Blocks on one line as the game's definition files write them, and feature entries as plain
+    // lines of the global header.
+    const std::string oneLine
+        = "[GlobalHeader]\r\n{\r\nfeaturename=Tree01;\r\nxpos=1;\r\nzpos=2;\r\n"
+          "[Schema 0] { Type=Easy; [specials] { [special9] { specialwhat=Beacon; XPos=5; "
+          "ZPos=6; } [special0] {specialwhat=StartPos1;XPos=7;ZPos=8;} } [units] { [unit0] { "
+          "Unitname=ARMCOM; XPos=200; } } }\r\n}\r\n[extra] { x=1; y=2; } // a note\r\n";
     const std::pair<const char*, std::string> settings[] = {
         { "campaign", fixture::campaignText() },
         { "beside_the_header", beside },
         { "braces_after_values", fixture::campaignTextWithBracesAfterValues() },
         { "player_with_features", playerWithFeatures },
+        { "one_line_blocks", oneLine },
     };
     for (const auto& [name, text] : settings) {
         put(root / "fuzz_ota_text", name, text);

@@ -18,16 +18,18 @@ void checkListed(const ota::KeptBlock& block, const ota::FoundFeatures& found)
             __builtin_trap();
     }
     for (const ota::KeptEntry& entry : block.entries) {
-        if (!entry.block.empty())
-            checkListed(entry.block.front(), found);
+        if (entry.block)
+            checkListed(*entry.block, found);
     }
 }
 
 void checkListed(const std::vector<ota::KeptItem>& items, const ota::FoundFeatures& found)
 {
     for (const ota::KeptItem& item : items) {
-        if (!item.entry.block.empty())
-            checkListed(item.entry.block.front(), found);
+        if (item.feature > found.count())
+            __builtin_trap();
+        if (item.entry.block)
+            checkListed(*item.entry.block, found);
     }
 }
 
@@ -46,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         checkListed(block, found);
     for (const ota::KeptBlock& block : kept.featureBlocks)
         checkListed(block, found);
-    for (const auto* items : { &kept.fileItems, &kept.globalItems, &kept.schemaItems })
+    for (const auto* items :
+        { &kept.fileItems, &kept.globalItems, &kept.schemaItems, &kept.specialsItems })
         checkListed(*items, found);
+    for (const auto& items : kept.startItems)
+        checkListed(items, found);
     const std::string written = ota::writeText(settings, startX, startZ, &kept);
     ota::Settings again;
     ota::StartPositions againX {}, againZ {};
