@@ -157,9 +157,15 @@ TEST_F(ExportCommands, EachExportOpensWhereItsKindLastWentAlsoAfterARestart)
     QDir().mkpath(InitFileSaveDir);
     EXPECT_EQ(run(ExportItems[0], QString()), folderOf(ExportItems[0]));
 
+    // Kept in the per-user settings: what a run leaves there is where the next one opens.
+    EXPECT_EQ(ui::GetSetting("Locations", "InitExportMapDir"), folderOf(ExportItems[0]));
+    ASSERT_TRUE(QDir().mkpath(path("pictures")));
+    ui::SaveSetting("Locations", "InitExportBitmapDir", path("pictures"));
     restart();
-    for (const ExportItem& e : ExportItems)
-        EXPECT_EQ(run(e, QString()), folderOf(e)) << e.name;
+    for (const ExportItem& e : ExportItems) {
+        const bool bitmap = e.extension == QStringLiteral(".bmp");
+        EXPECT_EQ(run(e, QString()), bitmap ? path("pictures") + '/' : folderOf(e)) << e.name;
+    }
 
     // A folder that is gone opens the game's folder again.
     ASSERT_TRUE(QDir(path("hpi")).removeRecursively());
