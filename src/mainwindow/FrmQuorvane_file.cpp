@@ -187,7 +187,8 @@ void FrmQuorvane::mnuFileExportMap_Click()
         return;
     ui::FileDialogRequest request;
     request.Filter = "TNT map (*.tnt)|*.tnt";
-    // Where the last exported map went; the folder Save As chose is left to it.
+    // Where the last exported map went, else the game's folder; Save As keeps a folder of its
+    // own.
     request.InitDir = ui::ExportStartFolder(".tnt");
     // The question is about the map file written, which need not be the one typed.
     request.OverwritePrompt = false;
