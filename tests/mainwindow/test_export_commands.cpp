@@ -64,12 +64,7 @@ protected:
     {
         window.reset();
         InitializeMaps();
-        start();
-        if (FrmStartup* splash = FrmStartup::current())
-            splash->close();
-        QApplication::processEvents();
-        ui::SetBusy(false);
-        user.clear();
+        startWindow();
         ready();
     }
     QAction* item(const ExportItem& e) const
