@@ -24,7 +24,8 @@ namespace {
 int readingSessions = 0;
 std::map<std::pair<std::string, std::string>, SharedMemberBytes> keptMembers;
 
-// The picture files the user was told about, by archive and member, case folded.
+// The picture files the user was told about, by archive and member (and the sequence a sprite
+// file lacks), case folded.
 std::set<std::string> toldImageFiles;
 
 // What a picture file is called to the user before it is read: a model file for a ".3do"
@@ -35,21 +36,50 @@ QString fileKind(const std::string& memberPath)
                                                         : QStringLiteral("sprite file");
 }
 
-// Says once per file what keeps a picture file (kind) from giving pictures: many features draw
-// from one file, and each of them would otherwise say it again. what follows the file's name
-// and place ("is empty").
-void tellImageFileOnce(const QString& kind, const std::string& archivePath,
-    const std::string& memberPath, const QString& what)
+// The picture file as the user is told of it: its kind, its member path and the archive that
+// holds it ("sprite file anims\trees.gaf in totala1.hpi").
+QString fileCalled(
+    const QString& kind, const std::string& archivePath, const std::string& memberPath)
 {
-    const std::string key = text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
-    if (!toldImageFiles.insert(key).second)
-        return;
     const QString place = archivePath.empty()
         ? QString()
         : QStringLiteral(" in %1").arg(QString::fromStdString(paths::nativeFileName(archivePath)));
-    ui::MsgBox(QStringLiteral("The %1 %2%3 %4: the features drawn from it show no picture.")
-                   .arg(kind, text::fromCp1252(memberPath), place, what),
-        ui::vbExclamation);
+    return QStringLiteral("%1 %2%3").arg(kind, text::fromCp1252(memberPath), place);
+}
+
+// Shows text once for each key: many features draw from one file, and each of them would
+// otherwise say it again.
+void tellOnce(const std::string& key, const QString& text)
+{
+    if (toldImageFiles.insert(key).second)
+        ui::MsgBox(text, ui::vbExclamation);
+}
+
+std::string fileKey(const std::string& archivePath, const std::string& memberPath)
+{
+    return text::toLowerAscii(archivePath) + '\n' + text::toLowerAscii(memberPath);
+}
+
+// Says once per file what keeps a picture file (kind) from giving pictures. what follows the
+// file's name and place ("is empty").
+void tellImageFileOnce(const QString& kind, const std::string& archivePath,
+    const std::string& memberPath, const QString& what)
+{
+    tellOnce(fileKey(archivePath, memberPath),
+        QStringLiteral("The %1 %2: the features drawn from it show no picture.")
+            .arg(fileCalled(kind, archivePath, memberPath), what));
+}
+
+// Says once per sequence that a sprite file has no sequence of that name with a frame: the
+// file's other sequences may well give pictures.
+void tellMissingSequenceOnce(
+    const std::string& archivePath, const std::string& memberPath, const std::string& seqName)
+{
+    tellOnce(fileKey(archivePath, memberPath) + '\n' + text::toLowerAscii(seqName),
+        QStringLiteral("The %1 holds no sequence named \"%2\": the features drawn from that "
+                       "sequence show no picture.")
+            .arg(fileCalled(QStringLiteral("sprite file"), archivePath, memberPath),
+                text::fromCp1252(seqName)));
 }
 
 // The member read whole and held for sharing; null when it cannot be read or is empty, which
@@ -118,21 +148,37 @@ namespace {
 std::optional<FeatureImage> spriteImage(const std::string& archivePath,
     const std::string& memberPath, std::span<const uint8_t> bytes, const std::string& seqName)
 {
+    const QString kind = QStringLiteral("sprite file");
     if (isTruecolour(bytes)) {
-        tellImageFileOnce(QStringLiteral("sprite file"), archivePath, memberPath,
+        tellImageFileOnce(kind, archivePath, memberPath,
             QStringLiteral("is of the truecolour variant, which is not supported"));
         return std::nullopt;
     }
-    return gafImageFromBytes(bytes, seqName);
+    SequenceSearch search = SequenceSearch::Found;
+    std::optional<FeatureImage> image = gafImageFromBytes(bytes, seqName, &search);
+    switch (search) {
+    case SequenceSearch::Found:
+        break;
+    case SequenceSearch::Missing:
+        tellMissingSequenceOnce(archivePath, memberPath, seqName);
+        break;
+    case SequenceSearch::CutShort:
+        tellImageFileOnce(kind, archivePath, memberPath, QStringLiteral("is cut short"));
+        break;
+    case SequenceSearch::Damaged:
+        tellImageFileOnce(kind, archivePath, memberPath, QStringLiteral("is damaged"));
+        break;
+    }
+    return image;
 }
 
 } // namespace
 
 std::optional<FeatureImage> gafImageFromBytes(
-    std::span<const uint8_t> data, const std::string& seqName)
+    std::span<const uint8_t> data, const std::string& seqName, SequenceSearch* search)
 {
     std::string error;
-    auto image = readGafImage(data, seqName, &error);
+    auto image = readGafImage(data, seqName, &error, search);
     if (!image && !error.empty())
         ui::MsgBox(QStringLiteral("Error ") + QString::fromStdString(error), ui::vbOKOnly);
     return image;

@@ -40,14 +40,18 @@ FeatureImageKind featureImageKind(const std::string& memberPath, std::span<const
 
 namespace gaf {
 
+enum class SequenceSearch : uint8_t;
+
 // The first frame of sequence seqName of a sprite file already read; a damaged frame gives
-// nothing and is told to the user ("Error " and what was wrong).
+// nothing and is told to the user ("Error " and what was wrong). search, when given, says
+// whether the sequence was found (see findSequence); the reader itself says nothing of that.
 std::optional<FeatureImage> gafImageFromBytes(
-    std::span<const uint8_t> data, const std::string& seqName);
+    std::span<const uint8_t> data, const std::string& seqName, SequenceSearch* search = nullptr);
 
 // Reads member memberPath of the archive into memory and makes the picture of sequence seqName.
 // A truecolour sprite file gives nothing, and the user is told once per file that its variant
-// is not supported.
+// is not supported; so is a file cut short or damaged before the sequence was found, and,
+// once per sequence, an undamaged file that holds no such sequence.
 std::optional<FeatureImage> LoadGAFImage(
     const std::string& archivePath, const std::string& memberPath, const std::string& seqName);
 
@@ -56,8 +60,8 @@ std::optional<FeatureImage> LoadGAFImage(
 // Tells the user once that the picture file a feature definition names is in no archive.
 void tellMissingImageFile(const std::string& memberPath);
 
-// Forgets which picture files the user was told about (missing, empty, unreadable or of the
-// truecolour variant), so each is told again.
+// Forgets which picture files the user was told about (missing, empty, unreadable, cut short,
+// damaged, without a sequence or of the truecolour variant), so each is told again.
 void forgetToldImageFiles();
 
 // The outline of a model file's bytes drawn on the surface. A model with objects that cannot be

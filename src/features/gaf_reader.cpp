@@ -163,24 +163,40 @@ bool nameMatches(const std::string& nameField, const std::string& seqName)
     return text::equalsIgnoreCase(std::string_view(nameField).substr(0, n), seqName);
 }
 
-std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::string& seqName)
+std::optional<GAFEntry> findSequence(
+    std::span<const uint8_t> data, const std::string& seqName, SequenceSearch* search)
 {
+    SequenceSearch ignored = SequenceSearch::Missing;
+    SequenceSearch& result = search ? *search : ignored;
     ByteReader in(data);
-    if (!in.fits(0, GafHeaderSize))
+    if (!in.fits(0, GafHeaderSize)) {
+        result = SequenceSearch::CutShort;
         return std::nullopt;
+    }
     GAFHeader header;
     header.Version = in.u32();
     header.Entries = in.i32();
     header.Unused = in.i32();
-    if (header.Version != GafVersion || header.Entries <= 0)
+    if (header.Version != GafVersion || header.Entries < 0) {
+        result = SequenceSearch::Damaged;
         return std::nullopt;
-    // A short table is read as far as it goes; an entry that cannot be read is passed over.
+    }
+    // A short table is read as far as it goes; an entry that cannot be read is passed over, and
+    // what kept the search from reading the whole directory is told when nothing matched.
     const size_t count = std::min(size_t(header.Entries), in.remaining() / 4);
+    bool cut = count < size_t(header.Entries);
+    bool damaged = false;
     for (size_t i = 0; i < count; ++i) {
         in.seek(GafHeaderSize + 4 * i);
         const int32_t offset = in.i32();
-        if (offset <= 0 || !in.fits(size_t(offset), GafEntryHeaderSize))
+        if (offset <= 0) {
+            damaged = true;
             continue;
+        }
+        if (!in.fits(size_t(offset), GafEntryHeaderSize)) {
+            cut = true;
+            continue;
+        }
         in.seek(size_t(offset));
         GAFEntry entry;
         entry.Position = size_t(offset);
@@ -189,9 +205,15 @@ std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::s
         entry.Unused2 = in.i32();
         auto name = in.bytes(GafNameSize);
         entry.Name = std::string(reinterpret_cast<const char*>(name.data()), name.size());
-        if (entry.Frames > 0 && nameMatches(entry.Name, seqName))
+        damaged = damaged || entry.Frames < 0;
+        if (entry.Frames > 0 && nameMatches(entry.Name, seqName)) {
+            result = SequenceSearch::Found;
             return entry;
+        }
     }
+    result = cut  ? SequenceSearch::CutShort
+        : damaged ? SequenceSearch::Damaged
+                  : SequenceSearch::Missing;
     return std::nullopt;
 }
 
@@ -225,10 +247,10 @@ FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry)
     return image;
 }
 
-std::optional<FeatureImage> readGafImage(
-    std::span<const uint8_t> data, const std::string& seqName, std::string* error)
+std::optional<FeatureImage> readGafImage(std::span<const uint8_t> data, const std::string& seqName,
+    std::string* error, SequenceSearch* search)
 {
-    const auto entry = findSequence(data, seqName);
+    const auto entry = findSequence(data, seqName, search);
     if (!entry)
         return std::nullopt;
     try {

@@ -78,17 +78,32 @@ struct GAFFrameHeader
 // True when the 32-byte name field holds exactly seqName, letter case aside.
 bool nameMatches(const std::string& nameField, const std::string& seqName);
 
+// What the search of a file's directory for a sequence came to.
+enum class SequenceSearch : uint8_t {
+    Found,
+    // The directory was read whole and holds no sequence of that name with a frame.
+    Missing,
+    // The file ends before its header, its entry table or an entry the table points to.
+    CutShort,
+    // Not the 8-bit version word, a negative entry count, an entry the table points to nowhere
+    // or one with a negative frame count.
+    Damaged,
+};
+
 // The first sequence of that name with at least one frame; its frame list is not read yet. Nothing
-// when the file is not a sprite file, the directory is damaged or no sequence matches.
-std::optional<GAFEntry> findSequence(std::span<const uint8_t> data, const std::string& seqName);
+// when the file is not a sprite file, the directory is damaged or no sequence matches; search,
+// when given, says which. A match found before the damage is found all the same.
+std::optional<GAFEntry> findSequence(
+    std::span<const uint8_t> data, const std::string& seqName, SequenceSearch* search = nullptr);
 
 // Decodes the first frame of a sequence found by findSequence; throws FormatError when the frame
 // list or the frame is damaged.
 FeatureImage ReadGAFFrame(std::span<const uint8_t> data, const GAFEntry& entry);
 
-// The first frame of sequence seqName. Nothing when there is no such sequence; a damaged frame
-// also gives nothing and, when error is given, its description there.
-std::optional<FeatureImage> readGafImage(
-    std::span<const uint8_t> data, const std::string& seqName, std::string* error = nullptr);
+// The first frame of sequence seqName. Nothing when there is no such sequence (search, when
+// given, says why, as findSequence does); a damaged frame also gives nothing and, when error is
+// given, its description there.
+std::optional<FeatureImage> readGafImage(std::span<const uint8_t> data, const std::string& seqName,
+    std::string* error = nullptr, SequenceSearch* search = nullptr);
 
 } // namespace gaf

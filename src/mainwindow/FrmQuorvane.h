@@ -59,7 +59,8 @@ inline constexpr ui::FlagSetting KeepFeatureImages { "Options", "RetainFeatures"
 inline constexpr ui::FlagSetting HeightSwitchColors { "Options", "HeightSwitchColors", false };
 // The user's extra game folders, TADirectories from entry 2 on: "Startup0", "Startup1", ...
 inline constexpr ui::TextSettingList GameFolders { "Locations", "Startup" };
-// The folders the open and the save dialogs last chose (InitFileOpenDir, InitFileSaveDir).
+// The folders the Open and the Save As dialogs last chose (InitFileOpenDir, InitFileSaveDir);
+// the exports keep theirs in the keys of platform/ui/file_prompts.h.
 inline constexpr ui::TextSetting OpenFolder { "Locations", "InitFileOpenDir" };
 inline constexpr ui::TextSetting SaveFolder { "Locations", "InitFileSaveDir" };
 } // namespace main_window_settings

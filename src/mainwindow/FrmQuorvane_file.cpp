@@ -48,23 +48,6 @@ std::optional<DialogAnswer> showCommonDialog(bool save, ui::FileDialogRequest re
     return DialogAnswer { result.FileName, result.FilterIndex };
 }
 
-// The map file an export writes for the name chosen: "<name>.tnt", beside its "<name>.ota", so
-// that it opens again as a map.
-QString exportedMapPath(const QString& chosen)
-{
-    return paths::exportedPath(chosen, QStringLiteral(".tnt"));
-}
-
-// Why the map cannot be exported as path, as a message; nothing when it can.
-std::optional<QString> exportNameProblem(const QString& path)
-{
-    const QString file = QString::fromStdString(paths::nativeFileName(path.toStdString()));
-    const std::optional<QString> why = paths::writtenNameProblem(path, QStringLiteral(".tnt"));
-    if (!why)
-        return std::nullopt;
-    return QStringLiteral("The map cannot be exported as \"%1\": its name %2.").arg(file, *why);
-}
-
 // When the archive map picker goes away without opening a map (cancelled, or the map could
 // not be read), the maps still open get their commands back.
 class PickerWatcher : public QObject
@@ -204,18 +187,18 @@ void FrmQuorvane::mnuFileExportMap_Click()
         return;
     ui::FileDialogRequest request;
     request.Filter = "TNT map (*.tnt)|*.tnt";
-    request.InitDir = InitFileSaveDir;
+    // Where the last exported map went, else the game's folder; Save As keeps a folder of its
+    // own.
+    request.InitDir = ui::ExportStartFolder(".tnt");
     // The question is about the map file written, which need not be the one typed.
     request.OverwritePrompt = false;
     const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
     if (!chosen)
         return;
-    const QString path = exportedMapPath(chosen->FileName);
-    if (const std::optional<QString> problem = exportNameProblem(path)) {
-        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Export Map"));
-        return;
-    }
-    if (!ui::MayReplaceWritten(path, "Export Map"))
+    // "<name>.tnt", beside its "<name>.ota", so that it opens again as a map.
+    const QString path = ui::ExportTarget(chosen->FileName, ".tnt", "Export Map",
+        QStringLiteral("The map cannot be exported as \"%1\": its name %2."));
+    if (path.isEmpty())
         return;
     LongCommand command("Saving map...");
     ui::BusyPointer busy;

@@ -88,9 +88,12 @@ std::optional<QString> windowsNameProblem(const QString& name)
         return QStringLiteral("ends in a dot, which Windows drops from file names");
     if (name.endsWith(' '))
         return QStringLiteral("ends in a blank, which Windows drops from file names");
+    // ".ufo" typed alone: Windows reads it as an extension, and elsewhere the file is hidden.
+    if (name.startsWith('.') && !name.mid(1).contains('.'))
+        return QStringLiteral("is only an extension, with no name before it");
     const QString device = name.left(name.indexOf('.')).toUpper();
     static const QStringList devices = [] {
-        QStringList all { "CON", "PRN", "AUX", "NUL" };
+        QStringList all { "CON", "PRN", "AUX", "NUL", "CLOCK$" };
         // Windows counts the superscript digits one to three as digits here too.
         const QString digits = QStringLiteral("0123456789\u00B9\u00B2\u00B3");
         for (const QChar n : digits)

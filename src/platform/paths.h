@@ -36,9 +36,10 @@ std::string withoutExtension(const std::string& path, const std::string& extensi
 QString exportedPath(const QString& chosen, const QString& extension);
 // Why name, a file name without the extension the command gives it, cannot be a file name in a
 // Windows folder, where the game and its maps live, as the end of a sentence about it ("holds
-// the character ...", "is ..."); nothing when it can. An empty name is an extension alone.
-// Windows refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and
-// keeps the device names CON, PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (also with the
+// the character ...", "is ..."); nothing when it can. An empty name, or a dot and a word with
+// no other dot (".ufo", whose file would be ".ufo.tnt"), is an extension alone. Windows
+// refuses < > : " / \ | ? * and control characters, drops a trailing dot or blank, and keeps
+// the device names CON, PRN, AUX, NUL, CLOCK$, COM0 to COM9 and LPT0 to LPT9 (also with the
 // superscript digits 1 to 3) with any extension.
 std::optional<QString> windowsNameProblem(const QString& name);
 // The same for the file written at path, which ends in extension (its dot included): its file

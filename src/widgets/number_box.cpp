@@ -14,6 +14,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+QString shortestText(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
+
+// The digits after the decimal point of v's shortest text.
+int decimalsOf(double v)
+{
+    const QString text = shortestText(v);
+    const qsizetype point = text.indexOf('.');
+    return point < 0 ? 0 : int(text.size() - point - 1);
+}
+
+} // namespace
+
 double boxNumber(const QString& text) { return text::leadingNumber(text::toCp1252(text)); }
 
 int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max)
@@ -60,8 +74,9 @@ QToolButton* UpDown::arrow(Qt::ArrowType type, int32_t step)
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(17, 12);
     connect(button, &QToolButton::clicked, this, [this, step] {
-        setValue(mValue + step);
-        emit Stepped();
+        if (!mOwnerSteps)
+            setValue(mValue + step);
+        emit Stepped(step);
     });
     return button;
 }
@@ -94,7 +109,12 @@ NumberBox::NumberBox(
         emit Change(v);
     });
     // A step at an end of the range changes no value, but the box then shows the end.
-    connect(mUpDown, &UpDown::Stepped, this, &NumberBox::writeBox);
+    connect(mUpDown, &UpDown::Stepped, this, [this](int32_t step) {
+        if (mFractions)
+            stepShown(step);
+        else
+            writeBox();
+    });
 }
 
 int32_t NumberBox::value() const { return mUpDown->value(); }
@@ -115,7 +135,35 @@ void NumberBox::clamp()
 {
     if (!changedSinceLoad())
         return;
-    setValue(clampedBoxNumber(mBox->text(), mUpDown->minimum(), mUpDown->maximum()));
+    const double v = boxNumber(mBox->text());
+    if (mFractions && v >= mUpDown->minimum() && v <= mUpDown->maximum())
+        showFraction(v);
+    else
+        setValue(clampedBoxNumber(mBox->text(), mUpDown->minimum(), mUpDown->maximum()));
+}
+
+void NumberBox::showFractions()
+{
+    mFractions = true;
+    mUpDown->leaveStepsToOwner();
+    if (mDigitsOnly)
+        setDigitsValidator();
+}
+
+void NumberBox::stepShown(int32_t step)
+{
+    const double low = mUpDown->minimum(), high = mUpDown->maximum();
+    const double shown = std::clamp(boxNumber(mBox->text()), low, high);
+    // Kept to the decimals shown, so that 1.4 stepped down shows 0.4, not the binary sum.
+    const int decimals = decimalsOf(shown);
+    const double next = std::clamp(shown + step, low, high);
+    showFraction(QString::number(next, 'f', decimals).toDouble());
+}
+
+void NumberBox::showFraction(double v)
+{
+    mUpDown->setValue(int32_t(text::roundHalfEven(v)));
+    mBox->setText(shortestText(v));
 }
 
 void NumberBox::load(const QString& stored)
@@ -126,7 +174,7 @@ void NumberBox::load(const QString& stored)
         setValue(clampedBoxNumber(stored, mUpDown->minimum(), mUpDown->maximum()));
         const double v = boxNumber(stored);
         if (mFractions && v > mUpDown->minimum() && v < mUpDown->maximum() && v != std::floor(v))
-            mBox->setText(QString::number(v, 'f', QLocale::FloatingPointShortest));
+            mBox->setText(shortestText(v));
     }
     mLoadedText = mBox->text();
 }
@@ -138,7 +186,20 @@ void NumberBox::clampOnEnter()
 
 void NumberBox::setDigitsOnly()
 {
-    mBox->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), mBox));
+    mDigitsOnly = true;
+    setDigitsValidator();
+}
+
+void NumberBox::setDigitsValidator()
+{
+    const QRegularExpression allowed(
+        mFractions ? QStringLiteral("[0-9]*\\.?[0-9]*") : QStringLiteral("[0-9]*"));
+    if (mValidator) {
+        mValidator->setRegularExpression(allowed);
+        return;
+    }
+    mValidator = new QRegularExpressionValidator(allowed, mBox);
+    mBox->setValidator(mValidator);
 }
 
 void NumberBox::setReadOnlySuffix(const QString& suffix)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QLineEdit;
+class QRegularExpressionValidator;
 class QToolButton;
 
 // The number a box's text begins with, read as the platform reads numbers from text (0 when the
@@ -21,8 +22,9 @@ int32_t clampedBoxNumber(const QString& text, int32_t min, int32_t max);
 std::optional<double> wholeNumber(const QString& text);
 
 // An up-down control: an integer within its range, stepped by one by its two arrows. Every
-// change of the value raises Change, and every press of an arrow Stepped, also at an end of the
-// range; a value set from code is clamped into the range.
+// change of the value raises Change, and every press of an arrow Stepped with its step (1 or
+// -1), also at an end of the range; a value set from code is clamped into the range. An owner
+// that steps from a value of its own leaves the arrows to raise Stepped alone.
 class UpDown : public QWidget
 {
     Q_OBJECT
@@ -34,10 +36,12 @@ public:
     void setValue(int32_t value);
     int32_t minimum() const { return mMin; }
     int32_t maximum() const { return mMax; }
+    // The arrows no longer change the value; their owner does, on Stepped.
+    void leaveStepsToOwner() { mOwnerSteps = true; }
 
 signals:
     void Change(int32_t value);
-    void Stepped();
+    void Stepped(int32_t step);
 
 private:
     QToolButton* arrow(Qt::ArrowType type, int32_t step);
@@ -45,13 +49,16 @@ private:
     int32_t mMin;
     int32_t mMax;
     int32_t mValue;
+    bool mOwnerSteps = false;
 };
 
 // A text box with its up-down beside it. When the box loses the focus, or clamp() runs, the
 // box's number is clamped into the up-down's range and becomes its value; every change of the
 // value is written back into the box, and so are a clamp that leaves the value where it was and
 // a step, so the box shows what the up-down holds. Only what load() showed stays as shown until
-// the box is typed into or stepped: a blank, or a fraction in a box that shows fractions.
+// the box is typed into or stepped: a blank, or a fraction in a box that shows fractions. A box
+// that shows fractions keeps one typed within the range, and its arrows step by one from the
+// number it shows (0.4 up is 1.4); its up-down holds that number rounded.
 class NumberBox : public QWidget
 {
     Q_OBJECT
@@ -73,9 +80,10 @@ public:
     // Shows a stored value: its number clamped into the range, or, for a blank value, an empty
     // box that stays so until the user types into it or steps it.
     void load(const QString& stored);
-    // load() shows a number within the range with its fraction (".4" as "0.4"); the up-down
-    // holds it rounded.
-    void showFractions() { mFractions = true; }
+    // The box shows a number within the range with its fraction, as loaded, typed or stepped
+    // (".4" as "0.4"); the up-down holds it rounded. A digits-only box then takes one decimal
+    // point too.
+    void showFractions();
     // The box shows something other than what load() showed, or was never loaded: its value is
     // the user's, not the stored one. A box typed or stepped back to what it showed stands for
     // the stored value.
@@ -83,7 +91,8 @@ public:
     // Enter in the box clamps it as leaving the box does: for a box with no dialog around it,
     // where Enter presses no default button.
     void clampOnEnter();
-    // Keys other than the digits and Backspace are refused (a paste of anything else too).
+    // Keys other than the digits and Backspace, and one decimal point in a box that shows
+    // fractions, are refused (a paste of anything else too).
     void setDigitsOnly();
     // The box shows the value followed by suffix and cannot be typed into.
     void setReadOnlySuffix(const QString& suffix);
@@ -97,11 +106,18 @@ protected:
 
 private:
     void writeBox();
+    void setDigitsValidator();
+    // A box that shows fractions: the number it shows, stepped by step within the range.
+    void stepShown(int32_t step);
+    // Shows v, within the range, as its shortest decimal text; the up-down takes it rounded.
+    void showFraction(double v);
 
     QLineEdit* mBox;
     UpDown* mUpDown;
     QString mSuffix;
     bool mFractions = false;
+    bool mDigitsOnly = false;
+    QRegularExpressionValidator* mValidator = nullptr;
     // What load() showed; nothing before it ran.
     std::optional<QString> mLoadedText;
 };

@@ -4,6 +4,7 @@
 #include "dialogs/FrmMapSettings.h"
 #include "document/ota_file.h"
 #include "modal_dialog.h"
+#include "platform/hpi/hpiutil.h"
 #include "support/ota_fixture.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -187,7 +189,7 @@ TEST_F(MapSettingsDialog, MeteorBoxesShowAndKeepTheValuesOfTheGamesMaps)
     EXPECT_EQ(setting(ota::MeteorDuration), "475");
     EXPECT_EQ(setting(ota::MeteorInterval), "1001");
 
-    // A step down from a fraction goes to the whole number below it.
+    // A step down from a fraction below one stops at the bottom of the range.
     edit([](FrmMapSettings& dialog) {
         step(dialog.ScrollMeteor[1], Qt::DownArrow);
         EXPECT_EQ(box(dialog, "TxtMeteorDensity"), "0");
@@ -205,6 +207,94 @@ TEST_F(MapSettingsDialog, MeteorBoxesShowAndKeepTheValuesOfTheGamesMaps)
         QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
     });
     EXPECT_EQ(setting(ota::MeteorDensity), "0.000000");
+}
+
+namespace {
+
+// A small settings file with every key the editor writes, its meteors as the game's maps
+// write them.
+const char* const StormOta
+    = "[GlobalHeader]\r\n\t{\r\n\tmissionname=Storm;\r\n\tmissiondescription=Meteors;\r\n"
+      "\tplanet=Lunar;\r\n\tmissionhint=;\r\n\tbrief=;\r\n\tnarration=;\r\n\tglamour=;\r\n"
+      "\tlineofsight=0;\r\n\tmapping=0;\r\n\ttidalstrength=0;\r\n\tsolarstrength=20;\r\n"
+      "\tlavaworld=0;\r\n\tkillmul=50;\r\n\ttimemul=0;\r\n\tminwindspeed=0;\r\n"
+      "\tmaxwindspeed=3000;\r\n\tgravity=112;\r\n\twaterdoesdamage=0;\r\n\twaterdamage=0;\r\n"
+      "\tnumplayers=2;\r\n\tsize=1 x 1;\r\n\tmemory=32 mb;\r\n\tuseonlyunits=;\r\n"
+      "\tDestroyAllUnits=0;\r\n\tAllUnitsKilled=0;\r\n\tSCHEMACOUNT=1;\r\n\t[Schema 0]\r\n"
+      "\t\t{\r\n\t\tType=Network 1;\r\n\t\taiprofile=DEFAULT;\r\n\t\tSurfaceMetal=3;\r\n"
+      "\t\tMohoMetal=30;\r\n\t\tHumanMetal=1000;\r\n\t\tComputerMetal=1000;\r\n"
+      "\t\tHumanEnergy=1000;\r\n\t\tComputerEnergy=1000;\r\n\t\tMeteorWeapon=METEOR;\r\n"
+      "\t\tMeteorRadius=10000;\r\n\t\tMeteorDensity=.4;\r\n\t\tMeteorDuration=475;\r\n"
+      "\t\tMeteorInterval=60;\r\n\t\t[specials]\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n";
+
+// Types text over what a box shows, key by key, and leaves it with Tab.
+void typeInto(QLineEdit* box, const char* text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+} // namespace
+
+TEST_F(MapSettingsDialog, MeteorBoxesTakeATypedFractionAndStepFromWhatTheyShow)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    ASSERT_TRUE(fixture::writeGameArchive(path("Storm.ufo").toStdString(),
+        { { "maps\\Storm.tnt", std::string(tnt.begin(), tnt.end()) },
+            { "maps\\Storm.ota", StormOta } }));
+    // The archive's only map opens at once.
+    openThroughMenu(path("Storm.ufo"));
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+
+    EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
+        [](FrmMapSettings& dialog) {
+            // The dialog in front, where the focus moves from box to box.
+            QApplication::setActiveWindow(&dialog);
+            QTabBar* tabs = dialog.TabSettings->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+            ASSERT_TRUE(dialog.FrameSpecial->isVisible());
+            auto* radius = dialog.findChild<QLineEdit*>("TxtMeteorRadius");
+            auto* density = dialog.findChild<QLineEdit*>("TxtMeteorDensity");
+            auto* duration = dialog.findChild<QLineEdit*>("TxtMeteorDuration");
+            EXPECT_EQ(density->text(), "0.4");
+            // The density up and down again: from what it shows, back to it.
+            step(dialog.ScrollMeteor[1], Qt::UpArrow);
+            EXPECT_EQ(density->text(), "1.4");
+            step(dialog.ScrollMeteor[1], Qt::DownArrow);
+            EXPECT_EQ(density->text(), "0.4");
+            // Typed with its point, it is the number it showed.
+            typeInto(density, ".4");
+            EXPECT_EQ(density->text(), "0.4");
+            step(dialog.ScrollMeteor[2], Qt::DownArrow);
+            step(dialog.ScrollMeteor[2], Qt::UpArrow);
+            EXPECT_EQ(duration->text(), "475");
+            // A fraction typed into a whole number's box stays as typed.
+            typeInto(radius, "0.5");
+            EXPECT_EQ(radius->text(), "0.5");
+            QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+        }));
+
+    std::string expected = StormOta;
+    expected.replace(expected.find("MeteorRadius=10000;"), 19, "MeteorRadius=0.5;");
+    std::string first;
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        window->action("mnuFileSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+        const auto saved
+            = hpi::readArchiveMember(path("Storm.ufo").toStdString(), "maps\\Storm.ota");
+        ASSERT_TRUE(saved);
+        const std::string text(saved->begin(), saved->end());
+        EXPECT_EQ(text, expected);
+        if (save == 1)
+            first = text;
+        else
+            EXPECT_EQ(text, first);
+    }
 }
 
 TEST_F(MapSettingsDialog, WaterDamageShowsTheNearestPercentOfItsSetting)

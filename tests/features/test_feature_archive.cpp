@@ -51,19 +51,26 @@ TEST_F(FeatureArchive, PicturesComeFromMembersByWhatTheMembersAre)
     ASSERT_TRUE(odd) << "a sprite member is read as a sprite whatever its name";
     EXPECT_EQ(odd->PositionX, 1);
 
-    EXPECT_FALSE(loadFeatureImage(archive, "anims\\trees.gaf", "tree2"));
-    EXPECT_TRUE(user.messages().isEmpty()) << "a sequence the file lacks is no damage";
+    EXPECT_TRUE(user.messages().isEmpty());
 
-    // A member or an archive that cannot be read is named, once.
+    // A member or an archive that cannot be read is named, once; so is a sequence the file
+    // lacks, once for each such sequence (any case), while the file's others still draw.
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_FALSE(gaf::LoadGAFImage(archive, "anims\\missing.gaf", "tree1"));
         EXPECT_FALSE(Load3DOImage(hpitest::pathIn(dir, "none.hpi"), "objects3d\\rock.3do"));
+        EXPECT_FALSE(loadFeatureImage(archive, "anims\\trees.gaf", pass ? "TREE2" : "tree2"));
+        EXPECT_FALSE(gaf::LoadGAFImage(archive, "ANIMS\\Trees.GAF", "oak"));
+        EXPECT_TRUE(gaf::LoadGAFImage(archive, "anims\\trees.gaf", "tree1"));
     }
     EXPECT_EQ(user.messages(),
         QStringList({ "The sprite file anims\\missing.gaf in features.hpi cannot be read: the "
                       "features drawn from it show no picture.",
             "The model file objects3d\\rock.3do in none.hpi cannot be read: the features drawn "
-            "from it show no picture." }));
+            "from it show no picture.",
+            "The sprite file anims\\trees.gaf in features.hpi holds no sequence named \"tree2\": "
+            "the features drawn from that sequence show no picture.",
+            "The sprite file ANIMS\\Trees.GAF in features.hpi holds no sequence named \"oak\": "
+            "the features drawn from that sequence show no picture." }));
 
     for (const QString& folder : { QDir::currentPath(), QCoreApplication::applicationDirPath() })
         for (const char* scratch : { "temp.gaf", "temp.3do" })

@@ -282,59 +282,57 @@ TEST_F(GafReader, DamagedFramesFailWithADescription)
     }
 }
 
-TEST_F(GafReader, ADamagedDirectoryFindsNothingAndSaysNothing)
+TEST_F(GafReader, ADamagedDirectoryFindsNothingSaysNothingAndTellsItsCallerWhy)
 {
+    using gaf::SequenceSearch;
     const auto good = oneFrameFile(fixture::gafRawFrame(1, 1, { 1 }));
+    const auto two = fixture::writeGaf({ { "tree", { fixture::gafRawFrame(1, 1, { 1 }) } },
+        { "rock", { fixture::gafRawFrame(1, 1, { 2 }) } } });
+    const auto patched = [](std::vector<uint8_t> f, size_t at, int32_t v, bool wide = true) {
+        if (wide)
+            put32(f, at, v);
+        else
+            put16(f, at, int16_t(v));
+        return f;
+    };
     struct Case
     {
         const char* what;
         std::vector<uint8_t> file;
+        const char* asked;
+        SequenceSearch search;
     } cases[] = {
-        { "empty", {} },
-        { "header only", std::vector<uint8_t>(good.begin(), good.begin() + 12) },
-        { "no entries",
-            [&] {
-                auto f = good;
-                put32(f, 4, 0);
-                return f;
-            }() },
-        { "negative entry count",
-            [&] {
-                auto f = good;
-                put32(f, 4, -1);
-                return f;
-            }() },
-        { "entry count past the table",
-            [&] {
-                auto f = good;
-                put32(f, 4, 0x7fffffff);
-                put32(f, 12, 3);
-                return f;
-            }() },
-        { "entry offset past the end",
-            [&] {
-                auto f = good;
-                put32(f, 12, 1 << 24);
-                return f;
-            }() },
-        { "negative entry offset",
-            [&] {
-                auto f = good;
-                put32(f, 12, -16);
-                return f;
-            }() },
-        { "negative frame count",
-            [&] {
-                auto f = good;
-                put16(f, 16, -1);
-                return f;
-            }() },
+        { "empty", {}, "tree", SequenceSearch::CutShort },
+        { "header only", std::vector<uint8_t>(good.begin(), good.begin() + 12), "tree",
+            SequenceSearch::CutShort },
+        { "the first 40 bytes", std::vector<uint8_t>(two.begin(), two.begin() + 40), "tree",
+            SequenceSearch::CutShort },
+        { "no entries", patched(good, 4, 0), "tree", SequenceSearch::Missing },
+        { "another sequence", good, "rock", SequenceSearch::Missing },
+        { "negative entry count", patched(good, 4, -1), "tree", SequenceSearch::Damaged },
+        { "entry count past the table", patched(patched(good, 4, 0x7fffffff), 12, 3), "tree",
+            SequenceSearch::CutShort },
+        { "entry offset past the end", patched(good, 12, 1 << 24), "tree",
+            SequenceSearch::CutShort },
+        { "negative entry offset", patched(good, 12, -16), "tree", SequenceSearch::Damaged },
+        { "negative frame count", patched(good, 16, -1, false), "tree", SequenceSearch::Damaged },
+        { "another version", patched(good, 0, 0x00010102), "tree", SequenceSearch::Damaged },
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(gaf::readGafImage(c.file, "tree", &error)) << c.what;
+        auto search = SequenceSearch::Found;
+        EXPECT_FALSE(gaf::readGafImage(c.file, c.asked, &error, &search)) << c.what;
         EXPECT_TRUE(error.empty()) << c.what << ": " << error;
+        EXPECT_EQ(search, c.search) << c.what;
     }
+
+    // A sequence found before the damage is found all the same.
+    const auto broken = patched(two, 16, 1 << 24);
+    auto search = SequenceSearch::Missing;
+    EXPECT_TRUE(gaf::readGafImage(broken, "tree", nullptr, &search));
+    EXPECT_EQ(search, SequenceSearch::Found);
+    EXPECT_FALSE(gaf::readGafImage(broken, "rock", nullptr, &search));
+    EXPECT_EQ(search, SequenceSearch::CutShort);
 }
 
 TEST_F(GafReader, EveryTruncationOfAFileFailsCleanly)

@@ -35,6 +35,12 @@ protected:
     void SetUp() override
     {
         InitializeMaps();
+        startWindow();
+    }
+    // The window started as the program starts it, its start-up window closed, no map open and
+    // nothing shown to the user yet.
+    void startWindow()
+    {
         start();
         // The start-up window keeps the busy pointer while it is up.
         if (FrmStartup* splash = FrmStartup::current())

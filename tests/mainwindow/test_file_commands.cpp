@@ -2,6 +2,7 @@
 // archives, exporting, closing with the save-changes prompt, and the window following along.
 #include "file_commands_fixture.h"
 
+#include "archive_index/hpi_index.h"
 #include "mainwindow/modInterface.h"
 #include "widgets/controls.h"
 
@@ -201,7 +202,8 @@ TEST_F(WindowWithMaps, ExportWritesTheMapAndSettingsFilesAndKeepsTheMapsName)
 
     ASSERT_EQ(user.shown().size(), 1u) << user.messages().join("|").toStdString();
     EXPECT_EQ(user.shown()[0].request.Filter, "TNT map (*.tnt)|*.tnt");
-    EXPECT_EQ(user.shown()[0].request.InitDir, dir.path() + "/saves/");
+    // No map was exported yet: the dialog opens in the game's folder, not where Save As went.
+    EXPECT_EQ(user.shown()[0].request.InitDir, QString::fromStdString(GetGameDirectory()));
     const std::vector<uint8_t> exported = readBytes(path("copy.tnt"));
     ASSERT_FALSE(exported.empty());
     EXPECT_EQ(tntField(exported, 1), 6);

@@ -219,12 +219,14 @@ TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
     } cases[] = {
         { "Coast", nullptr },
         { "Coast.v2", nullptr },
-        { ".hidden", nullptr },
+        { ".v2.old", nullptr }, // a name after the dot, and an extension after it
         { "con2", nullptr },
         { "COM10", nullptr },
         { "LPT10", nullptr },
         { QString("COM\u2074"), nullptr }, // no superscript four among the device names
         { "", "is only an extension, with no name before it" },
+        { ".ufo", "is only an extension, with no name before it" }, // written as ".ufo.tnt"
+        { ".hidden", "is only an extension, with no name before it" },
         { "my con", nullptr },
         { "a<b", "holds the character \"<\"" },
         { "a>b", "holds the character \">\"" },
@@ -245,6 +247,9 @@ TEST_F(NativePaths, NamesWindowsCannotHoldAreToldApart)
         { "prn", "is PRN, a name Windows keeps for a device" },
         { "Aux.tnt", "is AUX, a name Windows keeps for a device" },
         { "nul.a.b", "is NUL, a name Windows keeps for a device" },
+        { "CLOCK$", "is CLOCK$, a name Windows keeps for a device" },
+        { "clock$.ota", "is CLOCK$, a name Windows keeps for a device" },
+        { "clock", nullptr },
         { "com1", "is COM1, a name Windows keeps for a device" },
         { "COM9.map", "is COM9, a name Windows keeps for a device" },
         { "lpt1", "is LPT1, a name Windows keeps for a device" },

@@ -192,7 +192,7 @@ TEST_F(NumberBoxInWindow, ABoxBroughtBackToWhatItShowedStandsForTheStoredValue)
     EXPECT_FALSE(box->changedSinceLoad()) << "typed back";
 
     // A box that shows fractions shows a number within its range as stored, and leaving it
-    // keeps it; a step goes to a whole number, also at an end of the range.
+    // keeps it; a step goes by one from the number shown, within the range.
     box->showFractions();
     const struct
     {
@@ -200,8 +200,9 @@ TEST_F(NumberBoxInWindow, ABoxBroughtBackToWhatItShowedStandsForTheStoredValue)
         const char* shown;
         int step;
         const char* stepped;
-    } cases[] = { { "1.4", "1.4", -1, "1" }, { "12.5", "12.5", 1, "13" },
-        { "0.000000", "1", 1, "2" }, { "300.5", "255", 1, "255" } };
+    } cases[] = { { "1.4", "1.4", -1, "1" }, { "12.5", "12.5", 1, "13.5" },
+        { "1.3", "1.3", 1, "2.3" }, { "0.000000", "1", 1, "2" }, { "300.5", "255", 1, "255" },
+        { "254.75", "254.75", 1, "255" } };
     for (const auto& c : cases) {
         box->load(c.stored);
         EXPECT_EQ(box->text(), c.shown) << c.stored;
@@ -211,7 +212,46 @@ TEST_F(NumberBoxInWindow, ABoxBroughtBackToWhatItShowedStandsForTheStoredValue)
         EXPECT_FALSE(box->changedSinceLoad()) << c.stored;
         QTest::mouseClick(arrow(c.step), Qt::LeftButton);
         EXPECT_EQ(box->text(), c.stepped) << c.stored;
+        EXPECT_EQ(box->changedSinceLoad(), std::string(c.stepped) != c.shown) << c.stored;
     }
+    // Stepped there and back, the decimals shown come back (not 1.2999999999999998), and so
+    // does the stored value.
+    box->load("1.3");
+    QTest::mouseClick(arrow(1), Qt::LeftButton);
+    QTest::mouseClick(arrow(-1), Qt::LeftButton);
+    EXPECT_EQ(box->text(), "1.3");
+    EXPECT_EQ(box->value(), 1);
+    EXPECT_FALSE(box->changedSinceLoad());
+}
+
+TEST_F(NumberBoxInWindow, ABoxThatShowsFractionsKeepsOneTypedAndStepsFromIt)
+{
+    box->setDigitsOnly();
+    box->showFractions();
+    box->load("40");
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int32_t value;
+    } cases[] = { { "2.25", "2.25", 2 }, { "12.50", "12.5", 12 }, { "7.", "7", 7 },
+        { "254.5", "254.5", 254 }, { "255.5", "255", 255 }, { ".5", "1", 1 },
+        { "1.2.3", "1.23", 1 } };
+    for (const auto& c : cases) {
+        typeAndLeave(c.typed);
+        EXPECT_EQ(box->text(), c.shown) << c.typed;
+        EXPECT_EQ(box->value(), c.value) << c.typed;
+    }
+    // A fraction typed and stepped before the box is left steps from what it shows.
+    box->box()->setFocus();
+    box->box()->selectAll();
+    QTest::keyClicks(box->box(), "3.75");
+    QTest::mouseClick(arrow(1), Qt::LeftButton);
+    EXPECT_EQ(box->text(), "4.75");
+    EXPECT_EQ(box->value(), 5);
+    // A whole number typed back is the stored one.
+    typeAndLeave("40");
+    EXPECT_FALSE(box->changedSinceLoad());
 }
 
 TEST_F(NumberBoxInWindow, ADigitsOnlyBoxRefusesOtherKeysAndASuffixBoxIsReadOnly)

@@ -295,6 +295,14 @@ void DeleteSetting(const QString& section, const QString& key)
     store().change({ section + '/' + key, std::nullopt });
 }
 
+QString FolderSetting::read(const QString& whenNone) const
+{
+    const QString folder = GetSetting(Section, Name);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return whenNone;
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
 QString TextSettingList::name(size_t n) const { return Stem + QString::number(n); }
 
 std::optional<int32_t> NumberSetting::read() const

@@ -61,6 +61,23 @@ public:
     const char* Name;
 };
 
+// A key holding the folder a file dialog starts in. It reads as the stored folder, ending in
+// "/", while that is a folder on the disk; a missing or empty key, or a folder that is gone,
+// reads as whenNone.
+class FolderSetting
+{
+public:
+    constexpr FolderSetting(const char* section, const char* name)
+        : Section(section)
+        , Name(name)
+    { }
+    QString read(const QString& whenNone) const;
+    void write(const QString& folder) const { SaveSetting(Section, Name, folder); }
+
+    const char* Section;
+    const char* Name;
+};
+
 // A numbered run of text keys, the stem followed by 0, 1, 2, ...; the first missing one ends it.
 class TextSettingList
 {
