@@ -111,13 +111,19 @@ void startEditor()
     e.window->CanvasVScroll->installEventFilter(&e.barPaints);
 }
 
-// Waits until the display has done everything asked of it so far: on X, a round trip.
+// The window is on a real X display, whose copy of each paint is timed; the offscreen platform
+// also answers as X, but without a display to ask.
+bool onDisplay() { return QGuiApplication::platformName() == "xcb"; }
+
+// Waits until the display has done everything asked of it so far: on X, a round trip. Without a
+// display there is nothing to wait for.
 void waitForDisplay()
 {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    if (!onDisplay())
+        return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
 }
 
 // Sizes the main window so that its canvas has that size, and lets it settle; a window
@@ -325,12 +331,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const bool display = onDisplay();
+    if (!display)
+        std::printf("No X display (the %s platform): every figure below leaves out the display's "
+                    "copy of the paint; tools/bench-display.sh runs this in a real window.\n",
+            qPrintable(QGuiApplication::platformName()));
     startEditor();
     registerSizes();
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double frame = 1e6 / 60; // microseconds
-    const bool display = QGuiApplication::platformName() == "xcb";
     std::printf("\nBest times of the same run, on %u processors, on the %s platform (%s):\n",
         parallel::usableCpus(), qPrintable(QGuiApplication::platformName()),
         display ? "a real window, the display's copy included"

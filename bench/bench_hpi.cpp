@@ -12,6 +12,7 @@
 #include "platform/hpi/hpi_writer.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/hpi/lz77.h"
+#include "platform/parallel.h"
 #include "sample_game/tile_art.h"
 
 #include <benchmark/benchmark.h>
@@ -273,7 +274,7 @@ void PicturesCoder(benchmark::State& state, size_t kind)
 // A whole pack on four threads, the member handed over from memory as a save does.
 void packMember(benchmark::State& state, int32_t method)
 {
-    hpi::setPackThreadCount(Processors);
+    parallel::setThreadCount(Processors);
     const std::string path = fixture().folder + "/packed.ufo";
     const auto& data = fixture().data;
     for (auto _ : state) {
@@ -283,7 +284,7 @@ void packMember(benchmark::State& state, int32_t method)
             state.SkipWithError("packing failed");
     }
     state.counters["archive_bytes"] = double(std::filesystem::file_size(path));
-    state.counters["threads"] = double(hpi::packThreadCount());
+    state.counters["threads"] = double(parallel::threadCount());
     setBytes(state);
 }
 

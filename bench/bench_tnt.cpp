@@ -13,6 +13,7 @@
 #include "platform/hpi/hpi_source.h"
 #include "platform/hpi/hpi_writer.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -252,12 +253,12 @@ SavedMap& savedMap(const SaveCase& c)
 void SaveUfo(benchmark::State& state, SaveCase c, unsigned threads)
 {
     SavedMap& saved = savedMap(c);
-    hpi::setPackThreadCount(threads);
+    parallel::setThreadCount(threads);
     for (auto _ : state) {
         if (!saved.map->SaveMap(std::string(), 2))
             state.SkipWithError("the map was not saved");
     }
-    hpi::setPackThreadCount(Processors);
+    parallel::setThreadCount(Processors);
     state.counters["bytes"]
         = double(QFileInfo(QString::fromStdString(saved.map->MapFilename + ".ufo")).size());
 }
@@ -409,7 +410,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     const unsigned processors = bench::useProcessors(Processors);
-    hpi::setPackThreadCount(Processors);
+    parallel::setThreadCount(Processors);
     fixture();
     for (const SaveCase& c : SaveCases) {
         savedMap(c);

@@ -4,9 +4,26 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-format=$(command -v clang-format-14 || true)
+# The style is clang-format 14's: the first clang-format or clang-format-<n> on PATH whose
+# --version says 14, whatever its name (a distribution may install it under either).
+wanted=14
+format=
+found=()
+IFS=: read -ra dirs <<<"$PATH"
+for dir in "${dirs[@]}"; do
+  for candidate in "${dir:-.}"/clang-format "${dir:-.}"/clang-format-[0-9]*; do
+    [ -f "$candidate" ] && [ -x "$candidate" ] || continue
+    version=$("$candidate" --version 2>/dev/null || true)
+    [[ $version =~ clang-format\ version\ ([0-9]+)\. ]] || continue
+    found+=("$candidate (${BASH_REMATCH[1]})")
+    if [ "${BASH_REMATCH[1]}" = "$wanted" ]; then
+      format=$candidate
+      break 2
+    fi
+  done
+done
 if [ -z "$format" ]; then
-  echo "clang-format-14 is not installed" >&2
+  echo "No clang-format $wanted on PATH; found: ${found[*]:-none}" >&2
   exit 1
 fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then

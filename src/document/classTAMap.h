@@ -181,13 +181,14 @@ public:
     // document/classTAMap_tnt.cpp, classTAMap_new.cpp, classTAMap_imports.cpp
 
     // Reads the map file at Filename and the settings file beside it. Success is MapLoaded;
-    // on failure the document is reset, LoadError says why, and the caller tells the user.
-    void LoadMap(const std::string& Filename);
-    // Why the last load that the caller reports failed (empty when it gave no reason).
-    std::string LoadError;
+    // on failure the document is reset and the result says why, for the caller to tell the user.
+    std::string LoadMap(const std::string& Filename);
     // Reads the map member Filename of the open archive HPI and its settings member (defaults
-    // when there is none). A member that cannot be opened fails silently; a bad one is reported.
-    void LoadMapHPI(const std::string& HPIFilename, int32_t HPI, const std::string& Filename);
+    // when there is none). Success is MapLoaded; on failure the document is reset. A bad member
+    // is reported here and gives no reason back; for a member that cannot be opened the result
+    // says why, for the caller to tell the user.
+    std::string LoadMapHPI(
+        const std::string& HPIFilename, int32_t HPI, const std::string& Filename);
     // Exports the map file and its settings file; both replace the old ones only when both are
     // complete. Failures are reported. Nothing is written when the user cancels the question
     // about a floating selection.

@@ -132,18 +132,16 @@ size_t readArchiveMap(
 
 } // namespace
 
-void classTAMap::LoadMap(const std::string& Filename)
+std::string classTAMap::LoadMap(const std::string& Filename)
 {
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
-    LoadError.clear();
     ui::BusyPointer busy;
     QFile file(QString::fromStdString(Filename));
     if (!file.open(QIODevice::ReadOnly)) {
         Initialize();
-        LoadError = file.errorString().toStdString();
-        return;
+        return file.errorString().toStdString();
     }
     ui::DoEvents();
     try {
@@ -160,17 +158,17 @@ void classTAMap::LoadMap(const std::string& Filename)
     } catch (const std::exception& error) {
         // The caller tells the user that the map could not be loaded, and why.
         Initialize();
-        LoadError = error.what();
+        return error.what();
     }
+    return {};
 }
 
-void classTAMap::LoadMapHPI(
+std::string classTAMap::LoadMapHPI(
     const std::string& HPIFilename, int32_t HPI, const std::string& Filename)
 {
     // Window events run meanwhile; commands started by them refuse until this ends.
     ui::OperationGuard guard;
     MapLoaded = false;
-    LoadError.clear();
     ui::BusyPointer busy;
     std::optional<ProgressSession> progress;
     progress.emplace(QStringLiteral("Initializing..."), QStringLiteral("Loading map"));
@@ -179,8 +177,7 @@ void classTAMap::LoadMapHPI(
     if (member == 0) {
         progress.reset();
         Initialize();
-        LoadError = "the archive holds no member " + Filename;
-        return;
+        return "the archive holds no member " + Filename;
     }
     MemberSource source(member);
     try {
@@ -202,6 +199,7 @@ void classTAMap::LoadMapHPI(
             ui::vbExclamation);
         Initialize();
     }
+    return {};
 }
 
 namespace {

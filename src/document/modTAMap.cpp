@@ -65,11 +65,8 @@ MapOpened OpenMap(const std::string& Filename, int32_t HPI, const std::string& H
     classTAMap& map = *Maps[size_t(slot)];
     MapOpened opened;
     try {
-        if (HPI <= 0)
-            map.LoadMap(Filename);
-        else
-            map.LoadMapHPI(HPIFilename, HPI, Filename);
-        opened.Error = map.LoadError;
+        opened.Error
+            = HPI <= 0 ? map.LoadMap(Filename) : map.LoadMapHPI(HPIFilename, HPI, Filename);
     } catch (const std::exception& error) {
         // The readers report what they can; anything left means the map is not usable.
         map.Initialize();

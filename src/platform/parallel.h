@@ -35,8 +35,9 @@ inline unsigned usableCpus()
 
 inline std::atomic<unsigned> gThreadCount { 0 };
 
-// The threads a large task is shared out among: one per usable processor unless set. Tests set
-// it to run the banded and striped paths on several threads whatever the machine's mask.
+// The threads a large task is shared out among (a redraw's bands and strips, an archive's
+// chunks as they are packed or read): one per processor usable by the thread that asks, unless
+// set. Tests and benchmarks set it to run those paths on so many threads whatever the mask.
 inline unsigned threadCount()
 {
     const unsigned n = gThreadCount.load(std::memory_order_relaxed);

@@ -4,6 +4,7 @@
 #include "features/classFeature.h"
 #include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 
 #include "support/limited_disk.h"
 #include "support/program_test.h"
@@ -273,14 +274,14 @@ TEST_F(TntMap, ALargeArchiveMemberReadsTheSameOnAnyThreadsAndADamagedChunkIsRepo
         f.featureMap[i] = 0;
     ASSERT_TRUE(packArchive(path("big.ufo"), { { "maps\\big.tnt", f.bytes() } }));
     for (unsigned threads : { 1u, 5u }) {
-        hpi::setReadThreadCount(threads);
+        parallel::setThreadCount(threads);
         const int32_t archive = hpi::HPIOpen(path("big.ufo"));
         classTAMap map;
         map.LoadMapHPI(path("big.ufo"), archive, "maps\\big.tnt");
         expectMapMatches(map, f);
         hpi::HPIClose(archive);
     }
-    hpi::setReadThreadCount(0);
+    parallel::setThreadCount(0);
     EXPECT_TRUE(script.messages().isEmpty());
 
     // One chunk of the tile graphics spoilt: the map is refused with the reason.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -388,4 +390,30 @@ TEST_F(WorkerPool, TheThreadCountCanBeSetWhateverTheProcessorMask)
     EXPECT_EQ(seen.size(), 4u);
     parallel::setThreadCount(0);
     EXPECT_EQ(parallel::threadCount(), parallel::usableCpus());
+}
+
+TEST_F(WorkerPool, TheThreadCountFollowsTheCpuMaskOfTheThreadThatAsks)
+{
+    cpu_set_t mask;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    EXPECT_EQ(parallel::usableCpus(), unsigned(CPU_COUNT(&mask)));
+    // A thread kept to one processor shares a task out among one thread.
+    unsigned usable = 0, threads = 0;
+    std::thread narrow([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &mask)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        if (sched_setaffinity(0, sizeof one, &one) != 0)
+            return;
+        usable = parallel::usableCpus();
+        threads = parallel::threadCount();
+    });
+    narrow.join();
+    EXPECT_EQ(usable, 1u);
+    EXPECT_EQ(threads, 1u);
 }

@@ -248,16 +248,17 @@ TEST_F(SampleGame, BothMapsOpenWithTheirFeaturesAndSettings)
     };
     for (const Case& c : cases) {
         classTAMap map;
+        std::string failure;
         if (std::string(c.title) == "Sample Isle") {
             const std::string archive = path() + "/" + sample::IsleMap;
             const int32_t handle = hpi::HPIOpen(archive);
             ASSERT_NE(handle, 0);
-            map.LoadMapHPI(archive, handle, "maps\\Sample Isle.tnt");
+            failure = map.LoadMapHPI(archive, handle, "maps\\Sample Isle.tnt");
             hpi::HPIClose(handle);
         } else {
-            map.LoadMap(path() + "/" + sample::DunesMap);
+            failure = map.LoadMap(path() + "/" + sample::DunesMap);
         }
-        ASSERT_TRUE(map.MapLoaded) << c.title << ": " << map.LoadError;
+        ASSERT_TRUE(map.MapLoaded) << c.title << ": " << failure;
         EXPECT_EQ(map.Width(), c.width) << c.title;
         EXPECT_EQ(map.Height(), c.height) << c.title;
         EXPECT_EQ(map.OTASettings[1], c.title);

@@ -10,7 +10,6 @@
 #include "platform/parallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <unordered_set>
 
@@ -23,8 +22,6 @@ constexpr uint32_t SavedGameVersion = 0x4B4E4142; // "BANK"
 // Below this many whole chunks a read decodes on its caller alone: waking helpers would cost
 // more than it saves.
 constexpr size_t ParallelChunks = 4;
-
-std::atomic<unsigned> gReadThreads { 0 };
 
 // The compressed bytes of one chunk, kept per thread between chunks.
 std::vector<uint8_t>& chunkScratch()
@@ -204,7 +201,7 @@ void HpiMember::decodeInto(size_t chunk, uint8_t* out) const
 
 void HpiMember::decodeRun(size_t first, size_t count, uint8_t* out) const
 {
-    const unsigned threads = count < ParallelChunks ? 1 : readThreadCount();
+    const unsigned threads = count < ParallelChunks ? 1 : parallel::threadCount();
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i)
             decodeInto(first + i, out + i * HpiChunkSize);
@@ -257,14 +254,6 @@ size_t HpiMember::read(uint64_t offset, uint8_t* dest, size_t count)
         done += take;
     }
     return done;
-}
-
-void setReadThreadCount(unsigned threads) { gReadThreads = threads; }
-
-unsigned readThreadCount()
-{
-    const unsigned n = gReadThreads;
-    return n == 0 ? parallel::threadCount() : n;
 }
 
 } // namespace hpi

@@ -81,9 +81,4 @@ private:
     size_t mCachedChunk = SIZE_MAX;
 };
 
-// Threads that decode the chunks of one large read; 0 means one per processor of the CPU mask
-// of the thread that reads. The bytes read do not depend on it.
-void setReadThreadCount(unsigned threads);
-unsigned readThreadCount();
-
 } // namespace hpi

@@ -321,7 +321,8 @@ bool HpiPack::pack(int32_t method, PackError& error)
         OutputFile out(mArchivePath);
         DataWriter data(out, key, progress);
         {
-            Chunks encoded(chunkJobs(files, mNodes, mMembers), uint8_t(method), packThreadCount());
+            Chunks encoded(
+                chunkJobs(files, mNodes, mMembers), uint8_t(method), parallel::threadCount());
             if (!data.write(encoded, files, layout, mNodes, mMembers, directorySize))
                 return fail("packing was stopped");
         }

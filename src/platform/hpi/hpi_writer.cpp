@@ -2,15 +2,10 @@
 #include "platform/hpi/hpi_writer.h"
 
 #include "platform/hpi/hpi_names.h"
-#include "platform/parallel.h"
-
-#include <atomic>
 
 namespace hpi {
 
 namespace {
-
-std::atomic<unsigned> gPackThreads { 0 };
 
 std::vector<std::string> splitMemberPath(const std::string& path)
 {
@@ -78,14 +73,6 @@ bool HpiPack::addFile(const std::string& memberPath, const std::string& sourcePa
     if (sourcePath.empty())
         return false;
     return insert(memberPath, Member { {}, sourcePath, nullptr });
-}
-
-void setPackThreadCount(unsigned threads) { gPackThreads = threads; }
-
-unsigned packThreadCount()
-{
-    const unsigned n = gPackThreads;
-    return n == 0 ? parallel::threadCount() : n;
 }
 
 } // namespace hpi

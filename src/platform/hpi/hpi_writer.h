@@ -58,9 +58,4 @@ private:
     bool mBroken = false;
 };
 
-// Threads that compress chunks while packing; 0 means one per processor of the CPU mask of
-// the thread that packs. The bytes written do not depend on it.
-void setPackThreadCount(unsigned threads);
-unsigned packThreadCount();
-
 } // namespace hpi

@@ -28,7 +28,7 @@ int32_t HPIOpenFile(int32_t archive, const std::string& memberPath);
 // The size of an open member, or -1 for no such member.
 int32_t HPIMemberSize(int32_t member);
 // Copies up to count bytes from offset of an open member; returns the bytes copied. A large
-// read decodes its chunks on several threads (see setReadThreadCount in hpi_archive.h).
+// read decodes its chunks on several threads (parallel::threadCount).
 int32_t HPIGet(void* destination, int32_t member, int32_t offset, int32_t count);
 void HPICloseFile(int32_t member);
 int32_t HPIExtractFile(int32_t archive, const std::string& memberPath, const std::string& filePath);

@@ -1,8 +1,8 @@
 // libFuzzer target for a whole map load: any bytes as a map file on disk, loaded into a document
 // (blocks, feature names, minimap and the checks that follow). A bad file must leave the
 // document closed, never crash.
-#include "fuzz_document_setup.h"
-#include "fuzz_scratch_file.h"
+#include "support/fuzz_document_setup.h"
+#include "support/fuzz_scratch_file.h"
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"

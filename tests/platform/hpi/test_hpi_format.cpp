@@ -5,6 +5,7 @@
 
 #include "platform/hpi/hpi_cipher.h"
 #include "platform/hpi/hpi_writer.h"
+#include "platform/parallel.h"
 #include "sample_game/tile_art.h"
 #include "support/program_test.h"
 #include "support/zlib_archive_reader.h"
@@ -155,7 +156,7 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
         { "maps\\empty.txt", {} },
     };
     for (unsigned threads : { 1u, 4u }) {
-        hpi::setPackThreadCount(threads);
+        parallel::setThreadCount(threads);
         const std::string path = pathIn(dir, "zlib" + std::to_string(threads) + ".ufo");
         ASSERT_TRUE(packMembers(path, members, 2));
         std::string error;
@@ -168,7 +169,7 @@ TEST_F(HpiFormat, zlibItselfInflatesEveryChunkToTheMembersBytes)
                 << members[m].first << " on " << threads << " threads";
         }
     }
-    hpi::setPackThreadCount(0);
+    parallel::setThreadCount(0);
 }
 
 // A member whose bytes all hold one kind of content, as the map file's blocks say what they hold.

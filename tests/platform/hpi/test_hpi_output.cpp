@@ -4,6 +4,7 @@
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_test_support.h"
 #include "platform/hpi/hpi_writer.h"
+#include "platform/parallel.h"
 #include "support/program_test.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ int32_t dieHalfWay(
 // handed to them would never end.
 void packKilledHalfWay(const std::string& target)
 {
-    hpi::setPackThreadCount(1);
+    parallel::setThreadCount(1);
     hpitest::packMembers(target, Map, 2, dieHalfWay);
 }
 

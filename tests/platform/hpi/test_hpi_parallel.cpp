@@ -1,5 +1,5 @@
-// Large reads decoded on several threads, members made while packing, the cache of open
-// archives, and thread counts that follow the CPU mask.
+// Large reads decoded on several threads, members made while packing, and the cache of open
+// archives.
 #include "hpi_test_support.h"
 
 #include "platform/format_error.h"
@@ -14,15 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 using namespace hpitest;
 
@@ -35,7 +32,7 @@ const std::string Member = "maps\\big.tnt";
 class ParallelReads : public ProgramTest
 {
 protected:
-    void TearDown() override { hpi::setReadThreadCount(0); }
+    void TearDown() override { parallel::setThreadCount(0); }
 
     QTemporaryDir dir;
     std::string path = pathIn(dir, "big.ufo");
@@ -69,8 +66,6 @@ protected:
 
 } // namespace
 
-using ThreadCounts = ProgramTest;
-
 TEST_F(ParallelReads, EveryThreadCountReadsTheSameBytesForWholeAndPartReads)
 {
     ASSERT_TRUE(packMembers(path, { { Member, data } }, 2));
@@ -82,7 +77,7 @@ TEST_F(ParallelReads, EveryThreadCountReadsTheSameBytesForWholeAndPartReads)
     const Range ranges[] = { { 0, data.size() }, { 7, 9 * Chunk }, { Chunk, 4 * Chunk },
         { 3 * Chunk - 1, 5 * Chunk + 2 }, { 5 * Chunk, data.size() - 5 * Chunk } };
     for (unsigned threads : { 1u, 2u, 7u }) {
-        hpi::setReadThreadCount(threads);
+        parallel::setThreadCount(threads);
         const int32_t archive = hpi::HPIOpen(path);
         ASSERT_GT(archive, 0);
         EXPECT_TRUE(hpi::HPIReadFile(archive, Member) == data) << threads << " threads";
@@ -115,7 +110,7 @@ TEST_F(ParallelReads, TheFirstDamagedChunkIsTheOneReportedWhateverTheThreads)
     bytes[chunks[8] + 15] ^= 1; // checksums of chunks 3 and 8
     bytes[chunks[3] + 15] ^= 1;
     for (unsigned threads : { 1u, 4u, 11u }) {
-        hpi::setReadThreadCount(threads);
+        parallel::setThreadCount(threads);
         const std::optional<FormatError> failure = failureOfWholeRead(bytes);
         ASSERT_TRUE(failure.has_value()) << threads << " threads";
         EXPECT_EQ(failure->offset(), chunks[3] + 15) << threads << " threads";
@@ -169,7 +164,7 @@ TEST_F(ParallelReads, AMadeMemberPacksToTheSameArchiveAsItsBytesFromMemory)
         const std::string fromMemory = pathIn(dir, "memory.ufo"), made = pathIn(dir, "made.ufo");
         ASSERT_TRUE(packMembers(fromMemory, { { "a.txt", { 1, 2 } }, { Member, plain } }, method));
         for (unsigned threads : { 1u, 3u }) {
-            hpi::setPackThreadCount(threads);
+            parallel::setThreadCount(threads);
             const int32_t pack = hpi::HPICreate(made, nullptr);
             ASSERT_EQ(hpi::HPIAddFileFromMemory(pack, "a.txt", "\x01\x02", 2), 1);
             auto bytes = std::make_shared<CountingBytes>(size);
@@ -181,7 +176,7 @@ TEST_F(ParallelReads, AMadeMemberPacksToTheSameArchiveAsItsBytesFromMemory)
                 << "method " << method << ", " << threads << " threads";
         }
     }
-    hpi::setPackThreadCount(0);
+    parallel::setThreadCount(0);
     const int32_t pack = hpi::HPICreate(pathIn(dir, "refused.ufo"), nullptr);
     EXPECT_EQ(hpi::HPIAddFileFromBytes(pack, Member, nullptr), 0);
     EXPECT_EQ(hpi::HPIAddFileFromBytes(pack, Member, std::make_shared<CountingBytes>(1u << 31)), 0)
@@ -221,7 +216,7 @@ TEST_F(ParallelReads, AMemberThatFailsWhilePackedLeavesTheOldArchive)
     const std::vector<uint8_t> old = readBytes(path);
     for (unsigned threads : { 1u, 4u }) {
         for (uint64_t failsAt : { uint64_t(0), 3 * Chunk, 40 * Chunk }) {
-            hpi::setPackThreadCount(threads);
+            parallel::setThreadCount(threads);
             const int32_t pack = hpi::HPICreate(path, nullptr);
             ASSERT_EQ(hpi::HPIAddFileFromBytes(
                           pack, Member, std::make_shared<FailingBytes>(48 * Chunk, failsAt)),
@@ -233,7 +228,7 @@ TEST_F(ParallelReads, AMemberThatFailsWhilePackedLeavesTheOldArchive)
             EXPECT_EQ(readBytes(path), old);
         }
     }
-    hpi::setPackThreadCount(0);
+    parallel::setThreadCount(0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no leftovers";
 }
 
@@ -282,37 +277,4 @@ TEST_F(ParallelReads, TheArchiveCacheNeverReadsAFileThatChangedOrWent)
                 (std::vector<uint8_t> { uint8_t(i) }));
     hpi::closeCachedArchives();
     EXPECT_EQ(hpi::readArchiveMember(many[0], "x"), (std::vector<uint8_t> { 0 }));
-}
-
-TEST_F(ThreadCounts, FollowTheCpuMaskOfTheThreadThatAsks)
-{
-    hpi::setReadThreadCount(0);
-    hpi::setPackThreadCount(0);
-    cpu_set_t mask;
-    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-    EXPECT_EQ(parallel::usableCpus(), unsigned(CPU_COUNT(&mask)));
-    // A thread kept to one processor gets one thread of each kind.
-    unsigned reads = 0, packs = 0, usable = 0;
-    std::thread narrow([&] {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-            if (CPU_ISSET(cpu, &mask)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        }
-        if (sched_setaffinity(0, sizeof one, &one) != 0)
-            return;
-        usable = parallel::usableCpus();
-        reads = hpi::readThreadCount();
-        packs = hpi::packThreadCount();
-    });
-    narrow.join();
-    EXPECT_EQ(usable, 1u);
-    EXPECT_EQ(reads, 1u);
-    EXPECT_EQ(packs, 1u);
-    hpi::setReadThreadCount(3);
-    EXPECT_EQ(hpi::readThreadCount(), 3u) << "a count set by hand is kept";
-    hpi::setReadThreadCount(0);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpi_writer.h"
+#include "platform/parallel.h"
 #include "support/program_test.h"
 
 #include <QDir>
@@ -299,11 +300,11 @@ TEST_F(ArchivePacking, bytesDoNotDependOnTheThreadCount)
     const Members members
         = { { "maps\\a.tnt", tileLikeBytes(300000, 5) }, { "maps\\b.tnt", randomBytes(90000, 6) } };
     for (int32_t method : { 1, 2 }) {
-        hpi::setPackThreadCount(1);
+        parallel::setThreadCount(1);
         ASSERT_TRUE(packMembers(pathIn(dir, "one.hpi"), members, method));
-        hpi::setPackThreadCount(5);
+        parallel::setThreadCount(5);
         ASSERT_TRUE(packMembers(pathIn(dir, "five.hpi"), members, method));
-        hpi::setPackThreadCount(0);
+        parallel::setThreadCount(0);
         EXPECT_EQ(readBytes(pathIn(dir, "one.hpi")), readBytes(pathIn(dir, "five.hpi"))) << method;
     }
 }

@@ -8,9 +8,7 @@
 #include "canvas/tool_state.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
-#include "platform/hpi/hpi_archive.h"
 #include "platform/hpi/hpi_output.h"
-#include "platform/hpi/hpi_writer.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/parallel.h"
 #include "platform/random.h"
@@ -109,13 +107,11 @@ void resetSeams()
     parallel::setThreadCount(0);
 }
 
-// The archive library's own state: no archive held open, the thread counts and the temporary
-// files of the packer as they are by default.
+// The archive library's own state: no archive held open and the temporary files of the packer
+// as they are by default.
 void resetArchives()
 {
     hpi::closeCachedArchives();
-    hpi::setReadThreadCount(0);
-    hpi::setPackThreadCount(0);
     hpi::OutputFile::setUnnamedTemporaryFiles(true);
 }
 

@@ -1,6 +1,6 @@
-// Start-up shared by the fuzz targets that load into documents: an offscreen application (no
-// widgets: documents need none) that lives to the end, and a scratch folder that also holds the
-// settings.
+// Start-up shared by the fuzz targets that load into a document or the section library: an
+// offscreen application (no widgets: the core needs none) that lives to the end, and a scratch
+// folder that also holds the settings.
 #pragma once
 
 #include "platform/ui/settings.h"

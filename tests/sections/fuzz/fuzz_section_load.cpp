@@ -1,7 +1,7 @@
 // libFuzzer target for a library section's loads: any bytes as the section member of a game
 // archive, read as the library does (header and thumbnail first, then the whole section). A bad
 // member must leave the section unloaded, never crash.
-#include "fuzz_document_setup.h"
+#include "support/fuzz_document_setup.h"
 
 #include "sections/classSection.h"
 #include "sections/section_globals.h"

@@ -1,7 +1,7 @@
 // libFuzzer target for the bitmap reader: any bytes as a bitmap file, read the way the editor
 // loads one (sizes first, then pixels and palette, then the palette matched to the game's).
 // The reader only takes paths, so each input goes through one scratch file.
-#include "fuzz_scratch_file.h"
+#include "support/fuzz_scratch_file.h"
 
 #include "platform/pixels/pixels.h"
 
