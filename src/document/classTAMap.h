@@ -235,6 +235,10 @@ public:
     // Members that cannot be read or kept are named and the user asked first. Failures are
     // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // Before a plain save: an archive at MapFilename & ".ufo" that the map was neither read
+    // from nor last saved as is replaced only when the user agrees, as Save As asks. False when
+    // the user keeps it.
+    bool mayReplaceOtherArchive() const;
     // The map's members are named after the file part of MapName (a path without ".ufo"), in
     // the game's Windows-1252.
     static std::string archiveTitle(const std::string& MapName);

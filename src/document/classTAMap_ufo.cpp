@@ -6,6 +6,7 @@
 #include "platform/modMisc.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -337,6 +338,16 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
     if (const std::optional<QString> why = paths::windowsNameProblem(file))
         return start + QStringLiteral("its name %1.").arg(*why);
     return std::nullopt;
+}
+
+bool classTAMap::mayReplaceOtherArchive() const
+{
+    // A map without a name, or with one the save refuses, writes nothing; the save says why.
+    if (MapFilename.empty() || archiveNameProblem(MapFilename))
+        return true;
+    const std::string target = MapFilename + ".ufo";
+    return readFrom(*this, target)
+        || ui::MayReplaceWritten(QString::fromStdString(target), QStringLiteral("Save Map"));
 }
 
 bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)

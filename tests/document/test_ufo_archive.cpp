@@ -324,6 +324,51 @@ TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst
     EXPECT_EQ(readBytes(qpath("Twin.ufo")), saved);
 }
 
+TEST_F(UfoArchive, APlainSaveAsksBeforeReplacingAnArchiveTheMapWasNotReadFrom)
+{
+    // An archive of earlier edits beside the map file exported from it.
+    openIsland();
+    ASSERT_TRUE(SaveCurrentMap(path("island.ufo"), 2));
+    const std::vector<uint8_t> earlier = readBytes(qpath("island.ufo"));
+    CloseMap(int16_t(CurrentMap));
+    const QString question = qpath("island.ufo") + " already exists.\nDo you want to replace it?";
+
+    ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
+    current().Heights[0] = 12;
+    progress.captions.clear();
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    ASSERT_EQ(script.messages(), QStringList { question });
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(script.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(readBytes(qpath("island.ufo")), earlier) << "No keeps the archive";
+    EXPECT_FALSE(progress.captions.contains("Saving map")) << "nothing started";
+
+    script.clear();
+    script.answerMsgBox(ui::vbYes);
+    EXPECT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_EQ(script.messages(), QStringList { question });
+    EXPECT_EQ(readMember(path("island.ufo"), "maps\\island.tnt").at(64 + 12), 12);
+    // Written so, the archive is the map's: the next save asks nothing.
+    script.clear();
+    EXPECT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+
+    // The same for a map read from another archive of the name.
+    const TntFixture f = TntFixture::make(4, 4, 2);
+    ASSERT_TRUE(
+        fixture::writeGameArchive(path("Coast.hpi"), { { "maps\\Beach.tnt", asText(f.bytes()) } }));
+    ASSERT_TRUE(
+        fixture::writeGameArchive(path("Coast.ufo"), { { "maps\\Coast.tnt", asText(f.bytes()) } }));
+    const int32_t archive = hpi::HPIOpen(path("Coast.hpi"));
+    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.hpi")));
+    hpi::HPIClose(archive);
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    EXPECT_EQ(script.messages(),
+        QStringList { qpath("Coast.ufo") + " already exists.\nDo you want to replace it?" });
+}
+
 TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
 {
     const TntFixture f = TntFixture::make(4, 4, 1);

@@ -129,6 +129,53 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 }
 
+TEST_F(ArchiveSaves, SaveOfAnExportedMapFileAsksBeforeReplacingTheArchiveOfEarlierEdits)
+{
+    // Earlier edits saved as LExp.ufo, then the map exported as LExp.tnt beside it.
+    openThroughMenu(writeMap("start"));
+    user.answerFile(path("LExp.ufo"));
+    window->action("mnuFileSaveAs")->trigger();
+    user.answerFile(path("LExp"));
+    window->action("mnuFileExportMap")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path("LExp.tnt")));
+    const std::vector<uint8_t> earlier = readBytes(path("LExp.ufo"));
+    ASSERT_FALSE(earlier.empty());
+
+    openThroughMenu(path("LExp.tnt"));
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("LExp") + ".ufo");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the shortcut needs it";
+    const std::vector<uint8_t> heights = map(1).Heights;
+    raiseHeightAt(QPoint(24, 24));
+    ASSERT_NE(map(1).Heights, heights) << "the click raised the ground";
+
+    const QString question = path("LExp.ufo") + " already exists.\nDo you want to replace it?";
+    user.clear();
+    user.answerMsgBox(ui::vbNo);
+    ctrlS();
+    ASSERT_EQ(user.messages(), QStringList { question });
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+    EXPECT_EQ(readBytes(path("LExp.ufo")), earlier) << "No keeps the earlier edits";
+    EXPECT_TRUE(InterfaceEnabled);
+
+    user.clear();
+    user.answerMsgBox(ui::vbYes);
+    ctrlS();
+    EXPECT_EQ(user.messages(), QStringList { question });
+    classTAMap saved;
+    const int32_t archive = hpi::HPIOpen(path("LExp.ufo").toStdString());
+    saved.LoadMapHPI(path("LExp.ufo").toStdString(), archive, "maps\\LExp.tnt");
+    hpi::HPIClose(archive);
+    ASSERT_TRUE(saved.MapLoaded);
+    EXPECT_EQ(saved.Heights, map(1).Heights);
+
+    // The archive is now the one the map was saved as: Ctrl+S asks no more.
+    user.clear();
+    ctrlS();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
 TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
 {
     const auto tnt = TntFixture::make(6, 4, 3).bytes();
