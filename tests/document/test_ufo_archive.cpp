@@ -75,6 +75,13 @@ protected:
         ASSERT_TRUE(fixture::writePlainFile(path("island.ota"), BeachOta));
         ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
     }
+    // The map member of the archive opened as the current map, as the archive map picker opens it.
+    void openMember(const QString& archiveName, const std::string& member)
+    {
+        const int32_t archive = hpi::HPIOpen(path(archiveName));
+        ASSERT_TRUE(OpenMap(member, archive, path(archiveName)));
+        hpi::HPIClose(archive);
+    }
     classTAMap& current() { return *Maps[size_t(CurrentMap)]; }
     // One failure message, and nothing left running or renamed.
     void expectSaveFailure(const std::string& nameBefore)
@@ -275,9 +282,7 @@ TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromWritesTheMemberItWasReadFro
     ASSERT_TRUE(fixture::writeGameArchive(path("Coast.ufo"),
         { { "maps\\Beach.tnt", asText(f.bytes()) }, { "MAPS\\beach.OTA", BeachOta },
             { "readme.txt", "the beach" } }));
-    const int32_t archive = hpi::HPIOpen(path("Coast.ufo"));
-    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.ufo")));
-    hpi::HPIClose(archive);
+    openMember("Coast.ufo", "maps\\Beach.tnt");
 
     current().Heights[3] = 77;
     ASSERT_TRUE(SaveCurrentMap("", 2));
@@ -303,9 +308,7 @@ TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst
         { { "maps\\Twin.tnt", asText(first.bytes()) }, { "maps\\Twin.ota", firstOta },
             { "maps\\Second.tnt", asText(second.bytes()) }, { "maps\\Second.ota", BeachOta },
             { "readme.txt", "two maps" } }));
-    const int32_t archive = hpi::HPIOpen(path("Twin.ufo"));
-    ASSERT_TRUE(OpenMap("maps\\Second.tnt", archive, path("Twin.ufo")));
-    hpi::HPIClose(archive);
+    openMember("Twin.ufo", "maps\\Second.tnt");
 
     current().Heights[2] = 55;
     ASSERT_TRUE(SaveCurrentMap("", 2));
@@ -360,9 +363,7 @@ TEST_F(UfoArchive, APlainSaveAsksBeforeReplacingAnArchiveTheMapWasNotReadFrom)
         fixture::writeGameArchive(path("Coast.hpi"), { { "maps\\Beach.tnt", asText(f.bytes()) } }));
     ASSERT_TRUE(
         fixture::writeGameArchive(path("Coast.ufo"), { { "maps\\Coast.tnt", asText(f.bytes()) } }));
-    const int32_t archive = hpi::HPIOpen(path("Coast.hpi"));
-    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.hpi")));
-    hpi::HPIClose(archive);
+    openMember("Coast.hpi", "maps\\Beach.tnt");
     script.answerMsgBox(ui::vbNo);
     EXPECT_FALSE(SaveCurrentMap("", 2));
     EXPECT_EQ(script.messages(),
@@ -428,9 +429,7 @@ TEST_F(UfoArchive, MembersWithEmptyNamesAreKeptAndThoseThatClashAreNamed)
             { "Quorvane.txt\\inner.txt", "in a folder named as the credit" },
             { "MAPS\\PACK.TNT", "a copy no reader finds" } }));
     const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
-    const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
-    ASSERT_TRUE(OpenMap("maps\\Pack.tnt", archive, path("Pack.ufo")));
-    hpi::HPIClose(archive);
+    openMember("Pack.ufo", "maps\\Pack.tnt");
 
     script.answerMsgBox(ui::vbNo);
     EXPECT_FALSE(SaveCurrentMap("", 2));
