@@ -225,15 +225,21 @@ public:
     // it, so a map saved for the base game stays readable there.
     int16_t PackMethod = 2;
     // The archive and member the map was last read from or saved as, when it stands in an
-    // archive: saving into that archive replaces that member and its settings member, which the
-    // map's own members then stand for, and keeps every other member.
+    // archive: saving into that archive writes the map under that member and its settings
+    // member, and keeps every other member, other maps among them.
     std::string SourceArchive;
     std::string SourceMember;
     // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text, and every other
-    // member the archive it replaces held, as it was. Failures are reported here; true when the
-    // archive was written, false also when the user cancelled.
+    // member the archive it replaces held, as it was. The map's members are named after the
+    // archive, or after the member it was read from when that archive is the one written.
+    // Members that cannot be read or kept are named and the user asked first. Failures are
+    // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
+    // Before a plain save: an archive at MapFilename & ".ufo" that the map was neither read
+    // from nor last saved as is replaced only when the user agrees, as Save As asks. False when
+    // the user keeps it.
+    bool mayReplaceOtherArchive() const;
     // The map's members are named after the file part of MapName (a path without ".ufo"), in
     // the game's Windows-1252.
     static std::string archiveTitle(const std::string& MapName);

@@ -6,6 +6,7 @@
 #include "platform/modMisc.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -17,8 +18,9 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-#include <set>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -34,7 +36,8 @@ public:
 };
 
 // The archive library could not write the archive, for the reason the system gave (a full
-// disk, a read-only file), which says more than a hint about memory.
+// disk, a read-only file), or refused a member kept from the old archive: these say more than a
+// hint about memory.
 class WriteError : public std::runtime_error
 {
 public:
@@ -63,17 +66,11 @@ private:
     std::vector<uint8_t> mBytes;
 };
 
-// What the archive being replaced holds besides the map's own members: a credit text, a readme,
-// feature files shipped with the map, a second map. Saving keeps them byte for byte under their
-// own names; the members that cannot be read, or the whole archive, are named to the user.
-struct OtherMembers
+// The names the save writes the map under: its settings member and its map member.
+struct MapMembers
 {
-    std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
-    std::vector<std::string> unreadable;
-    bool archiveUnreadable = false;
-    // The archive's map under the name the save writes, when the map being saved was read from
-    // another map of that archive: saving replaces it.
-    std::string replacedMap;
+    std::string settings;
+    std::string map;
 };
 
 bool sameFile(const std::string& a, const std::string& b)
@@ -82,23 +79,94 @@ bool sameFile(const std::string& a, const std::string& b)
     return !first.isEmpty() && first == QFileInfo(QString::fromStdString(b)).canonicalFilePath();
 }
 
-// The members the save writes anew: the map's own, the credit text and, saving into the archive
-// the map was read from, the member it was read from with its settings, which the map's own
-// now stand for.
-std::vector<std::string> replacedMembers(
-    const classTAMap& map, const std::string& archivePath, const std::string& title)
+// True when target is the archive the map was last read from or saved as.
+bool readFrom(const classTAMap& map, const std::string& target)
 {
-    std::vector<std::string> replaced
-        = { mapMember(title, ".ota"), mapMember(title, ".tnt"), CreditMember };
-    if (!map.SourceMember.empty() && sameFile(map.SourceArchive, archivePath)) {
-        replaced.push_back(map.SourceMember);
-        replaced.push_back(paths::settingsPathOf(map.SourceMember));
-    }
-    return replaced;
+    return !map.SourceMember.empty() && sameFile(map.SourceArchive, target);
 }
 
-OtherMembers otherMembers(
-    const classTAMap& map, const std::string& archivePath, const std::string& title)
+// Saved back into the archive it was read from, the map keeps the member it came from, so that
+// the archive's other maps stay as they are; anywhere else its members are named after the
+// archive.
+MapMembers mapMembers(const classTAMap& map, const std::string& target, const std::string& title)
+{
+    if (readFrom(map, target))
+        return { paths::settingsPathOf(map.SourceMember), map.SourceMember };
+    return { mapMember(title, ".ota"), mapMember(title, ".tnt") };
+}
+
+// The member paths of the archive being put together, to find the members that cannot stand
+// beside those added before: a folder of an archive holds one entry of a name, ignoring case,
+// be it a file or a folder.
+class MemberNames
+{
+public:
+    // Adds path, a member the save writes when saved; why it cannot stand beside the earlier
+    // ones, in words for the user, or nothing when it was added.
+    std::optional<QString> add(const std::string& path, bool saved)
+    {
+        const std::string folded = text::toLowerAscii(path);
+        for (size_t cut = folded.find('\\'); cut != std::string::npos;
+             cut = folded.find('\\', cut + 1)) {
+            const auto found = mEntries.find(folded.substr(0, cut));
+            if (found != mEntries.end() && !found->second.folder)
+                return QStringLiteral("in a folder of the name of the file %1")
+                    .arg(named(found->second));
+        }
+        if (const auto found = mEntries.find(folded); found != mEntries.end()) {
+            const Entry& earlier = found->second;
+            if (earlier.folder)
+                return QStringLiteral("a file of the name of the folder of %1").arg(named(earlier));
+            if (earlier.member == path)
+                return QStringLiteral("a second file of that name");
+            return QStringLiteral("the name of %1 in other case, which names in an archive do "
+                                  "not tell apart")
+                .arg(named(earlier));
+        }
+        for (size_t cut = folded.find('\\'); cut != std::string::npos;
+             cut = folded.find('\\', cut + 1))
+            mEntries.try_emplace(folded.substr(0, cut), Entry { true, saved, path });
+        mEntries.emplace(folded, Entry { false, saved, path });
+        return std::nullopt;
+    }
+
+private:
+    struct Entry
+    {
+        bool folder = false;
+        bool saved = false;
+        // The member that made the entry: the file itself, or the first file in the folder.
+        std::string member;
+    };
+    static QString named(const Entry& entry)
+    {
+        const QString name = text::fromCp1252(entry.member);
+        return entry.saved ? name + QStringLiteral(" that saving writes") : name;
+    }
+
+    std::unordered_map<std::string, Entry> mEntries;
+};
+
+// A member of the archive being replaced that saving cannot keep, and why.
+struct LostMember
+{
+    std::string member;
+    QString why;
+};
+
+// What the archive being replaced holds besides the map's own members: a credit text, a readme,
+// feature files shipped with the map, other maps. Saving keeps them byte for byte under their
+// own names; the members that cannot be read or cannot stand beside the others, or the whole
+// archive, are named to the user.
+struct OtherMembers
+{
+    std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
+    std::vector<std::string> unreadable;
+    std::vector<LostMember> clashing;
+    bool archiveUnreadable = false;
+};
+
+OtherMembers otherMembers(const MapMembers& own, const std::string& archivePath)
 {
     OtherMembers other;
     if (!QFileInfo(QString::fromStdString(archivePath)).isFile())
@@ -108,23 +176,26 @@ OtherMembers otherMembers(
         other.archiveUnreadable = true;
         return other;
     }
-    const std::vector<std::string> replaced = replacedMembers(map, archivePath, title);
     std::vector<std::string> listed;
     hpi::HPIForEachFile(
         archive, [&listed](const std::string& member) { listed.push_back(member); });
-    const std::string ownMap = mapMember(title, ".tnt");
-    const bool fromAnotherMap = !map.SourceMember.empty()
-        && !text::equalsIgnoreCase(map.SourceMember, ownMap)
-        && sameFile(map.SourceArchive, archivePath);
-    std::set<std::string> seen;
+    // The members the save writes anew replace the first member of each of their names, the
+    // one a reader finds.
+    std::vector<std::string> written = { own.settings, own.map, CreditMember };
+    MemberNames names;
+    for (const std::string& member : written)
+        names.add(member, true);
     for (const std::string& member : listed) {
-        if (fromAnotherMap && text::equalsIgnoreCase(member, ownMap))
-            other.replacedMap = member;
-        const bool own = std::any_of(replaced.begin(), replaced.end(),
+        const auto replaced = std::find_if(written.begin(), written.end(),
             [&](const std::string& name) { return text::equalsIgnoreCase(name, member); });
-        // A second member of one name cannot be told from the first.
-        if (own || !seen.insert(text::toLowerAscii(member)).second)
+        if (replaced != written.end()) {
+            written.erase(replaced);
             continue;
+        }
+        if (std::optional<QString> why = names.add(member, false)) {
+            other.clashing.push_back({ member, std::move(*why) });
+            continue;
+        }
         std::optional<std::vector<uint8_t>> bytes = hpi::HPIReadFile(archive, member);
         if (bytes)
             other.members.emplace_back(
@@ -136,33 +207,39 @@ OtherMembers otherMembers(
     return other;
 }
 
-// Asks before replacing an archive whose members, or all of it, cannot be read and kept, and
-// before a map of the archive is replaced by another map read from it.
-bool confirmLosing(const classTAMap& map, const OtherMembers& other, const std::string& archivePath)
+// Asks before replacing an archive whose members, or all of it, cannot be read and kept.
+bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
 {
-    const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
-    if (!other.replacedMap.empty()
-        && ui::MsgBox(QStringLiteral("The archive %1 holds the map %2, which saving replaces with "
-                                     "the map read from %3. Save anyway?")
-                          .arg(name, text::fromCp1252(other.replacedMap),
-                              text::fromCp1252(map.SourceMember)),
-               ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
-            != ui::vbYes)
-        return false;
-    if (!other.archiveUnreadable && other.unreadable.empty())
+    if (!other.archiveUnreadable && other.unreadable.empty() && other.clashing.empty())
         return true;
+    const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
     QString question;
     if (other.archiveUnreadable) {
         question = QStringLiteral("The archive %1 cannot be read: saving will replace it and "
                                   "whatever it holds. Save anyway?")
                        .arg(name);
     } else {
-        QStringList names;
-        for (const std::string& member : other.unreadable)
-            names << text::fromCp1252(member);
-        question = QStringLiteral("The archive %1 holds files that cannot be read, which saving "
-                                  "will remove: %2. Save anyway?")
-                       .arg(name, names.join(QStringLiteral(", ")));
+        QStringList sentences;
+        if (!other.unreadable.empty()) {
+            QStringList names;
+            for (const std::string& member : other.unreadable)
+                names << text::fromCp1252(member);
+            sentences << QStringLiteral("The archive %1 holds files that cannot be read, which "
+                                        "saving will remove: %2.")
+                             .arg(name, names.join(QStringLiteral(", ")));
+        }
+        if (!other.clashing.empty()) {
+            QStringList names;
+            for (const LostMember& lost : other.clashing)
+                names << QStringLiteral("%1 (%2)").arg(text::fromCp1252(lost.member), lost.why);
+            sentences << QStringLiteral("%1 files whose names an archive cannot hold beside the "
+                                        "others, which saving will remove: %2.")
+                             .arg(sentences.isEmpty()
+                                     ? QStringLiteral("The archive %1 holds").arg(name)
+                                     : QStringLiteral("It also holds"),
+                                 names.join(QStringLiteral("; ")));
+        }
+        question = sentences.join(QLatin1Char(' ')) + QStringLiteral(" Save anyway?");
     }
     return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
         == ui::vbYes;
@@ -179,24 +256,25 @@ void addMember(int32_t pack, const std::string& memberPath, const void* data, si
 // Lets go of a pack that will not be written: packing with no valid method writes nothing.
 void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
 
-void addMembers(classTAMap& map, int32_t pack, const std::string& title, const OtherMembers& other)
+void addMembers(classTAMap& map, int32_t pack, const MapMembers& own, const OtherMembers& other)
 {
     // The header is recomputed first, as for an exported map file. The map file's bytes are
     // made from the map's arrays while packing runs, never held whole.
     const auto mapFile = map.tntFileMember();
     const std::string settings = map.OTAText();
-    addMember(pack, mapMember(title, ".ota"), settings.data(), settings.size());
-    if (hpi::HPIAddFileFromBytes(pack, mapMember(title, ".tnt"), mapFile) == 0)
-        throw std::runtime_error(mapMember(title, ".tnt") + " could not be added to the archive.");
+    addMember(pack, own.settings, settings.data(), settings.size());
+    if (hpi::HPIAddFileFromBytes(pack, own.map, mapFile) == 0)
+        throw std::runtime_error(own.map + " could not be added to the archive.");
     if (!classTAMap::SaveCopyright(pack))
         throw std::runtime_error(CreditMember + " could not be added to the archive.");
+    // Members that clash were left out before; one refused here is no matter of memory.
     for (const auto& [member, bytes] : other.members) {
         if (hpi::HPIAddFileFromBytes(pack, member, bytes) == 0)
-            throw std::runtime_error(member + " could not be kept in the archive.");
+            throw WriteError(member + " could not be kept in the archive.");
     }
 }
 
-void writeArchive(classTAMap& map, const std::string& target, const std::string& title,
+void writeArchive(classTAMap& map, const std::string& target, const MapMembers& own,
     const OtherMembers& other, int16_t CompressType)
 {
     const int32_t pack = hpi::HPICreate(target, PackProgressCallback);
@@ -204,7 +282,7 @@ void writeArchive(classTAMap& map, const std::string& target, const std::string&
         throw CreateError(target.empty() ? "the map has no file name."
                                          : "the archive " + target + " could not be created.");
     try {
-        addMembers(map, pack, title, other);
+        addMembers(map, pack, own, other);
     } catch (...) {
         discardPack(pack);
         throw;
@@ -262,6 +340,16 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
     return std::nullopt;
 }
 
+bool classTAMap::mayReplaceOtherArchive() const
+{
+    // A map without a name, or with one the save refuses, writes nothing; the save says why.
+    if (MapFilename.empty() || archiveNameProblem(MapFilename))
+        return true;
+    const std::string target = MapFilename + ".ufo";
+    return readFrom(*this, target)
+        || ui::MayReplaceWritten(QString::fromStdString(target), QStringLiteral("Save Map"));
+}
+
 bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
 {
     static_cast<void>(Filename);
@@ -275,13 +363,13 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
     if (!askToPasteOverlay())
         return false;
     const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
-    const std::string title = archiveTitle(MapFilename);
+    const MapMembers own = mapMembers(*this, target, archiveTitle(MapFilename));
     OtherMembers other;
     if (!target.empty()) {
         ui::BusyPointer busy;
-        other = otherMembers(*this, target, title);
+        other = otherMembers(own, target);
     }
-    if (!confirmLosing(*this, other, target))
+    if (!confirmLosing(other, target))
         return false;
 
     QString message;
@@ -290,9 +378,9 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Saving map"));
         ui::DoEvents();
         try {
-            writeArchive(*this, target, title, other, CompressType);
+            writeArchive(*this, target, own, other, CompressType);
             SourceArchive = target;
-            SourceMember = mapMember(title, ".tnt");
+            SourceMember = own.map;
             return true;
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")

@@ -89,6 +89,10 @@ bool SaveCurrentMap(const std::string& Filename, int16_t CompressType)
     classTAMap* map = currentDocument();
     if (!map)
         return false;
+    // Saved under its own name, a map read from a map file or another archive would replace
+    // an archive it was never read from.
+    if (Filename.empty() && !map->mayReplaceOtherArchive())
+        return false;
     const std::string previousName = map->MapFilename;
     int16_t method = map->PackMethod;
     if (!Filename.empty()) {

@@ -30,8 +30,9 @@ void ShowMapLoadError(const std::string& reason);
 MapOpened OpenMap(const std::string& Filename, int32_t HPI, const std::string& HPIFilename);
 // Saves the current map as an archive. A non-empty Filename is the name chosen in Save As,
 // saved with pack method CompressType; an empty one saves under the map's own name with the
-// method the map was last saved or opened with. Failures are reported by the save itself; the
-// result says whether the map was written.
+// method the map was last saved or opened with, asking first before it replaces an archive the
+// map was not read from. Failures are reported by the save itself; the result says whether the
+// map was written.
 bool SaveCurrentMap(const std::string& Filename, int16_t CompressType);
 // The map's name for a name typed in Save As: the archive extension is cut.
 std::string SaveAsMapName(const std::string& Filename);

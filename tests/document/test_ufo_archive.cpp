@@ -75,6 +75,13 @@ protected:
         ASSERT_TRUE(fixture::writePlainFile(path("island.ota"), BeachOta));
         ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
     }
+    // The map member of the archive opened as the current map, as the archive map picker opens it.
+    void openMember(const QString& archiveName, const std::string& member)
+    {
+        const int32_t archive = hpi::HPIOpen(path(archiveName));
+        ASSERT_TRUE(OpenMap(member, archive, path(archiveName)));
+        hpi::HPIClose(archive);
+    }
     classTAMap& current() { return *Maps[size_t(CurrentMap)]; }
     // One failure message, and nothing left running or renamed.
     void expectSaveFailure(const std::string& nameBefore)
@@ -269,61 +276,98 @@ TEST_F(UfoArchive, EveryMemberTheEditorDoesNotWriteIsKeptByteForByteUnderItsName
     EXPECT_NE(std::find(listed.begin(), listed.end(), "Readme.txt"), listed.end());
 }
 
-TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromReplacesTheMemberItWasReadFrom)
+TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromWritesTheMemberItWasReadFrom)
 {
     const TntFixture f = TntFixture::make(4, 4, 2);
     ASSERT_TRUE(fixture::writeGameArchive(path("Coast.ufo"),
-        { { "maps\\Beach.tnt", asText(f.bytes()) }, { "maps\\Beach.ota", BeachOta },
+        { { "maps\\Beach.tnt", asText(f.bytes()) }, { "MAPS\\beach.OTA", BeachOta },
             { "readme.txt", "the beach" } }));
-    const int32_t archive = hpi::HPIOpen(path("Coast.ufo"));
-    ASSERT_TRUE(OpenMap("maps\\Beach.tnt", archive, path("Coast.ufo")));
-    hpi::HPIClose(archive);
+    openMember("Coast.ufo", "maps\\Beach.tnt");
 
+    current().Heights[3] = 77;
     ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
     EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")),
-        (Members { "maps\\Coast.ota", "maps\\Coast.tnt", "Quorvane.txt", "readme.txt" }))
-        << "the map under the archive's name stands for the one it was read from";
+        (Members { "maps\\Beach.ota", "maps\\Beach.tnt", "Quorvane.txt", "readme.txt" }))
+        << "the settings member of another case is the map's own";
+    EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Beach.tnt") == current().tntFileBytes());
 
-    // Saved as another archive, the map's source stays what it is.
+    // Saved as another archive, the map's members are named after it.
     ASSERT_TRUE(SaveCurrentMap(path("Bay.ufo"), 2));
     EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")).size(), 4u);
     EXPECT_EQ(fixture::archiveMembers(path("Bay.ufo")),
         (Members { "maps\\Bay.ota", "maps\\Bay.tnt", "Quorvane.txt" }));
 }
 
-TEST_F(UfoArchive, AnotherMapOfTheArchiveIsReplacedOnlyWhenTheUserAgrees)
+TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst)
 {
-    // The second map of an archive, opened and saved: the members are named after the archive,
-    // so the first map's would go.
     const TntFixture first = TntFixture::make(4, 4, 1);
     const TntFixture second = TntFixture::make(6, 4, 2);
-    ASSERT_TRUE(fixture::writeGameArchive(path("Pack.ufo"),
-        { { "maps\\Pack.tnt", asText(first.bytes()) }, { "maps\\Pack.ota", BeachOta },
-            { "maps\\Other.tnt", asText(second.bytes()) }, { "maps\\Other.ota", BeachOta },
+    const std::string firstOta = "[GlobalHeader]\r\n\t{\r\n\tmissionname=First;\r\n\t}\r\n";
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.ufo"),
+        { { "maps\\Twin.tnt", asText(first.bytes()) }, { "maps\\Twin.ota", firstOta },
+            { "maps\\Second.tnt", asText(second.bytes()) }, { "maps\\Second.ota", BeachOta },
             { "readme.txt", "two maps" } }));
-    const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
-    const int32_t archive = hpi::HPIOpen(path("Pack.ufo"));
-    ASSERT_TRUE(OpenMap("maps\\Other.tnt", archive, path("Pack.ufo")));
-    hpi::HPIClose(archive);
+    openMember("Twin.ufo", "maps\\Second.tnt");
 
+    current().Heights[2] = 55;
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(fixture::archiveMembers(path("Twin.ufo")),
+        (Members { "maps\\Second.ota", "maps\\Second.tnt", "maps\\Twin.tnt", "maps\\Twin.ota",
+            "Quorvane.txt", "readme.txt" }));
+    EXPECT_TRUE(readMember(path("Twin.ufo"), "maps\\Second.tnt") == current().tntFileBytes());
+    EXPECT_TRUE(readMember(path("Twin.ufo"), "maps\\Twin.tnt") == first.bytes());
+    EXPECT_EQ(asText(readMember(path("Twin.ufo"), "maps\\Twin.ota")), firstOta);
+    EXPECT_EQ(current().MapFilename, path("Twin")) << "the title stays the archive's";
+
+    // A second save writes the same archive.
+    const std::vector<uint8_t> saved = readBytes(qpath("Twin.ufo"));
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_EQ(readBytes(qpath("Twin.ufo")), saved);
+}
+
+TEST_F(UfoArchive, APlainSaveAsksBeforeReplacingAnArchiveTheMapWasNotReadFrom)
+{
+    // An archive of earlier edits beside the map file exported from it.
+    openIsland();
+    ASSERT_TRUE(SaveCurrentMap(path("island.ufo"), 2));
+    const std::vector<uint8_t> earlier = readBytes(qpath("island.ufo"));
+    CloseMap(int16_t(CurrentMap));
+    const QString question = qpath("island.ufo") + " already exists.\nDo you want to replace it?";
+
+    ASSERT_TRUE(OpenMap(path("island.tnt"), -1, ""));
+    current().Heights[0] = 12;
+    progress.captions.clear();
     script.answerMsgBox(ui::vbNo);
     EXPECT_FALSE(SaveCurrentMap("", 2));
-    ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_EQ(script.messages()[0],
-        "The archive Pack.ufo holds the map maps\\Pack.tnt, which saving replaces with the map "
-        "read from maps\\Other.tnt. Save anyway?");
+    ASSERT_EQ(script.messages(), QStringList { question });
     EXPECT_EQ(script.lastMessage()->title, "Save Map");
-    EXPECT_EQ(readBytes(qpath("Pack.ufo")), original) << "nothing written";
+    EXPECT_EQ(script.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(readBytes(qpath("island.ufo")), earlier) << "No keeps the archive";
+    EXPECT_FALSE(progress.captions.contains("Saving map")) << "nothing started";
 
+    script.clear();
     script.answerMsgBox(ui::vbYes);
     EXPECT_TRUE(SaveCurrentMap("", 2));
-    EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")),
-        (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt", "readme.txt" }));
-    EXPECT_TRUE(readMember(path("Pack.ufo"), "maps\\Pack.tnt") == current().tntFileBytes());
-    // Saved so, the map is the archive's own: saving again asks nothing.
+    EXPECT_EQ(script.messages(), QStringList { question });
+    EXPECT_EQ(readMember(path("island.ufo"), "maps\\island.tnt").at(64 + 12), 12);
+    // Written so, the archive is the map's: the next save asks nothing.
     script.clear();
     EXPECT_TRUE(SaveCurrentMap("", 2));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+
+    // The same for a map read from another archive of the name.
+    const TntFixture f = TntFixture::make(4, 4, 2);
+    ASSERT_TRUE(
+        fixture::writeGameArchive(path("Coast.hpi"), { { "maps\\Beach.tnt", asText(f.bytes()) } }));
+    ASSERT_TRUE(
+        fixture::writeGameArchive(path("Coast.ufo"), { { "maps\\Coast.tnt", asText(f.bytes()) } }));
+    openMember("Coast.hpi", "maps\\Beach.tnt");
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    EXPECT_EQ(script.messages(),
+        QStringList { qpath("Coast.ufo") + " already exists.\nDo you want to replace it?" });
 }
 
 TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
@@ -368,6 +412,57 @@ TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
         "The archive Pack.ufo cannot be read: saving will replace it and whatever it holds. "
         "Save anyway?");
     EXPECT_EQ(readBytes(qpath("Pack.ufo")), std::vector<uint8_t>({ 'n', 'o', 't' }));
+}
+
+TEST_F(UfoArchive, MembersWithEmptyNamesAreKeptAndThoseThatClashAreNamed)
+{
+    // As other packers leave them: folders of one name in two cases, empty names, a file and a
+    // folder of one name.
+    const TntFixture f = TntFixture::make(4, 4, 1);
+    const std::vector<fixture::ArchiveMember> kept
+        = { { "\\abs.txt", "at the root's empty folder" },
+              { "sub\\\\x.txt", "in an empty folder of sub" }, { "e\\", "a file without a name" },
+              { "Readme.txt", "the first readme" } };
+    ASSERT_TRUE(fixture::writeGameArchiveKeepingCase(path("Pack.ufo"),
+        { { "maps\\Pack.tnt", asText(f.bytes()) }, { "maps\\Pack.ota", BeachOta }, kept[0], kept[1],
+            kept[2], kept[3], { "README.TXT", "a second readme" }, { "maps", "a file" },
+            { "Quorvane.txt\\inner.txt", "in a folder named as the credit" },
+            { "MAPS\\PACK.TNT", "a copy no reader finds" } }));
+    const std::vector<uint8_t> original = readBytes(qpath("Pack.ufo"));
+    openMember("Pack.ufo", "maps\\Pack.tnt");
+
+    script.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(SaveCurrentMap("", 2));
+    ASSERT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(script.messages()[0],
+        "The archive Pack.ufo holds files whose names an archive cannot hold beside the others, "
+        "which saving will remove: README.TXT (the name of Readme.txt in other case, which names "
+        "in an archive do not tell apart); maps (a file of the name of the folder of "
+        "maps\\Pack.ota that saving writes); Quorvane.txt\\inner.txt (in a folder of the name of "
+        "the file Quorvane.txt that saving writes); MAPS\\PACK.TNT (the name of maps\\Pack.tnt "
+        "that saving writes in other case, which names in an archive do not tell apart). Save "
+        "anyway?");
+    EXPECT_EQ(script.lastMessage()->title, "Save Map");
+    EXPECT_EQ(readBytes(qpath("Pack.ufo")), original) << "nothing written";
+
+    script.clear();
+    script.answerMsgBox(ui::vbYes);
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_EQ(script.messages().size(), 1) << script.messages().join("|").toStdString();
+    Members expected = { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" };
+    for (const fixture::ArchiveMember& member : kept)
+        expected.push_back(member.first);
+    EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")), expected);
+    for (const fixture::ArchiveMember& member : kept)
+        EXPECT_EQ(asText(readMember(path("Pack.ufo"), member.first)), member.second)
+            << member.first;
+    EXPECT_TRUE(readMember(path("Pack.ufo"), "maps\\Pack.tnt") == current().tntFileBytes());
+
+    // What was kept is kept again without a word.
+    script.clear();
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")), expected);
 }
 
 TEST_F(UfoArchive, FailedSaveIsReportedAndLeavesNoFile)

@@ -32,9 +32,11 @@ HpiPack::HpiPack(std::string archivePath, ProgressCallback callback)
 
 bool HpiPack::insert(const std::string& memberPath, Member member)
 {
+    // An empty name is one the format holds (archives of other packers carry such members, kept
+    // as read); a NUL would end the name early.
     std::vector<std::string> parts = splitMemberPath(memberPath);
     for (const auto& part : parts) {
-        if (part.empty() || part.find('\0') != std::string::npos)
+        if (part.find('\0') != std::string::npos)
             return false;
     }
     size_t folder = 0;

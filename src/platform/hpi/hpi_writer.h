@@ -18,8 +18,8 @@ class HpiPack
 public:
     HpiPack(std::string archivePath, ProgressCallback callback);
 
-    // False when the path is empty, has an empty component, or clashes with a member or folder
-    // already added.
+    // False when a component of the path holds a NUL, or when the path clashes with a member or
+    // folder already added. Empty components are written as empty names.
     bool addMemory(const std::string& memberPath, std::vector<uint8_t> bytes);
     // Bytes made while packing; what they are made from must stay unchanged until then.
     bool addMade(const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes);

@@ -211,15 +211,33 @@ TEST_F(ArchivePacking, refusedMembers)
     ASSERT_GT(pack, 0);
     const uint8_t b = 1;
     EXPECT_GT(hpi::HPIAddFileFromMemory(pack, "maps\\a.tnt", &b, 1), 0);
-    for (const char* bad :
-        { "", "maps\\A.TNT", "maps", "maps\\a.tnt\\b", "maps\\\\c", "\\d", "e\\" })
+    for (const char* bad : { "maps\\A.TNT", "maps", "maps\\a.tnt\\b" })
         EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, bad, &b, 1), 0) << bad;
+    EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, std::string("n\0ul", 5), &b, 1), 0);
     EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, "n", nullptr, 1), 0);
     EXPECT_EQ(hpi::HPIAddFileFromMemory(pack, "n", &b, -1), 0);
     EXPECT_GT(hpi::HPIAddFileFromMemory(pack, "n", nullptr, 0), 0);
     EXPECT_EQ(hpi::HPIPackArchive(pack, 3), 0);
     EXPECT_EQ(hpi::HPIPackArchive(pack, 2), 0) << "the pack is used up";
     EXPECT_EQ(hpi::HPICreate("", nullptr), 0);
+}
+
+// Names the format holds though no packer of the game writes them: empty ones, at the start of
+// a path, inside it and at its end.
+TEST_F(ArchivePacking, emptyNamesAreWrittenAndReadBack)
+{
+    QTemporaryDir dir;
+    const std::string path = pathIn(dir, "empty.hpi");
+    const std::vector<std::string> names = { "\\d", "maps\\\\c", "e\\" };
+    Members members;
+    for (size_t i = 0; i < names.size(); ++i)
+        members.push_back({ names[i], { uint8_t(i + 1) } });
+    ASSERT_TRUE(packMembers(path, members, 2));
+    int32_t archive = hpi::HPIOpen(path);
+    EXPECT_EQ(listMembers(archive), names);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(hpi::HPIReadFile(archive, names[i]), members[i].second) << names[i];
+    hpi::HPIClose(archive);
 }
 
 TEST_F(ArchivePacking, addFileReadsItsSourceWhenPackingAndLeavesItAlone)

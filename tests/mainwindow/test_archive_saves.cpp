@@ -1,0 +1,222 @@
+// Maps saved into archives through the window: the second map of an archive saved beside the
+// first, a map file exported from an archive saved over it only when the user agrees, and the
+// members of other packers' archives kept or named.
+#include "file_commands_fixture.h"
+
+#include "dialogs/FrmMapSettings.h"
+#include "dialogs/modal_dialog.h"
+#include "platform/hpi/hpiutil.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+using Members = std::vector<std::string>;
+
+std::string otaWithGravity(const char* name)
+{
+    return std::string("[GlobalHeader]\r\n\t{\r\n\tmissionname=") + name
+        + ";\r\n\tgravity=112;\r\n\t}\r\n";
+}
+
+std::string text(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class ArchiveSaves : public WindowWithMaps
+{
+protected:
+    // The member as the archive holds it now; empty when it cannot be read.
+    std::string member(const QString& archivePath, const std::string& name)
+    {
+        const int32_t archive = hpi::HPIOpen(archivePath.toStdString());
+        const auto bytes = hpi::HPIReadFile(archive, name);
+        hpi::HPIClose(archive);
+        return bytes ? text(*bytes) : std::string();
+    }
+    Members members(const QString& archivePath)
+    {
+        return fixture::archiveMembers(archivePath.toStdString());
+    }
+    // File > Open of the archive, the map picked in the picker's list and its OK clicked.
+    void openFromArchive(const QString& archive, const QString& map)
+    {
+        openThroughMenu(archive);
+        FrmHPIView& picker = FrmHPIView::instance();
+        ASSERT_TRUE(picker.isLoaded());
+        auto* list = picker.findChild<QListWidget*>("LstHPI");
+        const auto found = list->findItems(map, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << map.toStdString();
+        list->setCurrentItem(found.front());
+        QTest::mouseClick(picker.findChild<QPushButton*>("CmdOK"), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(picker.isLoaded());
+    }
+    // Map Settings from its menu: the gravity typed over, then OK.
+    void setGravity(const QString& gravity)
+    {
+        ASSERT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
+            [&gravity](FrmMapSettings& dialog) {
+                dialog.TabSettings->SelectKey("settings");
+                auto* box = dialog.findChild<QLineEdit*>("TxtGravity");
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, gravity);
+                QTest::mouseClick(dialog.CmdOK, Qt::LeftButton);
+            }));
+    }
+    // The Height tool taken and the canvas clicked at a point of the map.
+    void raiseHeightAt(QPoint at)
+    {
+        tool("Height");
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, QPointF(at), window->Canvas->mapToGlobal(QPointF(at)),
+                Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                Qt::NoModifier);
+            QCoreApplication::sendEvent(window->Canvas, &event);
+        }
+        QApplication::processEvents();
+    }
+    void ctrlS()
+    {
+        QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFirst)
+{
+    const auto first = TntFixture::make(6, 4, 3).bytes();
+    const auto second = TntFixture::make(8, 4, 2).bytes();
+    const std::vector<fixture::ArchiveMember> others = { { "maps\\Twin.tnt", text(first) },
+        { "maps\\Twin.ota", otaWithGravity("Twin") }, { "Readme.txt", "two maps by one map maker" },
+        { "features\\Rocks\\rock.tdf", "[Rock1]\r\n\t{\r\n\tworld=rocky;\r\n\t}\r\n" } };
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.ufo").toStdString(),
+        { others[0], others[1], { "maps\\Second.tnt", text(second) },
+            { "maps\\Second.ota", otaWithGravity("Second") }, others[2], others[3] }));
+
+    openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
+    ASSERT_EQ(CurrentMap, 0);
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("Twin") + ".ufo");
+    setGravity("90");
+    user.clear();
+    window->action("mnuFileSave")->trigger();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+
+    EXPECT_EQ(members(path("Twin.ufo")),
+        (Members { "maps\\Second.ota", "maps\\Second.tnt", "maps\\Twin.tnt", "maps\\Twin.ota",
+            "Quorvane.txt", "Readme.txt", "features\\Rocks\\rock.tdf" }));
+    for (const auto& [name, bytes] : others)
+        EXPECT_EQ(member(path("Twin.ufo"), name), bytes) << name;
+    EXPECT_NE(
+        member(path("Twin.ufo"), "maps\\Second.ota").find("\tgravity=90;\r\n"), std::string::npos);
+
+    // Both maps open again from the archive, each as it was saved.
+    openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(1).Width(), 8);
+    EXPECT_NE(map(1).OTAText().find("\tgravity=90;\r\n"), std::string::npos);
+    openFromArchive(path("Twin.ufo"), "maps\\Twin.tnt");
+    ASSERT_EQ(CurrentMap, 2);
+    EXPECT_EQ(map(2).Width(), 6);
+    EXPECT_NE(map(2).OTAText().find("\tgravity=112;\r\n"), std::string::npos);
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(ArchiveSaves, SaveOfAnExportedMapFileAsksBeforeReplacingTheArchiveOfEarlierEdits)
+{
+    // Earlier edits saved as LExp.ufo, then the map exported as LExp.tnt beside it.
+    openThroughMenu(writeMap("start"));
+    user.answerFile(path("LExp.ufo"));
+    window->action("mnuFileSaveAs")->trigger();
+    user.answerFile(path("LExp"));
+    window->action("mnuFileExportMap")->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path("LExp.tnt")));
+    const std::vector<uint8_t> earlier = readBytes(path("LExp.ufo"));
+    ASSERT_FALSE(earlier.empty());
+
+    openThroughMenu(path("LExp.tnt"));
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("LExp") + ".ufo");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the shortcut needs it";
+    const std::vector<uint8_t> heights = map(1).Heights;
+    raiseHeightAt(QPoint(24, 24));
+    ASSERT_NE(map(1).Heights, heights) << "the click raised the ground";
+
+    const QString question = path("LExp.ufo") + " already exists.\nDo you want to replace it?";
+    user.clear();
+    user.answerMsgBox(ui::vbNo);
+    ctrlS();
+    ASSERT_EQ(user.messages(), QStringList { question });
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+    EXPECT_EQ(readBytes(path("LExp.ufo")), earlier) << "No keeps the earlier edits";
+    EXPECT_TRUE(InterfaceEnabled);
+
+    user.clear();
+    user.answerMsgBox(ui::vbYes);
+    ctrlS();
+    EXPECT_EQ(user.messages(), QStringList { question });
+    classTAMap saved;
+    const int32_t archive = hpi::HPIOpen(path("LExp.ufo").toStdString());
+    saved.LoadMapHPI(path("LExp.ufo").toStdString(), archive, "maps\\LExp.tnt");
+    hpi::HPIClose(archive);
+    ASSERT_TRUE(saved.MapLoaded);
+    EXPECT_EQ(saved.Heights, map(1).Heights);
+
+    // The archive is now the one the map was saved as: Ctrl+S asks no more.
+    user.clear();
+    ctrlS();
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+}
+
+TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const std::vector<fixture::ArchiveMember> kept = { { "\\abs.txt", "under an empty name" },
+        { "sub\\\\x.txt", "in a folder without a name" }, { "Readme.txt", "the readme" } };
+    ASSERT_TRUE(fixture::writeGameArchiveKeepingCase(path("Odd.ufo").toStdString(),
+        { { "maps\\Odd.tnt", text(tnt) }, { "maps\\Odd.ota", otaWithGravity("Odd") }, kept[0],
+            kept[1], kept[2], { "README.TXT", "its copy" }, { "maps", "a file" },
+            { "Quorvane.txt\\inner.txt", "in a folder named as the credit" } }));
+    const std::vector<uint8_t> original = readBytes(path("Odd.ufo"));
+
+    // The archive's one map opens at once.
+    openThroughMenu(path("Odd.ufo"));
+    ASSERT_EQ(CurrentMap, 0);
+    setGravity("90");
+    user.clear();
+    user.answerMsgBox(ui::vbNo);
+    window->action("mnuFileSave")->trigger();
+    ASSERT_EQ(user.messages().size(), 1);
+    const QString question = user.messages()[0];
+    EXPECT_EQ(question,
+        "The archive Odd.ufo holds files whose names an archive cannot hold beside the others, "
+        "which saving will remove: README.TXT (the name of Readme.txt in other case, which names "
+        "in an archive do not tell apart); maps (a file of the name of the folder of "
+        "maps\\Odd.ota that saving writes); Quorvane.txt\\inner.txt (in a folder of the name of "
+        "the file Quorvane.txt that saving writes). Save anyway?");
+    EXPECT_FALSE(question.contains("memory"));
+    EXPECT_EQ(readBytes(path("Odd.ufo")), original) << "No writes nothing";
+
+    user.clear();
+    user.answerMsgBox(ui::vbYes);
+    window->action("mnuFileSave")->trigger();
+    EXPECT_EQ(user.messages(), QStringList { question });
+    Members expected = { "maps\\Odd.ota", "maps\\Odd.tnt", "Quorvane.txt" };
+    for (const auto& [name, bytes] : kept) {
+        expected.push_back(name);
+        EXPECT_EQ(member(path("Odd.ufo"), name), bytes) << name;
+    }
+    EXPECT_EQ(members(path("Odd.ufo")), expected);
+
+    openThroughMenu(path("Odd.ufo"));
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_NE(map(1).OTAText().find("\tgravity=90;\r\n"), std::string::npos);
+}
