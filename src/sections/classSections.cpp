@@ -124,8 +124,7 @@ void classSectionCategory::mayBeBlank(int32_t Section)
 void classSectionCategory::AddSection(
     const std::string& HPI, const std::string& Filename, std::string Section)
 {
-    if (std::any_of(Sections.begin(), Sections.end(),
-            [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); }))
+    if (holdsName(Section))
         return;
     classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
     slot.Initialize();
@@ -137,11 +136,26 @@ void classSectionCategory::AddSection(
 
 bool classSectionCategory::unkept() const { return unkeptName(Name, mKeptName); }
 
+bool classSectionCategory::holdsName(const std::string& Section) const
+{
+    return std::any_of(Sections.begin(), Sections.end(),
+        [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); });
+}
+
+std::string classSectionCategory::newSectionName(const std::string& Wanted, int32_t Slot) const
+{
+    if (Wanted != "Clip" && !IsBlank(Wanted) && !holdsName(Wanted))
+        return Wanted;
+    // One of as many numbers as there are slots, and one more, is free.
+    std::string name = defaultSectionName(Name, Slot);
+    for (int64_t n = Slot; holdsName(name) && n <= Slot + int64_t(Sections.size()); ++n)
+        name = defaultSectionName(Name, int32_t(n + 1));
+    return name;
+}
+
 std::string classSectionCategory::nameForCopy(const classSection& Section) const
 {
-    if (Section.Name != "Clip" && !Section.Name.empty())
-        return Section.Name;
-    return defaultSectionName(Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
+    return newSectionName(Section.Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
 }
 
 void classSectionCategory::RemoveSection(int32_t Section)
@@ -167,9 +181,11 @@ void classSectionCategory::RenameSection(int32_t Section, const std::string& Buf
 int32_t classSectionCategory::NewSection(const classSection& Section)
 {
     const int32_t n = firstBlankSection(Sections, mBlankFrom);
+    const std::string name = newSectionName(Section.Name, n);
     classSection& slot = *Sections[size_t(n)];
     slot.Initialize();
-    Section.SetSection(slot, defaultSectionName(Name, n));
+    Section.SetSection(slot, name);
+    slot.Name = name;
     SelectedSection->FreeSection();
     return int32_t(Sections.size()) - 1;
 }
