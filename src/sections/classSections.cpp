@@ -49,9 +49,18 @@ template <class T> T& keptFolderSlot(std::vector<std::shared_ptr<T>>& list, std:
     return item;
 }
 
+// The tabs and the tree show worlds and categories in proper case, so a name back to the one
+// kept but for its letter case shows as kept.
 bool unkeptName(const std::string& name, const std::string& kept)
 {
     return !name.empty() && !text::equalsIgnoreCase(name, kept);
+}
+
+// A section's caption shows its name as stored, and the next start lists it under the name its
+// archive holds: a change of letter case alone is lost too.
+bool unkeptSection(const classSection& section)
+{
+    return !section.Name.empty() && section.Name != section.KeptName;
 }
 
 // The first slot whose name is empty (exactly), initialised and named; else a new slot.
@@ -390,7 +399,7 @@ int32_t classSections::UnexportedCount() const
                 continue;
             count += c->unkept();
             for (const std::shared_ptr<classSection>& s : c->sections())
-                count += unkeptName(s->Name, s->KeptName);
+                count += unkeptSection(*s);
         }
     }
     return count;

@@ -191,8 +191,9 @@ public:
 
     // How many named sections, categories and worlds the next start would not bring back as
     // they are: made while the editor runs (Copy to Palette, a bitmap import, the adds of Edit
-    // Sections) or renamed since an archive was filed or a world exported. Exporting a world
-    // keeps what it writes; a category with no section is not written, so it stays counted.
+    // Sections) or renamed since an archive was filed or a world exported, a section in letter
+    // case alone too. Exporting a world keeps what it writes; a category with no section is not
+    // written, so it stays counted.
     int32_t UnexportedCount() const;
 
     // The section palette. CreateTabs rebuilds both tab strips and selects the shown world's

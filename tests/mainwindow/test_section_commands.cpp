@@ -25,6 +25,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -680,4 +681,50 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
     ASSERT_TRUE(mud()[2]->LoadSection());
     EXPECT_EQ(mud()[2]->Width, 1) << "the copy of sea.sct came back";
+}
+
+namespace {
+
+// Starts editing the node's label with F2, types text over it and ends the edit with Enter.
+void typeLabel(FrmSectionGroups& dialog, const QString& key, const QString& text)
+{
+    QTreeWidgetItem* item = dialog.node(key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    dialog.TreeSections->setCurrentItem(item);
+    QTest::keyClick(dialog.TreeSections, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : dialog.TreeSections->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr) << "F2 opened the label's editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(SwampSections, ARenamedSectionStaysASectionFileAndACaseChangeIsToldAtExit)
+{
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            typeLabel(dialog, "w0c0s0", "SeaCopy");
+            EXPECT_EQ(dialog.node("w0c0s0")->text(0), "SeaCopy.sct") << "the extension added";
+            typeLabel(dialog, "w0c0s1", "REEF.sct");
+            dialog.CmdOK->click();
+        }));
+    ASSERT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), "SeaCopy.sct|REEF.sct");
+    answerPrompt("CmdCancel");
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"))
+        << "the next start would list sea.sct and reef.sct";
+
+    exportTileset("swamp-renamed.hpi");
+    EXPECT_EQ(members(path("swamp-renamed.hpi")),
+        (QStringList { "sections\\Swamp\\Mud\\SeaCopy.sct", "sections\\Swamp\\Mud\\REEF.sct" }));
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+    restartWith(path("swamp-renamed.hpi"));
+    EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), "SeaCopy.sct|REEF.sct");
 }
