@@ -225,9 +225,16 @@ void FrmSectionGroups::TreeSections_AfterLabelEdit(QTreeWidgetItem* item)
     const int32_t w = GetWorld(key), c = GetCategory(key), s = GetSection(key);
     if (levelOf(w, c, s) == Level::None)
         return;
-    const QString typed = item->text(0);
+    QString typed = item->text(0);
+    std::optional<QString> problem = sectionNameProblem(SectionLibrary, w, c, s, typed);
+    // A section stays a section file, which the next start reads back; the name with its
+    // extension must be free too.
+    if (!problem && levelOf(w, c, s) == Level::Section && sectionFileName(typed) != typed) {
+        typed = sectionFileName(typed);
+        problem = sectionNameProblem(SectionLibrary, w, c, s, typed);
+    }
     const std::string name = text::toCp1252(typed);
-    if (const std::optional<QString> problem = sectionNameProblem(SectionLibrary, w, c, s, typed)) {
+    if (problem) {
         const QSignalBlocker quiet(TreeSections);
         item->setText(0, item->data(0, ShownRole).toString());
         // Told once the edit has closed: a box inside the edit's end would take its focus.
@@ -238,6 +245,7 @@ void FrmSectionGroups::TreeSections_AfterLabelEdit(QTreeWidgetItem* item)
     }
     {
         const QSignalBlocker quiet(TreeSections);
+        item->setText(0, typed);
         item->setData(0, ShownRole, typed);
     }
     switch (levelOf(w, c, s)) {

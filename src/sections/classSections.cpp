@@ -49,9 +49,18 @@ template <class T> T& keptFolderSlot(std::vector<std::shared_ptr<T>>& list, std:
     return item;
 }
 
+// The tabs and the tree show worlds and categories in proper case, so a name back to the one
+// kept but for its letter case shows as kept.
 bool unkeptName(const std::string& name, const std::string& kept)
 {
     return !name.empty() && !text::equalsIgnoreCase(name, kept);
+}
+
+// A section's caption shows its name as stored, and the next start lists it under the name its
+// archive holds: a change of letter case alone is lost too.
+bool unkeptSection(const classSection& section)
+{
+    return !section.Name.empty() && section.Name != section.KeptName;
 }
 
 // The first slot whose name is empty (exactly), initialised and named; else a new slot.
@@ -124,8 +133,7 @@ void classSectionCategory::mayBeBlank(int32_t Section)
 void classSectionCategory::AddSection(
     const std::string& HPI, const std::string& Filename, std::string Section)
 {
-    if (std::any_of(Sections.begin(), Sections.end(),
-            [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); }))
+    if (holdsName(Section))
         return;
     classSection& slot = *Sections[size_t(firstBlankSection(Sections, mBlankFrom))];
     slot.Initialize();
@@ -137,11 +145,26 @@ void classSectionCategory::AddSection(
 
 bool classSectionCategory::unkept() const { return unkeptName(Name, mKeptName); }
 
+bool classSectionCategory::holdsName(const std::string& Section) const
+{
+    return std::any_of(Sections.begin(), Sections.end(),
+        [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); });
+}
+
+std::string classSectionCategory::newSectionName(const std::string& Wanted, int32_t Slot) const
+{
+    if (Wanted != "Clip" && !IsBlank(Wanted) && !holdsName(Wanted))
+        return Wanted;
+    // One of as many numbers as there are slots, and one more, is free.
+    std::string name = defaultSectionName(Name, Slot);
+    for (int64_t n = Slot; holdsName(name) && n <= Slot + int64_t(Sections.size()); ++n)
+        name = defaultSectionName(Name, int32_t(n + 1));
+    return name;
+}
+
 std::string classSectionCategory::nameForCopy(const classSection& Section) const
 {
-    if (Section.Name != "Clip" && !Section.Name.empty())
-        return Section.Name;
-    return defaultSectionName(Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
+    return newSectionName(Section.Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
 }
 
 void classSectionCategory::RemoveSection(int32_t Section)
@@ -167,9 +190,11 @@ void classSectionCategory::RenameSection(int32_t Section, const std::string& Buf
 int32_t classSectionCategory::NewSection(const classSection& Section)
 {
     const int32_t n = firstBlankSection(Sections, mBlankFrom);
+    const std::string name = newSectionName(Section.Name, n);
     classSection& slot = *Sections[size_t(n)];
     slot.Initialize();
-    Section.SetSection(slot, defaultSectionName(Name, n));
+    Section.SetSection(slot, name);
+    slot.Name = name;
     SelectedSection->FreeSection();
     return int32_t(Sections.size()) - 1;
 }
@@ -374,7 +399,7 @@ int32_t classSections::UnexportedCount() const
                 continue;
             count += c->unkept();
             for (const std::shared_ptr<classSection>& s : c->sections())
-                count += unkeptName(s->Name, s->KeptName);
+                count += unkeptSection(*s);
         }
     }
     return count;

@@ -37,12 +37,14 @@ public:
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
-    // the category and slot unless Section has a name of its own; releases the palette's
-    // choice. Returns the highest slot index (not the slot filled).
+    // the category and slot unless Section has a name of its own that no section of the
+    // category holds; releases the palette's choice. Returns the highest slot index (not the
+    // slot filled).
     int32_t NewSection(const classSection& Section);
     // Builds a memory-only section from the bitmap (and its heights from Greyscale unless
-    // empty) in a new last slot and makes it the palette's choice; the new slot's index. A file
-    // that cannot be read is reported and leaves the category as it was: -1.
+    // empty) in a new last slot, named after the bitmap unless a section of the category holds
+    // that name, and makes it the palette's choice; the new slot's index. A file that cannot be
+    // read is reported and leaves the category as it was: -1.
     int32_t ImportBMP(const QString& Filename, const QString& Greyscale);
     // Adds a node under Parent for each named section.
     void CreateTree(SectionTree& Tree, const std::string& Parent) const;
@@ -69,8 +71,14 @@ public:
     void keepName() { mKeptName = Name; }
     // Named, and not under a name an archive holds it by: made or renamed since.
     bool unkept() const;
-    // The name a section copied into this category gets: its own, or for a section named
-    // "Clip" or not named, the category's name and the number of the slot it would take.
+    // True when a section of the category is named Section, letter case aside.
+    bool holdsName(const std::string& Section) const;
+    // The name a section new to this category takes in slot Slot: Wanted, unless that is
+    // "Clip", blank or held by a section here, letter case aside (archive member paths ignore
+    // it, so two such sections could not both be exported); else the category's name and the
+    // slot's number, or the next number no section here holds.
+    std::string newSectionName(const std::string& Wanted, int32_t Slot) const;
+    // The name a section copied into this category gets, in the slot it would take.
     std::string nameForCopy(const classSection& Section) const;
 
 private:
@@ -183,8 +191,9 @@ public:
 
     // How many named sections, categories and worlds the next start would not bring back as
     // they are: made while the editor runs (Copy to Palette, a bitmap import, the adds of Edit
-    // Sections) or renamed since an archive was filed or a world exported. Exporting a world
-    // keeps what it writes; a category with no section is not written, so it stays counted.
+    // Sections) or renamed since an archive was filed or a world exported, a section in letter
+    // case alone too. Exporting a world keeps what it writes; a category with no section is not
+    // written, so it stays counted.
     int32_t UnexportedCount() const;
 
     // The section palette. CreateTabs rebuilds both tab strips and selects the shown world's

@@ -41,6 +41,20 @@ std::optional<QString> memberPartProblem(const std::string& Name)
     return memberPartProblem(text::fromCp1252(Name));
 }
 
+std::string sectionFileName(const std::string& Name)
+{
+    if (IsBlank(Name) || text::endsWithIgnoreCase(Name, ".sct"))
+        return Name;
+    return Name + ".sct";
+}
+
+QString sectionFileName(const QString& Name)
+{
+    // Tested on the stored bytes, so that both forms follow one rule.
+    const std::string stored = text::toCp1252(Name);
+    return sectionFileName(stored) == stored ? Name : Name + QStringLiteral(".sct");
+}
+
 std::optional<QString> sectionNameProblem(const classSections& library, int32_t World,
     int32_t Category, int32_t Section, const QString& Name)
 {

@@ -17,6 +17,13 @@ std::optional<QString> memberPartProblem(const QString& Name);
 // The same for a name as the library stores it, in Windows-1252.
 std::optional<QString> memberPartProblem(const std::string& Name);
 
+// The name a renamed section stays a section file under: Name itself when it ends in ".sct"
+// (in any letter case) or is blank, else Name with ".sct" added. The game's archives are
+// indexed by file names, so a member named without an extension would not be read back.
+std::string sectionFileName(const std::string& Name);
+// The same for a name as typed.
+QString sectionFileName(const QString& Name);
+
 // Why Name cannot be given to the item the slots name (World alone a world, with Category a
 // category, with Section too a section): empty, one memberPartProblem refuses, or the name of
 // another item beside it, ignoring case. Nothing when the name is fine.

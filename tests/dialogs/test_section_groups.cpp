@@ -180,6 +180,9 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefused)
         { "w0c0s0", "R2.sct", "R1.sct",
             "The section name \"R2.sct\" is used by another section in arctic, rocks." },
         { "w0c0s0", "a\\b.sct", "R1.sct", "The section name \"a\\b.sct\" holds \"\\\" or \"/\"." },
+        // A section stays a section file: the name with its extension is taken.
+        { "w0c0s0", "R2", "R1.sct",
+            "The section name \"R2.sct\" is used by another section in arctic, rocks." },
         { "w0", "", "Arctic", "A world name cannot be empty." },
         // Names Windows cannot extract from the exported archive.
         { "w0", "Polar:2", "Arctic",

@@ -1,8 +1,8 @@
 // Edits on the started editor's canvas that must lose no work: Cut and Clear act on the block
 // just selected, not on features placed before it; a quick drag of the tile tool paints every
-// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it; the
-// tile tool puts a floating block down before it paints, and height strokes across one show and
-// are saved.
+// block it crosses; Copy to Palette of a block moved past the map's edge keeps all of it, in
+// the palette's picture too; the tile tool puts a floating block down before it paints, and
+// height strokes across one show and are saved.
 #include "canvas_map_fixture.h"
 #include "main_window_fixture.h"
 
@@ -11,6 +11,7 @@
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "features/feature_globals.h"
+#include "dialogs/FrmMapResize.h"
 #include "mainwindow/FrmPopup.h"
 #include "platform/hpi/hpiutil.h"
 #include "sections/classSection.h"
@@ -19,6 +20,7 @@
 #include "sections/section_globals.h"
 #include "support/game_archive_fixture.h"
 #include "support/loaded_feature.h"
+#include "support/palette_colours.h"
 #include "support/sct_fixture.h"
 
 #include <QTest>
@@ -340,6 +342,87 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
         ASSERT_TRUE(later.LoadMini());
         EXPECT_EQ(later.minimapData(), copies[i]->minimapData());
     }
+}
+
+TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
+{
+    // A map of 48 x 36 tiles resized to 40 x 30, so that its last columns hold patterned tiles.
+    CanvasMapTest::startWithMap("wide.tnt", 48, 36);
+    const QString game = QDir(dir.path()).filePath("game.hpi");
+    const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+    ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
+        { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(game.toStdString());
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    ASSERT_TRUE(whileModal<FrmMapResize>([this] { window->action("mnuMapResize")->trigger(); },
+        [](FrmMapResize& dialog) {
+            dialog.TxtWidth->setText("40");
+            dialog.TxtHeight->setText("30");
+            dialog.CmdOK->click();
+        }));
+    classTAMap& m = map();
+    ASSERT_EQ(m.Width(), 80);
+    ASSERT_EQ(m.Height(), 60);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "Ctrl+P needs it";
+    // The view scrolled to the map's right end, where the last two columns show.
+    window->CanvasHScroll->setValue(window->CanvasHScroll->maximum());
+    QApplication::processEvents();
+    ASSERT_GT(m.ViewX, 0);
+    ASSERT_TRUE(SelectedSection->Name.empty()) << "no section chosen";
+
+    // The block as the map holds it: 2 x 2 tiles, 64 x 64 pixels, at columns 38 and 39.
+    const auto blockPixel = [&m, this](int32_t x, int32_t y) {
+        const int32_t tile = tileAt(38 + x / 32, 2 + y / 32);
+        return m.TileData[size_t(tile) * 1024 + size_t((y % 32) * 32 + x % 32)];
+    };
+    std::vector<uint8_t> block;
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            block.push_back(blockPixel(x, y));
+
+    tool("Sections");
+    const int32_t left = (38 - m.ViewX) * 32;
+    drag({ QPoint(left + 2, 66), QPoint(left + 40, 100), QPoint(left + 62, 126) });
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    ASSERT_EQ(m.OverlayArea.Left, 38);
+    drag({ QPoint(left + 20, 80), QPoint(left + 36, 80), QPoint(left + 52, 80) });
+    ASSERT_EQ(m.OverlayArea.Left, 39) << "one column hangs past the edge";
+    key(Qt::Key_P, Qt::ControlModifier);
+    const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    ASSERT_EQ(rocks.size(), 2u) << "Ctrl+P filed the block";
+
+    // The palette's second entry: the block's 64 pixels drawn over 128, each pixel twice.
+    const auto samePicture = [&block, this](const char* when) {
+        const QImage shown = window->PicSections->image();
+        const int32_t top = window->TabSectionCategory->height() + 4 + 158;
+        int32_t differing = 0, outside = 0;
+        for (int32_t y = 0; y < 128; ++y)
+            for (int32_t x = 0; x < 128; ++x) {
+                const bool same = shown.pixel(4 + x, top + y)
+                    == currentColour(block[size_t((y / 2) * 64 + x / 2)]);
+                differing += !same;
+                outside += !same && x >= 64;
+            }
+        EXPECT_EQ(differing, 0) << when << ", " << outside << " of them past the map's edge";
+    };
+    samePicture("copied");
+
+    // Exported through the menu, and read back as the next start reads it.
+    const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
+    user.answerFile(tileset);
+    window->action("mnuSectionsExportGroup")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    HPIIndex.Initialize();
+    HPIIndex.LoadHPI(tileset.toStdString());
+    LoadSectionLibrary();
+    SectionLibrary.CreateTabs();
+    QApplication::processEvents();
+    ASSERT_EQ(SectionLibrary.worlds()[0]->categories()[0]->sections().size(), 2u);
+    samePicture("after a restart");
 }
 
 namespace {

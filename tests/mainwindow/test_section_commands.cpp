@@ -25,7 +25,9 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace {
@@ -408,16 +410,17 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
 {
     // Another tool's archive named a section as Windows cannot extract it.
     const std::string game = path("game.hpi").toStdString();
+    const std::string sct = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
     ASSERT_TRUE(fixture::writeGameArchive(game,
-        { { "sections\\greenworld\\rocks\\con.sct",
-            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+        { { "sections\\greenworld\\rocks\\con.sct", sct },
+            { "sections\\greenworld\\sand\\dune.sct", sct } }));
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(game);
     LoadSectionLibrary();
     SectionLibrary.CreateTabs();
     NewMap(4, 4);
     RefreshInterface();
-    const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
+    const auto& sand = SectionLibrary.worlds()[0]->categories()[1]->sections();
     // A double click on the palette's entry floats the section, which keeps its name.
     QTest::mouseDClick(window->PicSections, Qt::LeftButton, {},
         QPoint(64, window->TabSectionCategory->height() + 64));
@@ -425,13 +428,18 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
     ASSERT_TRUE(map(0).OverlayArea.Usable) << user.messages().join("|").toStdString();
     ASSERT_EQ(map(0).OverlaySection->Name, "con.sct");
 
+    // Copied into another category, which holds no section of that name.
+    QTabBar* categories = window->TabSectionCategory->tabBar();
+    QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(CurrentSectionCategory, "Sand");
     window->action("mnuEditCopyRegion")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(user.messages(),
-        QStringList { "The section name \"con.sct\" in greenworld, rocks is CON, a name Windows "
+        QStringList { "The section name \"con.sct\" in greenworld, sand is CON, a name Windows "
                       "keeps for a device." });
     EXPECT_EQ(user.lastMessage()->title, "Copy to Palette");
-    EXPECT_EQ(rocks.size(), 1u) << "nothing was filed";
+    EXPECT_EQ(sand.size(), 1u) << "nothing was filed";
 
     // A block lifted from the map takes the category's own name and is filed.
     user.clear();
@@ -439,8 +447,8 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
     window->action("mnuEditCopyRegion")->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
-    ASSERT_EQ(rocks.size(), 2u);
-    EXPECT_EQ(rocks[1]->Name, "rocks02.sct");
+    ASSERT_EQ(sand.size(), 2u);
+    EXPECT_EQ(sand[1]->Name, "sand02.sct");
 }
 
 namespace {
@@ -585,4 +593,138 @@ TEST_F(UnexportedSections, ARenameIsToldAtExitAndAnEmptyCategoryStaysToldAfterAn
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_TRUE(user.messages()[0].startsWith("1 section, group or category"))
         << "the archive holds no empty category";
+}
+
+namespace {
+
+// The game's world Swamp, whose category Mud holds sea.sct (1 x 1 tile) and reef.sct (2 x 1), on
+// show in the palette; and the way the next start reads an exported tileset back.
+class SwampSections : public UnexportedSections
+{
+protected:
+    void SetUp() override
+    {
+        UnexportedSections::SetUp();
+        const std::string game = path("swamp.hpi").toStdString();
+        ASSERT_TRUE(fixture::writeGameArchive(game,
+            { { "sections\\Swamp\\Mud\\sea.sct",
+                  bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) },
+                { "sections\\Swamp\\Mud\\reef.sct",
+                    bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
+        restartWith(path("swamp.hpi"));
+        NewMap(4, 4);
+        RefreshInterface();
+    }
+    // The library built again from the one archive, as a start finds it, with nothing shown.
+    void restartWith(const QString& archive)
+    {
+        CurrentSectionWorld.clear();
+        CurrentSectionCategory.clear();
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(archive.toStdString());
+        LoadSectionLibrary();
+        SectionLibrary.CreateTabs();
+        QApplication::processEvents();
+    }
+    static const std::vector<std::shared_ptr<classSection>>& mud()
+    {
+        return SectionLibrary.worlds()[0]->categories()[0]->sections();
+    }
+    // Every member the tileset holds.
+    QStringList members(const QString& archive) const
+    {
+        QStringList out;
+        for (const std::string& m : fixture::archiveMembers(archive.toStdString()))
+            out << QString::fromStdString(m);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCanBeExported)
+{
+    // The palette's sea.sct dropped by a double click, and copied back while it floats.
+    QTest::mouseDClick(window->PicSections, Qt::LeftButton, {},
+        QPoint(64, window->TabSectionCategory->height() + 64));
+    QApplication::processEvents();
+    ASSERT_TRUE(map(0).OverlayArea.Usable) << user.messages().join("|").toStdString();
+    ASSERT_EQ(map(0).OverlaySection->Name, "sea.sct");
+    run("mnuEditCopyRegion");
+    // The same bitmap twice, and one named like reef.sct but for its letter case.
+    importBitmap();
+    importBitmap();
+    fixture::BmpFields bmp;
+    bmp.width = 32;
+    bmp.height = 32;
+    bmp.pixels.assign(32 * 32, 9);
+    bmp.palette.assign(Palette.begin(), Palette.end());
+    fixture::writeFile(path("Reef.bmp"), fixture::bmpBytes(bmp));
+    ASSERT_TRUE(whileModal<FrmImportBMP>([this] { run("mnuSectionsImportBMP"); },
+        [this](FrmImportBMP& dialog) {
+            user.answerFile(path("Reef.bmp"));
+            dialog.CmdBrowse[0]->click();
+            dialog.CmdOK->click();
+        }));
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    const QStringList named { "sea.sct", "reef.sct", "Mud03.sct", "rocks.sct", "Mud05.sct",
+        "Mud06.sct" };
+    ASSERT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
+    EXPECT_EQ(mud()[2]->tileData(), mud()[0]->tileData()) << "the copy of sea.sct";
+
+    // Export HPI Tileset keeps every one of them, and the next start lists them all.
+    exportTileset("swamp-kept.hpi");
+    EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(members(path("swamp-kept.hpi")).size(), named.size());
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+    restartWith(path("swamp-kept.hpi"));
+    EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
+    ASSERT_TRUE(mud()[2]->LoadSection());
+    EXPECT_EQ(mud()[2]->Width, 1) << "the copy of sea.sct came back";
+}
+
+namespace {
+
+// Starts editing the node's label with F2, types text over it and ends the edit with Enter.
+void typeLabel(FrmSectionGroups& dialog, const QString& key, const QString& text)
+{
+    QTreeWidgetItem* item = dialog.node(key);
+    ASSERT_NE(item, nullptr) << key.toStdString();
+    dialog.TreeSections->setCurrentItem(item);
+    QTest::keyClick(dialog.TreeSections, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* open : dialog.TreeSections->findChildren<QLineEdit*>())
+        if (open->isVisible())
+            editor = open;
+    ASSERT_NE(editor, nullptr) << "F2 opened the label's editor";
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(SwampSections, ARenamedSectionStaysASectionFileAndACaseChangeIsToldAtExit)
+{
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            typeLabel(dialog, "w0c0s0", "SeaCopy");
+            EXPECT_EQ(dialog.node("w0c0s0")->text(0), "SeaCopy.sct") << "the extension added";
+            typeLabel(dialog, "w0c0s1", "REEF.sct");
+            dialog.CmdOK->click();
+        }));
+    ASSERT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), "SeaCopy.sct|REEF.sct");
+    answerPrompt("CmdCancel");
+    EXPECT_FALSE(exitAnswering(ui::vbNo));
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_TRUE(user.messages()[0].startsWith("2 sections, groups and categories made or renamed"))
+        << "the next start would list sea.sct and reef.sct";
+
+    exportTileset("swamp-renamed.hpi");
+    EXPECT_EQ(members(path("swamp-renamed.hpi")),
+        (QStringList { "sections\\Swamp\\Mud\\SeaCopy.sct", "sections\\Swamp\\Mud\\REEF.sct" }));
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+    restartWith(path("swamp-renamed.hpi"));
+    EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), "SeaCopy.sct|REEF.sct");
 }

@@ -274,13 +274,24 @@ TEST_F(NewSectionTest, DefaultNameNumbersTheSlotWithTwoDigitsAtLeast)
     }
 }
 
-TEST_F(NewSectionTest, ASectionWithANameOfItsOwnKeepsIt)
+TEST_F(NewSectionTest, ASectionKeepsANameOfItsOwnThatTheCategoryDoesNotHold)
 {
     fillRocks(1);
-    classSection floated = sectionFrom(data, "s0.sct");
+    classSection floated = sectionFrom(data, "kept.sct");
     SectionLibrary.NewSection(floated);
-    EXPECT_EQ(dump(SectionLibrary), "W[rocks{s0.sct,s0.sct}]");
+    EXPECT_EQ(dump(SectionLibrary), "W[rocks{s0.sct,kept.sct}]");
     EXPECT_EQ(rocks().sections()[1]->Hold, -1);
+
+    // A name held already, in any letter case, would make two members of one archive path: the
+    // copy is named as a block without a name is, with the next number no section holds.
+    file(SectionLibrary, "sections\\W\\rocks\\Rocks04.sct");
+    for (const char* held : { "s0.sct", "S0.SCT", "kept.sct" }) {
+        classSection again = sectionFrom(data, held);
+        SectionLibrary.NewSection(again);
+    }
+    EXPECT_EQ(dump(SectionLibrary),
+        "W[rocks{s0.sct,kept.sct,Rocks04.sct,rocks05.sct,rocks06.sct,rocks07.sct}]");
+    EXPECT_EQ(rocks().sections()[3]->Name, "rocks05.sct") << "slot 3 would be rocks04.sct";
 }
 
 TEST_F(NewSectionTest, NoUsableTabChangesNothing)
