@@ -5,6 +5,7 @@
 #include "canvas/classMinimap.h"
 #include "canvas/classRubberband.h"
 #include "document/feature_cell_list.h"
+#include "document/member_digest.h"
 #include "document/ota_file.h"
 
 #include <QRect>
@@ -229,11 +230,20 @@ public:
     // member, and keeps every other member, other maps among them.
     std::string SourceArchive;
     std::string SourceMember;
+    // What SourceArchive held under the map member and its settings member when the map last
+    // read or wrote them: a save into it asks first when another open map or another program
+    // has changed them since.
+    MemberDigest SourceMapDigest;
+    MemberDigest SourceSettingsDigest;
+    // SourceArchive as the map last wrote it: while it stands so, nobody changed it since, and
+    // its members need not be read to tell.
+    FileStamp SourceWritten;
     // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text, and every other
     // member the archive it replaces held, as it was. The map's members are named after the
     // archive, or after the member it was read from when that archive is the one written.
-    // Members that cannot be read or kept are named and the user asked first. Failures are
+    // Members that cannot be read or kept, and the map's own members when another changed them
+    // since the map read or wrote them, are named and the user asked first. Failures are
     // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
     // Before a plain save: an archive at MapFilename & ".ufo" that the map was neither read
