@@ -238,7 +238,7 @@ public:
     // SourceArchive as the map last wrote it: while it stands so, nobody changed it since, and
     // its members need not be read to tell.
     FileStamp SourceWritten;
-    // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
+    // Writes the map as an archive at archivePath(MapFilename) with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text, and every other
     // member the archive it replaces held, as it was. The map's members are named after the
     // archive, or after the member it was read from when that archive is the one written.
@@ -246,7 +246,11 @@ public:
     // since the map read or wrote them, are named and the user asked first. Failures are
     // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
-    // Before a plain save: an archive at MapFilename & ".ufo" that the map was neither read
+    // The archive a map named MapName (a path without ".ufo") is saved as: the file beside it
+    // whose name is the map's file name & ".ufo" in any case, as Windows finds it, else that
+    // name as it stands.
+    static std::string archivePath(const std::string& MapName);
+    // Before a plain save: an archive at archivePath(MapFilename) that the map was neither read
     // from nor last saved as is replaced only when the user agrees, as Save As asks. False when
     // the user keeps it.
     bool mayReplaceOtherArchive() const;

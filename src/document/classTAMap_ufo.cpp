@@ -397,12 +397,20 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
     return std::nullopt;
 }
 
+std::string classTAMap::archivePath(const std::string& MapName)
+{
+    // Archives copied from Windows often end in ".UFO". Windows would write into that file, and
+    // two archives whose names differ only in case would be one name twice in the game's folder.
+    const std::string named = MapName + ".ufo";
+    return paths::findSiblingIgnoringCase(named, paths::nativeFileName(named)).value_or(named);
+}
+
 bool classTAMap::mayReplaceOtherArchive() const
 {
     // A map without a name, or with one the save refuses, writes nothing; the save says why.
     if (MapFilename.empty() || archiveNameProblem(MapFilename))
         return true;
-    const std::string target = MapFilename + ".ufo";
+    const std::string target = archivePath(MapFilename);
     return readFrom(*this, target)
         || ui::MayReplaceWritten(QString::fromStdString(target), QStringLiteral("Save Map"));
 }
@@ -419,7 +427,7 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
     ui::OperationGuard guard;
     if (!askToPasteOverlay())
         return false;
-    const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
+    const std::string target = MapFilename.empty() ? std::string() : archivePath(MapFilename);
     const MapMembers own = mapMembers(*this, target, archiveTitle(MapFilename));
     OtherMembers other;
     if (!target.empty()) {

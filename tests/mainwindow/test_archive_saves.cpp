@@ -1,6 +1,7 @@
 // Maps saved into archives through the window: the second map of an archive saved beside the
 // first, a map file exported from an archive saved over it only when the user agrees, two open
-// maps of one archive saved in turn, and the members of other packers' archives kept or named.
+// maps of one archive saved in turn, archives named in upper case, and the members of other
+// packers' archives kept or named.
 #include "file_commands_fixture.h"
 
 #include "dialogs/FrmMapSettings.h"
@@ -101,6 +102,15 @@ protected:
         window->action("mnuFileSave")->trigger();
         QApplication::processEvents();
         return user.messages();
+    }
+    // The archives in the test's folder, matched ignoring case.
+    QStringList archives() const
+    {
+        QStringList found;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            if (name.endsWith(".ufo", Qt::CaseInsensitive))
+                found << name;
+        return found;
     }
     std::string gravityOf(const QString& archivePath, const std::string& settingsMember)
     {
@@ -322,4 +332,53 @@ TEST_F(ArchiveSaves, TwoMapsOfOneArchiveOpenTogetherSaveInTurnWithoutAQuestion)
     EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Twin.ota"), "50");
     EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Second.ota"), "40");
     EXPECT_EQ(member(path("Twin.ufo"), "Readme.txt"), "two maps by one map maker");
+}
+
+TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const std::vector<fixture::ArchiveMember> archive = { { "maps\\Twin.tnt", text(tnt) },
+        { "maps\\Twin.ota", otaWithGravity("Twin") }, { "Readme.txt", "from Windows" } };
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.UFO").toStdString(), archive));
+    const Members written = { "maps\\Twin.ota", "maps\\Twin.tnt", "Quorvane.txt", "Readme.txt" };
+
+    // Opened from it, the map's Save writes into it and asks nothing.
+    openThroughMenu(path("Twin.UFO"));
+    ASSERT_EQ(CurrentMap, 0);
+    setGravity("90");
+    EXPECT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(archives(), QStringList { "Twin.UFO" });
+    EXPECT_EQ(members(path("Twin.UFO")), written);
+    EXPECT_EQ(gravityOf(path("Twin.UFO"), "maps\\Twin.ota"), "90");
+
+    // Save As typed in lower case asks about the archive of that name, which it writes into.
+    openThroughMenu(writeMap("start"));
+    ASSERT_EQ(CurrentMap, 1);
+    const std::vector<uint8_t> before = readBytes(path("Twin.UFO"));
+    const QString question = path("Twin.UFO") + " already exists.\nDo you want to replace it?";
+    for (const int answer : { ui::vbNo, ui::vbYes }) {
+        user.clear();
+        user.answerFile(path("Twin.ufo"));
+        user.answerMsgBox(answer);
+        window->action("mnuFileSaveAs")->trigger();
+        EXPECT_EQ(user.messages(), QStringList { question });
+        EXPECT_EQ(archives(), QStringList { "Twin.UFO" });
+    }
+    EXPECT_NE(readBytes(path("Twin.UFO")), before);
+    EXPECT_EQ(members(path("Twin.UFO")), written);
+    EXPECT_EQ(gravityOf(path("Twin.UFO"), "maps\\Twin.ota"), "");
+    EXPECT_EQ(member(path("Twin.UFO"), "Readme.txt"), "from Windows");
+
+    // A map file beside an archive of its name in upper case: Save asks about that archive.
+    ASSERT_TRUE(fixture::writeGameArchive(path("LExp.UFO").toStdString(),
+        { { "maps\\LExp.tnt", text(tnt) }, { "Readme.txt", "earlier" } }));
+    openThroughMenu(writeMap("LExp"));
+    ASSERT_EQ(CurrentMap, 2);
+    user.answerMsgBox(ui::vbYes);
+    EXPECT_EQ(
+        save(), QStringList { path("LExp.UFO") + " already exists.\nDo you want to replace it?" });
+    EXPECT_EQ(archives(), (QStringList { "LExp.UFO", "Twin.UFO" }));
+    EXPECT_EQ(members(path("LExp.UFO")),
+        (Members { "maps\\LExp.ota", "maps\\LExp.tnt", "Quorvane.txt", "Readme.txt" }));
+    EXPECT_TRUE(save().isEmpty()) << "the archive is now the map's";
 }
