@@ -88,6 +88,16 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
     }
+    // A map opened from a map file, saved as LExp.ufo with Save As and exported as LExp.tnt
+    // beside it, as the map maker keeps earlier edits.
+    void saveAsLExpAndExport()
+    {
+        openThroughMenu(writeMap("start"));
+        user.answerFile(path("LExp.ufo"));
+        window->action("mnuFileSaveAs")->trigger();
+        user.answerFile(path("LExp"));
+        window->action("mnuFileExportMap")->trigger();
+    }
     // The map tab at index clicked.
     void clickMapTab(int index)
     {
@@ -164,12 +174,7 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
 
 TEST_F(ArchiveSaves, SaveOfAnExportedMapFileAsksBeforeReplacingTheArchiveOfEarlierEdits)
 {
-    // Earlier edits saved as LExp.ufo, then the map exported as LExp.tnt beside it.
-    openThroughMenu(writeMap("start"));
-    user.answerFile(path("LExp.ufo"));
-    window->action("mnuFileSaveAs")->trigger();
-    user.answerFile(path("LExp"));
-    window->action("mnuFileExportMap")->trigger();
+    saveAsLExpAndExport();
     ASSERT_TRUE(QFileInfo::exists(path("LExp.tnt")));
     const std::vector<uint8_t> earlier = readBytes(path("LExp.ufo"));
     ASSERT_FALSE(earlier.empty());
@@ -256,13 +261,9 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
 
 TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
 {
-    // The first map saved as LExp.ufo and exported as LExp.tnt beside it; the second, opened
-    // from that map file, edited and saved over the archive with the user's Yes.
-    openThroughMenu(writeMap("start"));
-    user.answerFile(path("LExp.ufo"));
-    window->action("mnuFileSaveAs")->trigger();
-    user.answerFile(path("LExp"));
-    window->action("mnuFileExportMap")->trigger();
+    // The second map, opened from the map file exported beside the first's archive, edited and
+    // saved over that archive with the user's Yes.
+    saveAsLExpAndExport();
     openThroughMenu(path("LExp.tnt"));
     ASSERT_EQ(CurrentMap, 1);
     raiseHeightAt(QPoint(24, 24));
