@@ -46,6 +46,9 @@ void classTAMap::Initialize()
     PackMethod = 2;
     SourceArchive.clear();
     SourceMember.clear();
+    SourceMapDigest = {};
+    SourceSettingsDigest = {};
+    SourceWritten = {};
 }
 
 void classTAMap::MapInitialize()

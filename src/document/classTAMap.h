@@ -5,6 +5,7 @@
 #include "canvas/classMinimap.h"
 #include "canvas/classRubberband.h"
 #include "document/feature_cell_list.h"
+#include "document/member_digest.h"
 #include "document/ota_file.h"
 
 #include <QRect>
@@ -229,14 +230,27 @@ public:
     // member, and keeps every other member, other maps among them.
     std::string SourceArchive;
     std::string SourceMember;
-    // Writes the map as an archive at MapFilename & ".ufo" with pack method CompressType
+    // What SourceArchive held under the map member and its settings member when the map last
+    // read or wrote them: a save into it asks first when another open map or another program
+    // has changed them since.
+    MemberDigest SourceMapDigest;
+    MemberDigest SourceSettingsDigest;
+    // SourceArchive as the map last wrote it: while it stands so, nobody changed it since, and
+    // its members need not be read to tell.
+    FileStamp SourceWritten;
+    // Writes the map as an archive at archivePath(MapFilename) with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text, and every other
     // member the archive it replaces held, as it was. The map's members are named after the
     // archive, or after the member it was read from when that archive is the one written.
-    // Members that cannot be read or kept are named and the user asked first. Failures are
+    // Members that cannot be read or kept, and the map's own members when another changed them
+    // since the map read or wrote them, are named and the user asked first. Failures are
     // reported here; true when the archive was written, false also when the user cancelled.
     bool SaveMap(const std::string& Filename, int16_t CompressType);
-    // Before a plain save: an archive at MapFilename & ".ufo" that the map was neither read
+    // The archive a map named MapName (a path without ".ufo") is saved as: the file beside it
+    // whose name is the map's file name & ".ufo" in any case, as Windows finds it, else that
+    // name as it stands.
+    static std::string archivePath(const std::string& MapName);
+    // Before a plain save: an archive at archivePath(MapFilename) that the map was neither read
     // from nor last saved as is replaced only when the user agrees, as Save As asks. False when
     // the user keeps it.
     bool mayReplaceOtherArchive() const;

@@ -40,13 +40,15 @@ private:
 };
 
 // An open map member of an archive, decoded where the reader asks: large reads land straight
-// in the document's arrays, their chunks decoded on several threads. Closed with the source.
+// in the document's arrays, their chunks decoded on several threads, and make the member's
+// digest on the way. Closed with the source.
 class MemberSource : public tnt::BlockSource
 {
 public:
     explicit MemberSource(int32_t member)
         : mMember(member)
         , mSize(hpi::HPIMemberSize(member))
+        , mDigest(size())
     { }
     ~MemberSource() override { hpi::HPICloseFile(mMember); }
     MemberSource(const MemberSource&) = delete;
@@ -63,12 +65,22 @@ public:
             return 0;
         if (hpi::HPIGet(destination, mMember, int32_t(offset), int32_t(count)) != int32_t(count))
             throw FormatError("the map could not be read from the archive");
+        mDigest.take(offset, static_cast<const uint8_t*>(destination), count);
         return count;
+    }
+    // The member's digest, the bytes the map's reader passed over read now.
+    MemberDigest digest()
+    {
+        return mDigest.finish([this](uint64_t offset, uint8_t* destination, size_t count) {
+            return hpi::HPIGet(destination, mMember, int32_t(offset), int32_t(count))
+                == int32_t(count);
+        });
     }
 
 private:
     int32_t mMember;
     int32_t mSize;
+    DigestBuilder mDigest;
 };
 
 QString describe(const std::exception& error) { return QString::fromLocal8Bit(error.what()); }
@@ -153,6 +165,9 @@ std::string classTAMap::LoadMap(const std::string& Filename)
         MapFilename = paths::withoutShortExtension(Filename);
         SourceArchive.clear();
         SourceMember.clear();
+        SourceMapDigest = {};
+        SourceSettingsDigest = {};
+        SourceWritten = {};
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const std::exception& error) {
@@ -187,6 +202,9 @@ std::string classTAMap::LoadMapHPI(
         MapFilename = paths::withoutShortExtension(HPIFilename);
         SourceArchive = HPIFilename;
         SourceMember = Filename;
+        SourceMapDigest = source.digest();
+        SourceSettingsDigest = memberDigest(HPI, paths::settingsPathOf(Filename));
+        SourceWritten = {};
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const tnt::VersionError&) {

@@ -1,6 +1,7 @@
 // Saving a map as an archive of the game: its settings, its map file and a short credit text.
 #include "document/classTAMap.h"
 
+#include "document/member_digest.h"
 #include "document/tnt_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/modMisc.h"
@@ -160,13 +161,35 @@ struct LostMember
 // archive, are named to the user.
 struct OtherMembers
 {
+    // The map's own members, when it was read from the archive or saved as it, that another
+    // open map or another program changed since.
+    std::vector<std::string> changed;
     std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
     std::vector<std::string> unreadable;
     std::vector<LostMember> clashing;
     bool archiveUnreadable = false;
 };
 
-OtherMembers otherMembers(const MapMembers& own, const std::string& archivePath)
+// The map's own members that the archive holds otherwise than when the map last read or wrote
+// them; one it no longer holds loses nothing.
+std::vector<std::string> changedMembers(
+    const classTAMap& map, const MapMembers& own, int32_t archive)
+{
+    std::vector<std::string> changed;
+    const std::pair<const std::string&, const MemberDigest&> members[]
+        = { { own.map, map.SourceMapDigest }, { own.settings, map.SourceSettingsDigest } };
+    for (const auto& [member, then] : members) {
+        const MemberDigest now = memberDigest(archive, member);
+        if (now.state != MemberDigest::State::Absent && now != then)
+            changed.push_back(member);
+    }
+    return changed;
+}
+
+// What the archive at archivePath holds besides the map's own members, and which of these
+// changed since the map read or wrote them when source, the map, was read from it.
+OtherMembers otherMembers(
+    const MapMembers& own, const std::string& archivePath, const classTAMap* source)
 {
     OtherMembers other;
     if (!QFileInfo(QString::fromStdString(archivePath)).isFile())
@@ -176,6 +199,8 @@ OtherMembers otherMembers(const MapMembers& own, const std::string& archivePath)
         other.archiveUnreadable = true;
         return other;
     }
+    if (source && FileStamp::of(archivePath) != source->SourceWritten)
+        other.changed = changedMembers(*source, own, archive);
     std::vector<std::string> listed;
     hpi::HPIForEachFile(
         archive, [&listed](const std::string& member) { listed.push_back(member); });
@@ -207,10 +232,20 @@ OtherMembers otherMembers(const MapMembers& own, const std::string& archivePath)
     return other;
 }
 
-// Asks before replacing an archive whose members, or all of it, cannot be read and kept.
+QString namesOf(const std::vector<std::string>& members, const QString& separator)
+{
+    QStringList names;
+    for (const std::string& member : members)
+        names << text::fromCp1252(member);
+    return names.join(separator);
+}
+
+// Asks before replacing an archive whose members, or all of it, cannot be read and kept, or
+// that holds another's changes to the map's own members.
 bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
 {
-    if (!other.archiveUnreadable && other.unreadable.empty() && other.clashing.empty())
+    if (!other.archiveUnreadable && other.changed.empty() && other.unreadable.empty()
+        && other.clashing.empty())
         return true;
     const QString name = QString::fromStdString(paths::nativeFileName(archivePath));
     QString question;
@@ -219,26 +254,29 @@ bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
                                   "whatever it holds. Save anyway?")
                        .arg(name);
     } else {
-        QStringList sentences;
-        if (!other.unreadable.empty()) {
-            QStringList names;
-            for (const std::string& member : other.unreadable)
-                names << text::fromCp1252(member);
-            sentences << QStringLiteral("The archive %1 holds files that cannot be read, which "
-                                        "saving will remove: %2.")
-                             .arg(name, names.join(QStringLiteral(", ")));
-        }
+        // What the archive holds that saving loses, each said once.
+        QStringList held;
+        if (!other.changed.empty())
+            held << QStringLiteral("changes to %1 made since this map was opened or last saved, "
+                                   "by another open map or another program, which saving will "
+                                   "replace")
+                        .arg(namesOf(other.changed, QStringLiteral(" and ")));
+        if (!other.unreadable.empty())
+            held << QStringLiteral("files that cannot be read, which saving will remove: %1")
+                        .arg(namesOf(other.unreadable, QStringLiteral(", ")));
         if (!other.clashing.empty()) {
             QStringList names;
             for (const LostMember& lost : other.clashing)
                 names << QStringLiteral("%1 (%2)").arg(text::fromCp1252(lost.member), lost.why);
-            sentences << QStringLiteral("%1 files whose names an archive cannot hold beside the "
-                                        "others, which saving will remove: %2.")
-                             .arg(sentences.isEmpty()
-                                     ? QStringLiteral("The archive %1 holds").arg(name)
-                                     : QStringLiteral("It also holds"),
-                                 names.join(QStringLiteral("; ")));
+            held << QStringLiteral("files whose names an archive cannot hold beside the others, "
+                                   "which saving will remove: %1")
+                        .arg(names.join(QStringLiteral("; ")));
         }
+        QStringList sentences;
+        for (const QString& what : held)
+            sentences << (sentences.isEmpty()
+                    ? QStringLiteral("The archive %1 holds %2.").arg(name, what)
+                    : QStringLiteral("It also holds %1.").arg(what));
         question = sentences.join(QLatin1Char(' ')) + QStringLiteral(" Save anyway?");
     }
     return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
@@ -256,12 +294,28 @@ void addMember(int32_t pack, const std::string& memberPath, const void* data, si
 // Lets go of a pack that will not be written: packing with no valid method writes nothing.
 void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
 
-void addMembers(classTAMap& map, int32_t pack, const MapMembers& own, const OtherMembers& other)
+// The map's members as saving adds them, whose digests are taken once they are written; the map
+// member's is made while it is packed.
+struct AddedMembers
+{
+    std::shared_ptr<DigestingBytes> map;
+    std::string settings;
+};
+
+// The digests of the map's members as saving wrote them.
+struct WrittenDigests
+{
+    MemberDigest map;
+    MemberDigest settings;
+};
+
+AddedMembers addMembers(
+    classTAMap& map, int32_t pack, const MapMembers& own, const OtherMembers& other)
 {
     // The header is recomputed first, as for an exported map file. The map file's bytes are
     // made from the map's arrays while packing runs, never held whole.
-    const auto mapFile = map.tntFileMember();
-    const std::string settings = map.OTAText();
+    const auto mapFile = std::make_shared<DigestingBytes>(map.tntFileMember());
+    std::string settings = map.OTAText();
     addMember(pack, own.settings, settings.data(), settings.size());
     if (hpi::HPIAddFileFromBytes(pack, own.map, mapFile) == 0)
         throw std::runtime_error(own.map + " could not be added to the archive.");
@@ -272,17 +326,20 @@ void addMembers(classTAMap& map, int32_t pack, const MapMembers& own, const Othe
         if (hpi::HPIAddFileFromBytes(pack, member, bytes) == 0)
             throw WriteError(member + " could not be kept in the archive.");
     }
+    return { mapFile, std::move(settings) };
 }
 
-void writeArchive(classTAMap& map, const std::string& target, const MapMembers& own,
+// Writes the archive; returns the digests of the map's members as written.
+WrittenDigests writeArchive(classTAMap& map, const std::string& target, const MapMembers& own,
     const OtherMembers& other, int16_t CompressType)
 {
     const int32_t pack = hpi::HPICreate(target, PackProgressCallback);
     if (pack == 0)
         throw CreateError(target.empty() ? "the map has no file name."
                                          : "the archive " + target + " could not be created.");
+    AddedMembers added;
     try {
-        addMembers(map, pack, own, other);
+        added = addMembers(map, pack, own, other);
     } catch (...) {
         discardPack(pack);
         throw;
@@ -291,7 +348,7 @@ void writeArchive(classTAMap& map, const std::string& target, const MapMembers& 
     // Packed beside the old archive and renamed over it, so a failed save keeps it.
     hpi::PackError why;
     if (hpi::HPIPackArchive(pack, CompressType, &why) != 0)
-        return;
+        return { added.map->digest(), digestOf(added.settings) };
     if (why.outOfMemory || why.reason.empty())
         throw std::runtime_error("the archive " + target + " could not be written.");
     throw WriteError(why.reason + ".");
@@ -340,12 +397,20 @@ std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName
     return std::nullopt;
 }
 
+std::string classTAMap::archivePath(const std::string& MapName)
+{
+    // Archives copied from Windows often end in ".UFO". Windows would write into that file, and
+    // two archives whose names differ only in case would be one name twice in the game's folder.
+    const std::string named = MapName + ".ufo";
+    return paths::findSiblingIgnoringCase(named, paths::nativeFileName(named)).value_or(named);
+}
+
 bool classTAMap::mayReplaceOtherArchive() const
 {
     // A map without a name, or with one the save refuses, writes nothing; the save says why.
     if (MapFilename.empty() || archiveNameProblem(MapFilename))
         return true;
-    const std::string target = MapFilename + ".ufo";
+    const std::string target = archivePath(MapFilename);
     return readFrom(*this, target)
         || ui::MayReplaceWritten(QString::fromStdString(target), QStringLiteral("Save Map"));
 }
@@ -362,12 +427,12 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
     ui::OperationGuard guard;
     if (!askToPasteOverlay())
         return false;
-    const std::string target = MapFilename.empty() ? std::string() : MapFilename + ".ufo";
+    const std::string target = MapFilename.empty() ? std::string() : archivePath(MapFilename);
     const MapMembers own = mapMembers(*this, target, archiveTitle(MapFilename));
     OtherMembers other;
     if (!target.empty()) {
         ui::BusyPointer busy;
-        other = otherMembers(own, target);
+        other = otherMembers(own, target, readFrom(*this, target) ? this : nullptr);
     }
     if (!confirmLosing(other, target))
         return false;
@@ -378,9 +443,12 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Saving map"));
         ui::DoEvents();
         try {
-            writeArchive(*this, target, own, other, CompressType);
+            const WrittenDigests written = writeArchive(*this, target, own, other, CompressType);
             SourceArchive = target;
             SourceMember = own.map;
+            SourceMapDigest = written.map;
+            SourceSettingsDigest = written.settings;
+            SourceWritten = FileStamp::of(target);
             return true;
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")

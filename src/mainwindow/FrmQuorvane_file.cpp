@@ -171,8 +171,10 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
         ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
         return false;
     }
-    if (!ui::MayReplace(
-            chosen->FileName, paths::withExtension(chosen->FileName, ".ufo"), "Save Map As"))
+    // The dialog asked about the name typed; the archive written may be another file.
+    const std::string written
+        = classTAMap::archivePath(SaveAsMapName(chosen->FileName.toStdString()));
+    if (!ui::MayReplace(chosen->FileName, QString::fromStdString(written), "Save Map As"))
         return false;
     InitFileSaveDir = paths::folderOf(chosen->FileName);
     LongCommand command("Saving map...");

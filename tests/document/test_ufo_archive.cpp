@@ -299,6 +299,65 @@ TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromWritesTheMemberItWasReadFro
         (Members { "maps\\Bay.ota", "maps\\Bay.tnt", "Quorvane.txt" }));
 }
 
+// Another program rewrites the archive the map was read from before the map is saved: only
+// changes to the map's own members are asked about, and No writes nothing.
+TEST_F(UfoArchive, ASaveAsksBeforeReplacingItsMembersThatAnotherProgramChanged)
+{
+    const std::string tnt = asText(TntFixture::make(4, 4, 2).bytes());
+    const std::string otherTnt = asText(TntFixture::make(6, 4, 2).bytes());
+    const std::string otherOta = "[GlobalHeader]\r\n\t{\r\n\tmissionname=Other;\r\n\t}\r\n";
+    const std::vector<fixture::ArchiveMember> original
+        = { { "maps\\Beach.tnt", tnt }, { "maps\\Beach.ota", BeachOta }, { "readme.txt", "a" } };
+    struct Row
+    {
+        const char* name;
+        std::vector<fixture::ArchiveMember> rewritten;
+        const char* changed; // the members named, or nothing asked
+    };
+    const Row rows[] = {
+        { "another readme", { original[0], original[1], { "readme.txt", "b" } }, nullptr },
+        { "the map member gone", { original[1], original[2] }, nullptr },
+        { "other settings", { original[0], { "maps\\Beach.ota", otherOta }, original[2] },
+            "maps\\Beach.ota" },
+        { "another map", { { "maps\\Beach.tnt", otherTnt }, original[1], original[2] },
+            "maps\\Beach.tnt" },
+        { "both members in other case",
+            { { "MAPS\\BEACH.TNT", otherTnt }, { "maps\\beach.ota", otherOta }, original[2] },
+            "maps\\Beach.tnt and maps\\Beach.ota" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitializeMaps();
+        ASSERT_TRUE(fixture::writeGameArchive(path("Coast.ufo"), original));
+        openMember("Coast.ufo", "maps\\Beach.tnt");
+        ASSERT_TRUE(fixture::writeGameArchive(path("Coast.ufo"), row.rewritten));
+        const std::vector<uint8_t> rewritten = readBytes(qpath("Coast.ufo"));
+        current().Heights[3] = 77;
+        script.clear();
+        if (row.changed) {
+            script.answerMsgBox(ui::vbNo);
+            EXPECT_FALSE(SaveCurrentMap("", 2));
+            EXPECT_EQ(script.messages(),
+                QStringList { QStringLiteral(
+                    "The archive Coast.ufo holds changes to %1 made since this map was opened or "
+                    "last saved, by another open map or another program, which saving will "
+                    "replace. Save anyway?")
+                                  .arg(row.changed) });
+            EXPECT_EQ(readBytes(qpath("Coast.ufo")), rewritten) << "No writes nothing";
+            script.clear();
+            script.answerMsgBox(ui::vbYes);
+        }
+        EXPECT_TRUE(SaveCurrentMap("", 2));
+        EXPECT_EQ(script.messages().size(), row.changed ? 1 : 0);
+        EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Beach.tnt") == current().tntFileBytes());
+        EXPECT_EQ(asText(readMember(path("Coast.ufo"), "readme.txt")), row.rewritten.back().second);
+        // Written so, the members are the map's again.
+        script.clear();
+        EXPECT_TRUE(SaveCurrentMap("", 2));
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    }
+}
+
 TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst)
 {
     const TntFixture first = TntFixture::make(4, 4, 1);

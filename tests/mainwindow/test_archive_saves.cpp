@@ -1,6 +1,7 @@
 // Maps saved into archives through the window: the second map of an archive saved beside the
-// first, a map file exported from an archive saved over it only when the user agrees, and the
-// members of other packers' archives kept or named.
+// first, a map file exported from an archive saved over it only when the user agrees, two open
+// maps of one archive saved in turn, archives named in upper case, and the members of other
+// packers' archives kept or named.
 #include "file_commands_fixture.h"
 
 #include "dialogs/FrmMapSettings.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTest>
 
 namespace {
@@ -86,6 +88,47 @@ protected:
         QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
         QApplication::processEvents();
     }
+    // A map opened from a map file, saved as LExp.ufo with Save As and exported as LExp.tnt
+    // beside it, as the map maker keeps earlier edits.
+    void saveAsLExpAndExport()
+    {
+        openThroughMenu(writeMap("start"));
+        user.answerFile(path("LExp.ufo"));
+        window->action("mnuFileSaveAs")->trigger();
+        user.answerFile(path("LExp"));
+        window->action("mnuFileExportMap")->trigger();
+    }
+    // The map tab at index clicked.
+    void clickMapTab(int index)
+    {
+        QTabBar* tabs = window->TabMaps->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+        QApplication::processEvents();
+    }
+    // File > Save; the messages it showed.
+    QStringList save()
+    {
+        user.clear();
+        window->action("mnuFileSave")->trigger();
+        QApplication::processEvents();
+        return user.messages();
+    }
+    // The archives in the test's folder, matched ignoring case.
+    QStringList archives() const
+    {
+        QStringList found;
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            if (name.endsWith(".ufo", Qt::CaseInsensitive))
+                found << name;
+        return found;
+    }
+    std::string gravityOf(const QString& archivePath, const std::string& settingsMember)
+    {
+        const std::string settings = member(archivePath, settingsMember);
+        const size_t at = settings.find("\tgravity=");
+        return at == std::string::npos ? std::string()
+                                       : settings.substr(at + 9, settings.find(';', at) - at - 9);
+    }
 };
 
 } // namespace
@@ -131,12 +174,7 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
 
 TEST_F(ArchiveSaves, SaveOfAnExportedMapFileAsksBeforeReplacingTheArchiveOfEarlierEdits)
 {
-    // Earlier edits saved as LExp.ufo, then the map exported as LExp.tnt beside it.
-    openThroughMenu(writeMap("start"));
-    user.answerFile(path("LExp.ufo"));
-    window->action("mnuFileSaveAs")->trigger();
-    user.answerFile(path("LExp"));
-    window->action("mnuFileExportMap")->trigger();
+    saveAsLExpAndExport();
     ASSERT_TRUE(QFileInfo::exists(path("LExp.tnt")));
     const std::vector<uint8_t> earlier = readBytes(path("LExp.ufo"));
     ASSERT_FALSE(earlier.empty());
@@ -219,4 +257,129 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
     openThroughMenu(path("Odd.ufo"));
     ASSERT_EQ(CurrentMap, 1);
     EXPECT_NE(map(1).OTAText().find("\tgravity=90;\r\n"), std::string::npos);
+}
+
+TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
+{
+    // The second map, opened from the map file exported beside the first's archive, edited and
+    // saved over that archive with the user's Yes.
+    saveAsLExpAndExport();
+    openThroughMenu(path("LExp.tnt"));
+    ASSERT_EQ(CurrentMap, 1);
+    raiseHeightAt(QPoint(24, 24));
+    setGravity("90");
+    user.answerMsgBox(ui::vbYes);
+    ASSERT_EQ(
+        save(), QStringList { path("LExp.ufo") + " already exists.\nDo you want to replace it?" });
+    const std::vector<uint8_t> second = readBytes(path("LExp.ufo"));
+    ASSERT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "90");
+
+    // Back on the first map, edited: its Save names what the second map wrote; No keeps it.
+    clickMapTab(0);
+    ASSERT_EQ(CurrentMap, 0);
+    setGravity("70");
+    const QString question
+        = "The archive LExp.ufo holds changes to maps\\LExp.tnt and maps\\LExp.ota made since "
+          "this map was opened or last saved, by another open map or another program, which "
+          "saving will replace. Save anyway?";
+    user.answerMsgBox(ui::vbNo);
+    ASSERT_EQ(save(), QStringList { question });
+    EXPECT_EQ(user.lastMessage()->title, "Save Map");
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(readBytes(path("LExp.ufo")), second) << "No writes nothing";
+    EXPECT_TRUE(InterfaceEnabled);
+
+    // Yes writes the first map; the second map's Save now asks the same of the first's work.
+    user.answerMsgBox(ui::vbYes);
+    EXPECT_EQ(save(), QStringList { question });
+    EXPECT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "70");
+    const std::vector<uint8_t> first = readBytes(path("LExp.ufo"));
+    clickMapTab(1);
+    ASSERT_EQ(CurrentMap, 1);
+    user.answerMsgBox(ui::vbNo);
+    EXPECT_EQ(save(), QStringList { question });
+    EXPECT_EQ(readBytes(path("LExp.ufo")), first);
+
+    // The map that wrote last saves again without a question.
+    clickMapTab(0);
+    setGravity("60");
+    EXPECT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "60");
+}
+
+TEST_F(ArchiveSaves, TwoMapsOfOneArchiveOpenTogetherSaveInTurnWithoutAQuestion)
+{
+    // Maps of several blocks of the digest, so that the reads of opening end inside blocks.
+    const auto twin = TntFixture::make(32, 32, 90).bytes();
+    const auto second = TntFixture::make(16, 16, 40).bytes();
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.ufo").toStdString(),
+        { { "maps\\Twin.tnt", text(twin) }, { "maps\\Twin.ota", otaWithGravity("Twin") },
+            { "maps\\Second.tnt", text(second) }, { "maps\\Second.ota", otaWithGravity("Second") },
+            { "Readme.txt", "two maps by one map maker" } }));
+    openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
+    openFromArchive(path("Twin.ufo"), "maps\\Twin.tnt");
+    ASSERT_EQ(CurrentMap, 1);
+
+    // Each save writes the archive anew, the other map's members as they were.
+    const std::pair<int, const char*> saves[]
+        = { { 1, "90" }, { 0, "70" }, { 1, "50" }, { 0, "40" } };
+    for (const auto& [tab, gravity] : saves) {
+        clickMapTab(tab);
+        ASSERT_EQ(CurrentMap, tab);
+        setGravity(gravity);
+        EXPECT_TRUE(save().isEmpty())
+            << "tab " << tab << ": " << user.messages().join("|").toStdString();
+    }
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Twin.ota"), "50");
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Second.ota"), "40");
+    EXPECT_EQ(member(path("Twin.ufo"), "Readme.txt"), "two maps by one map maker");
+}
+
+TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const std::vector<fixture::ArchiveMember> archive = { { "maps\\Twin.tnt", text(tnt) },
+        { "maps\\Twin.ota", otaWithGravity("Twin") }, { "Readme.txt", "from Windows" } };
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.UFO").toStdString(), archive));
+    const Members written = { "maps\\Twin.ota", "maps\\Twin.tnt", "Quorvane.txt", "Readme.txt" };
+
+    // Opened from it, the map's Save writes into it and asks nothing.
+    openThroughMenu(path("Twin.UFO"));
+    ASSERT_EQ(CurrentMap, 0);
+    setGravity("90");
+    EXPECT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
+    EXPECT_EQ(archives(), QStringList { "Twin.UFO" });
+    EXPECT_EQ(members(path("Twin.UFO")), written);
+    EXPECT_EQ(gravityOf(path("Twin.UFO"), "maps\\Twin.ota"), "90");
+
+    // Save As typed in lower case asks about the archive of that name, which it writes into.
+    openThroughMenu(writeMap("start"));
+    ASSERT_EQ(CurrentMap, 1);
+    const std::vector<uint8_t> before = readBytes(path("Twin.UFO"));
+    const QString question = path("Twin.UFO") + " already exists.\nDo you want to replace it?";
+    for (const int answer : { ui::vbNo, ui::vbYes }) {
+        user.clear();
+        user.answerFile(path("Twin.ufo"));
+        user.answerMsgBox(answer);
+        window->action("mnuFileSaveAs")->trigger();
+        EXPECT_EQ(user.messages(), QStringList { question });
+        EXPECT_EQ(archives(), QStringList { "Twin.UFO" });
+    }
+    EXPECT_NE(readBytes(path("Twin.UFO")), before);
+    EXPECT_EQ(members(path("Twin.UFO")), written);
+    EXPECT_EQ(gravityOf(path("Twin.UFO"), "maps\\Twin.ota"), "");
+    EXPECT_EQ(member(path("Twin.UFO"), "Readme.txt"), "from Windows");
+
+    // A map file beside an archive of its name in upper case: Save asks about that archive.
+    ASSERT_TRUE(fixture::writeGameArchive(path("LExp.UFO").toStdString(),
+        { { "maps\\LExp.tnt", text(tnt) }, { "Readme.txt", "earlier" } }));
+    openThroughMenu(writeMap("LExp"));
+    ASSERT_EQ(CurrentMap, 2);
+    user.answerMsgBox(ui::vbYes);
+    EXPECT_EQ(
+        save(), QStringList { path("LExp.UFO") + " already exists.\nDo you want to replace it?" });
+    EXPECT_EQ(archives(), (QStringList { "LExp.UFO", "Twin.UFO" }));
+    EXPECT_EQ(members(path("LExp.UFO")),
+        (Members { "maps\\LExp.ota", "maps\\LExp.tnt", "Quorvane.txt", "Readme.txt" }));
+    EXPECT_TRUE(save().isEmpty()) << "the archive is now the map's";
 }

@@ -1,0 +1,130 @@
+// Digests of archive members.
+#include "document/member_digest.h"
+
+#include "platform/hpi/hpiutil.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+
+namespace {
+
+// Reads of many chunks at once, which the archive library decodes on several threads.
+constexpr size_t ReadPiece = 32 * DigestBuilder::BlockSize;
+
+uint64_t hashOf(const uint8_t* bytes, size_t count)
+{
+    return std::hash<std::string_view> {}(
+        std::string_view(reinterpret_cast<const char*>(bytes), count));
+}
+
+} // namespace
+
+DigestBuilder::DigestBuilder(uint64_t size)
+    : mSize(size)
+    , mBlocks(size_t((size + BlockSize - 1) / BlockSize))
+    , mTaken(mBlocks.size(), 0)
+{ }
+
+size_t DigestBuilder::blockLength(size_t block) const
+{
+    return size_t(std::min<uint64_t>(BlockSize, mSize - uint64_t(block) * BlockSize));
+}
+
+void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
+{
+    if (offset >= mSize)
+        return;
+    const uint64_t end = std::min<uint64_t>(mSize, offset + count);
+    for (size_t block = size_t((offset + BlockSize - 1) / BlockSize);
+         block < mBlocks.size() && uint64_t(block) * BlockSize + blockLength(block) <= end;
+         ++block) {
+        const uint64_t start = uint64_t(block) * BlockSize;
+        const uint64_t hash = hashOf(bytes + (start - offset), blockLength(block));
+        const std::lock_guard<std::mutex> lock(mLock);
+        mBlocks[block] = hash;
+        mTaken[block] = 1;
+    }
+}
+
+MemberDigest DigestBuilder::finish(const Read& read)
+{
+    std::vector<uint8_t> block;
+    for (size_t i = 0; i < mTaken.size(); ++i) {
+        if (mTaken[i])
+            continue;
+        block.resize(blockLength(i));
+        if (!read(uint64_t(i) * BlockSize, block.data(), block.size()))
+            return { MemberDigest::State::Unreadable, 0, {} };
+        take(uint64_t(i) * BlockSize, block.data(), block.size());
+    }
+    return { MemberDigest::State::Read, mSize, mBlocks };
+}
+
+MemberDigest digestOf(std::string_view bytes)
+{
+    DigestBuilder builder(bytes.size());
+    builder.take(0, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return builder.finish([](uint64_t, uint8_t*, size_t) { return false; });
+}
+
+MemberDigest memberDigest(int32_t archive, const std::string& member)
+{
+    const int32_t file = hpi::HPIOpenFile(archive, member);
+    if (file == 0)
+        return {};
+    const int32_t size = hpi::HPIMemberSize(file);
+    MemberDigest digest { MemberDigest::State::Unreadable, 0, {} };
+    if (size >= 0) {
+        DigestBuilder builder { uint64_t(size) };
+        std::vector<uint8_t> piece(std::min<size_t>(ReadPiece, size_t(size)));
+        bool read = true;
+        for (int32_t at = 0; read && at < size; at += int32_t(piece.size())) {
+            const int32_t count = std::min(int32_t(piece.size()), size - at);
+            read = hpi::HPIGet(piece.data(), file, at, count) == count;
+            if (read)
+                builder.take(uint64_t(at), piece.data(), size_t(count));
+        }
+        if (read)
+            digest = builder.finish([](uint64_t, uint8_t*, size_t) { return false; });
+    }
+    hpi::HPICloseFile(file);
+    return digest;
+}
+
+DigestingBytes::DigestingBytes(std::shared_ptr<const hpi::MemberBytes> bytes)
+    : mBytes(std::move(bytes))
+    , mDigest(mBytes->size())
+{ }
+
+uint64_t DigestingBytes::size() const { return mBytes->size(); }
+
+void DigestingBytes::copy(uint64_t offset, uint8_t* destination, size_t count) const
+{
+    mBytes->copy(offset, destination, count);
+    mDigest.take(offset, destination, count);
+}
+
+hpi::MemberContent DigestingBytes::contentAt(uint64_t offset) const
+{
+    return mBytes->contentAt(offset);
+}
+
+MemberDigest DigestingBytes::digest() const
+{
+    return mDigest.finish([this](uint64_t offset, uint8_t* destination, size_t count) {
+        mBytes->copy(offset, destination, count);
+        return true;
+    });
+}
+
+FileStamp FileStamp::of(const std::string& path)
+{
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return {};
+    const auto nanoseconds
+        = [](const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; };
+    return { true, uint64_t(status.st_dev), uint64_t(status.st_ino), int64_t(status.st_size),
+        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
+}
