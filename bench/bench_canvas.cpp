@@ -9,6 +9,7 @@
 #include "bench_reporters.h"
 #include "canvas/canvas_state.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
@@ -255,8 +256,8 @@ void editAndPaint(benchmark::State& state)
     int64_t step = 0;
     for (auto _ : state) {
         map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
-        // As the feature tool tells the view what it changed.
-        map.DrawMap(QRect(int(cell % Cells), int(cell / Cells), 1, 1));
+        // As the feature tool records what it changed; the window draws it as the act ends.
+        changes::recordCells(&map, QRect(int(cell % Cells), int(cell / Cells), 1, 1));
         paintChanges();
     }
     countPaints(state, paints0, pixels0, bars0);

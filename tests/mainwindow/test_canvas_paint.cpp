@@ -9,6 +9,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
@@ -286,7 +287,8 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     while (m.FeatureMap[cell] < 0)
         ++cell;
     m.FeatureMap[cell] = classTAMap::NoFeature;
-    m.DrawMap(m.cellSquare(int32_t(cell)));
+    changes::recordCells(&m, m.cellSquare(int32_t(cell)));
+    m.drawChanges();
     QApplication::processEvents();
     EXPECT_EQ(canvas.paints, 1);
     const QRect around = canvas.painted.boundingRect();
@@ -327,6 +329,8 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
 
     // A scroll moves the bars, which then paint themselves.
     window->CanvasHScroll->setValue(4);
+    // The view is drawn as the act ends, and painted with the events after it.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_GT(bars.paints, 0);
     EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
