@@ -9,10 +9,12 @@
 #include "bench_reporters.h"
 #include "canvas/canvas_state.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "dialogs/FrmStartup.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "features/feature_globals.h"
 #include "mainwindow/FrmQuorvane.h"
 #include "mainwindow/modInterface.h"
 #include "platform/parallel.h"
@@ -28,6 +30,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -261,8 +264,8 @@ void editAndPaint(benchmark::State& state)
     int64_t step = 0;
     for (auto _ : state) {
         map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
-        // As the feature tool tells the view what it changed.
-        map.DrawMap(QRect(int(cell % Cells), int(cell / Cells), 1, 1));
+        // As the feature tool records what it changed; the window draws it as the act ends.
+        changes::recordCells(&map, QRect(int(cell % Cells), int(cell / Cells), 1, 1));
         paintChanges();
     }
     countPaints(state, paints0, pixels0, bars0);
@@ -302,6 +305,92 @@ void moveWithoutButton(benchmark::State& state, Tool tool)
 void MoveTileCursor(benchmark::State& state) { moveWithoutButton(state, Tool::Tiles); }
 void MoveHeightBrush(benchmark::State& state) { moveWithoutButton(state, Tool::Height); }
 
+// A map maker's acts on a 4K canvas, each drawn and painted and taken by the display: a wheel
+// notch down and up by turns (three tiles); a press of the height brush of 8 x 8 cells with the
+// heightfield shown, raising and lowering by turns; and a press of the feature spray of four
+// chosen features, scattering and erasing by turns.
+bool onUhd(benchmark::State& state)
+{
+    sizeCanvas(Uhd);
+    if (editor().window->Canvas->size() == QSize(Uhd.width, Uhd.height))
+        return true;
+    state.SkipWithError("the canvas did not take the size");
+    return false;
+}
+
+void WheelNotchUhd(benchmark::State& state)
+{
+    Editor& e = editor();
+    if (!onUhd(state))
+        return;
+    int32_t x = 4, y = 4;
+    e.map().ScrollMap(x, y);
+    paintChanges();
+    const QPointF at(400, 400);
+    int64_t step = 0;
+    for (auto _ : state) {
+        QWheelEvent event(at, e.window->Canvas->mapToGlobal(at), QPoint(),
+            QPoint(0, step++ % 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+            false);
+        QCoreApplication::sendEvent(e.window->Canvas, &event);
+        paintChanges();
+    }
+}
+
+// A press of the current tool at places spread over the canvas, left and right by turns.
+void pressAndPaint(benchmark::State& state)
+{
+    Editor& e = editor();
+    int64_t step = 0;
+    for (auto _ : state) {
+        const int32_t x = int32_t(400 + (step / 2 % 20) * 150);
+        const int32_t y = int32_t(300 + (step / 2 % 9) * 180);
+        e.map().ToolsProcess(x, y, int16_t(step % 2 ? 2 : 1), false);
+        ++step;
+        paintChanges();
+    }
+}
+
+void HeightBrushStepUhd(benchmark::State& state)
+{
+    if (!onUhd(state))
+        return;
+    ToolType = Tool::Height;
+    Mode = CursorMode::Default;
+    HeightCursorSize = 8;
+    HeightInterval = 4;
+    ShowHeight = true;
+    DrawCurrentMap();
+    paintChanges();
+    pressAndPaint(state);
+    ShowHeight = false;
+    ToolType = Tool::Sections;
+    DrawCurrentMap();
+    paintChanges();
+}
+
+void FeatureSprayStepUhd(benchmark::State& state)
+{
+    if (!onUhd(state))
+        return;
+    classTAMap& map = editor().map();
+    ToolType = Tool::Features;
+    Mode = CursorMode::Default;
+    // Every kind of the wooded map's features.
+    SelectedFeatures.assign(map.MapFeatures.begin() + 1, map.MapFeatures.end());
+    FeatureRadius = 4;
+    FeatureDensity = 5;
+    FeatureFill.MaxHeight = 255;
+    DrawCurrentMap();
+    paintChanges();
+    pressAndPaint(state);
+    SelectedFeatures.assign(1, nullptr);
+    map.SelectedFeatureCells.reset();
+    ToolType = Tool::Sections;
+    DrawCurrentMap();
+    paintChanges();
+}
+
 void registerSizes()
 {
     for (const CanvasSize& size : Sizes) {
@@ -323,6 +412,9 @@ BENCHMARK(EditAndPaintFullHd)->Apply(repeatedMicroseconds);
 BENCHMARK(EditAndPaintFullHdOneThread)->Apply(repeatedMicroseconds);
 BENCHMARK(MoveTileCursor)->Apply(repeatedMicroseconds);
 BENCHMARK(MoveHeightBrush)->Apply(repeatedMicroseconds);
+BENCHMARK(WheelNotchUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(HeightBrushStepUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(FeatureSprayStepUhd)->Apply(repeatedMicroseconds);
 
 int main(int argc, char** argv)
 {
@@ -370,6 +462,12 @@ int main(int argc, char** argv)
                 "thread %5.2f\n",
         reporter.ratio("EditAndPaintFullHd", "DrawAndPaintFullHd"),
         reporter.ratio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"));
+    std::printf("acts on a 3840 x 2160 canvas, drawn and painted, / one frame at 60 Hz: a wheel "
+                "notch %5.2f, a height-brush step %5.2f, a feature-spray step %5.2f (%.0f us, "
+                "%.0f us, %.0f us)\n",
+        reporter.time("WheelNotchUhd") / frame, reporter.time("HeightBrushStepUhd") / frame,
+        reporter.time("FeatureSprayStepUhd") / frame, reporter.time("WheelNotchUhd"),
+        reporter.time("HeightBrushStepUhd"), reporter.time("FeatureSprayStepUhd"));
     std::printf("a movement without a button / the full redraw and paint, 1920 x 1080: tile "
                 "cursor %.4f, height brush %.4f\n",
         reporter.ratio("MoveTileCursor", "DrawAndPaintFullHd"),

@@ -8,6 +8,7 @@
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "document/classTAMap.h"
 #include "platform/parallel.h"
 #include "platform/pixels/game_palette.h"
@@ -164,7 +165,8 @@ void drawAfterEdit(benchmark::State& state)
     for (auto _ : state) {
         map.FeatureMap[cell] = step++ % 2 == 0 ? int16_t(0) : int16_t(-1);
         // As the feature tool tells the view what it changed.
-        map.DrawMap(QRect(int(cell % Cells), int(cell / Cells), 1, 1));
+        changes::recordCells(&map, QRect(int(cell % Cells), int(cell / Cells), 1, 1));
+        map.drawChanges();
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
     map.FeatureMap[cell] = before;

@@ -1,7 +1,7 @@
 // The tool and view state shared by the main window, the tools and the views.
 #include "canvas/tool_state.h"
 
-Tool ToolType = Tool(0);
+ViewSetting<Tool> ToolType = Tool(0);
 CursorMode Mode = CursorMode::Default;
 int16_t FeatureDensity = 0;
 int16_t FeatureRadius = 0;
@@ -10,18 +10,18 @@ HeightBrushSettings HeightBrush;
 int16_t HeightCursorSize = 0;
 bool VoidHeight = false;
 uint8_t HeightInterval = 0;
-uint8_t ContourInterval = 0;
+ViewSetting<uint8_t> ContourInterval = 0;
 bool ShowMinimap = false;
 int16_t MiniSize = 0;
-bool ShowGrid = false;
-bool ShowHeight = false;
-bool ShowContour = false;
-bool ShowFeatures = false;
-bool ShowStartingPositions = false;
-int16_t GridWidth = 0;
-int16_t GridHeight = 0;
+ViewSetting<bool> ShowGrid = false;
+ViewSetting<bool> ShowHeight = false;
+ViewSetting<bool> ShowContour = false;
+ViewSetting<bool> ShowFeatures = false;
+ViewSetting<bool> ShowStartingPositions = false;
+ViewSetting<int16_t> GridWidth = int16_t(0);
+ViewSetting<int16_t> GridHeight = int16_t(0);
 uint8_t SelectedStartPosition = 0;
-bool HeightColorsSwitched = false;
+ViewSetting<bool> HeightColorsSwitched = false;
 std::array<uint8_t, 11> StartColors {};
 std::array<uint8_t, 1024> BlankTile {};
 

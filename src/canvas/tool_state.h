@@ -4,6 +4,8 @@
 // (height offset, selection filters) live with the sections, RetainFeatures with the features.
 #pragma once
 
+#include "canvas/view_setting.h"
+
 #include <array>
 #include <cstdint>
 
@@ -44,7 +46,9 @@ struct HeightBrushSettings
     double SlopePeak = 0;
 };
 
-extern Tool ToolType;
+// The settings of type ViewSetting are the ones the map view is drawn with: a change of one
+// records the whole view as changed.
+extern ViewSetting<Tool> ToolType;
 extern CursorMode Mode;
 // Feature spray and fill density in tenths, 1..10.
 extern int16_t FeatureDensity;
@@ -58,22 +62,22 @@ extern int16_t HeightCursorSize;
 extern bool VoidHeight;
 extern uint8_t HeightInterval;
 // Contour interval, 1..16.
-extern uint8_t ContourInterval;
+extern ViewSetting<uint8_t> ContourInterval;
 extern bool ShowMinimap;
 // Minimap window size in pixels: 64, 128, 256 or 512.
 extern int16_t MiniSize;
-extern bool ShowGrid;
-extern bool ShowHeight;
-extern bool ShowContour;
-extern bool ShowFeatures;
-extern bool ShowStartingPositions;
+extern ViewSetting<bool> ShowGrid;
+extern ViewSetting<bool> ShowHeight;
+extern ViewSetting<bool> ShowContour;
+extern ViewSetting<bool> ShowFeatures;
+extern ViewSetting<bool> ShowStartingPositions;
 // Grid cell size in map pixels, at least 32.
-extern int16_t GridWidth;
-extern int16_t GridHeight;
+extern ViewSetting<int16_t> GridWidth;
+extern ViewSetting<int16_t> GridHeight;
 // Start position 1..10 placed by the start-position tool.
 extern uint8_t SelectedStartPosition;
 // The heightfield view swaps its water and land colours.
-extern bool HeightColorsSwitched;
+extern ViewSetting<bool> HeightColorsSwitched;
 // Palette index of each start position's marker, entries 1..10; entry 0 is not used.
 extern std::array<uint8_t, 11> StartColors;
 // A 32x32 tile of palette index 255, drawn where no map tile can be shown.

@@ -1,6 +1,7 @@
 // The map document: reset, set-up after a load, closing and the size figures.
 #include "document/classTAMap.h"
 
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "platform/format_error.h"
 #include "platform/pixels/pixels.h"
@@ -49,6 +50,8 @@ void classTAMap::Initialize()
     SourceMapDigest = {};
     SourceSettingsDigest = {};
     SourceWritten = {};
+    // A view the canvas kept of the document shows what it no longer holds.
+    changes::recordWholeView();
 }
 
 void classTAMap::MapInitialize()

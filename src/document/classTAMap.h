@@ -276,11 +276,12 @@ public:
     // view, features, start markers) and has the canvas painted again, the playable-area edges
     // over it. Whatever changed, this shows it. A failure is reported to the user.
     void DrawMap();
-    // The same after an edit that changed only the tiles, heights, features or start markers
-    // of ChangedCells (map cells; none for a view that only moved): what the surface holds of
-    // the view is moved along with it, and only what comes into view and what the cells' drawing
-    // can reach is composed and painted again.
-    void DrawMap(const QRect& ChangedCells);
+    // Draws what was recorded as changed since the view was last drawn (canvas/view_changes.h):
+    // after a change of what the view shows, the whole view as DrawMap; otherwise what the
+    // surface holds of the view is moved along with it, and only what comes into view and what
+    // the drawing of the recorded cells can reach is composed and painted again. The window
+    // calls it once an act that recorded a change ends; edits only record what they change.
+    void drawChanges();
     // Composes the view into the canvas surface within its clip, without showing it.
     void compose();
     void DrawTiles();
@@ -317,8 +318,9 @@ public:
     void DrawOverHeightMesh(bool WithTiles = false);
 
     int32_t GetSealevel() const { return TNTHeader[9]; }
-    // Stored as given; callers pass 0..255.
-    void SetSealevel(int32_t Value) { TNTHeader[9] = Value; }
+    // Stored as given; callers pass 0..255. The heightfield and the contour view are drawn with
+    // it: while one is shown, a new level records the whole view as changed.
+    void SetSealevel(int32_t Value);
     // Moves the view's top-left corner to tile (xPos, yPos), keeping the scroll bars in step,
     // and redraws. An axis out of the bar's range stays; the arguments get the values used.
     // Pending window events run before the redraw, unless LetEventsRun is false: the canvas's
@@ -344,7 +346,7 @@ public:
     // The one entry from the canvas into the editing tools: X, Y canvas pixels, Button the mask
     // of the event (1 left, 2 right, 4 middle, 0 none), MouseMove false for a press. Refreshes
     // the status read-out and the tool cursor, then with a button hands the event to the
-    // current tool. A tool that fails is reported and the map drawn again.
+    // current tool. A tool that fails is reported and the whole view recorded as changed.
     void ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
     // Sets the heights of the rectangle last dragged on the canvas (SelectionRubberband) to
     // nHeight, varied by up to nRandom.
@@ -444,9 +446,9 @@ public:
 private:
     // The helpers sit in the file of the group they serve.
 
-    // The work of both DrawMap: everything composed anew, or what the surface holds kept and
-    // moved along with the view, and only what comes into view and what changedCells reach
-    // composed.
+    // The work of DrawMap and drawChanges: everything composed anew, or what the surface holds
+    // kept and moved along with the view, and only what comes into view and what changedCells
+    // reach composed.
     void redrawView(bool everything, const QRect& changedCells);
     // Composes the whole view over the one the canvas kept and stops the program where the two
     // differ (CheckKeptViews).
@@ -490,8 +492,8 @@ private:
     void fillFrom(classSection& Section, bool WithTiles, bool WithHeights);
     // SelectedTile back to 0 when the tile set no longer holds it.
     void keepSelectedTile();
-    // Empties SelectedFeatureCells, as a new selection replaces the old one; true when it held
-    // cells, whose outlines then want a redraw.
+    // Empties SelectedFeatureCells, as a new selection replaces the old one, and records the
+    // view as changed when it held cells, whose frames then go; true when it did.
     bool deselectFeatures();
 
     // Set while a floating-selection operation runs, so one started from its event pump is

@@ -4,6 +4,7 @@
 #include "canvas/modBmp.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"
@@ -42,6 +43,7 @@ void classTAMap::HeightMapImport(const std::string& Filename)
         for (int32_t r = 0; r < h; ++r)
             std::memcpy(Heights.data() + size_t(r) * size_t(w),
                 bitmap->Data.data() + size_t(r) * size_t(bmpWidth), size_t(w));
+        changes::recordCells(this, QRect(0, 0, w, h));
     } catch (const std::exception&) {
         ui::MsgBox(QStringLiteral("There was an error loading the heightmap you selected."),
             ui::vbExclamation, QStringLiteral("Import Heightmap"));

@@ -10,7 +10,6 @@
 #include "platform/ui/ui.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
-#include "view/current_map_view.h"
 #include "widgets/number_box.h"
 
 #include <QMenu>
@@ -238,15 +237,13 @@ void FrmPopup::mnuHeightSwitchColors_Click()
 {
     HeightColorsSwitched = !HeightColorsSwitched;
     item("mnuHeightSwitchColors")->setChecked(HeightColorsSwitched);
-    DrawCurrentMap();
 }
 
 void FrmPopup::mnuHeightSetContourInterval_Click()
 {
-    const QString answer = ui::InputBox(
-        "Enter the contour map interval (1-16):", "Contour Map", QString::number(ContourInterval));
+    const QString answer = ui::InputBox("Enter the contour map interval (1-16):", "Contour Map",
+        QString::number(ContourInterval.value()));
     ContourInterval = contourIntervalAnswer(answer);
-    DrawCurrentMap();
 }
 
 void FrmPopup::mnuRegionSetHeight_Click()

@@ -3,6 +3,7 @@
 #include "mainwindow/FrmQuorvane.h"
 
 #include "canvas/canvas_state.h"
+#include "canvas/view_changes.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
@@ -38,6 +39,7 @@ protected:
             auto* canvas = static_cast<QWidget*>(watched);
             MapCanvas.ScaleWidth = canvas->width();
             MapCanvas.ScaleHeight = canvas->height();
+            changes::recordWholeView();
         }
         return false;
     }

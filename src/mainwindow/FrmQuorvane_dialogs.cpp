@@ -11,7 +11,6 @@
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "mainwindow/modInterface.h"
-#include "view/current_map_view.h"
 
 #include <QMenu>
 
@@ -61,7 +60,6 @@ void FrmQuorvane::mnuViewGridCustom_Click()
         if (previous)
             previous->setChecked(true);
     }
-    DrawCurrentMap();
 }
 
 void FrmQuorvane::mnuFeaturesCustomFill_Click() { FrmFeatureFill::Show(this); }

@@ -9,7 +9,6 @@
 #include "platform/ui/qt/window_units.h"
 #include "platform/ui/ui.h"
 #include "sections/section_globals.h"
-#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
@@ -214,7 +213,7 @@ void FrmQuorvane::optOffset_Click()
 {
     ScrollHeight->setRange(-255, 255);
     ScrollHeight->setValue(SectionHeightOffset);
-    LblHeight->setText(QString::number(SectionHeightOffset));
+    LblHeight->setText(QString::number(SectionHeightOffset.value()));
 }
 
 void FrmQuorvane::optSolid_Click()
@@ -233,7 +232,6 @@ void FrmQuorvane::ScrollHeight_Click()
         return;
     }
     SectionHeightOffset = int16_t(value);
-    DrawCurrentMap();
 }
 
 void FrmQuorvane::SliderSeaLevel_Scroll(int position)
@@ -252,5 +250,4 @@ void FrmQuorvane::SliderSeaLevel_Change(int value)
         return;
     map->SetSealevel(value);
     map->DrawSeaLevel();
-    map->DrawMap();
 }

@@ -315,11 +315,9 @@ void FrmQuorvane::Toolbar_ButtonClick(QAction* button)
         viewSwitch_Click(button);
     } else if (key == "overfeatures") {
         ShowFeatures = !ShowFeatures;
-        DrawCurrentMap();
     } else if (key == "overstarting") {
         ShowStartingPositions = !ShowStartingPositions;
         refreshCurrentMinimap();
-        DrawCurrentMap();
     } else if (key == "default") {
         Mode = CursorMode::Default;
         anchorForTool();
@@ -367,7 +365,6 @@ void FrmQuorvane::viewSwitch_Click(QAction* button)
     ShowGrid = action("overgrid")->isChecked();
     ShowHeight = action("overheight")->isChecked();
     ShowContour = action("overcontour")->isChecked();
-    DrawCurrentMap();
 }
 
 void FrmQuorvane::Toolbox_ButtonClick(QAction* button)
@@ -426,7 +423,6 @@ void FrmQuorvane::mnuViewGrid_Click(int index)
         item->setChecked(false);
     GridWidth = GridHeight = int16_t(32 << index);
     action(QString("mnuViewGrid_%1").arg(index))->setChecked(true);
-    DrawCurrentMap();
 }
 
 void FrmQuorvane::mnuFeatureDensity_Click(int index)

@@ -8,7 +8,6 @@
 #include "platform/ui/ui.h"
 #include "sections/section_archive_export.h"
 #include "sections/section_globals.h"
-#include "view/current_map_view.h"
 #include "widgets/controls.h"
 #include "widgets/number_box.h"
 
@@ -49,13 +48,12 @@ void FrmQuorvane::mnuSectionsSetHeightOffset_Click()
 {
     const QString answer
         = ui::InputBox("Enter a value to offset the height of pasted sections (-255 to 255).",
-            "Section Height Offset", QString::number(SectionHeightOffset));
+            "Section Height Offset", QString::number(SectionHeightOffset.value()));
     SectionHeightOffset = heightOffsetAnswer(answer, SectionHeightOffset);
     if (optOffset->isChecked()) {
         ScrollHeight->setValue(SectionHeightOffset);
-        LblHeight->setText(QString::number(SectionHeightOffset));
+        LblHeight->setText(QString::number(SectionHeightOffset.value()));
     }
-    DrawCurrentMap();
 }
 
 void FrmQuorvane::mnuFeaturesFill_Click()

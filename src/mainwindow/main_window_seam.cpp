@@ -10,9 +10,12 @@
 #include "mainwindow/modInterface.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
+#include "view/current_map_view.h"
 #include "widgets/controls.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -80,6 +83,21 @@ void MainWindowSeam::pictureChanged(ui::Surface surface, const QRegion& changed)
         mWindow.MiniMapWindow->PicMiniMap->pictureChanged(changed);
     else if (PictureBox* box = controls(surface).picture)
         box->pictureChanged(changed);
+}
+
+void MainWindowSeam::viewChanged()
+{
+    // Queued: the view is drawn once the event that changed it has been handled, however many
+    // changes it recorded; what the drawing changed is then painted at once, as a paint of
+    // the window right after the event would paint it, not a pass of the event loop later.
+    QMetaObject::invokeMethod(
+        &mWindow,
+        [this] {
+            DrawViewChanges();
+            QEvent paint(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(&mWindow, &paint);
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindowSeam::canvasScrollBarsChanged() { mWindow.showCanvasScrollBars(); }

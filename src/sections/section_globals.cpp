@@ -8,7 +8,7 @@ std::shared_ptr<classSection> SelectedSection = std::make_shared<classSection>()
 std::shared_ptr<classSection> ClipboardSection = std::make_shared<classSection>();
 std::string CurrentSectionWorld;
 std::string CurrentSectionCategory;
-int16_t SectionHeightOffset = 0;
+ViewSetting<int16_t> SectionHeightOffset = int16_t(0);
 int16_t RegionTexturesFilter = -1;
 int16_t RegionHeightFilter = -1;
 classSections SectionLibrary;

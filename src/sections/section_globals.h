@@ -2,6 +2,8 @@
 // section settings the main window keeps.
 #pragma once
 
+#include "canvas/view_setting.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,8 +19,9 @@ extern std::string CurrentSectionCategory;
 // The clipboard of Edit Copy and Edit Paste, named "Clip". Never null.
 extern std::shared_ptr<classSection> ClipboardSection;
 
-// Added to section heights when they are pasted or read, -255..255.
-extern int16_t SectionHeightOffset;
+// Added to section heights when they are pasted or read, -255..255; the floating block shows its
+// heights with it, so a change records the whole view.
+extern ViewSetting<int16_t> SectionHeightOffset;
 // Whether lifting, loading and selecting a section takes its tiles and its heights (flags).
 extern int16_t RegionTexturesFilter;
 extern int16_t RegionHeightFilter;

@@ -2,6 +2,7 @@
 // the section palette; and the three fills.
 #include "document/classTAMap.h"
 
+#include "canvas/view_changes.h"
 #include "document/document_globals.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
@@ -131,7 +132,7 @@ void classTAMap::OverlayFill()
     } catch (const std::exception&) {
         // The map is as it was.
     }
-    DrawMap();
+    changes::recordWholeView();
     ui::window().refreshStatusBar();
 }
 
@@ -144,7 +145,7 @@ void classTAMap::FillMap()
     {
         ui::BusyPointer busy;
         fillFrom(*palette, true, true);
-        DrawMap();
+        changes::recordWholeView();
         ui::window().refreshStatusBar();
     }
     palette->FreeSection();
@@ -166,7 +167,7 @@ void classTAMap::FillOverlay()
             filled.FillOverlay();
             *OverlaySection = std::move(filled);
         }
-        DrawMap();
+        changes::recordWholeView();
         ui::window().refreshStatusBar();
     }
     palette->FreeSection();

@@ -1,6 +1,7 @@
 // Map compression: removing the tile graphics no tile position uses.
 #include "document/classTAMap.h"
 
+#include "canvas/view_changes.h"
 #include "document/tnt_format.h"
 #include "platform/pixels/pixels.h"
 #include "platform/ui/operation_guard.h"
@@ -161,7 +162,7 @@ void classTAMap::CompressMap()
             && result.Renumbered[size_t(SelectedTile)] >= 0;
         SelectedTile = selectedKept ? result.Renumbered[size_t(SelectedTile)] : 0;
         TileCreatePalette();
-        DrawMap();
+        changes::recordWholeView();
         ui::MsgBox(QStringLiteral("Compression complete.\r\n\r\nSpace saved in map: %1k")
                        .arg(result.Removed),
             ui::vbInformation, Title);

@@ -7,6 +7,7 @@
 #include "canvas/map_geometry.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "platform/parallel.h"
 #include "platform/ui/ui.h"
@@ -196,9 +197,17 @@ void classTAMap::checkKeptView(classFastWin& canvas, const QRect& view)
         }
 }
 
-void classTAMap::DrawMap() { redrawView(true, QRect()); }
+void classTAMap::DrawMap()
+{
+    changes::take(this);
+    redrawView(true, QRect());
+}
 
-void classTAMap::DrawMap(const QRect& ChangedCells) { redrawView(false, ChangedCells); }
+void classTAMap::drawChanges()
+{
+    const changes::Recorded recorded = changes::take(this);
+    redrawView(recorded.wholeView, recorded.cells);
+}
 
 void classTAMap::redrawView(bool everything, const QRect& changedCells)
 {

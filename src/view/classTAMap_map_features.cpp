@@ -4,6 +4,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/random.h"
@@ -33,7 +34,8 @@ std::vector<size_t> chosenSlots()
 
 void classTAMap::FeaturesSelect(classRubberband& Area)
 {
-    SelectedFeatureCells.reset();
+    // The frames of the features selected before go, also when the drag selects nothing.
+    deselectFeatures();
     const int64_t W = Width(), H = Height();
     if (Area.Left >= W * CellSide || Area.Top >= H * CellSide)
         return;
@@ -61,7 +63,7 @@ void classTAMap::FeaturesSelect(classRubberband& Area)
         const int64_t right = std::min(left + width, Width() * CellSide);
         const int64_t bottom = std::min(top + height, Height() * CellSide);
         selectFeaturesMeeting(left, top, right, bottom);
-        DrawMap();
+        changes::recordWholeView();
     } catch (const std::exception&) {
         // The cells found so far stay selected; nothing is redrawn.
     }
@@ -123,7 +125,7 @@ void classTAMap::FeaturesFillOverlay()
     } catch (const std::exception&) {
         // What was placed so far stays, and is shown.
     }
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::FeaturesRemoveRegion()
@@ -142,7 +144,7 @@ void classTAMap::FeaturesRemoveRegion()
                 FeatureMap[cell] = NoFeature;
         }
     }
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::FeaturesRemoveAll()
@@ -154,5 +156,5 @@ void classTAMap::FeaturesRemoveAll()
     releaseFeatures();
     MapFeatures.assign(1, nullptr);
     TNTHeader[7] = 0;
-    DrawMap();
+    changes::recordWholeView();
 }

@@ -4,6 +4,7 @@
 
 #include "canvas/canvas_state.h"
 #include "canvas/map_geometry.h"
+#include "canvas/view_changes.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
@@ -35,7 +36,7 @@ void classTAMap::showDroppedBlock()
     OverlaySection->RegionTiles = RegionTexturesFilter;
     OverlaySection->RegionHeight = RegionHeightFilter;
     OverlayRefreshView();
-    DrawMap();
+    changes::recordWholeView();
     ClearSectionChoice(true);
 }
 
@@ -52,6 +53,8 @@ bool classTAMap::deselectFeatures()
     if (SelectedFeatureCells.none())
         return false;
     SelectedFeatureCells.reset();
+    // Their frames go.
+    changes::recordWholeView();
     return true;
 }
 
@@ -104,7 +107,7 @@ bool classTAMap::putDown()
     if (holder.Holds == 0)
         holder.FreeSection();
     letGoOfOverlay();
-    DrawMap();
+    changes::recordWholeView();
     keepSelectedTile();
     TileCreatePalette();
     return true;
@@ -153,17 +156,14 @@ void classTAMap::OverlaySet(classRubberband& Area)
         return;
     // The rectangle drawn is the new selection, also where it holds nothing to lift: Cut and
     // Clear then act on it, not on features placed earlier.
-    const bool deselected = deselectFeatures();
+    deselectFeatures();
     // In map pixels: a view scrolled to its end shows blank tiles past the map, which hold
     // nothing to lift.
     const int64_t mapWide = int64_t(Width()) * CellSide, mapHigh = int64_t(Height()) * CellSide;
     const int64_t left = int64_t(Area.Left) + int64_t(ViewX) * TileSide;
     const int64_t top = int64_t(Area.Top) + int64_t(ViewY) * TileSide;
-    if (left >= mapWide || top >= mapHigh) {
-        if (deselected)
-            DrawMap();
+    if (left >= mapWide || top >= mapHigh)
         return;
-    }
     if (left + Area.Width > mapWide)
         Area.Width = int32_t(mapWide - left);
     if (top + Area.Height > mapHigh)
@@ -195,7 +195,7 @@ void classTAMap::OverlaySet(classRubberband& Area)
         // Nothing was lifted and the map is as it was.
     }
     OverlayRefreshView();
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::OverlaySelectAll()
@@ -213,7 +213,7 @@ void classTAMap::OverlaySelectAll()
         // Nothing was lifted and the map is as it was.
     }
     OverlayRefreshView();
-    DrawMap();
+    changes::recordWholeView();
 }
 
 bool classTAMap::floatPaletteCopy(int32_t Left, int32_t Top)
@@ -244,7 +244,7 @@ bool classTAMap::OverlayPutAt(int32_t Left, int32_t Top)
     if (!guard.entered() || !floatPaletteCopy(Left, Top))
         return false;
     OverlayRefreshView();
-    DrawMap();
+    changes::recordWholeView();
     return true;
 }
 
@@ -276,7 +276,7 @@ void classTAMap::OverlayClear()
             holder.FreeSection();
         letGoOfOverlay();
     }
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::OverlayReposition(const classRubberband& Area)
@@ -288,7 +288,7 @@ void classTAMap::OverlayReposition(const classRubberband& Area)
     OverlayArea.Left = int32_t(floorDiv(Area.Left, TileSide) + ViewX);
     OverlayArea.Top = int32_t(floorDiv(Area.Top, TileSide) + ViewY);
     OverlayRefreshView();
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::OverlayRefreshView()
@@ -332,7 +332,7 @@ void classTAMap::OverlaySetHeight(uint8_t Value)
     if (!guard.entered() || !OverlayArea.Usable)
         return;
     OverlaySection->HeightSet(Value);
-    DrawMap();
+    changes::recordWholeView();
 }
 
 void classTAMap::ClearSectionChoice(bool HideCursor)

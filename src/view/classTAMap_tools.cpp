@@ -6,6 +6,7 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/text.h"
@@ -106,7 +107,7 @@ void classTAMap::ToolsProcess(int32_t X, int32_t Y, int16_t Button, bool MouseMo
     } catch (const std::exception&) {
         ui::MsgBox("There was an error using the selected tool.", ui::vbExclamation, "Tool");
         // What the tool changed before it failed stays; the view shows it.
-        DrawMap();
+        changes::recordWholeView();
     }
 }
 

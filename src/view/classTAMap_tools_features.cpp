@@ -5,6 +5,7 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/random.h"
@@ -81,7 +82,7 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
             return;
         FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[0]);
         SelectedFeatureCells.add(cell);
-        DrawMap(cellSquare(cell));
+        changes::recordCells(this, cellSquare(cell));
     } else if (!MouseMove) {
         // Released, the canvas hands the rectangle to FeaturesSelect.
         SelectionRubberband.Initialize(MapCanvas.Rubber, X, Y, 1);
@@ -115,5 +116,5 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
             changed |= cellSquare(cell);
         }
     }
-    DrawMap(changed);
+    changes::recordCells(this, changed);
 }

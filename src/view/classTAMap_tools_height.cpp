@@ -4,6 +4,7 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "view/tool_grid.h"
@@ -69,8 +70,7 @@ void classTAMap::ToolsHeight(int32_t X, int32_t Y, int16_t Button)
             changed |= cellSquare(cell);
         }
     }
-    if (Button > 0)
-        DrawMap(changed);
+    changes::recordCells(this, changed);
 }
 
 void classTAMap::raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size)
@@ -123,5 +123,5 @@ void classTAMap::ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom)
             changed |= cellSquare(cell);
         }
     }
-    DrawMap(changed);
+    changes::recordCells(this, changed);
 }

@@ -5,6 +5,7 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "view/tool_grid.h"
@@ -80,7 +81,7 @@ void classTAMap::ToolsStartPositions(int32_t X, int32_t Y, int16_t Button)
     const QRect before = markerCell();
     StartX[p] = int32_t(std::clamp<int64_t>(int64_t(X) + int64_t(ViewX) * TileSide, 1, xMax));
     StartZ[p] = int32_t(std::clamp<int64_t>(int64_t(Y) + int64_t(ViewY) * TileSide, 1, zMax));
-    DrawMap(before | markerCell());
+    changes::recordCells(this, before | markerCell());
 }
 
 bool classTAMap::paintTile(int64_t bx, int64_t by)
@@ -117,5 +118,5 @@ void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove
                 if (paintTile(bx, by))
                     changed |= QRect(int(bx) * 2, int(by) * 2, 2, 2);
             });
-    DrawMap(changed);
+    changes::recordCells(this, changed);
 }

@@ -1,9 +1,10 @@
-// View geometry and scrolling of a map document: the canvas scroll bars, moving the view and
-// the full refresh of the view.
+// View geometry and scrolling of a map document: the canvas scroll bars, moving the view, the
+// sea level the view is drawn with and the full refresh of the view.
 #include "document/classTAMap.h"
 
 #include "canvas/canvas_state.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "platform/text.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
@@ -22,8 +23,20 @@ int32_t scrollMaximum(int32_t tiles, int32_t page) { return std::max(tiles - pag
 
 void classTAMap::MapInitializeView()
 {
+    // Another map's view, or none, was shown for the document.
+    changes::recordWholeView();
     DrawSeaLevel();
     MiniMapUpdateView(0.0f, 0.0f, false, true);
+}
+
+void classTAMap::SetSealevel(int32_t Value)
+{
+    if (Value == TNTHeader[9])
+        return;
+    TNTHeader[9] = Value;
+    // The other views do not show it; switching one of these two on records the view anyway.
+    if (ShowHeight || ShowContour)
+        changes::recordWholeView();
 }
 
 void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
@@ -51,7 +64,7 @@ void classTAMap::ScrollMap(int32_t& xPos, int32_t& yPos, bool LetEventsRun)
             return;
     }
     // Nothing on the map changed: what the canvas shows moves along with the view.
-    DrawMap(QRect());
+    changes::recordMove();
     OverlayRefreshView();
 }
 
@@ -89,7 +102,7 @@ void classTAMap::Refresh()
     scrollBarsChanged();
     UpdatingScrollBars = false;
     ui::window().setSeaLevelSlider(GetSealevel());
-    DrawMap();
+    changes::recordWholeView();
     ui::window().scrollPaletteTo(ui::Surface::TilePalette, 0);
     TileCreatePalette();
     MiniMapRefresh();

@@ -1,6 +1,7 @@
 // The view commands on the current map.
 #include "view/current_map_view.h"
 
+#include "canvas/view_changes.h"
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "platform/ui/operation_guard.h"
@@ -13,6 +14,20 @@ void DrawCurrentMap()
         return;
     try {
         map->DrawMap();
+    } catch (const std::exception&) {
+        // A view that cannot be drawn now is drawn again with the next change.
+    }
+}
+
+void DrawViewChanges()
+{
+    classTAMap* map = currentDocument();
+    if (!map) {
+        changes::reset();
+        return;
+    }
+    try {
+        map->drawChanges();
     } catch (const std::exception&) {
         // A view that cannot be drawn now is drawn again with the next change.
     }

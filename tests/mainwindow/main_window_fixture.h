@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -109,6 +110,17 @@ protected:
             { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber })
             shape->xorInto(painted, QPoint(0, 0));
         return painted;
+    }
+
+    // The canvas as it reached the screen (a real display: offscreen has no screen to grab).
+    QImage canvasOnScreen() const
+    {
+        const QPoint at = window->Canvas->mapTo(window.get(), QPoint(0, 0));
+        const QSize size = window->Canvas->size();
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), size.width(), size.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     void TearDown() override

@@ -259,6 +259,8 @@ template <typename Act> bool redrawsTheCanvas(Act act)
     const uint8_t spoilt = uint8_t(before ^ 0x5A);
     FastWins[0].bits()[at] = spoilt;
     act();
+    // The view is drawn once the act's event has been handled.
+    QApplication::processEvents();
     if (FastWins[0].bits()[at] != spoilt)
         return true;
     FastWins[0].bits()[at] = before;
@@ -280,11 +282,14 @@ TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
     // The grid shows at once, and a new size moves its lines at once.
     const QRgb gridColour = currentColour(255);
     window->action("mnuViewGrid_1")->trigger();
+    QApplication::processEvents();
     EXPECT_EQ(canvasPicture().pixel(64, 5), gridColour);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
     window->action("mnuViewGrid_0")->trigger();
+    QApplication::processEvents();
     EXPECT_EQ(canvasPicture().pixel(32, 5), gridColour);
     window->action("overgrid")->trigger();
+    QApplication::processEvents();
     EXPECT_FALSE(ShowGrid);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
 }

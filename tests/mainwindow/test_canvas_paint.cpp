@@ -9,6 +9,7 @@
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
@@ -18,7 +19,6 @@
 #include <QCryptographicHash>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScreen>
 
 #include <algorithm>
 #include <functional>
@@ -142,16 +142,7 @@ protected:
             shape->xorInto(shown, QPoint(0, 0));
         return shown;
     }
-    // The canvas as it reached the screen, and as the widget paints itself.
-    QImage onScreen() const
-    {
-        const QPoint at = window->Canvas->mapTo(window.get(), QPoint(0, 0));
-        const QSize size = window->Canvas->size();
-        return window->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    // The canvas as the widget paints itself.
     QImage grabbed() const
     {
         return window->Canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -264,7 +255,7 @@ TEST_F(CanvasPaint, EveryRedrawShowsWhatAFreshRedrawOfTheSameViewShows)
         ASSERT_EQ(picture(), freshPicture());
         const QImage shown = shownPicture();
         EXPECT_EQ(firstDifference(grabbed(), shown), "");
-        EXPECT_EQ(firstDifference(onScreen(), shown), "");
+        EXPECT_EQ(firstDifference(canvasOnScreen(), shown), "");
     }
 }
 
@@ -286,7 +277,8 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     while (m.FeatureMap[cell] < 0)
         ++cell;
     m.FeatureMap[cell] = classTAMap::NoFeature;
-    m.DrawMap(m.cellSquare(int32_t(cell)));
+    changes::recordCells(&m, m.cellSquare(int32_t(cell)));
+    m.drawChanges();
     QApplication::processEvents();
     EXPECT_EQ(canvas.paints, 1);
     const QRect around = canvas.painted.boundingRect();
@@ -309,7 +301,7 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     EXPECT_FALSE(canvas.painted.isEmpty());
     EXPECT_TRUE(canvas.painted.subtracted(uncovered()).isEmpty());
     EXPECT_EQ(bars.paints, 0);
-    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
 
     // The tool cursor moved along the bottom edge, its outline partly under the bar.
     ToolType = Tool::Tiles;
@@ -323,19 +315,21 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     QApplication::processEvents();
     EXPECT_TRUE(underTheBar);
     EXPECT_EQ(bars.paints, 0);
-    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
 
     // A scroll moves the bars, which then paint themselves.
     window->CanvasHScroll->setValue(4);
+    // The view is drawn as the act ends, and painted with the events after it.
+    QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_GT(bars.paints, 0);
-    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
 
     // The cursor over the scrolled view: its outline inverts the map the scroll brought in.
     for (int x = 60; x < 500; x += 53)
         send(QEvent::MouseMove, QPointF(x, 90), Qt::NoButton, Qt::NoButton);
     QApplication::processEvents();
-    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
     EXPECT_EQ(firstDifference(grabbed(), shownPicture()), "");
 }
 
@@ -350,11 +344,11 @@ TEST_F(CanvasPaint, TheCanvasSurfaceKeepsItsMemoryWhileTheWindowShrinksAndGrowsB
         EXPECT_EQ(FastWins[0].addrBits, memory);
         ASSERT_EQ(picture().size(), size);
         EXPECT_EQ(picture(), freshPicture());
-        EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+        EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
     }
     // Far larger than it ever was, the surface grows, and the canvas shows the map all the same.
     sizeCanvas(QSize(2100, 700));
     EXPECT_NE(FastWins[0].addrBits, memory);
     EXPECT_EQ(picture(), freshPicture());
-    EXPECT_EQ(firstDifference(onScreen(), shownPicture()), "");
+    EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
 }

@@ -51,6 +51,7 @@ TEST_F(EditingTools, TheBrushDraggedOverTheMapRaisesTheGroundAndTheHeightfieldSh
     HeightInterval = 40;
     const QImage before = canvasPicture();
     drag(64, 160, 64);
+    QApplication::processEvents();
 
     // Every grid point the pointer passed got the 2 x 2 brush, once per event over it.
     for (int32_t col = 4; col <= 11; ++col) {

@@ -134,7 +134,7 @@ TEST_F(StartedWindow, ToolboxButtonsPickTheToolAndShowItsPalette)
         &FrmQuorvane::PicSectionPalette };
     for (const auto& t : tools) {
         window->action(t.key)->trigger();
-        EXPECT_EQ(int16_t(ToolType), t.tool) << t.key;
+        EXPECT_EQ(int16_t(ToolType.value()), t.tool) << t.key;
         for (auto palette : all)
             EXPECT_EQ((window.get()->*palette)->isVisible(), palette == t.palette) << t.key;
     }

@@ -191,6 +191,7 @@ TEST_F(PopupMenus, SwitchColorsRedrawsTheHeightfieldFromTheOtherTable)
     NewMap(8, 8);
     map(CurrentMap).TNTHeader[9] = 0;
     window->action("overheight")->trigger();
+    QApplication::processEvents();
     // Flat ground at the sea level: land band 0, or the water table's last entry once switched.
     auto lineRight = [] { return FastWins[0].bits()[8]; };
     EXPECT_EQ(lineRight(), 192);

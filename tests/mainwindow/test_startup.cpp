@@ -42,7 +42,7 @@ TEST_F(StartedWindow, ReadsThePaletteAndSetsTheToolAndViewState)
     EXPECT_EQ(StartMarker[0], 255);
     EXPECT_EQ(MainWindow, window.get());
 
-    EXPECT_EQ(int16_t(ToolType), 10);
+    EXPECT_EQ(int16_t(ToolType.value()), 10);
     EXPECT_EQ(int16_t(Mode), 0);
     EXPECT_EQ(FeatureDensity, 2);
     EXPECT_EQ(FeatureRadius, 2);

@@ -125,6 +125,9 @@ public:
             PaintCanvas(painter, changed);
         }
     }
+    // Requests to draw the view: the test draws it where the window would, once an act ends.
+    int viewChangeRequests = 0;
+    void viewChanged() override { ++viewChangeRequests; }
     void canvasScrollBarsChanged() override
     {
         ++scrollBarChanges;

@@ -6,6 +6,7 @@
 #include "canvas/fast_wins.h"
 #include "canvas/palette_file.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "document/classTAMap.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
@@ -84,4 +85,26 @@ protected:
     {
         std::fill(FastWins[0].bits().begin(), FastWins[0].bits().end(), value);
     }
+
+    // What the set-up recorded is let go of; the acts after it are counted.
+    void startActs() { changes::reset(); }
+    // Ends an act as the window does: what the act recorded is taken to be drawn, and the act
+    // counted in draws() when it recorded a change.
+    void endAct()
+    {
+        const changes::Recorded recorded = changes::take(&map);
+        if (recorded.wholeView || !recorded.cells.isEmpty())
+            ++mActsDrawn;
+    }
+    // A canvas event handed to the tools, and the act ended.
+    void toolEvent(int32_t x, int32_t y, int16_t button, bool move)
+    {
+        map.ToolsProcess(x, y, button, move);
+        endAct();
+    }
+    // How many acts since startActs recorded a change of the view.
+    size_t draws() const { return mActsDrawn; }
+
+private:
+    size_t mActsDrawn = 0;
 };

@@ -30,6 +30,7 @@ protected:
         FeatureDensity = 10;
         FeatureRadius = 0;
         FeatureFill = { 0, 255, 0 };
+        startActs();
     }
 
     std::string nameAt(int32_t col, int32_t row) const
@@ -37,7 +38,6 @@ protected:
         const auto f = map.featureAtCell(size_t(cell(col, row)));
         return f ? f->Name : std::string();
     }
-    size_t draws() const { return seam.canvasChanges().size(); }
 };
 
 } // namespace
@@ -50,9 +50,9 @@ TEST_F(FeatureBrush, OneFeatureDraggedReplacesWhatTheVisitedCellsHeldAndSelectsE
     at(3, 1) = 0;
     // Grid points of cells (1, 1), (2, 1), (3, 1), then (2, 1) again.
     const int32_t xs[] = { 20, 30, 50, 34 };
-    map.ToolsProcess(xs[0], 14, 1, false);
+    toolEvent(xs[0], 14, 1, false);
     for (int32_t x : xs)
-        map.ToolsProcess(x, 14, 1, true);
+        toolEvent(x, 14, 1, true);
     for (int32_t col : { 1, 2, 3 })
         EXPECT_EQ(nameAt(col, 1), "Tree") << col;
     EXPECT_EQ(
@@ -83,17 +83,17 @@ TEST_F(FeatureBrush, OtherButtonsStartASelectionRectangleOnAPressOnTheMapOnly)
         SelectionRubberband = classRubberband();
         SelectedFeatures = c.chosen;
         const size_t before = draws();
-        map.ToolsProcess(c.x, c.y, c.button, c.move);
+        toolEvent(c.x, c.y, c.button, c.move);
         EXPECT_EQ(SelectionRubberband.Dragging, c.rectangle) << c.name;
         EXPECT_EQ(draws(), before) << c.name << ": the map is not drawn";
     }
     EXPECT_TRUE(cellsWithFeatures().empty());
 
     SelectedFeatures = { nullptr };
-    map.ToolsProcess(40, 40, 1, false);
+    toolEvent(40, 40, 1, false);
     EXPECT_TRUE(cellsWithFeatures().empty()) << "nothing chosen: the left button does nothing";
     SelectedFeatures = { tree };
-    map.ToolsProcess(400, 40, 1, false);
+    toolEvent(400, 40, 1, false);
     EXPECT_TRUE(cellsWithFeatures().empty());
     EXPECT_EQ(draws(), 0u) << "off the map nothing is drawn";
 }
@@ -119,7 +119,7 @@ TEST_F(FeatureBrush, TheSpraysDensityDrawPassesByItsRoundedTenth)
         at(2, 2) = classTAMap::NoFeature;
         FeatureDensity = c.density;
         ScriptedRandom random({ c.draw, 0.0f });
-        map.ToolsProcess(40, 40, 1, false);
+        toolEvent(40, 40, 1, false);
         EXPECT_EQ(at(2, 2) >= 0, c.placed) << c.density << " " << c.draw;
         EXPECT_EQ(random.draws, c.placed ? 2u : 1u) << "a failed density draw picks nothing";
     }
@@ -129,18 +129,18 @@ TEST_F(FeatureBrush, TheSprayPicksAmongTheChosenAndDrawsAgainOverBlankSlots)
 {
     SelectedFeatures = { nullptr, tree, nullptr, rock };
     ScriptedRandom random({ 0.0f, 0.1f, 0.6f, 0.3f });
-    map.ToolsProcess(40, 40, 1, false);
+    toolEvent(40, 40, 1, false);
     EXPECT_EQ(nameAt(2, 2), "Tree") << "slot 0 blank, slot 2 blank, slot 1";
     EXPECT_EQ(random.draws, 4u);
     random.script({ 0.0f, 0.9f });
-    map.ToolsProcess(40, 40, 1, false);
+    toolEvent(40, 40, 1, false);
     EXPECT_EQ(nameAt(2, 2), "Rock");
 
     // Nothing chosen at all: no draw and no redraw.
     SelectedFeatures = { nullptr, nullptr };
     const size_t before = draws();
     random.script({ 0.0f });
-    map.ToolsProcess(40, 40, 1, false);
+    toolEvent(40, 40, 1, false);
     EXPECT_EQ(random.draws, 0u);
     EXPECT_EQ(draws(), before);
 }
@@ -151,13 +151,13 @@ TEST_F(FeatureBrush, TheSprayProbesASquareAlignedToThePointerAndSkipsPointsOffTh
     FeatureRadius = 1;
     ScriptedRandom random({ 0.0f });
     // The pointer inside cell (0, 0), not on its grid point.
-    map.ToolsProcess(5, 9, 1, false);
+    toolEvent(5, 9, 1, false);
     EXPECT_EQ(cellsWithFeatures(),
         (std::set<int32_t> { cell(0, 0), cell(1, 0), cell(0, 1), cell(1, 1) }));
     EXPECT_EQ(random.draws, 8u) << "two draws for each of the four points on the map";
     EXPECT_EQ(map.SelectedFeatureCells.size(), 5u);
     // Sprayed again over the same cells, the selection keeps each once.
-    map.ToolsProcess(5, 9, 1, false);
+    toolEvent(5, 9, 1, false);
     EXPECT_EQ(map.SelectedFeatureCells.size(), 5u);
     EXPECT_EQ(draws(), 2u);
 }
@@ -183,17 +183,17 @@ TEST_F(FeatureBrush, PaddingLooksAtTheEightDirectionsOnlyAndNotOffTheMap)
         std::fill(map.Heights.begin(), map.Heights.end(), uint8_t(100));
         map.Heights[size_t(cell(c.lowCol, c.lowRow))] = 79;
         at(3, 2) = classTAMap::NoFeature;
-        map.ToolsProcess(48, 32, 1, false); // cell (3, 2)
+        toolEvent(48, 32, 1, false); // cell (3, 2)
         EXPECT_EQ(at(3, 2) >= 0, c.placed) << c.name;
     }
     // Near the map's corner the directions off the map are not looked at.
     std::fill(map.Heights.begin(), map.Heights.end(), uint8_t(100));
-    map.ToolsProcess(0, 0, 1, false);
+    toolEvent(0, 0, 1, false);
     EXPECT_GE(at(0, 0), 0);
     // Above the highest height allowed.
     FeatureFill = { 0, 99, 0 };
     at(5, 2) = classTAMap::NoFeature;
-    map.ToolsProcess(80, 32, 1, false);
+    toolEvent(80, 32, 1, false);
     EXPECT_LT(at(5, 2), 0);
 }
 
@@ -213,7 +213,7 @@ TEST_F(FeatureBrush, TheRightButtonErasesFeaturesAndVoidsWhereTheTestsPass)
     // Columns outer, rows inner; each passing probe draws its pick next.
     ScriptedRandom random(
         { 0.0f, 0.0f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f });
-    map.ToolsProcess(32, 32, 2, false);
+    toolEvent(32, 32, 2, false);
     EXPECT_EQ(at(1, 1), classTAMap::NoFeature) << "a void mark erased";
     EXPECT_EQ(at(3, 2), classTAMap::NoFeature);
     EXPECT_EQ(at(2, 2), 0) << "its density draw failed";

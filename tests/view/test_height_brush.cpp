@@ -21,15 +21,15 @@ protected:
         ToolType = Tool::Height;
         HeightCursorSize = 1;
         HeightInterval = 4;
+        startActs();
     }
 
     uint8_t& height(int32_t col, int32_t row) { return map.Heights[size_t(cell(col, row))]; }
     // A press with the brush's grid point at cell (col, row).
     void press(int32_t col, int32_t row, int16_t button)
     {
-        map.ToolsProcess(col * 16, row * 16, button, false);
+        toolEvent(col * 16, row * 16, button, false);
     }
-    size_t draws() const { return seam.canvasChanges().size(); }
 };
 
 } // namespace
@@ -148,13 +148,13 @@ TEST_F(HeightBrush, ABrushPartlyOffTheMapChangesOnlyTheCellsOnIt)
     EXPECT_EQ(height(2, 2), 0);
 }
 
-TEST_F(HeightBrush, TheMiddleButtonChangesNothingButRedraws)
+TEST_F(HeightBrush, TheMiddleButtonChangesNothingAndRecordsNothing)
 {
     height(2, 2) = 9;
     const auto before = map.Heights;
     press(2, 2, 4);
     EXPECT_EQ(map.Heights, before);
-    EXPECT_EQ(draws(), 1u);
+    EXPECT_EQ(draws(), 0u) << "the view has nothing to draw anew";
 }
 
 TEST_F(HeightBrush, TheBrushWorksOnTheFloatingSelectionWhereItCovers)
@@ -187,6 +187,7 @@ TEST_F(HeightBrush, TheRegionSetsEveryGridPointOfTheRectangleEdgesIncluded)
     band.Height = 32;
     ScriptedRandom random({ 0.0f, 0.999f, 0.5f, 0.25f, 0.5f });
     map.ToolsRegionHeight(10, 20);
+    endAct();
     EXPECT_EQ(random.draws, 15u) << "5 x 3 grid points";
     std::set<int32_t> set;
     for (int32_t i = 0; i < int32_t(map.Heights.size()); ++i)
@@ -207,6 +208,7 @@ TEST_F(HeightBrush, TheRegionSetsEveryGridPointOfTheRectangleEdgesIncluded)
     band.Width = 64;
     random.script({ 0.5f });
     map.ToolsRegionHeight(200, 0);
+    endAct();
     EXPECT_EQ(random.draws, 6u) << "columns 6 and 7, three rows";
     EXPECT_EQ(height(7, 3), 200);
 }

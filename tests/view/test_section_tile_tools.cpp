@@ -161,17 +161,18 @@ TEST_F(SectionTileTools, TheTileToolPaintsTheSelectedTileWithTheLeftButtonOnly)
 {
     ToolType = Tool::Tiles;
     map.SelectedTile = 5;
-    map.ToolsProcess(70, 40, 2, false);
-    map.ToolsProcess(70, 40, 4, false);
+    startActs();
+    toolEvent(70, 40, 2, false);
+    toolEvent(70, 40, 4, false);
     EXPECT_EQ(tileAt(2, 1), 6);
-    EXPECT_TRUE(seam.canvasChanges().empty());
-    map.ToolsProcess(70, 40, 1, false);
-    map.ToolsProcess(100, 40, 1, true);
+    EXPECT_EQ(draws(), 0u);
+    toolEvent(70, 40, 1, false);
+    toolEvent(100, 40, 1, true);
     EXPECT_EQ(tileAt(2, 1), 5);
     EXPECT_EQ(tileAt(3, 1), 5);
-    const size_t draws = seam.canvasChanges().size();
-    map.ToolsProcess(300, 40, 1, false);
-    EXPECT_EQ(seam.canvasChanges().size(), draws + 1) << "off the map: drawn, nothing painted";
+    EXPECT_EQ(draws(), 2u);
+    toolEvent(300, 40, 1, false);
+    EXPECT_EQ(draws(), 2u) << "off the map: nothing painted, nothing to draw";
 
     // A tile number past the map's graphics is never painted.
     map.SelectedTile = 12;

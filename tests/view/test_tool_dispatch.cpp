@@ -223,18 +223,20 @@ TEST_F(ToolDispatch, InSelectionModeOnlyARightPressReachesTheHeightToolsRegionMe
     }
 }
 
-TEST_F(ToolDispatch, AFailingToolIsReportedOnceAndTheMapDrawnAgain)
+TEST_F(ToolDispatch, AFailingToolIsReportedOnceAndTheViewRecordedAsChanged)
 {
     ToolType = Tool::Height;
     Mode = CursorMode::Selection;
     SelectionRubberband.Usable = true;
     seam.onRegionTools = [] { throw std::runtime_error("menu failed"); };
     fillSurface(77);
-    map.ToolsProcess(40, 40, 2, false);
+    startActs();
+    toolEvent(40, 40, 2, false);
+    EXPECT_EQ(draws(), 1u) << "the whole view is recorded as changed";
+    map.DrawMap();
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.lastMessage()->text, "There was an error using the selected tool.");
     EXPECT_EQ(user.lastMessage()->title, "Tool");
     EXPECT_EQ(user.lastMessage()->style, int(ui::vbExclamation));
     EXPECT_EQ(pixel(0, 0), 10) << "the view shows the map as the tool left it";
-    EXPECT_FALSE(seam.canvasChanges().empty());
 }

@@ -1,5 +1,6 @@
 // The canvas scroll bars' ranges, moving the view with ScrollMap and the full refresh.
 #include "canvas/canvas_state.h"
+#include "canvas/view_changes.h"
 #include "canvas/fast_wins.h"
 #include "map_view_fixture.h"
 #include "support/program_test.h"
@@ -88,6 +89,7 @@ TEST_F(MapViewTest, ScrollMapMovesOnlyTheAxesInRangeAndRedraws)
     map.ViewX = MapCanvas.HScroll.Value = 5;
     int32_t x = -1, y = 3;
     map.ScrollMap(x, y);
+    map.drawChanges(); // as the window does once the act ends
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(map.ViewX, 5);
@@ -100,6 +102,7 @@ TEST_F(MapViewTest, ScrollMapMovesOnlyTheAxesInRangeAndRedraws)
     x = 6;
     y = 8;
     map.ScrollMap(x, y);
+    map.drawChanges();
     EXPECT_EQ(map.ViewX, 6);
     EXPECT_EQ(y, 3);
     EXPECT_EQ(pixel(0, 0), 10 + 6 + 3 * 8);
@@ -117,14 +120,18 @@ TEST_F(MapViewTest, ScrollingToTheCurrentPlaceDoesNothing)
     EXPECT_EQ(user.eventPumps(), pumps);
 }
 
-TEST_F(MapViewTest, ScrollingWithoutEventsDrawsAtOnce)
+TEST_F(MapViewTest, ScrollingWithoutEventsRunsNoneAndAsksForTheViewToBeDrawn)
 {
     makeMap(8, 8);
     map.ResizeMapScrollBars();
     const int pumps = user.eventPumps();
+    const int requests = seam.viewChangeRequests;
+    changes::reset();
     int32_t x = 2, y = 1;
     map.ScrollMap(x, y, false);
     EXPECT_EQ(user.eventPumps(), pumps);
+    EXPECT_EQ(seam.viewChangeRequests, requests + 1);
+    map.drawChanges();
     EXPECT_EQ(map.ViewX, 2);
     EXPECT_EQ(pixel(0, 0), 10 + 2 + 1 * 8);
 }
@@ -160,6 +167,7 @@ TEST_F(MapViewTest, RefreshPutsTheBarsAtTheViewUnderTheGuardAndRedraws)
     std::vector<bool> guarded;
     seam.onScrollBarsChanged = [&guarded] { guarded.push_back(UpdatingScrollBars); };
     map.Refresh();
+    map.drawChanges();
     EXPECT_EQ(MapCanvas.HScroll.Value, 2);
     EXPECT_EQ(MapCanvas.VScroll.Value, 7);
     EXPECT_EQ(map.ViewY, 7);

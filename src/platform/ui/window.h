@@ -78,6 +78,12 @@ public:
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRegion& changed)
     { }
 
+    // --- The map view ---
+    // Something of what the map view shows was recorded as changed (canvas/view_changes.h):
+    // the window draws the view once the act that changed it has ended
+    // (DrawViewChanges, view/current_map_view.h), once however many changes it recorded.
+    virtual void viewChanged() { }
+
     // --- The canvas scroll bars ---
     // Brings the canvas scroll bars and the corner box in line with the ones the view keeps.
     virtual void canvasScrollBarsChanged() { }

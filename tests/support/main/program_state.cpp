@@ -6,6 +6,7 @@
 
 #include "archive_index/index_globals.h"
 #include "canvas/tool_state.h"
+#include "canvas/view_changes.h"
 #include "document/document_globals.h"
 #include "features/feature_globals.h"
 #include "platform/hpi/hpi_output.h"
@@ -142,6 +143,8 @@ void resetProgramState()
     resetToolGlobals();
     resetArchives();
     TestRun::reset();
+    // Last: the resets above record the settings they change.
+    changes::reset();
 }
 
 ProgramTest::ProgramTest()
