@@ -4,7 +4,8 @@
 // each way, and a scroll by one tile as the arrow keys and the bars' arrows step it; a redraw
 // after a small edit; and a pointer movement without a button (the status read-out, the tool
 // cursor and the paint of its outline) beside the full redraw. It runs on the platform Qt is
-// given, a real display (tools/bench-display.sh) unless that is offscreen, and says which.
+// given, a real display (tools/bench-display.sh) unless that is offscreen, and says which. Each
+// figure is the best of its runs, beside their median.
 #include "bench_maps.h"
 #include "bench_reporters.h"
 #include "canvas/canvas_state.h"
@@ -29,8 +30,8 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QString>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
@@ -305,90 +306,71 @@ void moveWithoutButton(benchmark::State& state, Tool tool)
 void MoveTileCursor(benchmark::State& state) { moveWithoutButton(state, Tool::Tiles); }
 void MoveHeightBrush(benchmark::State& state) { moveWithoutButton(state, Tool::Height); }
 
-// A map maker's acts on a 4K canvas, each drawn and painted and taken by the display: a wheel
-// notch down and up by turns (three tiles); a press of the height brush of 8 x 8 cells with the
-// heightfield shown, raising and lowering by turns; and a press of the feature spray of four
-// chosen features, scattering and erasing by turns.
-bool onUhd(benchmark::State& state)
-{
-    sizeCanvas(Uhd);
-    if (editor().window->Canvas->size() == QSize(Uhd.width, Uhd.height))
-        return true;
-    state.SkipWithError("the canvas did not take the size");
-    return false;
-}
-
-void WheelNotchUhd(benchmark::State& state)
+// A notch of the mouse wheel over the 3840 x 2160 canvas, down and up by turns, as the scroll
+// bars take it and move the view, until the display has taken the paint.
+void wheelNotch(benchmark::State& state)
 {
     Editor& e = editor();
-    if (!onUhd(state))
-        return;
-    int32_t x = 4, y = 4;
+    sizeCanvas(Uhd);
+    int32_t x = 8, y = 8;
     e.map().ScrollMap(x, y);
     paintChanges();
-    const QPointF at(400, 400);
-    int64_t step = 0;
+    int32_t step = 0;
     for (auto _ : state) {
-        QWheelEvent event(at, e.window->Canvas->mapToGlobal(at), QPoint(),
-            QPoint(0, step++ % 2 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-            false);
-        QCoreApplication::sendEvent(e.window->Canvas, &event);
+        e.window->Canvas_Wheel(QPoint(0, step++ % 2 == 0 ? -120 : 120), Qt::NoModifier);
         paintChanges();
     }
 }
 
-// A press of the current tool at places spread over the canvas, left and right by turns.
-void pressAndPaint(benchmark::State& state)
+// A press of a tool over the 3840 x 2160 canvas, the pointer a little further across it each
+// time, until the display has taken the paint: the height brush of 8 x 8 cells raising and
+// lowering the ground by turns, and the feature spray placing the map's own features.
+void toolStep(benchmark::State& state, Tool tool)
 {
     Editor& e = editor();
-    int64_t step = 0;
-    for (auto _ : state) {
-        const int32_t x = int32_t(400 + (step / 2 % 20) * 150);
-        const int32_t y = int32_t(300 + (step / 2 % 9) * 180);
-        e.map().ToolsProcess(x, y, int16_t(step % 2 ? 2 : 1), false);
-        ++step;
-        paintChanges();
-    }
-}
-
-void HeightBrushStepUhd(benchmark::State& state)
-{
-    if (!onUhd(state))
-        return;
-    ToolType = Tool::Height;
+    sizeCanvas(Uhd);
+    classTAMap& map = e.map();
+    int32_t viewX = 2, viewY = 2;
+    map.ScrollMap(viewX, viewY);
+    paintChanges();
+    ToolType = tool;
     Mode = CursorMode::Default;
     HeightCursorSize = 8;
-    HeightInterval = 4;
-    ShowHeight = true;
-    DrawCurrentMap();
+    FeatureRadius = 10;
+    FeatureDensity = 10;
+    FeatureFill = { 0, 255, 16 };
+    SelectedFeatures.assign(map.MapFeatures.begin() + 1, map.MapFeatures.end());
+    // The tool taken is drawn before the timing starts.
     paintChanges();
-    pressAndPaint(state);
-    ShowHeight = false;
+    int32_t step = 0;
+    for (auto _ : state) {
+        const int32_t x = 200 + (step * 37) % 3400, y = 200 + (step * 23) % 1700;
+        const int16_t button = tool == Tool::Height ? int16_t(1 + step / 2 % 2) : int16_t(1);
+        ++step;
+        map.ToolsProcess(x, y, button, false);
+        paintChanges();
+    }
+    SelectedFeatures.clear();
     ToolType = Tool::Sections;
-    DrawCurrentMap();
-    paintChanges();
 }
 
-void FeatureSprayStepUhd(benchmark::State& state)
+void WheelNotchUhd(benchmark::State& state) { wheelNotch(state); }
+void WheelNotchUhdOneThread(benchmark::State& state)
 {
-    if (!onUhd(state))
-        return;
-    classTAMap& map = editor().map();
-    ToolType = Tool::Features;
-    Mode = CursorMode::Default;
-    // Every kind of the wooded map's features.
-    SelectedFeatures.assign(map.MapFeatures.begin() + 1, map.MapFeatures.end());
-    FeatureRadius = 4;
-    FeatureDensity = 5;
-    FeatureFill.MaxHeight = 255;
-    DrawCurrentMap();
-    paintChanges();
-    pressAndPaint(state);
-    SelectedFeatures.assign(1, nullptr);
-    map.SelectedFeatureCells.reset();
-    ToolType = Tool::Sections;
-    DrawCurrentMap();
-    paintChanges();
+    const bench::ProcessorLimit one(1);
+    wheelNotch(state);
+}
+void HeightBrushStepUhd(benchmark::State& state) { toolStep(state, Tool::Height); }
+void HeightBrushStepUhdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    toolStep(state, Tool::Height);
+}
+void SprayStepUhd(benchmark::State& state) { toolStep(state, Tool::Features); }
+void SprayStepUhdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    toolStep(state, Tool::Features);
 }
 
 void registerSizes()
@@ -413,8 +395,11 @@ BENCHMARK(EditAndPaintFullHdOneThread)->Apply(repeatedMicroseconds);
 BENCHMARK(MoveTileCursor)->Apply(repeatedMicroseconds);
 BENCHMARK(MoveHeightBrush)->Apply(repeatedMicroseconds);
 BENCHMARK(WheelNotchUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(WheelNotchUhdOneThread)->Apply(repeatedMicroseconds);
 BENCHMARK(HeightBrushStepUhd)->Apply(repeatedMicroseconds);
-BENCHMARK(FeatureSprayStepUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(HeightBrushStepUhdOneThread)->Apply(repeatedMicroseconds);
+BENCHMARK(SprayStepUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(SprayStepUhdOneThread)->Apply(repeatedMicroseconds);
 
 int main(int argc, char** argv)
 {
@@ -433,45 +418,57 @@ int main(int argc, char** argv)
     TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double frame = 1e6 / 60; // microseconds
-    std::printf("\nBest times of the same run, on %u processors, on the %s platform (%s):\n",
+    std::printf("\nBest and median times of the same run, on %u processors, on the %s platform "
+                "(%s):\n",
         parallel::usableCpus(), qPrintable(QGuiApplication::platformName()),
         display ? "a real window, the display's copy included"
                 : "no display: the copy to the screen is left out");
+    // A figure's best and median, in frames and in microseconds.
+    const auto frames = [&](double best, double median) {
+        return QString::asprintf(
+            "%5.2f (median %5.2f; %.0f us, %.0f us)", best / frame, median / frame, best, median);
+    };
+    const auto timed = [&](const std::string& name) {
+        return frames(reporter.time(name), reporter.medianTime(name));
+    };
+    const auto own = [&](const std::string& name) {
+        return frames(reporter.counter(name, "own_us"), reporter.medianCounter(name, "own_us"));
+    };
     for (const CanvasSize& size : Sizes) {
         const std::string name = std::string("DrawAndPaint") + size.name;
         std::printf("redraw and paint of a %d x %d canvas moved a few tiles / one frame at 60 Hz "
-                    "= %5.2f; one thread %5.2f (%.0f us, %.0f us)\n",
-            size.width, size.height, reporter.time(name) / frame,
-            reporter.time(name + "OneThread") / frame, reporter.time(name),
-            reporter.time(name + "OneThread"));
+                    "= %s; one thread %s\n",
+            size.width, size.height, qPrintable(timed(name)),
+            qPrintable(timed(name + "OneThread")));
     }
     for (const CanvasSize& size : Sizes) {
         const std::string name = std::string("ScrollAndPaint") + size.name;
         const bool goal = size.width == Uhd.width;
-        const double own = reporter.counter(name, "own_us");
-        const double ownOne = reporter.counter(name + "OneThread", "own_us");
         std::printf("a scroll by one tile, %d x %d, / one frame at 60 Hz: the program's own time "
-                    "= %5.2f%s, the whole path = %5.2f%s; one thread %5.2f, %5.2f (%.0f us of "
-                    "%.0f us, %.0f us of %.0f us)\n",
-            size.width, size.height, own / frame, goal ? " (goal 0.25)" : "",
-            reporter.time(name) / frame, goal ? " (goal 0.6)" : "", ownOne / frame,
-            reporter.time(name + "OneThread") / frame, own, reporter.time(name), ownOne,
-            reporter.time(name + "OneThread"));
+                    "= %s%s, the whole path = %s%s; one thread %s, %s\n",
+            size.width, size.height, qPrintable(own(name)), goal ? " (goal 0.25)" : "",
+            qPrintable(timed(name)), goal ? " (goal 0.6)" : "", qPrintable(own(name + "OneThread")),
+            qPrintable(timed(name + "OneThread")));
     }
-    std::printf("redraw and paint after a small edit / the full one, 1920 x 1080 = %5.2f; one "
-                "thread %5.2f\n",
+    const auto medianRatio = [&](const std::string& name, const std::string& base) {
+        const double b = reporter.medianTime(base);
+        return b > 0 ? reporter.medianTime(name) / b : 0.0;
+    };
+    std::printf("redraw and paint after a small edit / the full one, 1920 x 1080 = %5.2f (median "
+                "%5.2f); one thread %5.2f (median %5.2f)\n",
         reporter.ratio("EditAndPaintFullHd", "DrawAndPaintFullHd"),
-        reporter.ratio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"));
-    std::printf("acts on a 3840 x 2160 canvas, drawn and painted, / one frame at 60 Hz: a wheel "
-                "notch %5.2f, a height-brush step %5.2f, a feature-spray step %5.2f (%.0f us, "
-                "%.0f us, %.0f us)\n",
-        reporter.time("WheelNotchUhd") / frame, reporter.time("HeightBrushStepUhd") / frame,
-        reporter.time("FeatureSprayStepUhd") / frame, reporter.time("WheelNotchUhd"),
-        reporter.time("HeightBrushStepUhd"), reporter.time("FeatureSprayStepUhd"));
+        medianRatio("EditAndPaintFullHd", "DrawAndPaintFullHd"),
+        reporter.ratio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"),
+        medianRatio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"));
+    for (const char* name : { "WheelNotchUhd", "HeightBrushStepUhd", "SprayStepUhd" })
+        std::printf("%s / one frame at 60 Hz = %s; one thread %s\n", name, qPrintable(timed(name)),
+            qPrintable(timed(std::string(name) + "OneThread")));
     std::printf("a movement without a button / the full redraw and paint, 1920 x 1080: tile "
-                "cursor %.4f, height brush %.4f\n",
+                "cursor %.4f (median %.4f), height brush %.4f (median %.4f)\n",
         reporter.ratio("MoveTileCursor", "DrawAndPaintFullHd"),
-        reporter.ratio("MoveHeightBrush", "DrawAndPaintFullHd"));
+        medianRatio("MoveTileCursor", "DrawAndPaintFullHd"),
+        reporter.ratio("MoveHeightBrush", "DrawAndPaintFullHd"),
+        medianRatio("MoveHeightBrush", "DrawAndPaintFullHd"));
     benchmark::Shutdown();
     editor().window.reset();
     InitializeMaps();

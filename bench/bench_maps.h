@@ -19,6 +19,7 @@
 #include <malloc.h>
 #include <sched.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -202,6 +203,31 @@ inline void makeMap(
                 = uint8_t(60 + (x / 8 + y / 8) % 64 + int(rng() % 3));
     map.TNTHeader[6] = int32_t(tiles);
     map.TileChecksums.assign(tiles, 0);
+}
+
+// The heights of a map of few tiles: every cell its own random height, or hills that rise and
+// fall smoothly over dozens of cells.
+enum class Heights { Noisy, Smooth };
+
+// A map of cellsWide x cellsHigh cells laid with 16 tiles of textured ground in no order, heights
+// of that kind, no features, and its minimap drawn from its tiles as a new map's is.
+inline void fewTilesMap(
+    classTAMap& map, int32_t cellsWide, int32_t cellsHigh, Heights heights, uint32_t seed)
+{
+    constexpr size_t Tiles = 16;
+    map.CreateNewMap(cellsWide / 2, cellsHigh / 2);
+    map.TileData = groundTiles(Tiles, seed);
+    std::mt19937 rng(seed + 1);
+    for (int32_t& tile : map.TileMap)
+        tile = int32_t(rng() % Tiles);
+    for (int32_t y = 0; y < cellsHigh; ++y)
+        for (int32_t x = 0; x < cellsWide; ++x)
+            map.Heights[size_t(y) * size_t(cellsWide) + size_t(x)] = heights == Heights::Noisy
+                ? uint8_t(rng())
+                : uint8_t(100 + 50 * std::sin(x / 23.0) + 40 * std::cos(y / 17.0));
+    map.TNTHeader[6] = int32_t(Tiles);
+    map.TileChecksums.assign(Tiles, 0);
+    map.MiniMapCreateDraft();
 }
 
 // The bytes the map's own arrays take.

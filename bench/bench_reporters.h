@@ -30,9 +30,19 @@ inline void repeatedMicroseconds(benchmark::internal::Benchmark* b)
         ->ComputeStatistics("min", fastestRun);
 }
 
+// The middle of values, or the mean of the two middle ones; 0 when there are none.
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 // Keeps each benchmark's real time per iteration, by function name, for the ratios. Of a
 // benchmark run several times it keeps the fastest run, the one least disturbed by the rest
-// of the machine.
+// of the machine, and the median of the runs, which tells how steady they were.
 class TimeKeepingReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -45,14 +55,28 @@ public:
             auto [kept, added] = times.try_emplace(run.run_name.function_name, time);
             if (!added && time < kept->second)
                 kept->second = time;
+            allTimes[run.run_name.function_name].push_back(time);
             for (const auto& [counter, value] : run.counters) {
                 const std::string key = run.run_name.function_name + "/" + counter;
                 auto [least, first] = counters.try_emplace(key, value.value);
                 if (!first && value.value < least->second)
                     least->second = value.value;
+                allCounters[key].push_back(value.value);
             }
         }
         ConsoleReporter::ReportRuns(runs);
+    }
+    // The median time of name's runs, in its benchmark's unit; 0 when it did not run.
+    double medianTime(const std::string& name) const
+    {
+        const auto found = allTimes.find(name);
+        return found == allTimes.end() ? 0.0 : medianOf(found->second);
+    }
+    // The median value of a counter of name over its runs; 0 when it did not run.
+    double medianCounter(const std::string& name, const std::string& counter) const
+    {
+        const auto found = allCounters.find(name + "/" + counter);
+        return found == allCounters.end() ? 0.0 : medianOf(found->second);
     }
     // The kept time of name, in its benchmark's unit; 0 when it did not run.
     double time(const std::string& name) const
@@ -74,6 +98,8 @@ public:
     }
     std::map<std::string, double> times;
     std::map<std::string, double> counters;
+    std::map<std::string, std::vector<double>> allTimes;
+    std::map<std::string, std::vector<double>> allCounters;
 };
 
 // Prints each size's kept time per tile, of runs timed in milliseconds and named by nameOf(size),

@@ -378,6 +378,59 @@ void printSizeByBlock(const SaveCase& c)
     std::printf("\n");
 }
 
+// The maps of few tiles whose records make most of their file, by kind of heights, at the sizes
+// of small maps and at sizes that grow.
+struct KindOfMap
+{
+    const char* name;
+    bench::Heights heights;
+    int32_t cellsWide, cellsHigh;
+};
+const KindOfMap FewTilesMaps[] = {
+    { "few tiles, noisy heights", bench::Heights::Noisy, 160, 128 },
+    { "few tiles, noisy heights", bench::Heights::Noisy, 144, 112 },
+    { "few tiles, noisy heights", bench::Heights::Noisy, 130, 100 },
+    { "few tiles, noisy heights", bench::Heights::Noisy, 512, 512 },
+    { "few tiles, noisy heights", bench::Heights::Noisy, 2048, 2048 },
+    { "few tiles, smooth heights", bench::Heights::Smooth, 160, 128 },
+    { "few tiles, smooth heights", bench::Heights::Smooth, 512, 512 },
+    { "few tiles, smooth heights", bench::Heights::Smooth, 2048, 2048 },
+};
+
+// The archive File > Save writes of each map of few tiles, beside the same archive with every
+// chunk of every member deflated by zlib's default level, headers, directory and chunk tables
+// alike; and, as the saves above are set, beside zlib's chunks of the map file alone.
+void printSizeByKind()
+{
+    std::printf("\nArchive saved / the same archive of zlib's default level (/ zlib's chunks of "
+                "its map file), by kind of map:\n");
+    for (const KindOfMap& kind : FewTilesMaps) {
+        classTAMap map;
+        bench::fewTilesMap(map, kind.cellsWide, kind.cellsHigh, kind.heights, 5);
+        map.MapFilename = fixture().folder + "kind";
+        if (!map.SaveMap(std::string(), 2))
+            continue;
+        const std::string path = map.MapFilename + ".ufo";
+        double ours = 0, zlib = 0, mapFile = 0;
+        const hpi::HpiArchive members(hpi::openFileSource(path));
+        const int32_t archive = hpi::HPIOpen(path);
+        for (const hpi::MemberEntry& entry : members.files()) {
+            const StoredMember stored = storedMember(path, entry.path);
+            for (uint32_t length : stored.lengths)
+                ours += double(length - hpi::HpiChunkHeaderSize);
+            const auto bytes = hpi::HPIReadFile(archive, entry.path);
+            for (const auto& chunk : zlibChunks(bytes.value_or(std::vector<uint8_t>()))) {
+                zlib += double(chunk.size());
+                mapFile += entry.path.ends_with(".tnt") ? double(chunk.size()) : 0.0;
+            }
+        }
+        hpi::HPIClose(archive);
+        const double file = double(QFileInfo(QString::fromStdString(path)).size());
+        std::printf("  %-26s %4d x %4d cells = %.4f (goal 1.03) (%.4f)\n", kind.name,
+            kind.cellsWide, kind.cellsHigh, file / (file - ours + zlib), file / mapFile);
+    }
+}
+
 void printMemory()
 {
     Fixture& f = fixture();
@@ -452,6 +505,7 @@ int main(int argc, char** argv)
     ratio("export map and settings file, synced / plain write synced", "BM_ExportLargeTnt",
         "BM_PlainWriteSynced", "");
     printMemory();
+    printSizeByKind();
     benchmark::Shutdown();
     return 0;
 }

@@ -290,10 +290,16 @@ public:
     {
         mFile.copy(offset, destination, count);
     }
-    hpi::MemberContent contentAt(uint64_t offset) const override
+    hpi::MemberContent contentOf(uint64_t offset, size_t count) const override
     {
         using Block = tnt::MapFileBytes::Block;
-        switch (mFile.blockAt(offset)) {
+        // The header, too small to pack on its own terms, counts with the tile map after it.
+        const uint64_t end = offset + count;
+        const Block block = mFile.blockAt(
+            end > tnt::HeaderSize ? std::max<uint64_t>(offset, tnt::HeaderSize) : offset);
+        if (count > 1 && mFile.blockAt(end - 1) != block)
+            return hpi::MemberContent::Several;
+        switch (block) {
         case Block::TileMap:
             return hpi::MemberContent::Numbers;
         case Block::Attributes:

@@ -105,9 +105,9 @@ void DigestingBytes::copy(uint64_t offset, uint8_t* destination, size_t count) c
     mDigest.take(offset, destination, count);
 }
 
-hpi::MemberContent DigestingBytes::contentAt(uint64_t offset) const
+hpi::MemberContent DigestingBytes::contentOf(uint64_t offset, size_t count) const
 {
-    return mBytes->contentAt(offset);
+    return mBytes->contentOf(offset, count);
 }
 
 MemberDigest DigestingBytes::digest() const

@@ -66,7 +66,7 @@ public:
     explicit DigestingBytes(std::shared_ptr<const hpi::MemberBytes> bytes);
     uint64_t size() const override;
     void copy(uint64_t offset, uint8_t* destination, size_t count) const override;
-    hpi::MemberContent contentAt(uint64_t offset) const override;
+    hpi::MemberContent contentOf(uint64_t offset, size_t count) const override;
     MemberDigest digest() const;
 
 private:

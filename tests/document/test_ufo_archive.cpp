@@ -3,6 +3,7 @@
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "document/modTAMap.h"
+#include "document/tnt_format.h"
 #include "platform/hpi/hpi_format.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/ui/operation_guard.h"
@@ -26,6 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -167,6 +172,90 @@ TEST_F(UfoArchive, TheSavedArchiveInflatesWithZlibItselfToTheMapsFiles)
     EXPECT_GT((*members)[1].bytes.size(), 3u * 65536u);
     EXPECT_TRUE((*members)[1].bytes == readBytes(qpath("export.tnt")));
     EXPECT_EQ(asText((*members)[2].bytes), classTAMap::copyrightText());
+}
+
+namespace {
+
+// zlib's default level over bytes, the size the game's own packer would give them.
+size_t zlibDefaultSize(const uint8_t* bytes, size_t size)
+{
+    std::vector<uint8_t> out(compressBound(uLong(size)));
+    uLongf room = uLongf(out.size());
+    compress2(out.data(), &room, bytes, uLong(size), Z_DEFAULT_COMPRESSION);
+    return size_t(room);
+}
+
+} // namespace
+
+TEST_F(UfoArchive, AMapOfFewTilesIsPackedAsTightlyAsZlibPacksItAndReadsBack)
+{
+    // Maps of a few grainy tiles, whose height records make most of their file: noisy heights,
+    // on a map small enough that records, tiles and minimap share chunks, and smooth hills, on
+    // one whose records fill chunks of their own.
+    struct Case
+    {
+        const char* name;
+        int32_t width, height;
+        bool noisy;
+    } cases[] = { { "Noisy", 130, 100, true }, { "Hills", 256, 256, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TntFixture f = TntFixture::make(c.width, c.height, 8);
+        std::mt19937 rng(5);
+        for (size_t i = 0; i < f.tiles.size(); ++i)
+            f.tiles[i] = uint8_t(i / 1024 * 20 + i % 32 / 8 + rng() % 4);
+        // The minimap as the editor draws one: the tiles' grain over the map's part of it.
+        for (size_t i = 0; i < f.minimap.size(); ++i)
+            f.minimap[i] = i / 252 < 194 ? f.tiles[i * 7 % f.tiles.size()] : 0;
+        for (size_t i = 0; i < f.heights.size(); ++i) {
+            const double x = double(i % size_t(c.width)), y = double(i / size_t(c.width));
+            f.heights[i] = c.noisy ? uint8_t(rng())
+                                   : uint8_t(100 + 50 * std::sin(x / 23) + 40 * std::cos(y / 17));
+        }
+        const QString name = QString(c.name) + ".tnt";
+        ASSERT_TRUE(f.writeFile(qpath(name)));
+        ASSERT_TRUE(fixture::writePlainFile(path(QString(c.name) + ".ota"), BeachOta));
+        ASSERT_TRUE(OpenMap(path(name), -1, ""));
+        const std::vector<uint8_t> heights = current().Heights;
+        SaveCurrentMap(path("Few.ufo"), 2);
+        ASSERT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+
+        // The game's zlib inflates the map file back, chunk by chunk.
+        std::string error;
+        const auto members = fixture::inflateWithZlib(path("Few.ufo"), error);
+        ASSERT_TRUE(members) << error;
+        ASSERT_EQ((*members)[1].path, "maps\\Few.tnt");
+        const std::vector<uint8_t>& tnt = (*members)[1].bytes;
+        EXPECT_TRUE(tnt == f.bytes());
+        // The chunk where the records meet the tiles is no larger than zlib makes it, one of
+        // records alone and the whole map file at most 3% larger.
+        const size_t records = size_t(tntField(tnt, tnt::AttributesOffset));
+        const size_t tiles = size_t(tntField(tnt, tnt::TileGraphicsOffset));
+        const std::vector<size_t>& payloads = (*members)[1].payloads;
+        int recordsMeetTiles = 0, recordsAlone = 0;
+        double ours = 0, zlibs = 0;
+        for (size_t i = 0; i < payloads.size(); ++i) {
+            const size_t at = i * 65536, n = std::min<size_t>(65536, tnt.size() - at);
+            const size_t zlib = zlibDefaultSize(tnt.data() + at, n);
+            ours += double(payloads[i]);
+            zlibs += double(zlib);
+            if (at < tiles && tiles < at + n && at + n - tiles < n / 2) {
+                ++recordsMeetTiles;
+                EXPECT_LE(payloads[i], zlib) << "chunk " << i;
+            } else if (at >= records && at + n <= tiles) {
+                ++recordsAlone;
+                EXPECT_LE(double(payloads[i]), 1.03 * double(zlib)) << "chunk " << i;
+            }
+        }
+        EXPECT_LE(ours, 1.03 * zlibs);
+        EXPECT_GE(c.noisy ? recordsMeetTiles : recordsAlone, c.noisy ? 1 : 2);
+
+        // The editor opens the saved map as it was.
+        const int32_t archive = hpi::HPIOpen(path("Few.ufo"));
+        ASSERT_TRUE(OpenMap("maps\\Few.tnt", archive, path("Few.ufo")));
+        hpi::HPIClose(archive);
+        EXPECT_TRUE(current().Heights == heights);
+    }
 }
 
 TEST_F(UfoArchive, MapFromAnArchiveMemberIsSavedBesideTheArchiveUnderItsName)

@@ -73,7 +73,7 @@ InflatedMember readMember(const hpi::HpiArchive& archive, const hpi::MemberEntry
 {
     if (entry.compression != 2)
         throw std::runtime_error(entry.path + " is not zlib-compressed");
-    InflatedMember member { entry.path, {} };
+    InflatedMember member { entry.path, {}, {} };
     const size_t chunks = (size_t(entry.size) + ChunkSize - 1) / ChunkSize;
     std::vector<uint8_t> table(4 * chunks);
     archive.readPlain(entry.dataOffset, table.data(), table.size());
@@ -83,6 +83,7 @@ InflatedMember readMember(const hpi::HpiArchive& archive, const hpi::MemberEntry
         const size_t expected = std::min(ChunkSize, size_t(entry.size) - i * ChunkSize);
         const std::vector<uint8_t> plain = readChunk(archive, at, length, expected);
         member.bytes.insert(member.bytes.end(), plain.begin(), plain.end());
+        member.payloads.push_back(length - HeaderSize);
         at += length;
     }
     return member;

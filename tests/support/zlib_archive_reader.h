@@ -13,6 +13,7 @@ struct InflatedMember
 {
     std::string path;
     std::vector<uint8_t> bytes;
+    std::vector<size_t> payloads; // the deflated size of each chunk, in order
 };
 
 // Every member of the archive at path in stored order, each chunk inflated with zlib. Empty,

@@ -22,10 +22,11 @@ namespace {
 // The libdeflate level each kind of bytes is deflated at, by MemberContent, as measured on map
 // files against zlib's default level on one thread. Bytes of no known kind take 4: a third of
 // zlib's time, about 2% over its size. Numbers that hardly repeat shrink alike at every level,
-// so they take the fastest. Grid records take 3, about 1% over zlib's size, where the lazy
-// levels from 5 on are both larger and slower. Pictures take 6, at a third to a half of zlib's
-// time and at or below its size on drawn ground; grainy ground, where every level up to 9 stays
-// 4% over zlib's size, goes to zlib's greedy level 1 instead (deflatePixels).
+// so they take the fastest. Grid records take 3 on rolling or noisy ground, about 1% over
+// zlib's size, where the lazy levels from 5 on are slower; smooth heights take 6 instead
+// (chooseRecordsCoder). Pictures take 6, at a third to a half of zlib's time and at or below
+// its size on drawn ground; grainy ground, where every level up to 9 stays 4% over zlib's size,
+// goes to zlib's greedy level 1 instead (deflatePixels).
 constexpr int DeflateLevels[] = { 4, 1, 3, 6 };
 
 // One compressor per thread, kept for the thread's life. libdeflate writes the same standard
@@ -65,19 +66,20 @@ private:
     std::vector<uint8_t> mOut;
 };
 
-// zlib's own fastest level, one per thread, kept for the thread's life. On grainy ground its
-// greedy matches come out 2.5% under zlib's default level, at under half its time.
-class FastZlib
+// A zlib level of zlib's own, one compressor per thread and level, kept for the thread's life.
+// On grainy ground the greedy matches of its fastest level come out 2.5% under its default
+// level, at under half its time.
+class ZlibDeflater
 {
 public:
-    FastZlib() { mReady = deflateInit(&mStream, 1) == Z_OK; }
-    ~FastZlib()
+    explicit ZlibDeflater(int level) { mReady = deflateInit(&mStream, level) == Z_OK; }
+    ~ZlibDeflater()
     {
         if (mReady)
             deflateEnd(&mStream);
     }
-    FastZlib(const FastZlib&) = delete;
-    FastZlib& operator=(const FastZlib&) = delete;
+    ZlibDeflater(const ZlibDeflater&) = delete;
+    ZlibDeflater& operator=(const ZlibDeflater&) = delete;
 
     // The zlib stream of size plain bytes, in a buffer of this thread kept from chunk to chunk.
     std::span<const uint8_t> compress(const uint8_t* plain, size_t size)
@@ -101,6 +103,18 @@ private:
     bool mReady = false;
     std::vector<uint8_t> mOut;
 };
+
+ZlibDeflater& fastZlib()
+{
+    thread_local ZlibDeflater zlib(1);
+    return zlib;
+}
+
+ZlibDeflater& defaultZlib()
+{
+    thread_local ZlibDeflater zlib(Z_DEFAULT_COMPRESSION);
+    return zlib;
+}
 
 // One decompressor per thread, kept for the thread's life. libdeflate inflates these whole
 // 64 KB chunks about twice as fast as zlib does.
@@ -150,6 +164,9 @@ Deflater& deflaterFor(MemberContent content)
     return *deflaters[kind];
 }
 
+// libdeflate's lazy level 6, the level of pictures.
+Deflater& lazyDeflater() { return deflaterFor(MemberContent::Pixels); }
+
 // The bytes of a trial: 4 KB from the middle of a chunk, which tell drawn from grainy pictures
 // as well as the whole chunk does, for about a sixteenth of its time.
 constexpr size_t TrialBytes = 4096;
@@ -158,27 +175,61 @@ constexpr size_t TrialBytes = 4096;
 // search of libdeflate's level 6 on drawn ground, zlib's greedy level 1 on grainy ground.
 std::span<const uint8_t> deflatePixels(const uint8_t* plain, size_t size)
 {
-    thread_local FastZlib fastZlib;
-    Deflater& lazy = deflaterFor(MemberContent::Pixels);
+    Deflater& lazy = lazyDeflater();
     if (size > TrialBytes) {
         const uint8_t* trial = plain + (size - TrialBytes) / 2;
-        if (fastZlib.compress(trial, TrialBytes).size() < lazy.compress(trial, TrialBytes).size())
-            return fastZlib.compress(plain, size);
+        if (fastZlib().compress(trial, TrialBytes).size() < lazy.compress(trial, TrialBytes).size())
+            return fastZlib().compress(plain, size);
     }
     return lazy.compress(plain, size);
 }
 
-std::span<const uint8_t> deflateChunk(const uint8_t* plain, size_t size, MemberContent content)
+// A chunk where blocks of different kinds meet, a few in each file: no one coder suits all of
+// its bytes, so it takes the smaller of libdeflate's level 6 and zlib's level 1, both a third of
+// zlib's default time or less.
+std::span<const uint8_t> deflateSeveral(const uint8_t* plain, size_t size)
 {
-    if (content == MemberContent::Pixels)
+    const std::span<const uint8_t> lazy = lazyDeflater().compress(plain, size);
+    const std::span<const uint8_t> fast = fastZlib().compress(plain, size);
+    return lazy.size() <= fast.size() ? lazy : fast;
+}
+
+std::span<const uint8_t> deflateRecords(const uint8_t* plain, size_t size, RecordsCoder coder)
+{
+    if (coder == RecordsCoder::Lazy)
+        return lazyDeflater().compress(plain, size);
+    return deflaterFor(MemberContent::Records).compress(plain, size);
+}
+
+std::span<const uint8_t> deflateChunk(
+    const uint8_t* plain, size_t size, MemberContent content, RecordsCoder records)
+{
+    switch (content) {
+    case MemberContent::Pixels:
         return deflatePixels(plain, size);
-    return deflaterFor(content).compress(plain, size);
+    case MemberContent::Several:
+        return deflateSeveral(plain, size);
+    case MemberContent::Records:
+        return deflateRecords(plain, size, records);
+    default:
+        return deflaterFor(content).compress(plain, size);
+    }
 }
 
 } // namespace
 
+RecordsCoder chooseRecordsCoder(const uint8_t* sample, size_t size)
+{
+    const double zlib = double(defaultZlib().compress(sample, size).size());
+    const size_t fast = deflateRecords(sample, size, RecordsCoder::Fast).size();
+    if (double(fast) <= 1.03 * zlib)
+        return RecordsCoder::Fast;
+    const size_t lazy = deflateRecords(sample, size, RecordsCoder::Lazy).size();
+    return double(lazy) <= 0.97 * double(fast) ? RecordsCoder::Lazy : RecordsCoder::Fast;
+}
+
 std::vector<uint8_t> encodeChunk(
-    const uint8_t* plain, size_t size, uint8_t method, MemberContent content)
+    const uint8_t* plain, size_t size, uint8_t method, MemberContent content, RecordsCoder records)
 {
     std::vector<uint8_t> lz77;
     std::span<const uint8_t> encoded;
@@ -186,7 +237,7 @@ std::vector<uint8_t> encodeChunk(
         lz77 = lz77Encode(plain, size);
         encoded = lz77;
     } else {
-        encoded = deflateChunk(plain, size, content);
+        encoded = deflateChunk(plain, size, content, records);
     }
     std::vector<uint8_t> chunk;
     chunk.reserve(HpiChunkHeaderSize + encoded.size());

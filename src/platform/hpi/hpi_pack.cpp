@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <span>
 #include <stdexcept>
 
 namespace hpi {
@@ -137,7 +138,8 @@ private:
     int mShift = 0;
 };
 
-// size plain bytes at data, or made by made from offset on, holding content.
+// size plain bytes at data, or made by made from offset on, holding content; records are
+// deflated by the coder of their member's records.
 struct ChunkJob
 {
     const uint8_t* data = nullptr;
@@ -145,6 +147,7 @@ struct ChunkJob
     const MemberBytes* made = nullptr;
     uint64_t offset = 0;
     MemberContent content = MemberContent::Mixed;
+    RecordsCoder records = RecordsCoder::Fast;
 };
 
 // The chunks of a pack, compressed a bounded distance ahead of the writer that takes them in
@@ -173,11 +176,11 @@ private:
     std::vector<uint8_t> encode(const ChunkJob& job) const
     {
         if (!job.made)
-            return encodeChunk(job.data, job.size, mMethod, job.content);
+            return encodeChunk(job.data, job.size, mMethod, job.content, job.records);
         thread_local std::vector<uint8_t> plain;
         plain.resize(job.size);
         job.made->copy(job.offset, plain.data(), job.size);
-        return encodeChunk(plain.data(), job.size, mMethod, job.content);
+        return encodeChunk(plain.data(), job.size, mMethod, job.content, job.records);
     }
 
     std::vector<ChunkJob> mJobs;
@@ -249,22 +252,45 @@ private:
     uint64_t mEnd = 0;
 };
 
+// Gives the record chunks among jobs the coder chosen on the middle one of them, whole: on
+// part of one, rows of a wide map can tell the lazy level smaller where over all the records it
+// is larger.
+void setRecordsCoder(std::span<ChunkJob> jobs)
+{
+    std::vector<ChunkJob*> records;
+    for (ChunkJob& job : jobs)
+        if (job.content == MemberContent::Records)
+            records.push_back(&job);
+    if (records.empty())
+        return;
+    const ChunkJob& sample = *records[records.size() / 2];
+    std::vector<uint8_t> plain(sample.size);
+    sample.made->copy(sample.offset, plain.data(), plain.size());
+    const RecordsCoder coder = chooseRecordsCoder(plain.data(), plain.size());
+    for (ChunkJob* job : records)
+        job->records = coder;
+}
+
 std::vector<ChunkJob> chunkJobs(const std::vector<size_t>& files,
-    const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members)
+    const std::vector<HpiPack::Node>& nodes, const std::vector<HpiPack::Member>& members,
+    uint8_t method)
 {
     std::vector<ChunkJob> jobs;
     for (size_t node : files) {
         const HpiPack::Member& member = members[nodes[node].member];
         const uint64_t size = member.size();
+        const size_t first = jobs.size();
         for (uint64_t at = 0; at < size; at += HpiChunkSize) {
             const size_t n = size_t(std::min<uint64_t>(HpiChunkSize, size - at));
             if (member.made) {
-                const MemberContent content = member.made->contentAt(at + n / 2);
+                const MemberContent content = member.made->contentOf(at, n);
                 jobs.push_back({ nullptr, n, member.made.get(), at, content });
             } else {
                 jobs.push_back({ member.bytes.data() + at, n, nullptr, 0, MemberContent::Mixed });
             }
         }
+        if (method == HpiZlib)
+            setRecordsCoder(std::span(jobs).subspan(first));
     }
     return jobs;
 }
@@ -321,8 +347,8 @@ bool HpiPack::pack(int32_t method, PackError& error)
         OutputFile out(mArchivePath);
         DataWriter data(out, key, progress);
         {
-            Chunks encoded(
-                chunkJobs(files, mNodes, mMembers), uint8_t(method), parallel::threadCount());
+            Chunks encoded(chunkJobs(files, mNodes, mMembers, uint8_t(method)), uint8_t(method),
+                parallel::threadCount());
             if (!data.write(encoded, files, layout, mNodes, mMembers, directorySize))
                 return fail("packing was stopped");
         }

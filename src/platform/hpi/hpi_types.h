@@ -19,6 +19,7 @@ enum class MemberContent : uint8_t {
     Numbers, // a table of numbers that hardly repeat
     Records, // fixed-size records of a grid
     Pixels, // 8-bit pictures
+    Several, // runs of different kinds, as where two blocks of a file meet
 };
 
 // A member's bytes made while it is packed, piece by piece, so that a large member never has
@@ -30,10 +31,11 @@ public:
     virtual uint64_t size() const = 0;
     // Writes the count bytes that start at offset into destination.
     virtual void copy(uint64_t offset, uint8_t* destination, size_t count) const = 0;
-    // What the bytes around offset hold.
-    virtual MemberContent contentAt(uint64_t offset) const
+    // What the count bytes that start at offset hold.
+    virtual MemberContent contentOf(uint64_t offset, size_t count) const
     {
         static_cast<void>(offset);
+        static_cast<void>(count);
         return MemberContent::Mixed;
     }
 };

@@ -185,7 +185,7 @@ public:
     {
         std::memcpy(destination, mBytes.data() + offset, count);
     }
-    hpi::MemberContent contentAt(uint64_t) const override { return mContent; }
+    hpi::MemberContent contentOf(uint64_t, size_t) const override { return mContent; }
 
 private:
     std::vector<uint8_t> mBytes;
@@ -222,7 +222,8 @@ std::vector<uint8_t> drawnTiles()
 
 // Each kind of content goes through a coder of its own: drawn ground, which long matches
 // shrink, and grainy ground, where matches are short, as pictures; grid numbers and records as
-// themselves. Whatever the coder, zlib itself inflates every chunk back to the member's bytes.
+// themselves, and bytes of several kinds by the better of two. Whatever the coder, zlib itself
+// inflates every chunk back to the member's bytes.
 TEST_F(HpiFormat, everyKindOfContentDeflatesToStreamsZlibInflatesBack)
 {
     QTemporaryDir dir;
@@ -240,6 +241,7 @@ TEST_F(HpiFormat, everyKindOfContentDeflatesToStreamsZlibInflatesBack)
         { "grid.tnt", hpi::MemberContent::Numbers, tileLikeBytes(200000, 8) },
         { "records.tnt", hpi::MemberContent::Records, records },
         { "mixed.tnt", hpi::MemberContent::Mixed, randomBytes(70000, 9) },
+        { "several.tnt", hpi::MemberContent::Several, grainyTiles(100) },
     };
     const std::string path = pathIn(dir, "kinds.ufo");
     const int32_t pack = hpi::HPICreate(path, nullptr);
