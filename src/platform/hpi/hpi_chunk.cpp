@@ -220,12 +220,14 @@ std::span<const uint8_t> deflateChunk(
 
 RecordsCoder chooseRecordsCoder(const uint8_t* sample, size_t size)
 {
-    const double zlib = double(defaultZlib().compress(sample, size).size());
-    const size_t fast = deflateRecords(sample, size, RecordsCoder::Fast).size();
-    if (double(fast) <= 1.03 * zlib)
+    const double fast = double(deflateRecords(sample, size, RecordsCoder::Fast).size());
+    const double lazy = double(deflateRecords(sample, size, RecordsCoder::Lazy).size());
+    if (lazy > 0.97 * fast)
         return RecordsCoder::Fast;
-    const size_t lazy = deflateRecords(sample, size, RecordsCoder::Lazy).size();
-    return double(lazy) <= 0.97 * double(fast) ? RecordsCoder::Lazy : RecordsCoder::Fast;
+    // zlib's default level, the slowest of the three, is asked only where the lazy level would
+    // gain.
+    const double zlib = double(defaultZlib().compress(sample, size).size());
+    return fast <= 1.03 * zlib ? RecordsCoder::Fast : RecordsCoder::Lazy;
 }
 
 std::vector<uint8_t> encodeChunk(
