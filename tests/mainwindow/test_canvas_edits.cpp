@@ -49,6 +49,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "the shortcuts need it";
     }
 
+    // A section library of one world, from a game archive of one section.
+    void loadRockLibrary()
+    {
+        const QString game = QDir(dir.path()).filePath("game.hpi");
+        const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
+        ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
+            { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(game.toStdString());
+        LoadSectionLibrary();
+        SectionLibrary.CreateTabs();
+    }
+
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         send(QEvent::MouseButtonPress, at, button, button);
@@ -240,14 +253,7 @@ TEST_F(CanvasEdits, AQuickDragOfTheTileToolPaintsEveryBlockOnItsWay)
 TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
 {
     startWithMap();
-    const QString game = QDir(dir.path()).filePath("game.hpi");
-    const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
-    ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
-        { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(game.toStdString());
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
+    loadRockLibrary();
     QApplication::processEvents();
     classTAMap& m = map();
     for (size_t i = 0; i < m.Heights.size(); ++i)
@@ -348,14 +354,7 @@ TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
 {
     // A map of 48 x 36 tiles resized to 40 x 30, so that its last columns hold patterned tiles.
     CanvasMapTest::startWithMap("wide.tnt", 48, 36);
-    const QString game = QDir(dir.path()).filePath("game.hpi");
-    const std::vector<uint8_t> rock = sctfixture::sctBytes(sctfixture::distinctTiles(1, 1));
-    ASSERT_TRUE(fixture::writeGameArchive(game.toStdString(),
-        { { "sections\\greenworld\\rocks\\r1.sct", std::string(rock.begin(), rock.end()) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(game.toStdString());
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
+    loadRockLibrary();
     ASSERT_TRUE(whileModal<FrmMapResize>([this] { window->action("mnuMapResize")->trigger(); },
         [](FrmMapResize& dialog) {
             dialog.TxtWidth->setText("40");

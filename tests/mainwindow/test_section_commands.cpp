@@ -469,18 +469,23 @@ protected:
         HPIIndex.LoadHPI(game);
         LoadSectionLibrary();
         SectionLibrary.CreateTabs();
-        fixture::BmpFields bmp;
-        bmp.width = 64;
-        bmp.height = 32;
-        bmp.pixels.assign(64 * 32, 7);
-        bmp.palette.assign(Palette.begin(), Palette.end());
-        fixture::writeFile(path("rocks.bmp"), fixture::bmpBytes(bmp));
+        writeBitmap("rocks.bmp", 64, 32, 7);
     }
-    void importBitmap()
+    // An 8-bit bitmap of one colour in the game's palette.
+    void writeBitmap(const QString& name, int32_t width, int32_t height, uint8_t colour)
+    {
+        fixture::BmpFields bmp;
+        bmp.width = width;
+        bmp.height = height;
+        bmp.pixels.assign(size_t(width) * size_t(height), colour);
+        bmp.palette.assign(Palette.begin(), Palette.end());
+        fixture::writeFile(path(name), fixture::bmpBytes(bmp));
+    }
+    void importBitmap(const QString& name = "rocks.bmp")
     {
         ASSERT_TRUE(whileModal<FrmImportBMP>([this] { run("mnuSectionsImportBMP"); },
-            [this](FrmImportBMP& dialog) {
-                user.answerFile(path("rocks.bmp"));
+            [this, name](FrmImportBMP& dialog) {
+                user.answerFile(path(name));
                 dialog.CmdBrowse[0]->click();
                 dialog.CmdOK->click();
             }));
@@ -654,18 +659,8 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     // The same bitmap twice, and one named like reef.sct but for its letter case.
     importBitmap();
     importBitmap();
-    fixture::BmpFields bmp;
-    bmp.width = 32;
-    bmp.height = 32;
-    bmp.pixels.assign(32 * 32, 9);
-    bmp.palette.assign(Palette.begin(), Palette.end());
-    fixture::writeFile(path("Reef.bmp"), fixture::bmpBytes(bmp));
-    ASSERT_TRUE(whileModal<FrmImportBMP>([this] { run("mnuSectionsImportBMP"); },
-        [this](FrmImportBMP& dialog) {
-            user.answerFile(path("Reef.bmp"));
-            dialog.CmdBrowse[0]->click();
-            dialog.CmdOK->click();
-        }));
+    writeBitmap("Reef.bmp", 32, 32, 9);
+    importBitmap("Reef.bmp");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     const QStringList named { "sea.sct", "reef.sct", "Mud03.sct", "rocks.sct", "Mud05.sct",
         "Mud06.sct" };
