@@ -218,21 +218,29 @@ private:
     }
 
     // A player's start position: its position lines go to the table; its comments, the keys the
-    // editor does not know and its inner blocks stay with the player, after the position line
-    // they stood after.
+    // editor does not know and its inner blocks stay with the player, after the last of its
+    // position lines, in the order the editor writes them, that they stood after. A feature's
+    // line goes after all three, so that it cannot take the position lines written after it.
     void readStartBlock(const KeptBlock& block, int player)
     {
+        static constexpr std::string_view order[] = { "", "specialwhat", "xpos", "zpos" };
+        size_t place = 0;
         ItemPlaces places(
             mOther ? &mOther->startItems[size_t(player)] : nullptr, std::string_view());
         walk(
             block, places, [&](const KeptBlock&, const KeptEntry& entry) { places.keep(entry); },
             [&](const KeyLine& line, const KeptEntry& entry) {
+                const size_t at = size_t(
+                    std::find(std::begin(order), std::end(order), line.key) - std::begin(order));
+                if (line.key == "featurename")
+                    place = std::size(order) - 1;
+                else if (at < std::size(order))
+                    place = std::max(place, at);
+                places.after(order[place]);
                 if (isEntryKey(line.key) || settingIndex(line.key) != 0)
                     readKey(line, entry, places);
                 else
                     places.keep(entry);
-                if (line.key == "specialwhat" || line.key == "xpos" || line.key == "zpos")
-                    places.after(line.key);
             });
     }
 

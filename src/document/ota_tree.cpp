@@ -3,6 +3,8 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace ota {
 
 namespace {
@@ -124,11 +126,9 @@ public:
     void readLine(std::string_view text)
     {
         ++mLine;
-        bool first = true;
-        for (const Token& token : tokens(text)) {
-            read(token, !first);
-            first = false;
-        }
+        mJoins = false;
+        for (const Token& token : tokens(text))
+            read(token);
     }
 
     KeptBlock finish()
@@ -160,19 +160,24 @@ private:
         bool sameLine;
     };
 
-    // A token, and whether something stood before it on its line.
-    void read(const Token& token, bool sameLine)
+    // A token. What follows on its line is joined to it only where it is written where it stood:
+    // a name, and a brace that opens or closes nothing, are not, so what follows them begins a
+    // line of its own, and no text is joined to a key it was never part of.
+    void read(const Token& token)
     {
         const std::string_view text = token.text;
+        const bool sameLine = mJoins;
+        mJoins = true;
         switch (token.kind) {
         case Token::Name:
             mPending = Pending { std::string(token.name), std::string(text), mLine, sameLine };
+            mJoins = false;
             break;
         case Token::Open:
-            open(text, sameLine);
+            mJoins = open(text, sameLine);
             break;
         case Token::Close:
-            close(text);
+            mJoins = close(text);
             break;
         case Token::Key:
             // A key right after a name: the brace that opened the block was lost.
@@ -191,12 +196,13 @@ private:
     bool canOpen() const { return mOpen.size() <= MaxDepth && mDeeper == 0; }
     void add(KeptEntry entry) { mOpen.back().block.entries.push_back(std::move(entry)); }
 
-    void open(std::string_view brace, bool sameLine)
+    // Whether the brace opened a block.
+    bool open(std::string_view brace, bool sameLine)
     {
         if (!canOpen()) {
             ++mDeeper;
             mPending.reset();
-            return;
+            return false;
         }
         Open block { KeptBlock {}, mLine, sameLine };
         // A name on this line begins the block's text; one on a line before names it alone.
@@ -212,33 +218,42 @@ private:
         block.head += brace;
         mPending.reset();
         mOpen.push_back(std::move(block));
+        return true;
     }
 
-    // A name followed by a closing brace names nothing.
-    void close(std::string_view brace)
+    // Whether the brace closed a block. A name followed by a closing brace names nothing.
+    bool close(std::string_view brace)
     {
         mPending.reset();
         if (mDeeper > 0) {
             --mDeeper;
-            return;
+            return false;
         }
         if (mOpen.size() < 2)
-            return;
+            return false;
         Open open = std::move(mOpen.back());
         mOpen.pop_back();
         KeptEntry entry = KeptEntry::of(std::move(open.block));
-        if (open.line == mLine) {
+        // A block stays on one line only where all it holds followed its "{" there unbroken.
+        const auto& entries = entry.block->entries;
+        const bool unbroken = entries.empty()
+            || std::all_of(
+                entries.begin() + 1, entries.end(), [](const KeptEntry& e) { return e.sameLine; });
+        if (open.line == mLine && unbroken) {
             entry.block->head = std::move(open.head);
             entry.block->tail = std::string(brace);
             entry.sameLine = open.sameLine;
         }
         add(std::move(entry));
+        return true;
     }
 
     std::vector<Open> mOpen;
     std::optional<Pending> mPending;
     size_t mDeeper = 0;
     size_t mLine = 0;
+    // The last token of the line so far is written where it stood.
+    bool mJoins = false;
 };
 
 } // namespace

@@ -70,6 +70,11 @@ TEST_F(OtaTree, TokensWhereverTheyStandOnALine)
         { "a closing brace too many", "}\n[a]\n{\n}\n}", "a{}" },
         { "a block cut short", "[a]\n{\n[b] { x=1;", "a{b{+' x=1;'}}" },
         { "any line end", "[a]\r{\r\nx=1;\n}\r", "a{'x=1;'}" },
+        // What followed a token that is not written where it stood begins a line of its own.
+        { "after a name that names nothing", "a=1;\n[]-", "'a=1;' '-'" },
+        { "after a closing brace too many", "x=1;\n} y", "'x=1;' ' y'" },
+        { "a block on one line broken by such a name", "[a] { x=1; [b] junk }",
+            "a{+' x=1;' ' junk '}" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,4 +135,40 @@ TEST_F(OtaTree, TruncatedAndCorruptedTextIsReadAsFarAsItGoes)
         damaged[at] = damage[at % sizeof(damage)];
         check(damaged, "byte " + std::to_string(at) + " damaged");
     }
+}
+
+TEST_F(OtaTree, WhatALostNameLeavesAndFeaturesInAStartBlockReadBackAsWritten)
+{
+    auto readAndWrite = [](const std::string& text) {
+        ota::Settings settings;
+        ota::StartPositions x {}, z {};
+        ota::OtherKeys kept;
+        ota::readText(text, settings, x, z, &kept);
+        return std::tuple(ota::writeText(settings, x, z, &kept), x[2], z[2]);
+    };
+    const struct
+    {
+        const char* name;
+        std::string text;
+        // A line the first save holds.
+        std::string line;
+    } cases[] = {
+        { "text after a name that names nothing", "[extra]\n{\nx=1;\n[] junk\n}", " junk\r\n" },
+        { "text after a stray closing brace", "x=1;\n} y\n[GlobalHeader]\n{\n}", " y\r\n" },
+        { "a block on one line broken by such a name", "[extra] { x=1; [b] junk }",
+            "\t{ x=1;\r\n junk \r\n" },
+        { "a feature's name after a start's positions given z first",
+            "[GlobalHeader]\n{\n[Schema 0]\n{\n[specials]\n{\n[special1]\n{\n"
+            "specialwhat=StartPos2;\nZPos=4;\nXPos=3;\nfeaturename=Rock;\n}\n}\n}\n}",
+            "ZPos=4;\r\nfeaturename=Rock;\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [first, x, z] = readAndWrite(c.text);
+        const auto [second, x2, z2] = readAndWrite(first);
+        EXPECT_EQ(second, first);
+        EXPECT_NE(first.find(c.line), std::string::npos) << first;
+        EXPECT_EQ(std::pair(x2, z2), std::pair(x, z));
+    }
+    EXPECT_EQ(std::get<1>(readAndWrite(cases[3].text)), 3);
 }
