@@ -133,6 +133,21 @@ void DrawFeaturesFullHd(benchmark::State& state)
 {
     drawRepeatedly(state, FullHd, &classTAMap::DrawFeatures);
 }
+// The features alone at both sizes on one thread, beside all of them: where threads win.
+void DrawFeaturesFullHdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    drawRepeatedly(state, FullHd, &classTAMap::DrawFeatures);
+}
+void DrawFeaturesUhd(benchmark::State& state)
+{
+    drawRepeatedly(state, Uhd, &classTAMap::DrawFeatures);
+}
+void DrawFeaturesUhdOneThread(benchmark::State& state)
+{
+    const bench::ProcessorLimit one(1);
+    drawRepeatedly(state, Uhd, &classTAMap::DrawFeatures);
+}
 
 // A redraw after an edit of a few cells, as a feature placed and taken away again by turns:
 // the view stays, a tree comes and goes in the middle of it.
@@ -203,6 +218,9 @@ void printRatio(const TimeKeepingReporter& reporter, const char* what, const std
 
 BENCHMARK(DrawTilesFullHd)->Apply(repeatedMicroseconds);
 BENCHMARK(DrawFeaturesFullHd)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawFeaturesFullHdOneThread)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawFeaturesUhd)->Apply(repeatedMicroseconds);
+BENCHMARK(DrawFeaturesUhdOneThread)->Apply(repeatedMicroseconds);
 BENCHMARK(DrawMapAfterEditFullHd)->Apply(repeatedMicroseconds);
 BENCHMARK(DrawMapAfterEditFullHdOneThread)->Apply(repeatedMicroseconds);
 
@@ -223,6 +241,10 @@ int main(int argc, char** argv)
     std::printf("%-52s = %5.2f / %.2f\n", "  tiles alone, features alone / the same copy",
         reporter.ratio("DrawTilesFullHd", "CopyPictureFullHd"),
         reporter.ratio("DrawFeaturesFullHd", "CopyPictureFullHd"));
+    std::printf("%-52s = %5.2f at 1920 x 1080, %5.2f at 3840 x 2160\n",
+        "  features alone, all threads / one thread",
+        reporter.ratio("DrawFeaturesFullHd", "DrawFeaturesFullHdOneThread"),
+        reporter.ratio("DrawFeaturesUhd", "DrawFeaturesUhdOneThread"));
     printRatio(reporter, "redraw after a small edit / the full redraw, 1080",
         "DrawMapAfterEditFullHd", "DrawMapFullHd", "", true);
     const double frame = 1e6 / 60; // microseconds

@@ -218,6 +218,46 @@ void classFastWin::LineDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     pixels::DrawLine(x1, y1, x2, y2, Color, BmpWidth, BmpHeight, mBits, mClip);
 }
 
+namespace {
+
+pixels::Clip clipOf(const QRect& r)
+{
+    if (r.isEmpty())
+        return { 0, 0, 0, 0 };
+    return { r.left(), r.top(), r.right() + 1, r.bottom() + 1 };
+}
+
+} // namespace
+
+classFastWin::Part::Part(classFastWin& surface, const QRect& part)
+    : mSurface(surface)
+    , mClip(surface.clip().intersected(part))
+{ }
+
+QRect classFastWin::Part::clip() const { return mClip; }
+
+void classFastWin::Part::LineDraw(
+    int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color) const
+{
+    classFastWin& s = mSurface;
+    pixels::DrawLine(x1, y1, x2, y2, Color, s.BmpWidth, s.BmpHeight, s.mBits, clipOf(mClip));
+}
+
+void classFastWin::Part::ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
+    std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag) const
+{
+    classFastWin& s = mSurface;
+    pixels::ClearTile(x, y, Width, Height, s.BmpWidth, s.BmpHeight, s.mBits, Buffer, MaskColor,
+        BackColor, ClearFlag, clipOf(mClip));
+}
+
+void classFastWin::Part::RunsDraw(
+    int32_t x, int32_t y, std::span<const uint8_t> Buffer, const pixels::OpaqueRuns& Runs) const
+{
+    classFastWin& s = mSurface;
+    pixels::DrawOpaqueRuns(x, y, s.BmpWidth, s.BmpHeight, s.mBits, Buffer, Runs, clipOf(mClip));
+}
+
 void classFastWin::ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
     std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor, int32_t ClearFlag)
 {
@@ -255,14 +295,7 @@ QRect classFastWin::clip() const
     return QRect(left, top, int32_t(right - left), int32_t(bottom - top)).intersected(whole);
 }
 
-void classFastWin::setClip(const QRect& part)
-{
-    if (part.isEmpty()) {
-        mClip = pixels::Clip { 0, 0, 0, 0 };
-        return;
-    }
-    mClip = pixels::Clip { part.left(), part.top(), part.right() + 1, part.bottom() + 1 };
-}
+void classFastWin::setClip(const QRect& part) { mClip = clipOf(part); }
 
 void classFastWin::Scroll(const QRect& area, QPoint delta)
 {

@@ -87,6 +87,26 @@ public:
         classFastWin& mSurface;
         pixels::Clip mBefore;
     };
+    // The surface within part and its clip, drawn on by one thread while others draw on other
+    // parts: the surface's clip is not touched.
+    class Part
+    {
+    public:
+        void LineDraw(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t Color) const;
+        void ClearTileDraw(int32_t x, int32_t y, int32_t Width, int32_t Height,
+            std::span<const uint8_t> Buffer, int32_t MaskColor, int32_t BackColor,
+            int32_t ClearFlag) const;
+        void RunsDraw(int32_t x, int32_t y, std::span<const uint8_t> Buffer,
+            const pixels::OpaqueRuns& Runs) const;
+        QRect clip() const;
+
+    private:
+        friend class classFastWin;
+        Part(classFastWin& surface, const QRect& part);
+        classFastWin& mSurface;
+        QRect mClip;
+    };
+    Part part(const QRect& within) { return Part(*this, within); }
     // Copies the Width x Height image that starts at Buffer[TilePosition] to (xPos, yPos).
     void TileDraw(int32_t xPos, int32_t yPos, int32_t Width, int32_t Height,
         std::span<const uint8_t> Buffer, int32_t TilePosition);

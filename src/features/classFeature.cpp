@@ -208,13 +208,18 @@ void classFeature::CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorde
 
 void classFeature::DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected)
 {
-    classFastWin* surface = fastWin(ui::Surface::Canvas);
-    if (!surface)
-        return;
+    if (classFastWin* surface = fastWin(ui::Surface::Canvas))
+        DrawMapFeature(MapPositionX, MapPositionY, Selected, surface->part(surface->clip()));
+}
+
+void classFeature::DrawMapFeature(
+    int32_t MapPositionX, int32_t MapPositionY, bool Selected, const classFastWin::Part& On)
+{
+    const classFastWin::Part* surface = &On;
     const int64_t x = MapPositionX, y = MapPositionY;
     const int64_t w = Width, h = Height;
     // The frame reaches a pixel past the picture; nothing of either falls outside the clip.
-    const QRect clip = surface->clip();
+    const QRect clip = On.clip();
     if (clip.isEmpty() || x > clip.right() || y > clip.bottom()
         || x + std::max<int64_t>(w, 0) < clip.left() || y + std::max<int64_t>(h, 0) < clip.top())
         return;

@@ -1,6 +1,7 @@
 // One feature type of the feature library: its names, footprint, image source and picture.
 #pragma once
 
+#include "canvas/classFastWin.h"
 #include "platform/pixels/pixels.h"
 
 #include <cstddef>
@@ -46,8 +47,11 @@ public:
     // in memory leaves its place in the cell empty.
     void CreatePalette(int16_t xIndex, int16_t& yIndex, bool DrawBorder);
     // Draws the picture with its top-left corner at the position of the map canvas surface,
-    // within the surface's clip; the selection's frame around it when Selected.
+    // within the surface's clip, or within a part of it; the selection's frame around it when
+    // Selected.
     void DrawMapFeature(int32_t MapPositionX, int32_t MapPositionY, bool Selected);
+    void DrawMapFeature(
+        int32_t MapPositionX, int32_t MapPositionY, bool Selected, const classFastWin::Part& On);
     void AddFeature(const classFeatureLoad& LoadFeature);
 
     // The image as palette indexes, Width x Height bytes row by row (one byte when none).

@@ -443,34 +443,51 @@ void classTAMap::DrawFeatures()
     if (!view)
         return;
     classFastWin& canvas = canvasSurface();
-    const auto [W, H, columns, rows, start, firstColumn, firstRow] = *view;
-    // Seven rows below the canvas are visited, so that tall features standing there, or lifted
-    // by their height, still reach up into the view; of those, only the cells whose drawing
-    // can reach into the surface's clip.
-    const CellsIn cells = cellsReachingInto(canvas.clip(), cellReach(*this));
-    const int64_t lastRow = std::min({ rows + 7, H - 1 - firstRow, cells.endRow - 1 });
-    const int64_t lastColumn = std::min({ columns, W - 1 - firstColumn, cells.end - 1 });
-    // Row by row and left to right: a feature further down the map is drawn over one above it.
-    for (int64_t i = std::max<int64_t>(cells.firstRow, 0); i <= lastRow; ++i) {
-        for (int64_t j = std::max<int64_t>(cells.first, 0); j <= lastColumn; ++j) {
-            const int64_t cell = start + i * W + j;
-            if (size_t(cell) >= FeatureMap.size())
-                continue;
-            // A number past the feature table (a damaged map) skips just that cell.
-            const int16_t entry = FeatureMap[size_t(cell)];
-            if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
-                continue;
-            classFeature* feature = MapFeatures[size_t(entry) + 1].get();
-            if (!feature)
-                continue;
-            // Raised by half the height the cell shows, the floating selection's included.
-            const int32_t lift = heightLift(GetHeight(int32_t(cell)));
-            const int32_t x = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
-            const int32_t y
-                = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
-            feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)));
+    // Plain names, which the strips' lambda can capture.
+    const int64_t W = view->W, H = view->H, columns = view->columns, rows = view->rows;
+    const int64_t start = view->start, firstColumn = view->firstColumn, firstRow = view->firstRow;
+    const CellReach reach = cellReach(*this);
+    const QRect clip = canvas.clip();
+    // A large view is drawn in strips of its columns side by side, on several threads: each
+    // strip draws every feature that reaches into it, in the same order, within its columns.
+    constexpr int64_t ParallelPixels = 1920 * 1080;
+    const unsigned threads
+        = int64_t(clip.width()) * clip.height() >= ParallelPixels ? parallel::threadCount() : 1;
+    const int strips = int(std::min<int64_t>(threads, clip.width() / 64 + 1));
+    parallel::WorkerPool::shared().run(size_t(strips), threads, [&](size_t s) {
+        const int left = clip.left() + int(int64_t(clip.width()) * int64_t(s) / strips);
+        const int right = clip.left() + int(int64_t(clip.width()) * int64_t(s + 1) / strips);
+        const classFastWin::Part part
+            = canvas.part(QRect(left, clip.top(), right - left, clip.height()));
+        // Seven rows below the canvas are visited, so that tall features standing there, or
+        // lifted by their height, still reach up into the view; of those, only the cells whose
+        // drawing can reach into the part.
+        const CellsIn cells = cellsReachingInto(part.clip(), reach);
+        const int64_t lastRow = std::min({ rows + 7, H - 1 - firstRow, cells.endRow - 1 });
+        const int64_t lastColumn = std::min({ columns, W - 1 - firstColumn, cells.end - 1 });
+        // Row by row and left to right: a feature further down the map is drawn over one above.
+        for (int64_t i = std::max<int64_t>(cells.firstRow, 0); i <= lastRow; ++i) {
+            for (int64_t j = std::max<int64_t>(cells.first, 0); j <= lastColumn; ++j) {
+                const int64_t cell = start + i * W + j;
+                if (size_t(cell) >= FeatureMap.size())
+                    continue;
+                // A number past the feature table (a damaged map) skips just that cell.
+                const int16_t entry = FeatureMap[size_t(cell)];
+                if (entry < 0 || size_t(entry) + 1 >= MapFeatures.size())
+                    continue;
+                classFeature* feature = MapFeatures[size_t(entry) + 1].get();
+                if (!feature)
+                    continue;
+                // Raised by half the height the cell shows, the floating selection's included.
+                const int32_t lift = heightLift(GetHeight(int32_t(cell)));
+                const int32_t x
+                    = int32_t(j * CellSide + feature->FootprintX * 8 - feature->PositionX);
+                const int32_t y
+                    = int32_t(i * CellSide + feature->FootprintY * 8 - lift - feature->PositionY);
+                feature->DrawMapFeature(x, y, SelectedFeatureCells.contains(int32_t(cell)), part);
+            }
         }
-    }
+    });
 }
 
 void classTAMap::DrawStartingLocations()

@@ -529,12 +529,12 @@ TEST_F(MapFeaturesTest, OnAScreenAnEditPaintsLittleMoreThanItChangesAndAScrollSh
     ShowHeight = false;
 }
 
-TEST_F(MapFeaturesTest, ALargeViewOfFeaturesOnSeveralThreadsEndsAsDrawnOnOne)
+TEST_F(MapFeaturesTest, ManyFeaturesDrawnOnSeveralThreadsEndAsDrawnOneAfterAnother)
 {
-    // A view of 120 x 67 cells, whose tiles are drawn on several threads: a feature on every
-    // cell of its upper part, every third one selected; below, one row of selected features on
-    // rising heights, nothing drawn over them, and a row of walls wider than a cell, whose
-    // pictures cover every column.
+    // A view of 120 x 67 cells, large enough to be drawn in strips: a feature on every cell of
+    // its upper part, every third one selected; below, one row of selected features on rising
+    // heights, nothing drawn over them, and a row of walls wider than a cell, whose pictures
+    // cover every column, the strips' edges too.
     ASSERT_TRUE(FastWins[0].Initialize(1920, 1080, &canvasWindow));
     MapCanvas.ScaleWidth = 1920;
     MapCanvas.ScaleHeight = 1080;
@@ -556,7 +556,7 @@ TEST_F(MapFeaturesTest, ALargeViewOfFeaturesOnSeveralThreadsEndsAsDrawnOnOne)
         place(col, 60, 4);
     map.ViewX = 1;
     map.ViewY = 2;
-    // The same drawing on one thread and on several.
+    // The same drawing on one thread, where the features go one after the other, and on several.
     auto drawnOn = [&](unsigned threads) {
         parallel::setThreadCount(threads);
         map.DrawTiles();
