@@ -1,7 +1,9 @@
 // Digests of archive members.
 #include "document/member_digest.h"
 
+#include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/parallel.h"
 
 #include <sys/stat.h>
 
@@ -12,11 +14,7 @@ namespace {
 // Reads of many chunks at once, which the archive library decodes on several threads.
 constexpr size_t ReadPiece = 32 * DigestBuilder::BlockSize;
 
-uint64_t hashOf(const uint8_t* bytes, size_t count)
-{
-    return std::hash<std::string_view> {}(
-        std::string_view(reinterpret_cast<const char*>(bytes), count));
-}
+uint64_t hashOf(const uint8_t* bytes, size_t count) { return hpi::bytesCheck(bytes, count); }
 
 } // namespace
 
@@ -33,17 +31,58 @@ size_t DigestBuilder::blockLength(size_t block) const
 
 void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
 {
-    if (offset >= mSize)
+    if (offset >= mSize || count == 0)
         return;
     const uint64_t end = std::min<uint64_t>(mSize, offset + count);
-    for (size_t block = size_t((offset + BlockSize - 1) / BlockSize);
-         block < mBlocks.size() && uint64_t(block) * BlockSize + blockLength(block) <= end;
-         ++block) {
-        const uint64_t start = uint64_t(block) * BlockSize;
-        const uint64_t hash = hashOf(bytes + (start - offset), blockLength(block));
+    const size_t first = size_t((offset + BlockSize - 1) / BlockSize);
+    // The blocks the read holds in part are gathered until their reads hold them whole.
+    if (offset % BlockSize != 0)
+        gather(
+            offset, bytes, size_t(std::min<uint64_t>(end, uint64_t(first) * BlockSize) - offset));
+    size_t last = first;
+    while (last < mBlocks.size() && uint64_t(last) * BlockSize + blockLength(last) <= end)
+        ++last;
+    // A large read's blocks are hashed on several threads, as its chunks were decoded.
+    parallel::WorkerPool::shared().run(last - first, parallel::threadCount(), [&](size_t i) {
+        const size_t block = first + i;
+        const uint64_t hash
+            = hashOf(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
         const std::lock_guard<std::mutex> lock(mLock);
         mBlocks[block] = hash;
         mTaken[block] = 1;
+        mParts.erase(block);
+    });
+    const uint64_t tail = uint64_t(last) * BlockSize;
+    if (tail < end && last >= first)
+        gather(tail, bytes + (tail - offset), size_t(end - tail));
+}
+
+void DigestBuilder::gather(uint64_t offset, const uint8_t* bytes, size_t count)
+{
+    const size_t block = size_t(offset / BlockSize);
+    const size_t at = size_t(offset % BlockSize);
+    const std::lock_guard<std::mutex> lock(mLock);
+    if (mTaken[block])
+        return;
+    Part& part = mParts[block];
+    if (part.bytes.empty())
+        part.bytes.resize(blockLength(block));
+    std::copy(bytes, bytes + count, part.bytes.begin() + ptrdiff_t(at));
+    // The ranges held, in order and apart: the new one merged with those it meets.
+    auto& held = part.held;
+    auto from = std::lower_bound(held.begin(), held.end(), at,
+        [](const std::pair<size_t, size_t>& range, size_t start) { return range.second < start; });
+    auto to = from;
+    size_t start = at, end = at + count;
+    for (; to != held.end() && to->first <= end; ++to) {
+        start = std::min(start, to->first);
+        end = std::max(end, to->second);
+    }
+    held.insert(held.erase(from, to), { start, end });
+    if (held.size() == 1 && held[0].first == 0 && held[0].second == part.bytes.size()) {
+        mBlocks[block] = hashOf(part.bytes.data(), part.bytes.size());
+        mTaken[block] = 1;
+        mParts.erase(block);
     }
 }
 

@@ -11,11 +11,13 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // What an archive held under one member name, reduced to what tells one content from another:
 // no such member, one that could not be read, or the member's size and a hash of each of its
-// blocks. Equal digests mean the same bytes but for a chance of about 2^-64 per block.
+// blocks. Equal digests mean the same bytes but for a chance of about 2^-32 per changed block.
 struct MemberDigest
 {
     enum class State : uint8_t { Absent, Unreadable, Read };
@@ -27,9 +29,9 @@ struct MemberDigest
 };
 
 // Builds the digest of a member of size bytes from the reads that go on anyway, in any order
-// and of any length, so that the member is not read twice: a block is hashed when one read holds
-// it whole, and only the blocks no read held whole are read at the end. Reads of different
-// blocks may be taken on several threads at once.
+// and of any length, so that the member is not read twice: a block is hashed once the reads hold
+// it whole, and only the blocks they left gaps in are read at the end. Reads may be taken on
+// several threads at once.
 class DigestBuilder
 {
 public:
@@ -45,11 +47,21 @@ public:
     MemberDigest finish(const Read& read);
 
 private:
+    // A block that reads hold in part: its bytes so far, and the ranges of them held.
+    struct Part
+    {
+        std::vector<uint8_t> bytes;
+        std::vector<std::pair<size_t, size_t>> held;
+    };
+
     size_t blockLength(size_t block) const;
+    // Takes count bytes from offset, all within one block.
+    void gather(uint64_t offset, const uint8_t* bytes, size_t count);
 
     uint64_t mSize;
     std::vector<uint64_t> mBlocks;
     std::vector<uint8_t> mTaken;
+    std::unordered_map<size_t, Part> mParts;
     std::mutex mLock;
 };
 
