@@ -43,9 +43,10 @@ TEST_F(MemberDigests, ReadsOfAnySizeAndOrderGiveTheDigestOfTheWholeMember)
         { "a header, then the rest", { { 0, 50 }, { 50, member.size() - 50 } }, 0 },
         { "pieces of 1000 bytes", pieces(1000, false), 0 },
         { "the same, last first", pieces(1000, true), 0 },
-        { "reads that overlap", { { 0, Block + 10 }, { Block - 5, 2 * Block }, { 3 * Block - 10, 1244 } },
-            0 },
-        { "a gap in the second block", { { 0, Block + 100 }, { Block + 200, 3 * Block } }, 1 },
+        { "reads that overlap",
+            { { 0, Block + 10 }, { Block - 5, 2 * Block }, { 3 * Block - 10, 1244 } }, 0 },
+        { "a gap in the second block",
+            { { 0, Block + 100 }, { Block + 200, member.size() - Block - 200 } }, 1 },
         { "nothing read", {}, 4 },
     };
     for (const auto& c : cases) {
