@@ -13,6 +13,7 @@
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
 #include "view/current_map_view.h"
 #include "widgets/controls.h"
 
@@ -81,13 +82,7 @@ protected:
             archive, { { "anims\\wood.gaf", std::string(sprites.begin(), sprites.end()) } }));
         classTAMap& m = map();
         for (const char* name : { "Tree", "Rock", "Tower" }) {
-            auto f = std::make_shared<classFeature>();
-            f->Name = name;
-            f->HPIFile = archive;
-            f->Filename = "anims\\wood.gaf";
-            f->Seqname = name;
-            f->FootprintX = f->FootprintY = 1;
-            f->LoadImage();
+            auto f = spriteFeature(archive, "anims\\wood.gaf", name);
             ASSERT_GT(f->Width, 0) << name;
             m.MapFeatures.push_back(f);
         }

@@ -16,6 +16,7 @@
 #include "support/bmp_fixture.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
 #include "widgets/number_box.h"
 
 #include <QPushButton>
@@ -67,13 +68,7 @@ protected:
             { { "Tree", { fixture::gafRawFrame(12, 20, std::vector<uint8_t>(240, 40), 6, 18) } } });
         ASSERT_TRUE(fixture::writeGameArchive(
             archive, { { "anims\\trees.gaf", std::string(sprites.begin(), sprites.end()) } }));
-        auto tree = std::make_shared<classFeature>();
-        tree->Name = "Tree";
-        tree->HPIFile = archive;
-        tree->Filename = "anims\\trees.gaf";
-        tree->Seqname = "Tree";
-        tree->FootprintX = tree->FootprintY = 1;
-        tree->LoadImage();
+        auto tree = spriteFeature(archive, "anims\\trees.gaf", "Tree");
         ASSERT_GT(tree->Width, 0);
         map().MapFeatures.push_back(tree);
         for (size_t cell = 2; cell < map().FeatureMap.size(); cell += 5)

@@ -9,6 +9,7 @@
 #include "sections/classSection.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
 
 #include <QImage>
 #include <QRegion>
@@ -52,13 +53,7 @@ protected:
 
     std::shared_ptr<classFeature> feature(const char* name)
     {
-        auto f = std::make_shared<classFeature>();
-        f->Name = name;
-        f->HPIFile = archive;
-        f->Filename = "anims\\trees.gaf";
-        f->Seqname = name;
-        f->FootprintX = f->FootprintY = 1;
-        f->LoadImage();
+        auto f = spriteFeature(archive, "anims\\trees.gaf", name);
         EXPECT_GT(f->Width, 0) << name;
         return f;
     }
