@@ -14,8 +14,6 @@ namespace {
 // Reads of many chunks at once, which the archive library decodes on several threads.
 constexpr size_t ReadPiece = 32 * DigestBuilder::BlockSize;
 
-uint64_t hashOf(const uint8_t* bytes, size_t count) { return hpi::bytesCheck(bytes, count); }
-
 } // namespace
 
 DigestBuilder::DigestBuilder(uint64_t size)
@@ -46,14 +44,14 @@ void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
     parallel::WorkerPool::shared().run(last - first, parallel::threadCount(), [&](size_t i) {
         const size_t block = first + i;
         const uint64_t hash
-            = hashOf(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
+            = hpi::bytesCheck(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
         const std::lock_guard<std::mutex> lock(mLock);
         mBlocks[block] = hash;
         mTaken[block] = 1;
         mParts.erase(block);
     });
     const uint64_t tail = uint64_t(last) * BlockSize;
-    if (tail < end && last >= first)
+    if (tail < end)
         gather(tail, bytes + (tail - offset), size_t(end - tail));
 }
 
@@ -80,7 +78,7 @@ void DigestBuilder::gather(uint64_t offset, const uint8_t* bytes, size_t count)
     }
     held.insert(held.erase(from, to), { start, end });
     if (held.size() == 1 && held[0].first == 0 && held[0].second == part.bytes.size()) {
-        mBlocks[block] = hashOf(part.bytes.data(), part.bytes.size());
+        mBlocks[block] = hpi::bytesCheck(part.bytes.data(), part.bytes.size());
         mTaken[block] = 1;
         mParts.erase(block);
     }
