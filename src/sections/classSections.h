@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct TilesetTarget;
+
 // The three levels below share their slot rules: slot 0 always exists and every slot holds an
 // element; a slot is blank when its element's Name is empty; a list only grows at its end and
 // never shrinks or reorders, so slot indexes name items for the whole run; removing an item
@@ -184,9 +186,11 @@ public:
     // Empties Tree, then adds a node for each named world, each followed by its categories.
     void CreateTree(SectionTree& Tree) const;
 
-    // Writes the world of the selected world tab as a new game archive at Filename, one SCT
-    // member per non-blank section. A failure is reported to the user and leaves no archive.
-    // True when the archive was written.
+    // Writes the world of the selected world tab as a game archive at Filename, one SCT member
+    // per non-blank section. Into an archive that is there already it writes the world as it
+    // is now in place of the world's members there and keeps every other member byte for byte,
+    // once the user agrees (No is the default). A failure is reported to the user and leaves
+    // the archive that was there as it was. True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
     // How many named sections, categories and worlds the next start would not bring back as
@@ -215,7 +219,10 @@ private:
     classSectionWorld* world(int32_t World) const;
     // The named world of the palette's selected world tab; null without one.
     classSectionWorld* selectedWorld() const;
-    std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
+    // Writes world at Filename, keeping the members of into, the archive that was there, when
+    // given; what went wrong, or nothing.
+    std::optional<QString> exportWorld(
+        classSectionWorld& world, const QString& Filename, const TilesetTarget* into);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;
 };

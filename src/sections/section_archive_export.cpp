@@ -11,8 +11,10 @@ void ExportSectionTileset()
 {
     if (ui::OperationRunning())
         return;
-    const QString name = ui::AskExportName(
-        QStringLiteral("HPI files (*.hpi)|*.hpi"), ".hpi", "Export HPI Tileset");
+    // The export asks itself before it writes into an archive that is there, saying what it
+    // replaces and that it keeps the rest.
+    const QString name = ui::AskExportName(QStringLiteral("HPI files (*.hpi)|*.hpi"), ".hpi",
+        "Export HPI Tileset", ui::ReplaceQuestion::ByTheExport);
     if (name.isEmpty())
         return;
     ui::BusyPointer busy;
