@@ -34,7 +34,8 @@ public:
     // Files one archive member in the first blank slot (spaces count as blank), else a new one,
     // unless the category holds a section of that name already, letter case aside: a section
     // that two archives hold (a tileset exported into the game's folder beside the archive it
-    // came from) is listed once, from the archive filed first. Nothing is read from the archive.
+    // came from) is listed once, from the archive filed first (the start-up files each path
+    // from the archive written last). Nothing is read from the archive.
     void AddSection(const std::string& HPI, const std::string& Filename, std::string Section);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);

@@ -32,6 +32,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -760,6 +762,13 @@ protected:
         CurrentSectionCategory.clear();
         startWindow();
     }
+    // An archive's file written at the time given, seconds ago.
+    static void writtenAgo(const QString& file, int seconds)
+    {
+        const std::filesystem::path at(QFile::encodeName(file).toStdString());
+        std::filesystem::last_write_time(
+            at, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    }
     // A member's bytes as the archive holds them; nothing when it cannot be read.
     static std::optional<std::string> member(const QString& archive, const std::string& path)
     {
@@ -868,6 +877,40 @@ TEST_F(GameFolderSections, AWorldExportedIntoAnArchiveOfOtherWorldsKeepsThemAndI
     EXPECT_EQ(sectionNames("Swamp", "Mud"), QStringList { "m1.sct" });
     EXPECT_EQ(member(archive, "readme.txt"), readme);
     EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+}
+
+TEST_F(GameFolderSections, ARenameInLetterCaseExportedBesideItsArchiveComesBackAtTheNextStart)
+{
+    const std::string sct = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
+    const QString sections = gamePath("Sections.hpi");
+    ASSERT_TRUE(fixture::writeGameArchive(sections.toStdString(),
+        { { "sections\\Desert\\Dunes\\dunes.sct", sct },
+            { "sections\\Desert\\Dunes\\ridge.sct", sct } }));
+    writtenAgo(sections, 3600);
+    restart();
+    ASSERT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "dunes.sct", "ridge.sct" }));
+
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            typeLabel(dialog, "w0c0s0", "DUNES.sct");
+            dialog.CmdOK->click();
+        }));
+    // Into the game's folder under a name indexed after the archive the world came from.
+    const QString tiles = gamePath("Tiles.hpi");
+    user.clear();
+    user.answerFile(tiles);
+    run("mnuSectionsExportGroup");
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    restart();
+    EXPECT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "DUNES.sct", "ridge.sct" }))
+        << "the archive written last is the one filed";
+    EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->sections()[0]->HPIName,
+        QFile::encodeName(tiles).toStdString());
+
+    // The time of writing decides, not the names.
+    writtenAgo(tiles, 7200);
+    restart();
+    EXPECT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "dunes.sct", "ridge.sct" }));
 }
 
 TEST_F(GameFolderSections, AnArchiveWithoutTheWorldGetsItAddedAndAFileThatIsNoneIsAskedAbout)

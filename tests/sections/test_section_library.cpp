@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -349,8 +351,11 @@ TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEa
     HPIIndex.LoadHPI(one);
     HPIIndex.LoadHPI(two);
     file(SectionLibrary, "sections\\Old\\C\\old.sct");
+    // Both archives hold a.sct: it is listed once, where it first stands, from the archive
+    // written last.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(two, now - std::chrono::hours(1));
     LoadSectionLibrary(record);
-    // Both archives hold a.sct: it is listed once, from the archive indexed first.
     EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,c.sct}]");
     const auto& sections = SectionLibrary.worlds()[0]->categories()[0]->sections();
     EXPECT_EQ(sections[0]->HPIName, one);
@@ -363,6 +368,11 @@ TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEa
     // The filed sections read their thumbnails from the archive they came from.
     EXPECT_TRUE(sections[2]->LoadMini());
     EXPECT_EQ(sections[2]->Width, 1);
+
+    std::filesystem::last_write_time(one, now - std::chrono::hours(2));
+    LoadSectionLibrary();
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,c.sct}]");
+    EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->sections()[0]->HPIName, two);
 }
 
 TEST_F(LoadSectionLibraryTest, AnEmptySectionsGroupFilesNothingAndReportsAllDone)
