@@ -21,6 +21,7 @@
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
 #include "support/gaf_fixture.h"
+#include "support/palette_colours.h"
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
 
@@ -682,6 +683,22 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
     ASSERT_TRUE(mud()[2]->LoadSection());
     EXPECT_EQ(mud()[2]->Width, 1) << "the copy of sea.sct came back";
+}
+
+TEST_F(SwampSections, AWideSectionIsDrawnInTheMiddleOfItsPaletteBox)
+{
+    // reef.sct, 2 x 1 tiles, the second entry: a 128 x 64 picture between two bands of white.
+    const QImage shown = window->PicSections->image();
+    const int top = window->TabSectionCategory->height() + 4 + 158;
+    const std::vector<uint8_t>& thumbnail = mud()[1]->minimapData();
+    ASSERT_EQ(thumbnail.size(), 16384u);
+    for (int x : { 4, 68, 131 }) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(shown.pixel(x, top + 10), qRgb(255, 255, 255)) << "above the picture";
+        EXPECT_EQ(shown.pixel(x, top + 32), gameColour(thumbnail[size_t(x - 4)]));
+        EXPECT_EQ(shown.pixel(x, top + 95), gameColour(thumbnail[size_t(63 * 128 + x - 4)]));
+        EXPECT_EQ(shown.pixel(x, top + 120), qRgb(255, 255, 255)) << "below it";
+    }
 }
 
 namespace {
