@@ -11,6 +11,7 @@
 #include "sections/slot_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -103,11 +104,10 @@ std::pair<std::string_view, std::string_view> firstFolder(std::string_view path)
     return { path.substr(0, slash), path.substr(slash + 1) };
 }
 
-// "rocks" and slot 0 give rocks01.sct.
-std::string defaultSectionName(const std::string& category, int32_t slot)
+// "rocks" and 1 give rocks01.sct.
+std::string defaultSectionName(const std::string& category, int64_t number)
 {
-    const int64_t n = int64_t(slot) + 1;
-    return category + (n < 10 ? "0" : "") + std::to_string(n) + ".sct";
+    return category + (number < 10 ? "0" : "") + std::to_string(number) + ".sct";
 }
 
 } // namespace
@@ -151,20 +151,23 @@ bool classSectionCategory::holdsName(const std::string& Section) const
         [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); });
 }
 
-std::string classSectionCategory::newSectionName(const std::string& Wanted, int32_t Slot) const
+std::string classSectionCategory::newSectionName(const std::string& Wanted) const
 {
     if (Wanted != "Clip" && !IsBlank(Wanted) && !holdsName(Wanted))
         return Wanted;
+    std::unordered_set<std::string> held;
+    for (const std::shared_ptr<classSection>& section : Sections)
+        held.insert(text::toLowerAscii(section->Name));
     // One of as many numbers as there are slots, and one more, is free.
-    std::string name = defaultSectionName(Name, Slot);
-    for (int64_t n = Slot; holdsName(name) && n <= Slot + int64_t(Sections.size()); ++n)
-        name = defaultSectionName(Name, int32_t(n + 1));
-    return name;
+    int64_t number = 1;
+    while (held.count(text::toLowerAscii(defaultSectionName(Name, number))) != 0)
+        ++number;
+    return defaultSectionName(Name, number);
 }
 
 std::string classSectionCategory::nameForCopy(const classSection& Section) const
 {
-    return newSectionName(Section.Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
+    return newSectionName(Section.Name);
 }
 
 void classSectionCategory::RemoveSection(int32_t Section)
@@ -190,7 +193,7 @@ void classSectionCategory::RenameSection(int32_t Section, const std::string& Buf
 int32_t classSectionCategory::NewSection(const classSection& Section)
 {
     const int32_t n = firstBlankSection(Sections, mBlankFrom);
-    const std::string name = newSectionName(Section.Name, n);
+    const std::string name = newSectionName(Section.Name);
     classSection& slot = *Sections[size_t(n)];
     slot.Initialize();
     Section.SetSection(slot, name);

@@ -40,9 +40,9 @@ public:
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
-    // the category and slot unless Section has a name of its own that no section of the
-    // category holds; releases the palette's choice. Returns the highest slot index (not the
-    // slot filled).
+    // the category and a number (newSectionName) unless Section has a name of its own that no
+    // section of the category holds; releases the palette's choice. Returns the highest slot
+    // index (not the slot filled).
     int32_t NewSection(const classSection& Section);
     // Builds a memory-only section from the bitmap (and its heights from Greyscale unless
     // empty) in a new last slot, named after the bitmap unless a section of the category holds
@@ -76,12 +76,12 @@ public:
     bool unkept() const;
     // True when a section of the category is named Section, letter case aside.
     bool holdsName(const std::string& Section) const;
-    // The name a section new to this category takes in slot Slot: Wanted, unless that is
-    // "Clip", blank or held by a section here, letter case aside (archive member paths ignore
-    // it, so two such sections could not both be exported); else the category's name and the
-    // slot's number, or the next number no section here holds.
-    std::string newSectionName(const std::string& Wanted, int32_t Slot) const;
-    // The name a section copied into this category gets, in the slot it would take.
+    // The name a section new to this category takes: Wanted, unless that is "Clip", blank or
+    // held by a section here, letter case aside (archive member paths ignore it, so two such
+    // sections could not both be exported); else the category's name and the lowest number,
+    // from 01, that no section here holds, so that the numbers made follow each other.
+    std::string newSectionName(const std::string& Wanted) const;
+    // The name a section copied into this category gets.
     std::string nameForCopy(const classSection& Section) const;
 
 private:
