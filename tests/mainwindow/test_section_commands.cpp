@@ -724,6 +724,19 @@ void typeLabel(FrmSectionGroups& dialog, const QString& key, const QString& text
 
 } // namespace
 
+TEST_F(SwampSections, EditSectionsNamesTheSectionsAsFiled)
+{
+    QStringList shown;
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [&shown](FrmSectionGroups& dialog) {
+            for (const char* key : { "w0", "w0c0", "w0c0s0", "w0c0s1" })
+                shown << dialog.node(key)->text(0);
+            dialog.CmdOK->click();
+        }));
+    EXPECT_EQ(shown, (QStringList { "Swamp", "Mud", "sea.sct", "reef.sct" }))
+        << "as the palette captions the sections";
+}
+
 TEST_F(SwampSections, ARenamedSectionStaysASectionFileAndACaseChangeIsToldAtExit)
 {
     ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
