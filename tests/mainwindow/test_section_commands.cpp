@@ -816,6 +816,14 @@ protected:
             out << tabs->tabText(i);
         return out;
     }
+    // Sections > Export HPI Tileset into file, the question about a file there answered.
+    void exportInto(const QString& file, int answer = ui::vbYes)
+    {
+        user.clear();
+        user.answerFile(file);
+        user.answerMsgBox(answer);
+        run("mnuSectionsExportGroup");
+    }
     void clickWorldTab(const QString& caption)
     {
         QTabBar* worlds = window->TabSectionWorld->tabBar();
@@ -859,10 +867,7 @@ TEST_F(GameFolderSections, AWorldExportedIntoAnArchiveOfOtherWorldsKeepsThemAndI
         }));
     clickWorldTab("Rocky");
     const std::vector<uint8_t> before = readBytes(archive);
-    user.clear();
-    user.answerFile(archive);
-    user.answerMsgBox(ui::vbNo);
-    run("mnuSectionsExportGroup");
+    exportInto(archive, ui::vbNo);
     ASSERT_EQ(user.messages().size(), 1);
     EXPECT_EQ(user.messages()[0].toStdString(),
         (archive
@@ -876,10 +881,7 @@ TEST_F(GameFolderSections, AWorldExportedIntoAnArchiveOfOtherWorldsKeepsThemAndI
         << "Enter keeps the archive";
     EXPECT_EQ(readBytes(archive), before) << "No writes nothing";
 
-    user.clear();
-    user.answerFile(archive);
-    user.answerMsgBox(ui::vbYes);
-    run("mnuSectionsExportGroup");
+    exportInto(archive);
     ASSERT_EQ(user.messages().size(), 1) << user.messages().join("|").toStdString();
     EXPECT_EQ(fixture::archiveMembers(archive.toStdString()),
         (std::vector<std::string> { "readme.txt", "sections\\Ice\\Floes\\i1.sct",
@@ -953,10 +955,7 @@ TEST_F(GameFolderSections, AnArchiveWithoutTheWorldGetsItAddedAndAFileThatIsNone
     restart();
     const QString other = gamePath("notes.hpi");
     ASSERT_TRUE(fixture::writePlainFile(other.toStdString(), "my notes"));
-    user.clear();
-    user.answerFile(other);
-    user.answerMsgBox(ui::vbNo);
-    run("mnuSectionsExportGroup");
+    exportInto(other, ui::vbNo);
     EXPECT_EQ(user.messages(),
         QStringList { other
             + " already exists and cannot be read as an archive: exporting Rocky replaces it and "
@@ -967,10 +966,7 @@ TEST_F(GameFolderSections, AnArchiveWithoutTheWorldGetsItAddedAndAFileThatIsNone
     // Into an archive that holds no section of the world, its sections are added.
     const QString mod = gamePath("mod.hpi");
     ASSERT_TRUE(fixture::writeGameArchive(mod.toStdString(), { { "units\\ARMCOM.fbi", "unit" } }));
-    user.clear();
-    user.answerFile(mod);
-    user.answerMsgBox(ui::vbYes);
-    run("mnuSectionsExportGroup");
+    exportInto(mod);
     EXPECT_EQ(user.messages(),
         QStringList { mod
             + " already exists. Exporting Rocky into it adds the world's 1 section. The other "
