@@ -99,6 +99,27 @@ void followRewrittenArchive(classSectionWorld& world, const std::string& rewritt
     }
 }
 
+// An archive of that name is written into, not over: what it holds besides the world stays,
+// once the user agrees to what the export replaces. Asks, and reads what the export keeps of
+// the file into into (nothing when no file is there); false when the user keeps the file.
+bool mayWriteInto(const QString& Filename, const classSectionWorld& world,
+    const std::vector<std::string>& written, std::optional<TilesetTarget>& into)
+{
+    {
+        ui::BusyPointer busy;
+        into = listTilesetTarget(Filename, world.Name, written);
+    }
+    if (!into)
+        return true;
+    if (!mayExportInto(*into, Filename, world.Name, written.size()))
+        return false;
+    {
+        ui::BusyPointer busy;
+        readKeptMembers(*into, Filename);
+    }
+    return mayLoseUnreadable(*into, Filename);
+}
+
 } // namespace
 
 std::vector<std::string> sectionMemberPaths(const classSectionWorld& world, QString& problem)
@@ -231,21 +252,10 @@ bool classSections::ExportHPI(const QString& Filename)
         QString problem;
         const std::vector<std::string> written
             = chosen ? sectionMemberPaths(*chosen, problem) : std::vector<std::string>();
-        // An archive of that name is written into, not over: what it holds besides the world
-        // stays, once the user agrees to what the export replaces.
         std::optional<TilesetTarget> into;
-        if (chosen && problem.isEmpty()) {
-            ui::BusyPointer busy;
-            into = listTilesetTarget(Filename, chosen->Name, written);
-        }
-        if (into && !mayExportInto(*into, Filename, chosen->Name, written.size()))
+        if (chosen && problem.isEmpty() && !mayWriteInto(Filename, *chosen, written, into))
             return false;
-        if (into) {
-            ui::BusyPointer busy;
-            readKeptMembers(*into, Filename);
-        }
-        if (into && !mayLoseUnreadable(*into, Filename))
-            return false;
+        ui::BusyPointer busy;
         ProgressSession session(
             QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
         if (!slot)

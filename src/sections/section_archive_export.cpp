@@ -17,7 +17,7 @@ void ExportSectionTileset()
         "Export HPI Tileset", ui::ReplaceQuestion::ByTheExport);
     if (name.isEmpty())
         return;
-    ui::BusyPointer busy;
+    // The export shows the busy pointer itself once its questions are answered.
     SectionLibrary.ExportHPI(name);
 }
 
