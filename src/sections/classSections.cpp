@@ -151,10 +151,16 @@ bool classSectionCategory::holdsName(const std::string& Section) const
         [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); });
 }
 
-std::string classSectionCategory::newSectionName(const std::string& Wanted) const
+std::string classSectionCategory::newSectionName(
+    const std::string& Wanted, std::optional<int32_t> Slot) const
 {
     if (Wanted != "Clip" && !IsBlank(Wanted) && !holdsName(Wanted))
         return Wanted;
+    if (Slot) {
+        std::string name = defaultSectionName(Name, int64_t(*Slot) + 1);
+        if (!holdsName(name))
+            return name;
+    }
     std::unordered_set<std::string> held;
     for (const std::shared_ptr<classSection>& section : Sections)
         held.insert(text::toLowerAscii(section->Name));
@@ -167,7 +173,7 @@ std::string classSectionCategory::newSectionName(const std::string& Wanted) cons
 
 std::string classSectionCategory::nameForCopy(const classSection& Section) const
 {
-    return newSectionName(Section.Name);
+    return newSectionName(Section.Name, int32_t(blankSectionFrom(Sections, mBlankFrom)));
 }
 
 void classSectionCategory::RemoveSection(int32_t Section)
@@ -193,7 +199,7 @@ void classSectionCategory::RenameSection(int32_t Section, const std::string& Buf
 int32_t classSectionCategory::NewSection(const classSection& Section)
 {
     const int32_t n = firstBlankSection(Sections, mBlankFrom);
-    const std::string name = newSectionName(Section.Name);
+    const std::string name = newSectionName(Section.Name, n);
     classSection& slot = *Sections[size_t(n)];
     slot.Initialize();
     Section.SetSection(slot, name);

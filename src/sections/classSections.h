@@ -78,10 +78,11 @@ public:
     bool holdsName(const std::string& Section) const;
     // The name a section new to this category takes: Wanted, unless that is "Clip", blank or
     // held by a section here, letter case aside (archive member paths ignore it, so two such
-    // sections could not both be exported); else the category's name and the lowest number,
-    // from 01, that no section here holds, so that the numbers made follow each other.
-    std::string newSectionName(const std::string& Wanted) const;
-    // The name a section copied into this category gets.
+    // sections could not both be exported); else the category's name and a number: the one
+    // after Slot, the slot it is filed in, when no section here holds it, else the lowest
+    // number, from 01, that none holds, so that no number is skipped.
+    std::string newSectionName(const std::string& Wanted, std::optional<int32_t> Slot) const;
+    // The name a section copied into this category gets, in the slot it would take.
     std::string nameForCopy(const classSection& Section) const;
 
 private:

@@ -455,7 +455,7 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
     QApplication::processEvents();
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     ASSERT_EQ(sand.size(), 2u);
-    EXPECT_EQ(sand[1]->Name, "sand01.sct");
+    EXPECT_EQ(sand[1]->Name, "sand02.sct");
 }
 
 namespace {
@@ -523,7 +523,7 @@ TEST_F(UnexportedSections, ExitTellsOfNewSectionsAndNoStaysUntilAnExportKeepsThe
     run("mnuEditSelectAll");
     run("mnuEditCopyRegion");
     ASSERT_EQ(
-        sectionNames("green", "grass"), (QStringList { "g1.sct", "rocks.sct", "grass01.sct" }));
+        sectionNames("green", "grass"), (QStringList { "g1.sct", "rocks.sct", "grass03.sct" }));
 
     // Were the maps asked about first, Cancel there would keep the editor running too.
     answerPrompt("CmdCancel");
@@ -669,9 +669,10 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     writeBitmap("Reef.bmp", 32, 32, 9);
     importBitmap("Reef.bmp");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
-    // Numbered by the lowest number no section holds: none is skipped.
-    const QStringList named { "sea.sct", "reef.sct", "Mud01.sct", "rocks.sct", "Mud02.sct",
-        "Mud03.sct" };
+    // The copy is numbered after its slot; the imports, named like sections the category holds,
+    // take the lowest numbers no section holds: none is skipped.
+    const QStringList named { "sea.sct", "reef.sct", "Mud03.sct", "rocks.sct", "Mud01.sct",
+        "Mud02.sct" };
     ASSERT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
     EXPECT_EQ(mud()[2]->tileData(), mud()[0]->tileData()) << "the copy of sea.sct";
 

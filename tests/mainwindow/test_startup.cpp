@@ -301,7 +301,7 @@ TEST_F(SampleStart, ATilesetExportedIntoTheGameFolderListsEachSectionOnceAtTheNe
     window->action("mnuEditCopyRegion")->trigger();
     QApplication::processEvents();
     const QStringList made = shown();
-    ASSERT_TRUE(made.contains("grass\\grass01.sct")) << made.join(" ").toStdString();
+    ASSERT_TRUE(made.contains("grass\\grass03.sct")) << made.join(" ").toStdString();
     const QString tileset = sample.path() + "/Meadow.hpi";
     const auto exportTileset = [&](const QStringList& asked) {
         user.clear();

@@ -150,7 +150,7 @@ TEST_F(SectionExportTest, SectionsInMemoryAreWrittenAsTheyAreAndKeepTheirData)
     view.category = 2;
     classSection copy = sectionFrom(b, "Clip");
     SectionLibrary.NewSection(copy);
-    ASSERT_EQ(section(2, 1).Name, "Ice01.sct");
+    ASSERT_EQ(section(2, 1).Name, "Ice02.sct");
 
     ASSERT_TRUE(exportTo(target));
     EXPECT_EQ(floating.heightData(), std::vector<uint8_t>(a.heights.size(), 201));
@@ -159,8 +159,8 @@ TEST_F(SectionExportTest, SectionsInMemoryAreWrittenAsTheyAreAndKeepTheirData)
 
     auto back = readBack();
     ASSERT_EQ(back.size(), 4u);
-    ASSERT_TRUE(back["sections\\Arctic\\Ice\\Ice01.sct"]);
-    EXPECT_EQ(back["sections\\Arctic\\Ice\\Ice01.sct"]->tileData(), b.tiles);
+    ASSERT_TRUE(back["sections\\Arctic\\Ice\\Ice02.sct"]);
+    EXPECT_EQ(back["sections\\Arctic\\Ice\\Ice02.sct"]->tileData(), b.tiles);
     const auto& edited = *back["sections\\Arctic\\Rocks\\a.sct"];
     EXPECT_EQ(edited.heightData(), std::vector<uint8_t>(a.heights.size(), 201));
     EXPECT_EQ(edited.tileData(), a.tiles);

@@ -235,7 +235,7 @@ TEST_F(NewSectionTest, AppendsWhenFullAndNamesAClipAfterTheCategory)
     SectionLibrary.NewSection(clip);
     ASSERT_EQ(rocks().sections().size(), 4u);
     const classSection& copy = *rocks().sections()[3];
-    EXPECT_EQ(copy.Name, "rocks01.sct") << "no section of the category holds a number";
+    EXPECT_EQ(copy.Name, "rocks04.sct");
     EXPECT_EQ(copy.Hold, -1);
     EXPECT_TRUE(copy.HPIName.empty());
     EXPECT_TRUE(copy.Filename.empty());
@@ -254,19 +254,38 @@ TEST_F(NewSectionTest, FillsTheFirstBlankSlotAndReturnsTheHighest)
     SectionLibrary.RemoveSection(0, 0, 2);
     classSection unnamed = sectionFrom(data, "");
     EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->NewSection(unnamed), 7);
-    EXPECT_EQ(rocks().sections()[2]->Name, "rocks01.sct");
+    EXPECT_EQ(rocks().sections()[2]->Name, "rocks03.sct");
     EXPECT_EQ(rocks().sections().size(), 8u);
 }
 
-TEST_F(NewSectionTest, DefaultNameTakesTheLowestNumberNoSectionHoldsWithTwoDigitsAtLeast)
+TEST_F(NewSectionTest, DefaultNameNumbersTheSlotWithTwoDigitsAtLeast)
 {
-    // The numbers the category's sections hold already, in any letter case.
+    const struct
+    {
+        int slot;
+        const char* name;
+    } cases[] = { { 0, "rocks01.sct" }, { 11, "rocks12.sct" }, { 99, "rocks100.sct" } };
+    for (const auto& c : cases) {
+        SectionLibrary.Initialize();
+        SectionLibrary.AddWorld("W");
+        SectionLibrary.AddCategory("rocks", 0);
+        fillRocks(c.slot);
+        classSection clip = sectionFrom(data, "Clip");
+        SectionLibrary.NewSection(clip);
+        EXPECT_EQ(rocks().sections()[size_t(c.slot)]->Name, c.name) << c.slot;
+    }
+}
+
+TEST_F(NewSectionTest, ASlotsNumberHeldAlreadyGivesTheLowestNumberNoSectionHolds)
+{
+    // The numbers the category's sections after its first hold, in any letter case; the copy
+    // goes to the slot after them, whose own number is among them.
     const struct
     {
         std::vector<int> held;
         const char* name;
-    } cases[] = { { {}, "rocks01.sct" }, { { 1, 2, 4 }, "rocks03.sct" },
-        { { 2, 3 }, "rocks01.sct" }, { { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }, "rocks12.sct" } };
+    } cases[] = { { { 4, 1 }, "rocks02.sct" }, { { 5, 1, 2 }, "rocks03.sct" },
+        { { 1, 2, 3, 4, 5, 6, 7, 8, 9, 12 }, "rocks10.sct" } };
     for (const auto& c : cases) {
         SectionLibrary.Initialize();
         SectionLibrary.AddWorld("W");
@@ -280,12 +299,6 @@ TEST_F(NewSectionTest, DefaultNameTakesTheLowestNumberNoSectionHoldsWithTwoDigit
         SectionLibrary.NewSection(clip);
         EXPECT_EQ(rocks().sections().back()->Name, c.name) << c.name;
     }
-    // Copies up to the hundredth number, which takes three digits.
-    for (int n = 13; n <= 100; ++n) {
-        classSection clip = sectionFrom(data, "Clip");
-        SectionLibrary.NewSection(clip);
-    }
-    EXPECT_EQ(rocks().sections().back()->Name, "rocks100.sct");
 }
 
 TEST_F(NewSectionTest, ASectionKeepsANameOfItsOwnThatTheCategoryDoesNotHold)
@@ -297,14 +310,16 @@ TEST_F(NewSectionTest, ASectionKeepsANameOfItsOwnThatTheCategoryDoesNotHold)
     EXPECT_EQ(rocks().sections()[1]->Hold, -1);
 
     // A name held already, in any letter case, would make two members of one archive path: the
-    // copy is named as a block without a name is, with the lowest number no section holds.
-    file(SectionLibrary, "sections\\W\\rocks\\Rocks02.sct");
+    // copy is named as a block without a name is: after its slot, or where a section holds that
+    // number, with the lowest number no section holds.
+    file(SectionLibrary, "sections\\W\\rocks\\Rocks04.sct");
     for (const char* held : { "s0.sct", "S0.SCT", "kept.sct" }) {
         classSection again = sectionFrom(data, held);
         SectionLibrary.NewSection(again);
     }
     EXPECT_EQ(dump(SectionLibrary),
-        "W[rocks{s0.sct,kept.sct,Rocks02.sct,rocks01.sct,rocks03.sct,rocks04.sct}]");
+        "W[rocks{s0.sct,kept.sct,Rocks04.sct,rocks01.sct,rocks05.sct,rocks06.sct}]");
+    EXPECT_EQ(rocks().sections()[3]->Name, "rocks01.sct") << "slot 3 would be rocks04.sct";
 }
 
 TEST_F(NewSectionTest, NoUsableTabChangesNothing)

@@ -213,7 +213,7 @@ TEST_F(ClipboardTest, CopyToPaletteAddsTheBlockToTheShownCategory)
     map.CopySection();
     ASSERT_EQ(rocks.sections().size(), 2u);
     EXPECT_EQ(rocks.sections()[1]->mapData(), TopBlockGrid);
-    EXPECT_EQ(rocks.sections()[1]->Name, "rocks01.sct");
+    EXPECT_EQ(rocks.sections()[1]->Name, "rocks02.sct");
     EXPECT_TRUE(map.OverlayArea.Usable) << "the block stays as it was";
     map.OverlayPaste();
 
