@@ -6,9 +6,9 @@
 namespace {
 
 void addNode(SectionTree& tree, const std::string& parent, const std::string& key,
-    const std::string& text, int16_t image, int16_t selectedImage)
+    const std::string& name, int16_t image, int16_t selectedImage)
 {
-    tree.push_back({ parent, key, text, image, selectedImage });
+    tree.push_back({ parent, key, ProperCase(name), image, selectedImage });
 }
 
 } // namespace
@@ -17,7 +17,6 @@ void classSectionCategory::CreateTree(SectionTree& Tree, const std::string& Pare
 {
     for (size_t s = 0; s < Sections.size(); ++s)
         if (!Sections[s]->Name.empty())
-            // As the palette captions it and the archive files it: a section's file name.
             addNode(Tree, Parent, Parent + "s" + std::to_string(s), Sections[s]->Name, 3, 0);
 }
 
@@ -28,8 +27,7 @@ void classSectionWorld::CreateTree(SectionTree& Tree, const std::string& Parent)
         if (category.Name.empty())
             continue;
         const std::string key = Parent + "c" + std::to_string(c);
-        // Worlds and categories as their tabs show them.
-        addNode(Tree, Parent, key, ProperCase(category.Name), 1, 2);
+        addNode(Tree, Parent, key, category.Name, 1, 2);
         category.CreateTree(Tree, key);
     }
 }
@@ -44,7 +42,7 @@ void classSections::CreateTree(SectionTree& Tree) const
         // Appended, not prefixed: GCC's optimiser warns falsely about the prefixing copy.
         std::string key = "w";
         key += std::to_string(w);
-        addNode(Tree, std::string(), key, ProperCase(world.Name), 1, 2);
+        addNode(Tree, std::string(), key, world.Name, 1, 2);
         world.CreateTree(Tree, key);
     }
 }

@@ -120,10 +120,9 @@ TEST_F(SectionGroupsDialog, AddRemoveAndRenameFollowTheSlotRules)
 
     edit([&](FrmSectionGroups& dialog) {
         EXPECT_EQ(nodes(dialog),
-            (QStringList { "w0 Arctic", "w0c0 Rocks", "w0c0s0 r1.sct", "w0c0s1 r2.sct", "w1 Desert",
-                "w1c0 Dunes", "w1c0s0 d1.sct", "w2 Green", "w2c0 Grass", "w2c0s0 g1.sct",
-                "w3 Swamp", "w3c0 Bog", "w3c0s0 b1.sct" }))
-            << "worlds and categories as their tabs show them, sections as filed";
+            (QStringList { "w0 Arctic", "w0c0 Rocks", "w0c0s0 R1.sct", "w0c0s1 R2.sct", "w1 Desert",
+                "w1c0 Dunes", "w1c0s0 D1.sct", "w2 Green", "w2c0 Grass", "w2c0s0 G1.sct",
+                "w3 Swamp", "w3c0 Bog", "w3c0s0 B1.sct" }));
         // A category goes to the world of the selected node, whatever its level.
         select(dialog, "w3c0s0");
         dialog.CmdAddCategory->click();
@@ -156,11 +155,11 @@ TEST_F(SectionGroupsDialog, AddRemoveAndRenameFollowTheSlotRules)
     EXPECT_EQ(worlds[3]->categories()[1]->Name, "Reeds");
     EXPECT_TRUE(SelectedSection->Name.empty()) << "closing clears the palette's choice";
 
-    // The next opening shows every item in slot order, worlds and categories in proper case.
+    // The next opening shows every item in slot order, in proper case.
     edit([&](FrmSectionGroups& dialog) {
         EXPECT_EQ(nodes(dialog),
-            (QStringList { "w0 Polar", "w0c0 Rocks", "w0c0s1 big rock.sct", "w1 Lava", "w2 Green",
-                "w3 Swamp", "w3c0 Bog", "w3c0s0 b1.sct", "w3c1 Reeds" }));
+            (QStringList { "w0 Polar", "w0c0 Rocks", "w0c0s1 Big rock.sct", "w1 Lava", "w2 Green",
+                "w3 Swamp", "w3c0 Bog", "w3c0s0 B1.sct", "w3c1 Reeds" }));
     });
 }
 
@@ -178,11 +177,11 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefusedAndOthersSta
         { "w1", "ARCTIC", "Green", "The world name \"ARCTIC\" is used by another world." },
         { "w0c1", "rocks", "Ice",
             "The category name \"rocks\" is used by another category in arctic." },
-        { "w0c0s0", "R2.sct", "r1.sct",
+        { "w0c0s0", "R2.sct", "R1.sct",
             "The section name \"R2.sct\" is used by another section in arctic, rocks." },
-        { "w0c0s0", "a\\b.sct", "r1.sct", "The section name \"a\\b.sct\" holds \"\\\" or \"/\"." },
+        { "w0c0s0", "a\\b.sct", "R1.sct", "The section name \"a\\b.sct\" holds \"\\\" or \"/\"." },
         // A section stays a section file: the name with its extension is taken.
-        { "w0c0s0", "R2", "r1.sct",
+        { "w0c0s0", "R2", "R1.sct",
             "The section name \"R2.sct\" is used by another section in arctic, rocks." },
         { "w0", "", "Arctic", "A world name cannot be empty." },
         // Names Windows cannot extract from the exported archive.
@@ -192,7 +191,7 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefusedAndOthersSta
         { "w0c1", "nul", "Ice",
             "The category name \"nul\" is NUL, a name Windows keeps for a "
             "device." },
-        { "w0c0s0", "r1.sct ", "r1.sct",
+        { "w0c0s0", "r1.sct ", "R1.sct",
             "The section name \"r1.sct \" ends in a blank, which Windows drops from file "
             "names." },
         // Taken: a name that ends in the extension in any letter case keeps it as typed.

@@ -58,7 +58,7 @@ TEST_F(SectionLibraryEdit, TreeListsNamedItemsInSlotOrderWithTheirKeys)
 {
     SectionLibrary.AddSection("a.hpi", "sections\\ARCTIC\\rocks\\big rock.sct");
     SectionLibrary.AddSection("a.hpi", "sections\\arctic\\ice\\floe.sct");
-    SectionLibrary.AddSection("a.hpi", "sections\\arctic\\rocks\\PEBBLE.Sct");
+    SectionLibrary.AddSection("a.hpi", "sections\\arctic\\rocks\\pebble.sct");
     SectionLibrary.AddSection("a.hpi", "sections\\desert\\dunes\\dune.sct");
     SectionLibrary.AddSection("a.hpi", "sections\\green\\grass\\lawn.sct");
     SectionLibrary.RemoveWorld(1); // desert: its slot stays, blank
@@ -71,9 +71,9 @@ TEST_F(SectionLibraryEdit, TreeListsNamedItemsInSlotOrderWithTheirKeys)
         lines.push_back(lineOf(n));
     EXPECT_EQ(lines,
         (std::vector<std::string> { ">w0 Arctic 1/2", "w0>w0c0 Rocks 1/2",
-            "w0c0>w0c0s0 big rock.sct 3/0", "w0c0>w0c0s1 PEBBLE.Sct 3/0", "w0>w0c1 Ice 1/2",
+            "w0c0>w0c0s0 Big rock.sct 3/0", "w0c0>w0c0s1 Pebble.sct 3/0", "w0>w0c1 Ice 1/2",
             "w0c1>w0c1s0     3/0", ">w2 Green 1/2", "w2>w2c0 Grass 1/2",
-            "w2c0>w2c0s0 lawn.sct 3/0" }));
+            "w2c0>w2c0s0 Lawn.sct 3/0" }));
 
     resetSectionLibrary();
     SectionLibrary.CreateTree(tree);
