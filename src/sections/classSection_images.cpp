@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSize>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,18 +32,6 @@ void drawSpan(QPainter& p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const
         p.fillRect(QRect(x1, y1, x2 - x1, 1), color);
     else
         p.fillRect(QRect(x1, y1, 1, y2 - y1), color);
-}
-
-// The part of the 128 x 128 thumbnail square a section of pw x ph pixels fills from its top-left
-// corner: the longer side fills the square, the other keeps the aspect.
-QSize thumbnailPicture(int64_t pw, int64_t ph)
-{
-    int64_t cols = 128, rows = 128;
-    if (ph < pw)
-        rows = text::roundHalfEven(double(ph) * 128.0 / double(pw));
-    else if (pw < ph)
-        cols = text::roundHalfEven(double(pw) * 128.0 / double(ph));
-    return QSize(int(cols), int(rows));
 }
 
 std::vector<uint8_t> greyPalette()
@@ -68,9 +55,12 @@ void classSection::CreateMinimap()
         ui::MsgBox(QStringLiteral("There was an error creating the minimap."), ui::vbOKOnly);
         return;
     }
-    // The picture keeps its aspect in the top-left corner, as section files store it.
-    const QSize picture = thumbnailPicture(pw, ph);
-    const int64_t cols = picture.width(), rows = picture.height();
+    // The longer side fills the square; the picture keeps its aspect in the top-left corner.
+    int64_t cols = 128, rows = 128;
+    if (ph < pw)
+        rows = text::roundHalfEven(double(ph) * 128.0 / double(pw));
+    else if (pw < ph)
+        cols = text::roundHalfEven(double(pw) * 128.0 / double(ph));
     // Sampling positions are kept in single precision, as the thumbnails have always been made.
     const double stepX = cols > 0 ? double(pw) / double(cols) : 0;
     const double stepY = rows > 0 ? double(ph) / double(rows) : 0;
@@ -104,14 +94,8 @@ void classSection::CreatePalette(
     classFastWin* surface = fastWin(ui::Surface::SectionPalette);
     if (surface && MinimapData.size() >= sct::MiniBytes) {
         surface->TileDraw(0, 0, 128, 128, MinimapData, 0);
-        // The thumbnail's picture, centred in its square: the background beside a section that
-        // is not square would read as part of it lost.
-        QSize picture(128, 128);
-        if (Width > 0 && Height > 0)
-            picture = thumbnailPicture(32 * int64_t(Width), 32 * int64_t(Height));
         QPainter thumb(&PicSections);
-        surface->Show(&thumb, x + (128 - picture.width()) / 2, y + (128 - picture.height()) / 2,
-            picture.width(), picture.height(), 0, 0, 1, 1, false);
+        surface->Show(&thumb, x, y, 128, 128, 0, 0, 1, 1, false);
     }
     QPainter p(&PicSections);
     if (DrawBorder) {

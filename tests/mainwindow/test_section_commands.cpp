@@ -21,7 +21,6 @@
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
 #include "support/gaf_fixture.h"
-#include "support/palette_colours.h"
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
 
@@ -687,22 +686,6 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     EXPECT_EQ(mud()[2]->Width, 1) << "the copy of sea.sct came back";
 }
 
-TEST_F(SwampSections, AWideSectionIsDrawnInTheMiddleOfItsPaletteBox)
-{
-    // reef.sct, 2 x 1 tiles, the second entry: a 128 x 64 picture between two bands of white.
-    const QImage shown = window->PicSections->image();
-    const int top = window->TabSectionCategory->height() + 4 + 158;
-    const std::vector<uint8_t>& thumbnail = mud()[1]->minimapData();
-    ASSERT_EQ(thumbnail.size(), 16384u);
-    for (int x : { 4, 68, 131 }) {
-        SCOPED_TRACE(x);
-        EXPECT_EQ(shown.pixel(x, top + 10), qRgb(255, 255, 255)) << "above the picture";
-        EXPECT_EQ(shown.pixel(x, top + 32), gameColour(thumbnail[size_t(x - 4)]));
-        EXPECT_EQ(shown.pixel(x, top + 95), gameColour(thumbnail[size_t(63 * 128 + x - 4)]));
-        EXPECT_EQ(shown.pixel(x, top + 120), qRgb(255, 255, 255)) << "below it";
-    }
-}
-
 namespace {
 
 // Starts editing the node's label with F2, types text over it and ends the edit with Enter.
@@ -724,19 +707,6 @@ void typeLabel(FrmSectionGroups& dialog, const QString& key, const QString& text
 }
 
 } // namespace
-
-TEST_F(SwampSections, EditSectionsNamesTheSectionsAsFiled)
-{
-    QStringList shown;
-    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
-        [&shown](FrmSectionGroups& dialog) {
-            for (const char* key : { "w0", "w0c0", "w0c0s0", "w0c0s1" })
-                shown << dialog.node(key)->text(0);
-            dialog.CmdOK->click();
-        }));
-    EXPECT_EQ(shown, (QStringList { "Swamp", "Mud", "sea.sct", "reef.sct" }))
-        << "as the palette captions the sections";
-}
 
 TEST_F(SwampSections, ARenamedSectionStaysASectionFileAndACaseChangeIsToldAtExit)
 {

@@ -107,9 +107,8 @@ TEST_F(SectionImages, PaletteEntryShowsThumbnailFrameCaptionAndSeparator)
         EXPECT_EQ(x, 10);
         EXPECT_EQ(y, 4 + 158);
 
-        // The 128 x 64 picture of the thumbnail, centred in its square.
-        EXPECT_EQ(pic.pixel(10, 36), gameColour(s.minimapData()[0]));
-        EXPECT_EQ(pic.pixel(137, 99), gameColour(s.minimapData()[63 * 128 + 127]));
+        EXPECT_EQ(pic.pixel(10, 4), gameColour(s.minimapData()[0]));
+        EXPECT_EQ(pic.pixel(137, 131), gameColour(s.minimapData()[127 * 128 + 127]));
         const QRgb frame = border ? qRgb(128, 128, 255) : qRgb(255, 255, 255);
         for (QPoint corner : { QPoint(8, 2), QPoint(140, 2), QPoint(8, 134), QPoint(140, 134),
                  QPoint(70, 2), QPoint(8, 70), QPoint(140, 70), QPoint(70, 134) })
@@ -127,35 +126,6 @@ TEST_F(SectionImages, PaletteEntryShowsThumbnailFrameCaptionAndSeparator)
             EXPECT_EQ(pic.pixel(xx, 156), qRgb(0, 0, 0));
         }
         EXPECT_EQ(pic.pixel(0, 157), qRgb(255, 255, 255));
-    }
-}
-
-TEST_F(SectionImages, APaletteEntryCentresTheThumbnailsPictureInItsSquare)
-{
-    ASSERT_TRUE(FastWins[2].Initialize(320, 320, &window));
-    const struct
-    {
-        int32_t width, height;
-        QRect picture; // within the 128 x 128 square
-    } cases[] = { { 2, 3, QRect(21, 0, 85, 128) }, { 4, 2, QRect(0, 32, 128, 64) },
-        { 3, 2, QRect(0, 21, 128, 85) }, { 1, 1, QRect(0, 0, 128, 128) } };
-    for (const auto& k : cases) {
-        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height));
-        classSection s = sectionFrom(sctfixture::distinctTiles(k.width, k.height));
-        QImage pic(200, 200, QImage::Format_RGB32);
-        pic.fill(Qt::white);
-        int16_t x = 10, y = 4;
-        s.CreatePalette(x, y, false, pic);
-        const std::vector<uint8_t>& mini = s.minimapData();
-        for (int row = 0; row < 128; ++row)
-            for (int col = 0; col < 128; ++col) {
-                const QPoint at(col, row);
-                const QRgb expected = k.picture.contains(at)
-                    ? gameColour(
-                        mini[size_t((row - k.picture.top()) * 128 + col - k.picture.left())])
-                    : qRgb(255, 255, 255);
-                ASSERT_EQ(pic.pixel(10 + col, 4 + row), expected) << col << "," << row;
-            }
     }
 }
 
