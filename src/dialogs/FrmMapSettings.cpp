@@ -269,7 +269,7 @@ bool FrmMapSettings::ShowSettings()
     if (!map)
         return false;
     map->OTAGetSettings(OTAValues);
-    OTAValues.resize(39);
+    OTAValues.resize(OTAValueSlots);
     SeaLevel = map->GetSealevel();
     TxtMissionName->setText(shown(OTAValues[ota::MissionName]));
     TxtMissionDescription->setText(shown(OTAValues[ota::MissionDescription]));
@@ -310,7 +310,7 @@ void FrmMapSettings::SaveSettings()
         return;
     // Typed and confirmed with Enter, a number never met the clamp of a focus change.
     clampNumberBoxes();
-    OTAValues.resize(39);
+    OTAValues.resize(OTAValueSlots);
     OTAValues[ota::MissionName] = singleLine(TxtMissionName->text());
     OTAValues[ota::MissionDescription] = singleLine(TxtMissionDescription->text());
     OTAValues[ota::Memory] = singleLine(LstMemory->currentText());

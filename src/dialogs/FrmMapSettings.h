@@ -1,9 +1,12 @@
 // The Map Settings dialog: the current map's mission settings and its sea level.
 #pragma once
 
+#include "document/ota_file.h"
+
 #include <QDialog>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,8 +46,10 @@ public:
     void CmdOK_Click();
     void CmdCancel_Click();
 
-    // The working copies: the map's 39 setting strings and its sea level.
-    std::vector<std::string> OTAValues = std::vector<std::string>(39);
+    // Slots of the map's settings: slot 0, which no setting uses, and one per setting.
+    static constexpr size_t OTAValueSlots = ota::SettingCount + 1;
+    // The working copies: the map's setting strings and its sea level.
+    std::vector<std::string> OTAValues = std::vector<std::string>(OTAValueSlots);
     int32_t SeaLevel = 0;
 
     TabStrip* TabSettings;

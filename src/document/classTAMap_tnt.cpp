@@ -7,7 +7,6 @@
 #include "platform/atomic_file.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/ui.h"

@@ -51,21 +51,7 @@ std::string mapMember(const std::string& title, const char* extension)
 }
 
 // The bytes of a member kept from the archive being replaced, added as they were read.
-class HeldBytes : public hpi::MemberBytes
-{
-public:
-    explicit HeldBytes(std::vector<uint8_t> bytes)
-        : mBytes(std::move(bytes))
-    { }
-    uint64_t size() const override { return mBytes.size(); }
-    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
-    {
-        std::copy_n(mBytes.begin() + std::ptrdiff_t(offset), count, destination);
-    }
-
-private:
-    std::vector<uint8_t> mBytes;
-};
+using hpi::HeldBytes;
 
 // The names the save writes the map under: its settings member and its map member.
 struct MapMembers

@@ -44,7 +44,7 @@ void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
     parallel::WorkerPool::shared().run(last - first, parallel::threadCount(), [&](size_t i) {
         const size_t block = first + i;
         const uint64_t hash
-            = hpi::bytesCheck(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
+            = hpi::crc32Of(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
         const std::lock_guard<std::mutex> lock(mLock);
         mBlocks[block] = hash;
         mTaken[block] = 1;
@@ -78,7 +78,7 @@ void DigestBuilder::gather(uint64_t offset, const uint8_t* bytes, size_t count)
     }
     held.insert(held.erase(from, to), { start, end });
     if (held.size() == 1 && held[0].first == 0 && held[0].second == part.bytes.size()) {
-        mBlocks[block] = hpi::bytesCheck(part.bytes.data(), part.bytes.size());
+        mBlocks[block] = hpi::crc32Of(part.bytes.data(), part.bytes.size());
         mTaken[block] = 1;
         mParts.erase(block);
     }

@@ -10,7 +10,6 @@
 #include "mainwindow/long_command.h"
 #include "mainwindow/modInterface.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/ui.h"

@@ -8,7 +8,6 @@
 #include "features/feature_globals.h"
 #include "mainwindow/modInterface.h"
 #include "mainwindow/window_place.h"
-#include "platform/text.h"
 #include "platform/ui/qt/window_units.h"
 #include "platform/ui/settings.h"
 #include "widgets/controls.h"

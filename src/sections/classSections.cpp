@@ -11,6 +11,7 @@
 #include "sections/slot_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -103,11 +104,10 @@ std::pair<std::string_view, std::string_view> firstFolder(std::string_view path)
     return { path.substr(0, slash), path.substr(slash + 1) };
 }
 
-// "rocks" and slot 0 give rocks01.sct.
-std::string defaultSectionName(const std::string& category, int32_t slot)
+// "rocks" and 1 give rocks01.sct.
+std::string defaultSectionName(const std::string& category, int64_t number)
 {
-    const int64_t n = int64_t(slot) + 1;
-    return category + (n < 10 ? "0" : "") + std::to_string(n) + ".sct";
+    return category + (number < 10 ? "0" : "") + std::to_string(number) + ".sct";
 }
 
 } // namespace
@@ -151,15 +151,24 @@ bool classSectionCategory::holdsName(const std::string& Section) const
         [&Section](const auto& held) { return text::equalsIgnoreCase(held->Name, Section); });
 }
 
-std::string classSectionCategory::newSectionName(const std::string& Wanted, int32_t Slot) const
+std::string classSectionCategory::newSectionName(
+    const std::string& Wanted, std::optional<int32_t> Slot) const
 {
     if (Wanted != "Clip" && !IsBlank(Wanted) && !holdsName(Wanted))
         return Wanted;
+    if (Slot) {
+        std::string name = defaultSectionName(Name, int64_t(*Slot) + 1);
+        if (!holdsName(name))
+            return name;
+    }
+    std::unordered_set<std::string> held;
+    for (const std::shared_ptr<classSection>& section : Sections)
+        held.insert(text::toLowerAscii(section->Name));
     // One of as many numbers as there are slots, and one more, is free.
-    std::string name = defaultSectionName(Name, Slot);
-    for (int64_t n = Slot; holdsName(name) && n <= Slot + int64_t(Sections.size()); ++n)
-        name = defaultSectionName(Name, int32_t(n + 1));
-    return name;
+    int64_t number = 1;
+    while (held.count(text::toLowerAscii(defaultSectionName(Name, number))) != 0)
+        ++number;
+    return defaultSectionName(Name, number);
 }
 
 std::string classSectionCategory::nameForCopy(const classSection& Section) const

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct TilesetTarget;
+
 // The three levels below share their slot rules: slot 0 always exists and every slot holds an
 // element; a slot is blank when its element's Name is empty; a list only grows at its end and
 // never shrinks or reorders, so slot indexes name items for the whole run; removing an item
@@ -32,14 +34,15 @@ public:
     // Files one archive member in the first blank slot (spaces count as blank), else a new one,
     // unless the category holds a section of that name already, letter case aside: a section
     // that two archives hold (a tileset exported into the game's folder beside the archive it
-    // came from) is listed once, from the archive filed first. Nothing is read from the archive.
+    // came from) is listed once, from the archive filed first (the start-up files each path
+    // from the archive written last). Nothing is read from the archive.
     void AddSection(const std::string& HPI, const std::string& Filename, std::string Section);
     void RemoveSection(int32_t Section);
     void RenameSection(int32_t Section, const std::string& Buffer);
     // Files a memory-only copy of Section in the first blank slot, else a new one, named after
-    // the category and slot unless Section has a name of its own that no section of the
-    // category holds; releases the palette's choice. Returns the highest slot index (not the
-    // slot filled).
+    // the category and a number (newSectionName) unless Section has a name of its own that no
+    // section of the category holds; releases the palette's choice. Returns the highest slot
+    // index (not the slot filled).
     int32_t NewSection(const classSection& Section);
     // Builds a memory-only section from the bitmap (and its heights from Greyscale unless
     // empty) in a new last slot, named after the bitmap unless a section of the category holds
@@ -73,11 +76,12 @@ public:
     bool unkept() const;
     // True when a section of the category is named Section, letter case aside.
     bool holdsName(const std::string& Section) const;
-    // The name a section new to this category takes in slot Slot: Wanted, unless that is
-    // "Clip", blank or held by a section here, letter case aside (archive member paths ignore
-    // it, so two such sections could not both be exported); else the category's name and the
-    // slot's number, or the next number no section here holds.
-    std::string newSectionName(const std::string& Wanted, int32_t Slot) const;
+    // The name a section new to this category takes: Wanted, unless that is "Clip", blank or
+    // held by a section here, letter case aside (archive member paths ignore it, so two such
+    // sections could not both be exported); else the category's name and a number: the one
+    // after Slot, the slot it is filed in, when no section here holds it, else the lowest
+    // number, from 01, that none holds, so that no number is skipped.
+    std::string newSectionName(const std::string& Wanted, std::optional<int32_t> Slot) const;
     // The name a section copied into this category gets, in the slot it would take.
     std::string nameForCopy(const classSection& Section) const;
 
@@ -184,9 +188,11 @@ public:
     // Empties Tree, then adds a node for each named world, each followed by its categories.
     void CreateTree(SectionTree& Tree) const;
 
-    // Writes the world of the selected world tab as a new game archive at Filename, one SCT
-    // member per non-blank section. A failure is reported to the user and leaves no archive.
-    // True when the archive was written.
+    // Writes the world of the selected world tab as a game archive at Filename, one SCT member
+    // per non-blank section. Into an archive that is there already it writes the world as it
+    // is now in place of the world's members there and keeps every other member byte for byte,
+    // once the user agrees (No is the default). A failure is reported to the user and leaves
+    // the archive that was there as it was. True when the archive was written.
     bool ExportHPI(const QString& Filename);
 
     // How many named sections, categories and worlds the next start would not bring back as
@@ -215,7 +221,10 @@ private:
     classSectionWorld* world(int32_t World) const;
     // The named world of the palette's selected world tab; null without one.
     classSectionWorld* selectedWorld() const;
-    std::optional<QString> exportWorld(classSectionWorld& world, const QString& Filename);
+    // Writes world at Filename, keeping the members of into, the archive that was there, when
+    // given; what went wrong, or nothing.
+    std::optional<QString> exportWorld(
+        classSectionWorld& world, const QString& Filename, const TilesetTarget* into);
 
     std::vector<std::shared_ptr<classSectionWorld>> Worlds;
 };

@@ -8,8 +8,10 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/window.h"
 #include "sections/section_names.h"
+#include "sections/tileset_target.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 
@@ -66,6 +68,56 @@ ExportResult loadWorld(const classSectionWorld& world, ProgressSink& progress)
         }
     }
     return { ExportResult::Written, {} };
+}
+
+// Lets go of a pack that will not be written: packing with no valid method writes nothing.
+void discardPack(int32_t pack) { hpi::HPIPackArchive(pack, 0); }
+
+// The file at path as the file system names it whatever the path's form; empty when none is
+// there.
+std::string sameFileAs(const QString& path)
+{
+    return QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+}
+
+// The sections read from the archive that the export wrote over are read from the members it
+// wrote them as from now on: the members they were filed from may be gone, renamed.
+void followRewrittenArchive(classSectionWorld& world, const std::string& rewritten)
+{
+    if (rewritten.empty())
+        return;
+    for (const std::shared_ptr<classSectionCategory>& category : world.categories()) {
+        if (category->Name.empty())
+            continue;
+        for (const std::shared_ptr<classSection>& section : category->sections()) {
+            if (section->Name.empty() || section->HPIName.empty()
+                || sameFileAs(QFile::decodeName(section->HPIName.c_str())) != rewritten)
+                continue;
+            section->Filename
+                = "sections\\" + world.Name + "\\" + category->Name + "\\" + section->Name;
+        }
+    }
+}
+
+// An archive of that name is written into, not over: what it holds besides the world stays,
+// once the user agrees to what the export replaces. Asks, and reads what the export keeps of
+// the file into into (nothing when no file is there); false when the user keeps the file.
+bool mayWriteInto(const QString& Filename, const classSectionWorld& world,
+    const std::vector<std::string>& written, std::optional<TilesetTarget>& into)
+{
+    {
+        ui::BusyPointer busy;
+        into = listTilesetTarget(Filename, world.Name, written);
+    }
+    if (!into)
+        return true;
+    if (!mayExportInto(*into, Filename, world.Name, written.size()))
+        return false;
+    {
+        ui::BusyPointer busy;
+        readKeptMembers(*into, Filename);
+    }
+    return mayLoseUnreadable(*into, Filename);
 }
 
 } // namespace
@@ -145,13 +197,10 @@ void classSectionWorld::ClearBuffer()
     }
 }
 
-std::optional<QString> classSections::exportWorld(classSectionWorld& world, const QString& Filename)
+std::optional<QString> classSections::exportWorld(
+    classSectionWorld& world, const QString& Filename, const TilesetTarget* into)
 {
     ProgressSink& progress = progressWindow();
-    QString problem;
-    sectionMemberPaths(world, problem);
-    if (!problem.isEmpty())
-        return problem;
     // Everything is loaded and checked before the archive is begun, so a section that cannot
     // be read stops the export before anything is written.
     ExportResult loaded = loadWorld(world, progress);
@@ -161,8 +210,20 @@ std::optional<QString> classSections::exportWorld(classSectionWorld& world, cons
         = hpi::HPICreate(QFile::encodeName(Filename).toStdString(), PackProgressCallback);
     if (pack == 0)
         return QStringLiteral("The archive %1 could not be created.").arg(Filename);
-    if (world.ExportHPI(pack) == 0)
+    // The members of the archive written over keep their order, the world's in its place.
+    static const std::vector<TilesetTarget::Member> none;
+    std::optional<std::string> refused = addKeptMembers(pack, into ? into->before : none);
+    if (!refused && world.ExportHPI(pack) == 0) {
+        discardPack(pack);
         return QStringLiteral("A section could not be added to the archive.");
+    }
+    if (!refused)
+        refused = addKeptMembers(pack, into ? into->after : none);
+    if (refused) {
+        discardPack(pack);
+        return QStringLiteral("%1 of %2 could not be kept in the archive.")
+            .arg(shown(*refused), Filename);
+    }
     progress.Update(0, 1);
     progress.Show();
     progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
@@ -182,22 +243,35 @@ bool classSections::ExportHPI(const QString& Filename)
     {
         // The tree stays still for the whole export.
         ui::OperationGuard run(exportRunning, this);
-        ProgressSession session(
-            QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
         const std::optional<int32_t> slot
             = ui::window().selectedWorldSlot(ui::Surface::SectionPalette);
         // The world stays alive for the whole export whatever happens to its slot.
         std::shared_ptr<classSectionWorld> chosen;
-        if (slot && world(*slot))
+        if (slot && world(*slot) && !Worlds[size_t(*slot)]->Name.empty())
             chosen = Worlds[size_t(*slot)];
+        QString problem;
+        const std::vector<std::string> written
+            = chosen ? sectionMemberPaths(*chosen, problem) : std::vector<std::string>();
+        std::optional<TilesetTarget> into;
+        if (chosen && problem.isEmpty() && !mayWriteInto(Filename, *chosen, written, into))
+            return false;
+        ui::BusyPointer busy;
+        ProgressSession session(
+            QStringLiteral("Initializing..."), QStringLiteral("Export Sections"));
         if (!slot)
             result = failed(QStringLiteral("No section world is selected."));
-        else if (chosen && !chosen->Name.empty()) {
-            std::optional<QString> failure = exportWorld(*chosen, Filename);
+        else if (!problem.isEmpty())
+            result = failed(problem);
+        else if (chosen) {
+            const std::string rewritten = sameFileAs(Filename);
+            std::optional<QString> failure
+                = exportWorld(*chosen, Filename, into ? &*into : nullptr);
             result = failure ? failed(*failure) : ExportResult { ExportResult::Written, {} };
             // What was written is in the archive now.
-            if (!failure)
+            if (!failure) {
                 chosen->keepExported();
+                followRewrittenArchive(*chosen, rewritten);
+            }
         }
     }
     if (result.kind == ExportResult::Failed)

@@ -23,7 +23,7 @@ int32_t classSectionCategory::ImportBMP(const QString& Filename, const QString& 
     section->RegionTiles = -1;
     section->RegionHeight = -1;
     // New sections go last; blank slots are not reused.
-    section->Name = newSectionName(section->Name, int32_t(Sections.size()));
+    section->Name = newSectionName(section->Name, std::nullopt);
     Sections.push_back(section);
     SelectedSection->FreeSection();
     SelectedSection = section;

@@ -3,6 +3,7 @@
 
 #include "archive_index/index_globals.h"
 #include "platform/modMisc.h"
+#include "platform/text.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/operation_guard.h"
 #include "platform/ui/progress.h"
@@ -10,12 +11,49 @@
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 bool filingSections = false;
+
+// When the archive at path was last written; the oldest time there is when that cannot be told.
+std::filesystem::file_time_type writtenAt(const std::string& path)
+{
+    std::error_code failed;
+    const std::filesystem::file_time_type when = std::filesystem::last_write_time(path, failed);
+    return failed ? std::filesystem::file_time_type::min() : when;
+}
+
+// For each lower-cased member path of the group, the slot it is filed from: of the archives that
+// hold it, the one written last (the first indexed when they were written at once), so that a
+// world exported into the game's folder beside the archive it came from comes back at the next
+// start as it was exported. The game itself reads no section, so its own order of archives,
+// which the index keeps, has no say here.
+std::unordered_map<std::string, size_t> newestSlots(const classHPIGroup& group)
+{
+    const std::vector<std::string>& members = group.filenames();
+    const std::vector<std::string>& archives = group.hpiFiles();
+    std::unordered_map<std::string, size_t> newest;
+    std::unordered_map<std::string, std::filesystem::file_time_type> written;
+    const auto timeOf = [&written](const std::string& archive) {
+        auto [at, added] = written.try_emplace(archive);
+        if (added)
+            at->second = writtenAt(archive);
+        return at->second;
+    };
+    for (size_t i = 0; i < members.size() && i < archives.size(); ++i) {
+        const auto [at, added] = newest.try_emplace(text::toLowerAscii(members[i]), i);
+        if (!added && archives[i] != archives[at->second]
+            && timeOf(archives[i]) > timeOf(archives[at->second]))
+            at->second = i;
+    }
+    return newest;
+}
 
 // Files the index's sections whose names their categories do not hold yet; with onlyArchive,
 // only those of that archive, so that a tileset exported from a world and imported again adds
@@ -30,6 +68,9 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
     if (!group)
         return;
     const uint64_t indexed = HPIIndex.changes();
+    // A tileset imported alone files what the library lacks of it, whatever the other archives.
+    std::unordered_map<std::string, size_t> newest
+        = onlyArchive ? std::unordered_map<std::string, size_t>() : newestSlots(*group);
     const int32_t n = int32_t(group->filenames().size()) - 1;
     for (int32_t i = 0; i <= n; ++i) {
         if (update) {
@@ -41,8 +82,17 @@ void fileSections(const StartupUpdate& update, const std::string* onlyArchive)
         }
         if (size_t(i) >= group->hpiFiles().size())
             break;
-        const std::string& archive = group->hpiFiles()[size_t(i)];
-        const std::string& member = group->filenames()[size_t(i)];
+        size_t slot = size_t(i);
+        if (!onlyArchive) {
+            // A path held by several archives is filed where it first stands, from the newest.
+            const auto found = newest.find(text::toLowerAscii(group->filenames()[slot]));
+            if (found == newest.end())
+                continue;
+            slot = found->second;
+            newest.erase(found);
+        }
+        const std::string& archive = group->hpiFiles()[slot];
+        const std::string& member = group->filenames()[slot];
         if (onlyArchive && archive != *onlyArchive)
             continue;
         if (!IsBlank(archive) && !IsBlank(member))

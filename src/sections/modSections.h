@@ -9,8 +9,9 @@
 void LoadSectionLibrary(const StartupUpdate& update = {});
 // Files every (archive, member) pair of the index's sections group into the library, except
 // those whose category already holds a section of the same name, reporting each item to update
-// (the start-up window's) before it is filed. A call made while one runs (from its event pump)
-// does nothing.
+// (the start-up window's) before it is filed. A member path that several archives hold, letter
+// case aside, is filed once, where it first stands, from the archive written last. A call made
+// while one runs (from its event pump) does nothing.
 void AddSectionsFromHPI(const StartupUpdate& update = {});
 // Files the sections of the index's sections group that come from that one archive, except
 // those whose category already holds a section of the same name.

@@ -11,11 +11,13 @@ void ExportSectionTileset()
 {
     if (ui::OperationRunning())
         return;
-    const QString name = ui::AskExportName(
-        QStringLiteral("HPI files (*.hpi)|*.hpi"), ".hpi", "Export HPI Tileset");
+    // The export asks itself before it writes into an archive that is there, saying what it
+    // replaces and that it keeps the rest.
+    const QString name = ui::AskExportName(QStringLiteral("HPI files (*.hpi)|*.hpi"), ".hpi",
+        "Export HPI Tileset", ui::ReplaceQuestion::ByTheExport);
     if (name.isEmpty())
         return;
-    ui::BusyPointer busy;
+    // The export shows the busy pointer itself once its questions are answered.
     SectionLibrary.ExportHPI(name);
 }
 

@@ -104,8 +104,13 @@ TEST_F(Minimap, BackgroundStandInIsTheNearestOtherColourOfThePalette)
         EXPECT_EQ(int(classMinimap::BackgroundStandIn(palette)), int(c.standIn)) << c.name;
     }
 
-    // The game's palette, as the editor carries it and as the game's own file holds it.
+    // The game's palette as the editor carries it.
     EXPECT_EQ(int(classMinimap::BackgroundStandIn(pixels::gamePaletteBgr0())), 225);
+}
+
+TEST_F(Minimap, RealPaletteFileGivesTheBackgroundTheSameStandIn)
+{
+    // The game's palette as the game's own file holds it.
     QFile file(QStringLiteral(QUORVANE_SHARED_DATA "/palette.pal"));
     if (!file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "shared data folder with palette.pal not found";

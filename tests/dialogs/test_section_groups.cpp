@@ -163,7 +163,7 @@ TEST_F(SectionGroupsDialog, AddRemoveAndRenameFollowTheSlotRules)
     });
 }
 
-TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefused)
+TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefusedAndOthersStaySectionFiles)
 {
     file({ "sections\\arctic\\rocks\\r1.sct", "sections\\arctic\\rocks\\r2.sct",
         "sections\\arctic\\ice\\i1.sct", "sections\\green\\grass\\g1.sct" });
@@ -172,7 +172,7 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefused)
         const char* key;
         const char* typed;
         const char* shownAfter;
-        const char* message;
+        const char* message; // none: the name is taken
     } cases[] = {
         { "w1", "ARCTIC", "Green", "The world name \"ARCTIC\" is used by another world." },
         { "w0c1", "rocks", "Ice",
@@ -194,23 +194,32 @@ TEST_F(SectionGroupsDialog, NamesThatWouldBreakAMemberPathAreRefused)
         { "w0c0s0", "r1.sct ", "R1.sct",
             "The section name \"r1.sct \" ends in a blank, which Windows drops from file "
             "names." },
+        // Taken: a name that ends in the extension in any letter case keeps it as typed.
+        { "w0c0s0", "Rock.SCT", "Rock.SCT", nullptr },
+        { "w0c0s0", "ROCK.sct", "ROCK.sct", nullptr },
+        { "w0c0s1", "pebble", "pebble.sct", nullptr },
+        { "w0c0s1", "pebble.sct.bak", "pebble.sct.bak.sct", nullptr },
     };
     edit([&](FrmSectionGroups& dialog) {
         for (const Case& k : cases) {
             user.clear();
             rename(dialog, k.key, k.typed);
+            EXPECT_EQ(dialog.node(k.key)->text(0), k.shownAfter) << k.typed;
+            if (!k.message) {
+                EXPECT_TRUE(user.messages().isEmpty()) << k.typed;
+                continue;
+            }
             EXPECT_EQ(user.messages(), QStringList { k.message }) << k.key;
             ASSERT_NE(user.lastMessage(), nullptr) << k.key;
             EXPECT_EQ(user.lastMessage()->title, "Edit Sections");
             EXPECT_EQ(user.lastMessage()->style, ui::vbExclamation);
-            EXPECT_EQ(dialog.node(k.key)->text(0), k.shownAfter) << k.key;
         }
     });
     EXPECT_EQ(SectionLibrary.worlds()[1]->Name, "green");
     EXPECT_EQ(SectionLibrary.worlds()[0]->Name, "arctic");
     EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[1]->Name, "ice");
     EXPECT_EQ(names(SectionLibrary.worlds()[0]->categories()[0]->sections()),
-        (std::vector<std::string> { "r1.sct", "r2.sct" }));
+        (std::vector<std::string> { "ROCK.sct", "pebble.sct.bak.sct" }));
 }
 
 TEST_F(SectionGroupsDialog, AnExportAfterRenamingWritesTheNewMemberNames)

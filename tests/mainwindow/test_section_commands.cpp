@@ -13,6 +13,7 @@
 #include "features/feature_definitions.h"
 #include "features/feature_globals.h"
 #include "mainwindow/FrmPopup.h"
+#include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 #include "sections/classSection.h"
 #include "sections/classSections.h"
@@ -23,12 +24,17 @@
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -662,8 +668,10 @@ TEST_F(SwampSections, ACopyOrAnImportNeverTakesANameItsCategoryHoldsSoTheWorldCa
     writeBitmap("Reef.bmp", 32, 32, 9);
     importBitmap("Reef.bmp");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
-    const QStringList named { "sea.sct", "reef.sct", "Mud03.sct", "rocks.sct", "Mud05.sct",
-        "Mud06.sct" };
+    // The copy is numbered after its slot; the imports, named like sections the category holds,
+    // take the lowest numbers no section holds: none is skipped.
+    const QStringList named { "sea.sct", "reef.sct", "Mud03.sct", "rocks.sct", "Mud01.sct",
+        "Mud02.sct" };
     ASSERT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), named.join("|").toStdString());
     EXPECT_EQ(mud()[2]->tileData(), mud()[0]->tileData()) << "the copy of sea.sct";
 
@@ -722,4 +730,218 @@ TEST_F(SwampSections, ARenamedSectionStaysASectionFileAndACaseChangeIsToldAtExit
     EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
     restartWith(path("swamp-renamed.hpi"));
     EXPECT_EQ(sectionNames("Swamp", "Mud").join("|").toStdString(), "SeaCopy.sct|REEF.sct");
+}
+
+namespace {
+
+// A game folder of its own, which every start of the editor indexes; empty at the first start.
+class GameFolderSections : public SectionCommands
+{
+protected:
+    void SetUp() override
+    {
+        mHadGame = qEnvironmentVariableIsSet("QUORVANE_GAME_DIR");
+        mOldGame = qgetenv("QUORVANE_GAME_DIR");
+        ASSERT_TRUE(QDir(dir.path()).mkpath("game"));
+        qputenv("QUORVANE_GAME_DIR", QFile::encodeName(gamePath({})));
+        SectionCommands::SetUp();
+    }
+    void TearDown() override
+    {
+        SectionCommands::TearDown();
+        if (mHadGame)
+            qputenv("QUORVANE_GAME_DIR", mOldGame);
+        else
+            qunsetenv("QUORVANE_GAME_DIR");
+    }
+    QString gamePath(const QString& name) const { return path("game/" + name); }
+    // The editor ended and started again, as the map maker does: the palette shows what the
+    // game folder's archives hold.
+    void restart()
+    {
+        window.reset();
+        CurrentSectionWorld.clear();
+        CurrentSectionCategory.clear();
+        startWindow();
+    }
+    // An archive's file written at the time given, seconds ago.
+    static void writtenAgo(const QString& file, int seconds)
+    {
+        const std::filesystem::path at(QFile::encodeName(file).toStdString());
+        std::filesystem::last_write_time(
+            at, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(seconds));
+    }
+    // A member's bytes as the archive holds them; nothing when it cannot be read.
+    static std::optional<std::string> member(const QString& archive, const std::string& path)
+    {
+        const int32_t handle = hpi::HPIOpen(QFile::encodeName(archive).toStdString());
+        std::optional<std::vector<uint8_t>> read = hpi::HPIReadFile(handle, path);
+        hpi::HPIClose(handle);
+        return read ? std::optional<std::string>(bytes(*read)) : std::nullopt;
+    }
+    // The palette's tab strips as the map maker sees them.
+    static QStringList captions(const TabStrip* tabs)
+    {
+        QStringList out;
+        for (int i = 0; i < tabs->count(); ++i)
+            out << tabs->tabText(i);
+        return out;
+    }
+    // Sections > Export HPI Tileset into file, the question about a file there answered.
+    void exportInto(const QString& file, int answer = ui::vbYes)
+    {
+        user.clear();
+        user.answerFile(file);
+        user.answerMsgBox(answer);
+        run("mnuSectionsExportGroup");
+    }
+    void clickWorldTab(const QString& caption)
+    {
+        QTabBar* worlds = window->TabSectionWorld->tabBar();
+        const int tab = int(captions(window->TabSectionWorld).indexOf(caption));
+        ASSERT_GE(tab, 0) << caption.toStdString();
+        QTest::mouseClick(worlds, Qt::LeftButton, {}, worlds->tabRect(tab).center());
+        QApplication::processEvents();
+    }
+
+private:
+    bool mHadGame = false;
+    QByteArray mOldGame;
+};
+
+} // namespace
+
+TEST_F(GameFolderSections, AWorldExportedIntoAnArchiveOfOtherWorldsKeepsThemAndItsOtherFiles)
+{
+    const std::string rock = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
+    const std::string wide = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1)));
+    const std::string tall = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 2)));
+    const std::string readme = "Ice, Rocky and Swamp.\r\nBy a map maker.\r\n";
+    const std::string unit = "[UNITINFO]\r\n{\r\n\tUnitName=ARMCOM;\r\n}\r\n";
+    const QString archive = gamePath("Sections.hpi");
+    ASSERT_TRUE(fixture::writeGameArchive(archive.toStdString(),
+        { { "readme.txt", readme }, { "sections\\Ice\\Floes\\i1.sct", tall },
+            { "sections\\Rocky\\Cliffs\\r1.sct", rock },
+            { "sections\\Rocky\\Cliffs\\r2.sct", wide },
+            { "sections\\Rocky\\Cliffs\\r3.sct", rock }, { "sections\\Swamp\\Mud\\m1.sct", wide },
+            { "units\\ARMCOM.fbi", unit } }));
+    restart();
+    ASSERT_EQ(captions(window->TabSectionWorld), (QStringList { "Ice", "Rocky", "Swamp" }));
+
+    // Rocky's r2.sct renamed and r3.sct removed, then the world exported where it came from.
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            typeLabel(dialog, "w1c0s1", "boulder.sct");
+            dialog.TreeSections->setCurrentItem(dialog.node("w1c0s2"));
+            dialog.CmdRemove->click();
+            dialog.CmdOK->click();
+        }));
+    clickWorldTab("Rocky");
+    const std::vector<uint8_t> before = readBytes(archive);
+    exportInto(archive, ui::vbNo);
+    ASSERT_EQ(user.messages().size(), 1);
+    EXPECT_EQ(user.messages()[0].toStdString(),
+        (archive
+            + " already exists. Exporting Rocky into it replaces the 3 sections of Rocky it holds "
+              "with the 2 sections the world has now. It removes the 2 that the world no "
+              "longer has by those names: Cliffs\\r2.sct, Cliffs\\r3.sct. The 4 other files it "
+              "holds are kept as they are.\nDo you want to export into it?")
+            .toStdString());
+    EXPECT_EQ(user.lastMessage()->title, "Export HPI Tileset");
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2)
+        << "Enter keeps the archive";
+    EXPECT_EQ(readBytes(archive), before) << "No writes nothing";
+
+    exportInto(archive);
+    ASSERT_EQ(user.messages().size(), 1) << user.messages().join("|").toStdString();
+    EXPECT_EQ(fixture::archiveMembers(archive.toStdString()),
+        (std::vector<std::string> { "readme.txt", "sections\\Ice\\Floes\\i1.sct",
+            "sections\\Rocky\\Cliffs\\r1.sct", "sections\\Rocky\\Cliffs\\boulder.sct",
+            "sections\\Swamp\\Mud\\m1.sct", "units\\ARMCOM.fbi" }))
+        << "the world in its place, the rest in its order";
+    EXPECT_EQ(member(archive, "readme.txt"), readme);
+    EXPECT_EQ(member(archive, "units\\ARMCOM.fbi"), unit);
+    EXPECT_EQ(member(archive, "sections\\Ice\\Floes\\i1.sct"), tall);
+    EXPECT_EQ(member(archive, "sections\\Swamp\\Mud\\m1.sct"), wide);
+
+    // The renamed section reads from the member it was written as: the one it was filed from
+    // is gone.
+    QTest::mousePress(window->PicSections, Qt::LeftButton, {},
+        QPoint(64, window->TabSectionCategory->height() + 158 + 64));
+    QApplication::processEvents();
+    EXPECT_EQ(SelectedSection->Name, "boulder.sct");
+    EXPECT_EQ(SelectedSection->Width, 2);
+    EXPECT_EQ(user.messages().size(), 1) << user.messages().join("|").toStdString();
+
+    // The next start brings every world back, the exported one as it was exported.
+    restart();
+    EXPECT_EQ(captions(window->TabSectionWorld), (QStringList { "Ice", "Rocky", "Swamp" }));
+    EXPECT_EQ(sectionNames("Rocky", "Cliffs"), (QStringList { "r1.sct", "boulder.sct" }));
+    EXPECT_EQ(sectionNames("Ice", "Floes"), QStringList { "i1.sct" });
+    EXPECT_EQ(sectionNames("Swamp", "Mud"), QStringList { "m1.sct" });
+    EXPECT_EQ(member(archive, "readme.txt"), readme);
+    EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
+}
+
+TEST_F(GameFolderSections, ARenameInLetterCaseExportedBesideItsArchiveComesBackAtTheNextStart)
+{
+    const std::string sct = bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1)));
+    const QString sections = gamePath("Sections.hpi");
+    ASSERT_TRUE(fixture::writeGameArchive(sections.toStdString(),
+        { { "sections\\Desert\\Dunes\\dunes.sct", sct },
+            { "sections\\Desert\\Dunes\\ridge.sct", sct } }));
+    writtenAgo(sections, 3600);
+    restart();
+    ASSERT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "dunes.sct", "ridge.sct" }));
+
+    ASSERT_TRUE(whileModal<FrmSectionGroups>([this] { run("mnuSectionsEdit"); },
+        [](FrmSectionGroups& dialog) {
+            typeLabel(dialog, "w0c0s0", "DUNES.sct");
+            dialog.CmdOK->click();
+        }));
+    // Into the game's folder under a name indexed after the archive the world came from.
+    const QString tiles = gamePath("Tiles.hpi");
+    user.clear();
+    user.answerFile(tiles);
+    run("mnuSectionsExportGroup");
+    ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
+    restart();
+    EXPECT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "DUNES.sct", "ridge.sct" }))
+        << "the archive written last is the one filed";
+    EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->sections()[0]->HPIName,
+        QFile::encodeName(tiles).toStdString());
+
+    // The time of writing decides, not the names.
+    writtenAgo(tiles, 7200);
+    restart();
+    EXPECT_EQ(sectionNames("Desert", "Dunes"), (QStringList { "dunes.sct", "ridge.sct" }));
+}
+
+TEST_F(GameFolderSections, AnArchiveWithoutTheWorldGetsItAddedAndAFileThatIsNoneIsAskedAbout)
+{
+    const QString archive = gamePath("Sections.hpi");
+    ASSERT_TRUE(fixture::writeGameArchive(archive.toStdString(),
+        { { "sections\\Rocky\\Cliffs\\r1.sct",
+            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
+    restart();
+    const QString other = gamePath("notes.hpi");
+    ASSERT_TRUE(fixture::writePlainFile(other.toStdString(), "my notes"));
+    exportInto(other, ui::vbNo);
+    EXPECT_EQ(user.messages(),
+        QStringList { other
+            + " already exists and cannot be read as an archive: exporting Rocky replaces it and "
+              "whatever it holds.\nDo you want to replace it?" });
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_EQ(readBytes(other), (std::vector<uint8_t> { 'm', 'y', ' ', 'n', 'o', 't', 'e', 's' }));
+
+    // Into an archive that holds no section of the world, its sections are added.
+    const QString mod = gamePath("mod.hpi");
+    ASSERT_TRUE(fixture::writeGameArchive(mod.toStdString(), { { "units\\ARMCOM.fbi", "unit" } }));
+    exportInto(mod);
+    EXPECT_EQ(user.messages(),
+        QStringList { mod
+            + " already exists. Exporting Rocky into it adds the world's 1 section. The other "
+              "file it holds is kept as it is.\nDo you want to export into it?" });
+    EXPECT_EQ(fixture::archiveMembers(mod.toStdString()),
+        (std::vector<std::string> { "units\\ARMCOM.fbi", "sections\\Rocky\\Cliffs\\r1.sct" }));
 }

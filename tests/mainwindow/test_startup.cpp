@@ -322,7 +322,12 @@ TEST_F(SampleStart, ATilesetExportedIntoTheGameFolderListsEachSectionOnceAtTheNe
     start();
     EXPECT_EQ(shown(), made) << "each section once, the one made too";
     EXPECT_EQ(SectionLibrary.UnexportedCount(), 0);
-    exportTileset({ tileset + " already exists.\nDo you want to replace it?" });
+    // Exported again into the archive it wrote, the world replaces its own sections there.
+    exportTileset({ QString("%1 already exists. Exporting Meadow into it replaces the %2 sections "
+                            "of Meadow it holds with the %2 sections the world has now.\nDo you "
+                            "want to export into it?")
+                        .arg(tileset)
+                        .arg(made.size()) });
 }
 
 TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)

@@ -270,6 +270,54 @@ TEST_F(SectionExportTest, AFullDiskKeepsTheOldArchiveAndSaysWhy)
     EXPECT_EQ(fixture::readFile(disk.path("tiles.hpi")), old);
 }
 
+TEST_F(SectionExportTest, AnArchiveWhoseFilesCannotAllBeKeptIsAskedAboutOrLeftAsItWas)
+{
+    // A member whose bytes were cut off the end of the archive, after one that reads well.
+    std::string noise(4000, '\0');
+    uint32_t seed = 12345;
+    for (char& byte : noise) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    ASSERT_TRUE(fixture::writeGameArchive(
+        target, { { "readme.txt", "kept" }, { "units\\big.bin", noise } }));
+    std::vector<uint8_t> cut = fixture::readFile(QString::fromStdString(target));
+    cut.resize(cut.size() - 200);
+    fixture::writeFile(QString::fromStdString(target), cut);
+    const QString archive = QString::fromStdString(target);
+
+    user.answerMsgBox(ui::vbYes);
+    user.answerMsgBox(ui::vbNo);
+    EXPECT_FALSE(exportTo(target));
+    ASSERT_EQ(user.messages().size(), 2);
+    EXPECT_EQ(user.messages()[1].toStdString(),
+        (archive
+            + " holds files that cannot be read, which exporting into it removes: "
+              "units\\big.bin.\nDo you want to export into it anyway?")
+            .toStdString());
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
+    EXPECT_EQ(fixture::readFile(archive), cut) << "No leaves it as it was";
+    EXPECT_EQ(progress.unloads, 0) << "asked before the export began";
+
+    user.clear();
+    ASSERT_TRUE(exportTo(target));
+    EXPECT_EQ(user.messages().size(), 2);
+    std::vector<std::string> members = fixture::archiveMembers(target);
+    EXPECT_EQ(members.front(), "readme.txt");
+    EXPECT_EQ(std::count(members.begin(), members.end(), "units\\big.bin"), 0);
+    EXPECT_EQ(members.size(), 4u) << "the readme and the world's three sections";
+
+    // A file where the world's folder goes cannot stand beside its sections: nothing is written.
+    ASSERT_TRUE(fixture::writeGameArchive(target, { { "sections\\Arctic", "a file" } }));
+    const std::vector<uint8_t> clashing = fixture::readFile(archive);
+    user.clear();
+    EXPECT_FALSE(exportTo(target));
+    EXPECT_EQ(lastText(),
+        "A section could not be added to the archive.  There was an error exporting the section "
+        "archive.");
+    EXPECT_EQ(fixture::readFile(archive), clashing);
+}
+
 TEST_F(SectionExportTest, ABlankOrMissingWorldEndsQuietly)
 {
     for (int32_t world : { -1, 7, 2 }) {

@@ -11,6 +11,8 @@
 
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -274,6 +276,31 @@ TEST_F(NewSectionTest, DefaultNameNumbersTheSlotWithTwoDigitsAtLeast)
     }
 }
 
+TEST_F(NewSectionTest, ASlotsNumberHeldAlreadyGivesTheLowestNumberNoSectionHolds)
+{
+    // The numbers the category's sections after its first hold, in any letter case; the copy
+    // goes to the slot after them, whose own number is among them.
+    const struct
+    {
+        std::vector<int> held;
+        const char* name;
+    } cases[] = { { { 4, 1 }, "rocks02.sct" }, { { 5, 1, 2 }, "rocks03.sct" },
+        { { 1, 2, 3, 4, 5, 6, 7, 8, 9, 12 }, "rocks10.sct" } };
+    for (const auto& c : cases) {
+        SectionLibrary.Initialize();
+        SectionLibrary.AddWorld("W");
+        SectionLibrary.AddCategory("rocks", 0);
+        fillRocks(1);
+        for (int n : c.held)
+            file(SectionLibrary,
+                "sections\\W\\rocks\\ROCKS" + std::string(n < 10 ? "0" : "") + std::to_string(n)
+                    + ".sct");
+        classSection clip = sectionFrom(data, "Clip");
+        SectionLibrary.NewSection(clip);
+        EXPECT_EQ(rocks().sections().back()->Name, c.name) << c.name;
+    }
+}
+
 TEST_F(NewSectionTest, ASectionKeepsANameOfItsOwnThatTheCategoryDoesNotHold)
 {
     fillRocks(1);
@@ -283,15 +310,16 @@ TEST_F(NewSectionTest, ASectionKeepsANameOfItsOwnThatTheCategoryDoesNotHold)
     EXPECT_EQ(rocks().sections()[1]->Hold, -1);
 
     // A name held already, in any letter case, would make two members of one archive path: the
-    // copy is named as a block without a name is, with the next number no section holds.
+    // copy is named as a block without a name is: after its slot, or where a section holds that
+    // number, with the lowest number no section holds.
     file(SectionLibrary, "sections\\W\\rocks\\Rocks04.sct");
     for (const char* held : { "s0.sct", "S0.SCT", "kept.sct" }) {
         classSection again = sectionFrom(data, held);
         SectionLibrary.NewSection(again);
     }
     EXPECT_EQ(dump(SectionLibrary),
-        "W[rocks{s0.sct,kept.sct,Rocks04.sct,rocks05.sct,rocks06.sct,rocks07.sct}]");
-    EXPECT_EQ(rocks().sections()[3]->Name, "rocks05.sct") << "slot 3 would be rocks04.sct";
+        "W[rocks{s0.sct,kept.sct,Rocks04.sct,rocks01.sct,rocks05.sct,rocks06.sct}]");
+    EXPECT_EQ(rocks().sections()[3]->Name, "rocks01.sct") << "slot 3 would be rocks04.sct";
 }
 
 TEST_F(NewSectionTest, NoUsableTabChangesNothing)
@@ -349,8 +377,11 @@ TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEa
     HPIIndex.LoadHPI(one);
     HPIIndex.LoadHPI(two);
     file(SectionLibrary, "sections\\Old\\C\\old.sct");
+    // Both archives hold a.sct: it is listed once, where it first stands, from the archive
+    // written last.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(two, now - std::chrono::hours(1));
     LoadSectionLibrary(record);
-    // Both archives hold a.sct: it is listed once, from the archive indexed first.
     EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,c.sct}]");
     const auto& sections = SectionLibrary.worlds()[0]->categories()[0]->sections();
     EXPECT_EQ(sections[0]->HPIName, one);
@@ -363,6 +394,11 @@ TEST_F(LoadSectionLibraryTest, FilesEveryIndexedSectionWithItsArchiveReportingEa
     // The filed sections read their thumbnails from the archive they came from.
     EXPECT_TRUE(sections[2]->LoadMini());
     EXPECT_EQ(sections[2]->Width, 1);
+
+    std::filesystem::last_write_time(one, now - std::chrono::hours(2));
+    LoadSectionLibrary();
+    EXPECT_EQ(dump(SectionLibrary), "Arctic[Rocks{a.sct,b.sct,c.sct}]");
+    EXPECT_EQ(SectionLibrary.worlds()[0]->categories()[0]->sections()[0]->HPIName, two);
 }
 
 TEST_F(LoadSectionLibraryTest, AnEmptySectionsGroupFilesNothingAndReportsAllDone)

@@ -5,6 +5,7 @@
 #include "widgets/controls.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QTest>
 
@@ -55,7 +56,10 @@ TEST_F(TabStripControl, TheRowHeightFollowsTheFont)
     TabStrip tabs;
     QFont font = tabs.font();
     const int row = tabs.rowHeight();
-    EXPECT_EQ(tabs.rowHeight(), row);
+    // Measured without a tab, the row is as high as the strip's own tabs once it holds some.
+    tabs.Add("t0", "Greenworld");
+    EXPECT_EQ(tabs.tabBar()->sizeHint().height(), row);
+    EXPECT_GE(row, QFontMetrics(font).height()) << "a row holds a line of its font";
     font.setPointSizeF(font.pointSizeF() * 3);
     tabs.setFont(font);
     EXPECT_GT(tabs.rowHeight(), row) << "measured again for the larger font";

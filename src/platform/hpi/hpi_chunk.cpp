@@ -287,6 +287,6 @@ void decodeChunk(uint8_t* chunk, size_t chunkSize, uint8_t* out, size_t expected
         throw FormatError("chunk payload does not decode", base + HpiChunkHeaderSize);
 }
 
-uint32_t bytesCheck(const uint8_t* bytes, size_t size) { return libdeflate_crc32(0, bytes, size); }
+uint32_t crc32Of(const uint8_t* bytes, size_t size) { return libdeflate_crc32(0, bytes, size); }
 
 } // namespace hpi

@@ -32,6 +32,6 @@ std::vector<uint8_t> encodeChunk(const uint8_t* plain, size_t size, uint8_t meth
 void decodeChunk(uint8_t* chunk, size_t chunkSize, uint8_t* out, size_t expected, uint64_t base);
 
 // The CRC-32 of plain bytes, at the speed of the library that inflates the chunks.
-uint32_t bytesCheck(const uint8_t* bytes, size_t size);
+uint32_t crc32Of(const uint8_t* bytes, size_t size);
 
 } // namespace hpi

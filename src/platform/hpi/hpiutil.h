@@ -4,12 +4,14 @@
 
 #include "platform/hpi/hpi_types.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hpi {
@@ -54,6 +56,24 @@ int32_t HPIAddFileFromMemory(
 // what they are made from must stay unchanged until then. 0 on failure.
 int32_t HPIAddFileFromBytes(
     int32_t pack, const std::string& memberPath, std::shared_ptr<const MemberBytes> bytes);
+
+// The bytes of a member held whole in memory, as a member read from one archive is kept in
+// another that replaces it.
+class HeldBytes : public MemberBytes
+{
+public:
+    explicit HeldBytes(std::vector<uint8_t> bytes)
+        : mBytes(std::move(bytes))
+    { }
+    uint64_t size() const override { return mBytes.size(); }
+    void copy(uint64_t offset, uint8_t* destination, size_t count) const override
+    {
+        std::copy_n(mBytes.begin() + std::ptrdiff_t(offset), count, destination);
+    }
+
+private:
+    std::vector<uint8_t> mBytes;
+};
 
 // method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
 int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);

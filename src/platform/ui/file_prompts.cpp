@@ -47,7 +47,8 @@ QString AskOpenName(const QString& filter, const QString& initDir)
     return chosen.Accepted ? chosen.FileName : QString();
 }
 
-QString AskExportName(const QString& filter, const QString& extension, const QString& title)
+QString AskExportName(
+    const QString& filter, const QString& extension, const QString& title, ReplaceQuestion question)
 {
     FileDialogRequest request;
     request.Filter = filter;
@@ -57,11 +58,12 @@ QString AskExportName(const QString& filter, const QString& extension, const QSt
     const FileDialogResult chosen = ShowSave(request);
     if (!chosen.Accepted || chosen.FileName.isEmpty())
         return QString();
-    return ExportTarget(chosen.FileName, extension, title);
+    return ExportTarget(chosen.FileName, extension, title,
+        QStringLiteral("\"%1\" cannot be written: its name %2."), question);
 }
 
-QString ExportTarget(
-    const QString& chosen, const QString& extension, const QString& title, const QString& refusal)
+QString ExportTarget(const QString& chosen, const QString& extension, const QString& title,
+    const QString& refusal, ReplaceQuestion question)
 {
     const QString path = paths::exportedPath(chosen, extension);
     // The game and the maps' other tools run on Windows, where the file must open again.
@@ -69,7 +71,7 @@ QString ExportTarget(
         MsgBox(refusal.arg(path.mid(path.lastIndexOf('/') + 1), *why), vbExclamation, title);
         return QString();
     }
-    if (!MayReplaceWritten(path, title))
+    if (question == ReplaceQuestion::Plain && !MayReplaceWritten(path, title))
         return QString();
     if (const FolderSetting* key = exportFolderKey(extension))
         key->write(QFileInfo(path).absolutePath() + '/');

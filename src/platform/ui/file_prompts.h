@@ -19,6 +19,10 @@ inline constexpr FolderSetting TilesetExportFolder { "Locations", "InitExportTil
 // opens in, as above; empty when neither is there.
 QString ExportStartFolder(const QString& extension);
 
+// Who asks before an export writes over a file that is there: the prompt, plainly, or the export
+// itself, which says what it replaces.
+enum class ReplaceQuestion { Plain, ByTheExport };
+
 // The file chosen in an open dialog; empty when it was cancelled.
 QString AskOpenName(const QString& filter, const QString& initDir = QString());
 // The file an export of extension (its dot included) writes, chosen in a save dialog that opens
@@ -26,13 +30,15 @@ QString AskOpenName(const QString& filter, const QString& initDir = QString());
 // a file of another kind (a map the dialog's filter hides) never writes over it; the dialog
 // asks nothing about the name typed, the question is about that file. Empty when the dialog was
 // cancelled, or when ExportTarget gives nothing.
-QString AskExportName(const QString& filter, const QString& extension, const QString& title);
+QString AskExportName(const QString& filter, const QString& extension, const QString& title,
+    ReplaceQuestion question = ReplaceQuestion::Plain);
 // The file an export of extension writes for chosen, the name taken in its save dialog: empty
 // when Windows cannot hold its name (the user is told under title, by refusal with "%1" for the
 // file's name and "%2" for why) or when it is an existing file that the user keeps. Otherwise
 // its folder is remembered as where that kind of file last went.
 QString ExportTarget(const QString& chosen, const QString& extension, const QString& title,
-    const QString& refusal = QStringLiteral("\"%1\" cannot be written: its name %2."));
+    const QString& refusal = QStringLiteral("\"%1\" cannot be written: its name %2."),
+    ReplaceQuestion question = ReplaceQuestion::Plain);
 // The save dialog asked about the name as typed; a file the extension turned it into is asked
 // about here. False when the user keeps the existing file.
 bool MayReplace(const QString& chosen, const QString& written, const QString& title);
