@@ -105,9 +105,10 @@ bool ConfirmFillMap(bool Ready, const QString& Missing)
         ui::MsgBox(Missing, ui::vbInformation, title);
         return false;
     }
+    // No is the default: one Enter keeps the map.
     return ui::MsgBox(QStringLiteral(
-                          "This action with overwrite the entire map.  Do you want to continue?"),
-               ui::vbYesNo | ui::vbInformation, title)
+                          "This action will overwrite the entire map.  Do you want to continue?"),
+               ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, title)
         == ui::vbYes;
 }
 

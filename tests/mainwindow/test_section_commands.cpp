@@ -264,13 +264,14 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
     m.MapFeatures.resize(1);
     m.MapFeatures.push_back(tree);
     m.FeatureMap[5] = 0;
-    user.answerMsgBox(ui::vbNo);
+    // Enter answers No, which keeps every feature.
+    user.answerEnter();
     run("mnuFeaturesRemove");
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
         "This will clear all the features from your map.  Do you want to continue?");
     EXPECT_EQ(user.shown()[0].title, "Clear Features");
-    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(m.FeatureMap[5], 0) << "No keeps every feature";
 
     user.answerMsgBox(ui::vbYes);
