@@ -6,6 +6,7 @@
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
+#include "document/map_names.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
@@ -67,12 +68,6 @@ void writeMapPanels(int16_t Which)
         if (Which == -1 || Which == panel)
             MainWindow->StatusPanels[size_t(panel)]->setText(texts[size_t(panel - 6)]);
     }
-}
-
-QString currentMapFilename()
-{
-    const classTAMap* map = currentDocument();
-    return map ? QString::fromStdString(map->MapFilename) : QString();
 }
 
 void setPanel(QLabel* panel, const QString& text)
@@ -177,20 +172,16 @@ int32_t TabKeyIndex(const QString& Key)
     return int32_t(value);
 }
 
-QString MapTabCaption(int32_t Index, const QString& MapFilename)
+QString MapTabCaption(int32_t Index, const QString& MapFilename, const QString& OfArchive)
 {
-    if (MapFilename.isEmpty())
-        return QString("Untitled%1.ufo").arg(Index + 1);
-    return MapFilename.mid(MapFilename.lastIndexOf('/') + 1) + ".ufo";
+    return shownMapName(Index, MapFilename, OfArchive, false);
 }
 
-QString MapTitle(int32_t Current, const QString& MapFilename)
+QString MapTitle(int32_t Current, const QString& MapFilename, const QString& OfArchive)
 {
     if (Current < 0)
         return "Quorvane";
-    if (MapFilename.isEmpty())
-        return QString("Quorvane - Untitled%1.ufo").arg(Current + 1);
-    return "Quorvane - " + MapFilename + ".ufo";
+    return "Quorvane - " + shownMapName(Current, MapFilename, OfArchive, true);
 }
 
 void RefreshInterface()
@@ -245,8 +236,7 @@ void RefreshMapTabs()
     tabs->Clear();
     for (size_t i = 0; i < Maps.size(); ++i) {
         if (Maps[i] && Maps[i]->MapLoaded)
-            tabs->Add(TabKey(int32_t(i)),
-                MapTabCaption(int32_t(i), QString::fromStdString(Maps[i]->MapFilename)));
+            tabs->Add(TabKey(int32_t(i)), shownMapName(int32_t(i), *Maps[i], false));
     }
     if (CurrentMap >= 0)
         tabs->SelectKey(TabKey(CurrentMap));
@@ -290,8 +280,12 @@ std::array<QString, 3> MapStatusTexts(const classTAMap& map)
 
 void UpdateCaption()
 {
-    if (MainWindow)
-        MainWindow->setWindowTitle(MapTitle(CurrentMap, currentMapFilename()));
+    if (!MainWindow)
+        return;
+    const classTAMap* map = currentDocument();
+    MainWindow->setWindowTitle(map
+            ? MapTitle(CurrentMap, QString::fromStdString(map->MapFilename), mapOfArchive(*map))
+            : MapTitle(CurrentMap, QString()));
 }
 
 void ResizeMinimapWindow()

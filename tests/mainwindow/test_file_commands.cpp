@@ -116,7 +116,9 @@ TEST_F(WindowWithMaps, AnArchiveWithTwoMapsOpensThePickedOneAndTheTabsSwitchMaps
     EXPECT_TRUE(tabs->isVisible());
     EXPECT_EQ(tabs->keyAt(0), "t0");
     EXPECT_EQ(tabs->keyAt(1), "t1");
-    EXPECT_EQ(tabs->tabText(0), "pair.ufo");
+    // Both maps of one archive: each tab names its map.
+    EXPECT_EQ(tabs->tabText(0), "pair.ufo - South");
+    EXPECT_EQ(tabs->tabText(1), "pair.ufo - North");
     EXPECT_EQ(tabs->selectedKey(), "t1");
     EXPECT_EQ(window->Canvas->y(), tabs->y() + 20);
 
