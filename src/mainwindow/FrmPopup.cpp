@@ -213,7 +213,7 @@ void FrmPopup::mnuSectionExportHeight_Click()
 {
     if (SelectedSection->Name.empty())
         return;
-    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Heightmap");
+    const QString file = ui::AskExportName(BitmapFilter, ui::HeightmapExport, "Export Heightmap");
     if (file.isEmpty())
         return;
     std::shared_ptr<classSection> section = SelectedSection;

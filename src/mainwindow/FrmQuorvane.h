@@ -115,6 +115,9 @@ public:
     void mnuFileExit_Click();
     // Opens a chosen map file, or shows the archive map picker for a chosen archive.
     void openChosenFile(const QString& path);
+    // Whether Save As may write the map under typed, the name chosen in its dialog: false when
+    // the name is refused (the user is told why) or the user keeps the archive it would replace.
+    static bool saveAsNameTaken(const QString& typed);
 
     // In FrmQuorvane_edit.cpp.
     // The Edit and Map menus, on the current map; nothing without one. The four minimap
