@@ -157,6 +157,16 @@ public:
     void Canvas_MouseDown(int16_t Button, double X, double Y);
     void Canvas_MouseMove(int16_t Button, double X, double Y);
     void Canvas_MouseUp(int16_t Button, double X, double Y);
+    // Ends a drag or a move of the rubber band at a release: the rectangle lifted, put down or
+    // its features selected.
+    void endBand();
+    // The status read-out and the tool cursor of the canvas point (X, Y) as the map is now,
+    // after an act changed what lies there.
+    void refreshReadOut(int32_t X, int32_t Y);
+    // The same at the pointer, once the event being handled is over, when the pointer rests on
+    // the canvas: a command that refreshed the status bar leaves the read-out of the cell under
+    // the pointer, not zeros.
+    void refreshReadOutLater();
     // Scrolls the view while a button is held with the pointer near an edge.
     void AutoScroll_Timer();
     // One axis of an auto-scroll step in tiles: -1 within 16 pixels of the near edge, +2
@@ -425,6 +435,7 @@ private:
     // The last pointer position on the canvas, in pixels.
     int32_t LastX = 0;
     int32_t LastY = 0;
+    bool mReadOutPending = false;
     bool mPaletteWarned = false;
     // The section palette's row picked last.
     int16_t LastSectionRow = 0;

@@ -268,6 +268,9 @@ void UpdateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeigh
             panels[4]->hide();
     }
     writeMapPanels(Which);
+    // The zeros of a refresh give way to the cell under the pointer as the map now stands.
+    if (Which == -1)
+        MainWindow->refreshReadOutLater();
 }
 
 std::array<QString, 3> MapStatusTexts(const classTAMap& map)

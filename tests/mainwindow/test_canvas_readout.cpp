@@ -1,0 +1,113 @@
+// The started editor's canvas after an act: the status read-out shows the cell under the pointer
+// as the act left it, and a feature rectangle begun past the map's edge selects what it covers.
+#include "canvas_map_fixture.h"
+#include "main_window_fixture.h"
+
+#include "canvas/classRubberband.h"
+#include "features/feature_globals.h"
+#include "support/loaded_feature.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+class CanvasReadOut : public CanvasMapTest
+{
+protected:
+    // A map of 16 x 16 tiles, 512 pixels a side, with room on the canvas past its right edge.
+    void SetUp() override
+    {
+        startWithMap("readout.tnt", 16, 16);
+        ASSERT_GT(window->Canvas->width(), 640);
+    }
+    QString readOut() const { return window->StatusPanels[2]->text(); }
+    uint8_t& height(int32_t col, int32_t row) { return map().Heights[size_t(row * 32 + col)]; }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button, button);
+    }
+    void moveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton)
+    {
+        send(QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+};
+
+} // namespace
+
+TEST_F(CanvasReadOut, AClickOfTheHeightToolShowsTheHeightItLeftWithoutAMove)
+{
+    height(2, 2) = 140;
+    tool("Height");
+    moveTo(QPoint(40, 40));
+    ASSERT_EQ(readOut(), "x: 2, y: 2, h: 140 ");
+    press(QPoint(40, 40));
+    EXPECT_EQ(height(2, 2), 144);
+    EXPECT_EQ(readOut(), "x: 2, y: 2, h: 144 ") << "shown at the press";
+    release(QPoint(40, 40));
+    EXPECT_EQ(readOut(), "x: 2, y: 2, h: 144 ");
+
+    // A stroke shows each cell as it leaves it.
+    height(3, 2) = 10;
+    moveTo(QPoint(50, 40), Qt::LeftButton);
+    EXPECT_EQ(readOut(), "x: 3, y: 2, h: 14 ");
+    release(QPoint(50, 40));
+}
+
+TEST_F(CanvasReadOut, AfterARubberBandTheReadOutShowsTheCellUnderThePointerNotZeros)
+{
+    height(7, 7) = 90;
+    toolbarButton("region");
+    ASSERT_EQ(Mode, CursorMode::Selection);
+    press(QPoint(40, 40));
+    moveTo(QPoint(116, 116), Qt::LeftButton);
+    release(QPoint(116, 116));
+    ASSERT_TRUE(map().OverlayArea.Usable) << "the rectangle was lifted";
+    // The cell lies in the floating block, which holds its height now.
+    EXPECT_EQ(readOut(), "x: 7, y: 7, h: 90 ");
+    EXPECT_EQ(window->StatusPanels[3]->text(), "(96, 96) ");
+}
+
+TEST_F(CanvasReadOut, ACommandThatRefreshesTheStatusKeepsTheReadOutOfTheCellUnderThePointer)
+{
+    height(5, 4) = 33;
+    // The pointer rests on the canvas, as the window system tells it.
+    const QPoint at(80, 72);
+    QTest::mouseMove(window->windowHandle(), window->Canvas->mapTo(window.get(), at));
+    QApplication::processEvents();
+    ASSERT_TRUE(window->Canvas->underMouse());
+    ASSERT_EQ(readOut(), "x: 5, y: 4, h: 33 ");
+    window->action("mnuEditSelectAll")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(map().OverlayArea.Usable);
+    EXPECT_EQ(readOut(), "x: 5, y: 4, h: 33 ");
+    EXPECT_EQ(window->StatusPanels[3]->text(), "(512, 512) ");
+}
+
+TEST_F(CanvasReadOut, AFeatureRectangleBegunPastTheMapsEdgeSelectsTheFeaturesItCovers)
+{
+    // A tree in the last column of the map, and one further in that the rectangle leaves out.
+    auto tree = feature("pine");
+    tree->FootprintX = tree->FootprintY = 1;
+    tree->Width = tree->Height = 16;
+    const int16_t n = map().FeatureAdd(tree);
+    const int32_t edge = 14 * 32 + 31, inside = 14 * 32 + 20;
+    map().FeatureMap[size_t(edge)] = n;
+    map().FeatureMap[size_t(inside)] = n;
+    tool("Features");
+    SelectedFeatures = { tree };
+
+    // Pressed right of the map, dragged back over its last columns.
+    press(QPoint(560, 200), Qt::RightButton);
+    ASSERT_TRUE(SelectionRubberband.Dragging);
+    moveTo(QPoint(480, 260), Qt::RightButton);
+    release(QPoint(480, 260), Qt::RightButton);
+    EXPECT_TRUE(map().SelectedFeatureCells.contains(edge));
+    EXPECT_FALSE(map().SelectedFeatureCells.contains(inside));
+    EXPECT_EQ(map().SelectedFeatureCells.size(), 2u);
+    EXPECT_EQ(map().FeatureMap[size_t(edge)], n) << "a right press places nothing";
+}
