@@ -64,6 +64,10 @@ FrmPopup::FrmPopup(QObject* parent)
     createMinimapMenu();
     createSectionMenu();
     createSettingsMenus();
+    if (MainWindow)
+        for (const QMenu* menu : { mnuPopupMinimap, mnuPopupSection, mnuRegionSettings,
+                 mnuHeightSettings, mnuRegionTools })
+            MainWindow->followActsWithReadOut(menu);
 }
 
 FrmPopup::~FrmPopup() = default;

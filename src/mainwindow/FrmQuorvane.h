@@ -167,6 +167,11 @@ public:
     // the canvas: a command that refreshed the status bar leaves the read-out of the cell under
     // the pointer, not zeros.
     void refreshReadOutLater();
+    // Every command of owner's menus and toolbars is followed by refreshReadOutLater: a
+    // command given by its key while the pointer rests on the canvas (Clear, Deselect, Fill
+    // Map...) changes what the read-out shows. Called once the commands are connected, so the
+    // refresh comes after the command.
+    void followActsWithReadOut(const QObject* owner);
     // Scrolls the view while a button is held with the pointer near an edge.
     void AutoScroll_Timer();
     // One axis of an auto-scroll step in tiles: -1 within 16 pixels of the near edge, +2

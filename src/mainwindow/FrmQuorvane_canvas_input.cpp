@@ -13,6 +13,7 @@
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
@@ -165,6 +166,12 @@ void FrmQuorvane::refreshReadOutLater()
         if (Canvas->underMouse())
             refreshReadOut(LastX, LastY);
     });
+}
+
+void FrmQuorvane::followActsWithReadOut(const QObject* owner)
+{
+    for (QAction* command : owner->findChildren<QAction*>())
+        connect(command, &QAction::triggered, this, [this] { refreshReadOutLater(); });
 }
 
 int32_t FrmQuorvane::AutoScrollStep(int32_t last, int32_t inner, int32_t value, int32_t max)

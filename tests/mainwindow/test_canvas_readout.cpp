@@ -5,6 +5,7 @@
 
 #include "canvas/classRubberband.h"
 #include "features/feature_globals.h"
+#include "mainwindow/FrmPopup.h"
 #include "support/loaded_feature.h"
 
 #include <QLabel>
@@ -21,7 +22,12 @@ protected:
         startWithMap("readout.tnt", 16, 16);
         ASSERT_GT(window->Canvas->width(), 640);
     }
-    QString readOut() const { return window->StatusPanels[2]->text(); }
+    void TearDown() override
+    {
+        SelectionRubberband = classRubberband();
+        CanvasMapTest::TearDown();
+    }
+    std::string readOut() const { return window->StatusPanels[2]->text().toStdString(); }
     uint8_t& height(int32_t col, int32_t row) { return map().Heights[size_t(row * 32 + col)]; }
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -34,6 +40,16 @@ protected:
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    // The pointer comes to rest on the canvas at `at`, as the window system tells it. It comes
+    // from a pixel away: a move to where the last window's test left it would be dropped.
+    void restPointer(QPoint at)
+    {
+        for (const QPoint point : { at + QPoint(1, 1), at }) {
+            QTest::mouseMove(window->windowHandle(), window->Canvas->mapTo(window.get(), point));
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(window->Canvas->underMouse());
     }
 };
 
@@ -75,17 +91,52 @@ TEST_F(CanvasReadOut, AfterARubberBandTheReadOutShowsTheCellUnderThePointerNotZe
 TEST_F(CanvasReadOut, ACommandThatRefreshesTheStatusKeepsTheReadOutOfTheCellUnderThePointer)
 {
     height(5, 4) = 33;
-    // The pointer rests on the canvas, as the window system tells it.
-    const QPoint at(80, 72);
-    QTest::mouseMove(window->windowHandle(), window->Canvas->mapTo(window.get(), at));
-    QApplication::processEvents();
-    ASSERT_TRUE(window->Canvas->underMouse());
+    restPointer(QPoint(80, 72));
     ASSERT_EQ(readOut(), "x: 5, y: 4, h: 33 ");
     window->action("mnuEditSelectAll")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(map().OverlayArea.Usable);
     EXPECT_EQ(readOut(), "x: 5, y: 4, h: 33 ");
     EXPECT_EQ(window->StatusPanels[3]->text(), "(512, 512) ");
+}
+
+TEST_F(CanvasReadOut, ACommandGivenByItsKeyLeavesTheReadOutOfTheCellUnderThePointer)
+{
+    auto tree = feature("pine");
+    tree->FootprintX = tree->FootprintY = 1;
+    const int32_t cell = 4 * 32 + 5;
+    map().FeatureMap[size_t(cell)] = map().FeatureAdd(tree);
+    map().SelectedFeatureCells.add(cell);
+    tool("Features");
+    restPointer(QPoint(80, 72));
+    ASSERT_EQ(window->StatusPanels[4]->text(), "pine ");
+
+    // Del clears the selected tree under the pointer: its name goes from the read-out.
+    QTest::keyClick(window.get(), Qt::Key_Delete);
+    QApplication::processEvents();
+    ASSERT_EQ(map().FeatureMap[size_t(cell)], classTAMap::NoFeature);
+    EXPECT_TRUE(window->StatusPanels[4]->isHidden());
+}
+
+TEST_F(CanvasReadOut, TheRegionsSetHeightShowsTheHeightItSetUnderThePointer)
+{
+    tool("Height");
+    toolbarButton("region");
+    press(QPoint(40, 40));
+    moveTo(QPoint(116, 116), Qt::LeftButton);
+    release(QPoint(116, 116));
+    ASSERT_TRUE(SelectionRubberband.Usable);
+    restPointer(QPoint(88, 72));
+    ASSERT_EQ(readOut(), "x: 5, y: 4, h: 0 ");
+
+    // The pop-up's item, as the right button inside the region offers it: height, randomness.
+    user.answerInput("200");
+    user.answerInput("0");
+    FrmPopup::instance().item("mnuRegionSetHeight")->trigger();
+    QApplication::processEvents();
+    // The rectangle was lifted: the floating block holds the heights set.
+    ASSERT_EQ(map().GetHeight(4 * 32 + 5), 200);
+    EXPECT_EQ(readOut(), "x: 5, y: 4, h: 200 ");
 }
 
 TEST_F(CanvasReadOut, AFeatureRectangleBegunPastTheMapsEdgeSelectsTheFeaturesItCovers)
