@@ -7,7 +7,9 @@
 #include "features/feature_globals.h"
 #include "mainwindow/FrmPopup.h"
 #include "support/loaded_feature.h"
+#include "view/current_map_view.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -40,6 +42,15 @@ protected:
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
     {
         send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    // The canvas after an act shows what a forced full redraw shows, pixel for pixel.
+    void expectCanvasAsRedrawn()
+    {
+        // The view is drawn once the events of the act have been handled.
+        QApplication::processEvents();
+        const QImage shown = canvasPicture();
+        DrawCurrentMap();
+        EXPECT_TRUE(canvasPicture() == shown) << "the canvas differs from a full redraw";
     }
     // The pointer comes to rest on the canvas at `at`, as the window system tells it. It comes
     // from a pixel away: a move to where the last window's test left it would be dropped.
@@ -116,6 +127,7 @@ TEST_F(CanvasReadOut, ACommandGivenByItsKeyLeavesTheReadOutOfTheCellUnderThePoin
     QApplication::processEvents();
     ASSERT_EQ(map().FeatureMap[size_t(cell)], classTAMap::NoFeature);
     EXPECT_TRUE(window->StatusPanels[4]->isHidden());
+    expectCanvasAsRedrawn();
 }
 
 TEST_F(CanvasReadOut, TheRegionsSetHeightShowsTheHeightItSetUnderThePointer)
@@ -161,4 +173,5 @@ TEST_F(CanvasReadOut, AFeatureRectangleBegunPastTheMapsEdgeSelectsTheFeaturesItC
     EXPECT_FALSE(map().SelectedFeatureCells.contains(inside));
     EXPECT_EQ(map().SelectedFeatureCells.size(), 2u);
     EXPECT_EQ(map().FeatureMap[size_t(edge)], n) << "a right press places nothing";
+    expectCanvasAsRedrawn();
 }
