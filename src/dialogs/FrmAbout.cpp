@@ -40,7 +40,7 @@ FrmAbout::FrmAbout(QWidget* parent)
     : QDialog(parent, dialog_frame::FixedDialogFlags)
 {
     setObjectName("FrmAbout");
-    setWindowTitle("About Quorvane Map Editor");
+    setWindowTitle("About Map Quorvane");
     auto* layout = new QGridLayout(this);
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");

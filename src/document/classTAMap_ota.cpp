@@ -52,14 +52,10 @@ void classTAMap::OTALoadText(std::string_view text)
     ota::FoundFeatures found = ota::readText(text, OTASettings, StartX, StartZ, &OTAOtherKeys);
     if (found.count() == 0)
         return;
-    const QString question = found.count() == 1
-        ? QStringLiteral("There was 1 feature found in your map's OTA settings file.  This "
-                         "occurs if your map was saved in Cavedog's map editor.  Do you want to "
-                         "add this feature into your map?")
-        : QStringLiteral("There were %1 features found in your map's OTA settings file.  This "
-                         "occurs if your map was saved in Cavedog's map editor.  Do you want to "
-                         "add these features into your map?")
-              .arg(found.count());
+    QString question = QStringLiteral("There were %1 features found in your map's OTA settings "
+                                      "file.  This occurs if your map was saved in Cavedog's map "
+                                      "editor.  Do you want to add these features into your map?")
+                           .arg(found.count());
     if (ui::MsgBox(question, ui::vbQuestion | ui::vbYesNo, QStringLiteral("Load Map")) != ui::vbYes)
         return;
     // Entries declined, or that could not be placed, stay in the file; the placed ones are in

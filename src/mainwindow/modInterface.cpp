@@ -102,7 +102,7 @@ bool ConfirmFillMap(bool Ready, const QString& Missing)
     }
     // No is the default: one Enter keeps the map.
     return ui::MsgBox(QStringLiteral(
-                          "This action will overwrite the entire map.  Do you want to continue?"),
+                          "This action with overwrite the entire map.  Do you want to continue?"),
                ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, title)
         == ui::vbYes;
 }

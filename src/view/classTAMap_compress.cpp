@@ -9,7 +9,6 @@
 #include "platform/ui/ui.h"
 
 #include <cstring>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -143,15 +142,13 @@ void classTAMap::CompressMap()
     ui::OperationGuard guard(compressing);
     if (!guard.entered())
         return;
-    // Closed before the result is told, so the message stands alone on screen.
-    std::optional<ProgressSession> progress;
-    progress.emplace(QStringLiteral("Initializing..."), Caption);
+    ProgressSession progress(QStringLiteral("Initializing..."), Caption);
     ui::DoEvents();
     if (!MapLoaded)
         return;
     try {
         clearFeaturesPastTheList(FeatureMap, MapFeatures.size());
-        Compressed result = planCompression(*this, progress->window());
+        Compressed result = planCompression(*this, progress.window());
         if (!MapLoaded)
             return;
         // The grid, the graphics, their count and checksums change together, with no event
@@ -166,12 +163,10 @@ void classTAMap::CompressMap()
         SelectedTile = selectedKept ? result.Renumbered[size_t(SelectedTile)] : 0;
         TileCreatePalette();
         changes::recordWholeView();
-        progress.reset();
         ui::MsgBox(QStringLiteral("Compression complete.\r\n\r\nSpace saved in map: %1k")
                        .arg(result.Removed),
             ui::vbInformation, Title);
     } catch (const std::exception& error) {
-        progress.reset();
         ui::MsgBox(QStringLiteral("There was an error compressing this map: ")
                 + QString::fromUtf8(error.what()),
             ui::vbExclamation);

@@ -75,15 +75,16 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
     const int64_t x = gridPoint(X) + int64_t(ViewX) * TileSide;
     const int64_t y = gridPoint(Y) + int64_t(ViewY) * TileSide;
     const int32_t cell = cellAt(x, y);
+    if (cell < 0)
+        return;
     if (Button == 1) {
-        if (cell < 0 || !chosenFeature(0))
+        if (!chosenFeature(0))
             return;
         FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[0]);
         SelectedFeatureCells.add(cell);
         changes::recordCells(this, cellSquare(cell));
     } else if (!MouseMove) {
-        // Released, the canvas hands the rectangle to FeaturesSelect, which takes what it
-        // covers of the map: begun past the map's edge, it still reaches the features there.
+        // Released, the canvas hands the rectangle to FeaturesSelect.
         SelectionRubberband.Initialize(MapCanvas.Rubber, X, Y, 1);
     }
 }

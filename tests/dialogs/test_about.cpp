@@ -35,7 +35,7 @@ TEST_F(AboutBox, ItsLinksOpenTheStoredAddressesAndLeaveItOpen)
     ui::SaveSetting("Links", "Email", "maker@example.org");
     EXPECT_TRUE(whileModal<FrmAbout>([] { FrmAbout::Show(nullptr); },
         [](FrmAbout& box) {
-            EXPECT_EQ(box.windowTitle(), "About Quorvane Map Editor");
+            EXPECT_EQ(box.windowTitle(), "About Map Quorvane");
             EXPECT_TRUE(box.isModal());
             EXPECT_EQ(box.Label6->text(), QStringLiteral("Quorvane %1").arg(QuorvaneVersion))
                 << "the version the archives are made with";

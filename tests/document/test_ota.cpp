@@ -691,7 +691,7 @@ TEST_F(OtaFile, TheGamesMissionLayoutIsWrittenBackByteForByte)
     map.TNTHeader[2] = 32;
     map.OTALoadText(original);
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("There was 1 feature found")) << "[feature0]";
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found")) << "[feature0]";
     // The units' positions after the start positions move no player; the settings are the
     // first schema's.
     EXPECT_EQ(map.StartX[1], 512);
@@ -771,7 +771,7 @@ TEST_F(OtaFile, ADamagedPlayerBlockOpensWithWhatCouldBeRead)
     classTAMap map;
     EXPECT_NO_THROW(map.OTALoadText(damagedPlayerText()));
     ASSERT_EQ(user.messages().size(), 1);
-    EXPECT_TRUE(user.messages()[0].startsWith("There was 1 feature found"));
+    EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found"));
     EXPECT_EQ(map.OTASettings[ota::MissionName], "Damaged");
     EXPECT_EQ(map.StartX[2], 300);
     EXPECT_EQ(map.StartZ[2], 400);

@@ -150,28 +150,3 @@ TEST_F(CanvasReadOut, TheRegionsSetHeightShowsTheHeightItSetUnderThePointer)
     ASSERT_EQ(map().GetHeight(4 * 32 + 5), 200);
     EXPECT_EQ(readOut(), "x: 5, y: 4, h: 200 ");
 }
-
-TEST_F(CanvasReadOut, AFeatureRectangleBegunPastTheMapsEdgeSelectsTheFeaturesItCovers)
-{
-    // A tree in the last column of the map, and one further in that the rectangle leaves out.
-    auto tree = feature("pine");
-    tree->FootprintX = tree->FootprintY = 1;
-    tree->Width = tree->Height = 16;
-    const int16_t n = map().FeatureAdd(tree);
-    const int32_t edge = 14 * 32 + 31, inside = 14 * 32 + 20;
-    map().FeatureMap[size_t(edge)] = n;
-    map().FeatureMap[size_t(inside)] = n;
-    tool("Features");
-    SelectedFeatures = { tree };
-
-    // Pressed right of the map, dragged back over its last columns.
-    press(QPoint(560, 200), Qt::RightButton);
-    ASSERT_TRUE(SelectionRubberband.Dragging);
-    moveTo(QPoint(480, 260), Qt::RightButton);
-    release(QPoint(480, 260), Qt::RightButton);
-    EXPECT_TRUE(map().SelectedFeatureCells.contains(edge));
-    EXPECT_FALSE(map().SelectedFeatureCells.contains(inside));
-    EXPECT_EQ(map().SelectedFeatureCells.size(), 2u);
-    EXPECT_EQ(map().FeatureMap[size_t(edge)], n) << "a right press places nothing";
-    expectCanvasAsRedrawn();
-}

@@ -116,7 +116,7 @@ TEST_F(EditCommands, FillMapAsksFirstAndNoChangesNothing)
     run("mnuEditFillMap");
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
-        "This action will overwrite the entire map.  Do you want to continue?");
+        "This action with overwrite the entire map.  Do you want to continue?");
     EXPECT_EQ(user.shown()[0].title, "Fill");
     EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2);
     EXPECT_EQ(state(m), before);

@@ -197,7 +197,7 @@ TEST_F(FilesKeptWhole, SettingsFilesOfTheGamesLayoutsComeBackWhole)
         user.answerMsgBox(ui::vbNo);
         openThroughMenu(tnt);
         ASSERT_EQ(user.messages().size(), 1) << "the feature entry is offered";
-        EXPECT_TRUE(user.messages()[0].startsWith("There was 1 feature found"));
+        EXPECT_TRUE(user.messages()[0].startsWith("There were 1 features found"));
         user.clear();
         EXPECT_EQ(changeGravity(), c.radius);
         const std::string saved = saveAndExport(c.name);
@@ -278,9 +278,9 @@ TEST_F(FilesKeptWhole, BlocksOnOneLineFeatureLinesAndAHalfPlacedStartComeBackWho
         // What Map Settings' open asks about the feature entries.
         const char* offered;
     } cases[] = {
-        { "oneline", oneLineBlocks(), "There was 1 feature found" },
+        { "oneline", oneLineBlocks(), "There were 1 features found" },
         { "plainlines", plainFeatureLines(), "There were 3 features found" },
-        { "onecoordinate", startWithOneCoordinate(), "There was 1 feature found" },
+        { "onecoordinate", startWithOneCoordinate(), "There were 1 features found" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

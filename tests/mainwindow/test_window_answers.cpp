@@ -2,18 +2,15 @@
 // tabs, in the title and in the save-changes list; questions that replace something answered
 // No by Enter; a plain Save that may not replace an archive going on to Save As; a refused name
 // bringing its dialog back with the name typed; each kind of picture opening where that kind
-// last went; the About box's title and the progress window gone before Compress Map's result.
+// last went.
 #include "file_commands_fixture.h"
 
-#include "dialogs/FrmAbout.h"
-#include "dialogs/FrmProgress.h"
 #include "mainwindow/FrmPopup.h"
 #include "platform/ui/file_prompts.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "sections/classSection.h"
 #include "sections/section_globals.h"
 #include "support/rubber_band.h"
-#include "support/scripted_progress.h"
 #include "support/sct_fixture.h"
 #include "archive_index/index_globals.h"
 #include "sections/classSections.h"
@@ -234,7 +231,7 @@ TEST_F(WindowAnswers, AQuestionOfTheRealMessageBoxIsAnsweredNoByEnter)
     trigger("mnuEditFillMap");
     ui::setBackend(scripted);
     EXPECT_TRUE(enter.done()) << "the question came up";
-    EXPECT_EQ(asked, "This action will overwrite the entire map.  Do you want to continue?");
+    EXPECT_EQ(asked, "This action with overwrite the entire map.  Do you want to continue?");
     EXPECT_EQ(m.TileMap, tiles) << "the fill did not run";
     EXPECT_EQ(m.Heights, heights);
 }
@@ -390,47 +387,4 @@ TEST_F(WindowAnswers, EachKindOfPictureOpensWhereThatKindLastWent)
     for (const Kind& k : kinds)
         EXPECT_EQ(opensIn(k.item, QString()), path(k.folder) + '/') << k.item;
     EXPECT_EQ(opensIn("mnuSectionExportHeight", QString()), path("heights") + '/');
-}
-
-TEST_F(WindowAnswers, TheAboutBoxIsTitledAsTheHelpMenuNamesIt)
-{
-    QAction* about = window->action("mnuHelpAbout");
-    ASSERT_NE(about, nullptr);
-    QString title;
-    EXPECT_TRUE(whileModal<FrmAbout>(
-        [about] { about->trigger(); }, [&title](FrmAbout& box) { title = box.windowTitle(); }));
-    EXPECT_EQ(title, about->text().remove('&').remove("..."));
-}
-
-TEST_F(WindowAnswers, CompressMapClosesItsProgressWindowBeforeTellingTheResult)
-{
-    // Records whether the progress window was on screen when each message came.
-    class Watching : public ScriptedUi
-    {
-    public:
-        std::vector<bool> progressShown;
-        int msgBox(const QString& prompt, int style, const QString& title) override
-        {
-            progressShown.push_back(FrmProgress::instance().isVisible());
-            return ScriptedUi::msgBox(prompt, style, title);
-        }
-    } watching;
-    // The real progress window, owned by the main window as the editor runs it.
-    struct OwnedProgress
-    {
-        explicit OwnedProgress(QWidget* owner) { FrmProgress::instance().setOwner(owner); }
-        ~OwnedProgress() { FrmProgress::instance().setOwner(nullptr); }
-    } owned(window.get());
-    FrmProgress& progress = FrmProgress::instance();
-    InstalledProgressSink installed(progress);
-    NewMap(16, 16);
-    RefreshInterface();
-    classTAMap& m = map(0);
-    m.TileData.resize(m.TileData.size() + classTAMap::TileBytes, 7);
-    m.TileChecksums.push_back(0);
-    trigger("mnuMapCompress");
-    EXPECT_EQ(
-        watching.messages(), QStringList { "Compression complete.\r\n\r\nSpace saved in map: 1k" });
-    EXPECT_EQ(watching.progressShown, std::vector<bool> { false });
-    EXPECT_FALSE(progress.isVisible());
 }

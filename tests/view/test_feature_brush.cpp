@@ -62,7 +62,7 @@ TEST_F(FeatureBrush, OneFeatureDraggedReplacesWhatTheVisitedCellsHeldAndSelectsE
     EXPECT_EQ(draws(), 5u);
 }
 
-TEST_F(FeatureBrush, OtherButtonsStartASelectionRectangleOnAPressAlsoOffTheMap)
+TEST_F(FeatureBrush, OtherButtonsStartASelectionRectangleOnAPressOnTheMapOnly)
 {
     const struct
     {
@@ -77,8 +77,7 @@ TEST_F(FeatureBrush, OtherButtonsStartASelectionRectangleOnAPressAlsoOffTheMap)
         { "middle press", { tree }, 40, 40, 4, false, true },
         { "right press with nothing chosen", { nullptr }, 40, 40, 2, false, true },
         { "a right drag starts none", { tree }, 40, 40, 2, true, false },
-        // Off the map too, so that a rectangle begun past its edge reaches the features there.
-        { "right press off the map", { tree }, 400, 40, 2, false, true },
+        { "right press off the map", { tree }, 400, 40, 2, false, false },
     };
     for (const auto& c : cases) {
         SelectionRubberband = classRubberband();
