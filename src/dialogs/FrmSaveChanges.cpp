@@ -3,6 +3,7 @@
 
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
+#include "document/map_names.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -43,11 +44,9 @@ FrmSaveChanges::FrmSaveChanges(QWidget* parent)
     resize(420, 200);
 }
 
-QString FrmSaveChanges::EntryText(int32_t Index, const QString& MapFilename)
+QString FrmSaveChanges::EntryText(int32_t Index, const classTAMap& map)
 {
-    if (MapFilename.isEmpty())
-        return QString("Untitled%1.ufo").arg(int64_t(Index) + 1);
-    return MapFilename + ".ufo";
+    return shownMapName(Index, map, true);
 }
 
 bool FrmSaveChanges::Form_Load()
@@ -55,8 +54,7 @@ bool FrmSaveChanges::Form_Load()
     LstFiles->clear();
     auto add = [this](int32_t index) {
         const classTAMap& map = *Maps[size_t(index)];
-        auto* entry
-            = new QListWidgetItem(EntryText(index, QString::fromStdString(map.MapFilename)));
+        auto* entry = new QListWidgetItem(EntryText(index, map));
         entry->setData(Qt::UserRole, index);
         LstFiles->addItem(entry);
         entry->setSelected(true);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QListWidget;
+class classTAMap;
 class QPushButton;
 
 // Asked before maps are closed or the program ends. The answer goes to the caller's flag (the
@@ -30,8 +31,9 @@ public:
 
     // Fills the list from the open maps; false when it stays empty.
     bool Form_Load();
-    // The text a map is listed with: its path and ".ufo", or Untitled and its slot from 1.
-    static QString EntryText(int32_t Index, const QString& MapFilename);
+    // The text a map is listed with: its path and ".ufo", or Untitled and its slot from 1; a map
+    // of an archive that holds other maps is named too, as on its tab.
+    static QString EntryText(int32_t Index, const classTAMap& map);
 
     void CmdYes_Click();
     void CmdNo_Click();

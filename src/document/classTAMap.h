@@ -257,11 +257,13 @@ public:
     // The map's members are named after the file part of MapName (a path without ".ufo"), in
     // the game's Windows-1252.
     static std::string archiveTitle(const std::string& MapName);
-    // Why a map named MapName cannot be saved as an archive, as a message: its file name holds a
-    // character the game's names cannot, or one that would put its members outside "maps\", or
-    // is a name Windows cannot hold as a file name (also none at all before ".ufo"). Nothing
-    // when it can, and for a map never named.
-    static std::optional<QString> archiveNameProblem(const std::string& MapName);
+    // Why a map named MapName cannot be saved as an archive, as a message naming Typed, the name
+    // the user gave, or the map's file name when none was typed: its file name is a name
+    // Windows cannot hold as a file name (also none at all before ".ufo"), holds a character the
+    // game's names cannot, or one that would put its members outside "maps\". Nothing when it
+    // can, and for a map never named.
+    static std::optional<QString> archiveNameProblem(
+        const std::string& MapName, const QString& Typed = QString());
     // Adds the credit text to the archive being packed as "Quorvane.txt"; false when it could
     // not be added.
     static bool SaveCopyright(int32_t FileHandle);

@@ -364,23 +364,24 @@ std::string classTAMap::archiveTitle(const std::string& MapName)
     return text::toCp1252(QString::fromStdString(paths::nativeFileName(MapName)));
 }
 
-std::optional<QString> classTAMap::archiveNameProblem(const std::string& MapName)
+std::optional<QString> classTAMap::archiveNameProblem(
+    const std::string& MapName, const QString& Typed)
 {
     // A map never named has no name to refuse; its save reports that it has none.
     if (MapName.empty())
         return std::nullopt;
     const QString file = QString::fromStdString(paths::nativeFileName(MapName));
-    const QString start = QStringLiteral("The map cannot be saved as \"%1.ufo\": ").arg(file);
-    if (const QString outside = text::firstOutsideCp1252(file); !outside.isEmpty())
-        return start
-            + QStringLiteral("the game's file names cannot hold the character \"%1\".")
-                  .arg(outside);
-    if (const std::string why = memberNameProblem(archiveTitle(MapName) + ".tnt"); !why.empty())
-        return start + QStringLiteral("its name %1.").arg(QString::fromStdString(why));
     // The game runs on Windows and keeps its maps in Windows folders.
-    if (const std::optional<QString> why = paths::windowsNameProblem(file))
-        return start + QStringLiteral("its name %1.").arg(*why);
-    return std::nullopt;
+    std::optional<QString> why = paths::windowsNameProblem(file);
+    if (const QString outside = text::firstOutsideCp1252(file); !why && !outside.isEmpty())
+        why = QStringLiteral("holds the character \"%1\", which the game's file names cannot hold")
+                  .arg(outside);
+    if (const std::string member = memberNameProblem(archiveTitle(MapName) + ".tnt");
+        !why && !member.empty())
+        why = QString::fromStdString(member);
+    if (!why)
+        return std::nullopt;
+    return paths::nameRefusal(Typed.isEmpty() ? file : Typed, *why);
 }
 
 std::string classTAMap::archivePath(const std::string& MapName)

@@ -64,6 +64,10 @@ FrmPopup::FrmPopup(QObject* parent)
     createMinimapMenu();
     createSectionMenu();
     createSettingsMenus();
+    if (MainWindow)
+        for (const QMenu* menu : { mnuPopupMinimap, mnuPopupSection, mnuRegionSettings,
+                 mnuHeightSettings, mnuRegionTools })
+            MainWindow->followActsWithReadOut(menu);
 }
 
 FrmPopup::~FrmPopup() = default;
@@ -213,7 +217,7 @@ void FrmPopup::mnuSectionExportHeight_Click()
 {
     if (SelectedSection->Name.empty())
         return;
-    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Heightmap");
+    const QString file = ui::AskExportName(BitmapFilter, ui::HeightmapExport, "Export Heightmap");
     if (file.isEmpty())
         return;
     std::shared_ptr<classSection> section = SelectedSection;

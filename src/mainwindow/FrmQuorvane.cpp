@@ -105,6 +105,7 @@ FrmQuorvane::FrmQuorvane(QWidget* parent)
     createControls();
     createMenus();
     connectPalettes();
+    followActsWithReadOut(this);
 }
 
 FrmQuorvane::~FrmQuorvane()

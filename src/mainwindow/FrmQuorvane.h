@@ -115,6 +115,9 @@ public:
     void mnuFileExit_Click();
     // Opens a chosen map file, or shows the archive map picker for a chosen archive.
     void openChosenFile(const QString& path);
+    // Whether Save As may write the map under typed, the name chosen in its dialog: false when
+    // the name is refused (the user is told why) or the user keeps the archive it would replace.
+    static bool saveAsNameTaken(const QString& typed);
 
     // In FrmQuorvane_edit.cpp.
     // The Edit and Map menus, on the current map; nothing without one. The four minimap
@@ -154,6 +157,21 @@ public:
     void Canvas_MouseDown(int16_t Button, double X, double Y);
     void Canvas_MouseMove(int16_t Button, double X, double Y);
     void Canvas_MouseUp(int16_t Button, double X, double Y);
+    // Ends a drag or a move of the rubber band at a release: the rectangle lifted, put down or
+    // its features selected.
+    void endBand();
+    // The status read-out and the tool cursor of the canvas point (X, Y) as the map is now,
+    // after an act changed what lies there.
+    void refreshReadOut(int32_t X, int32_t Y);
+    // The same at the pointer, once the event being handled is over, when the pointer rests on
+    // the canvas: a command that refreshed the status bar leaves the read-out of the cell under
+    // the pointer, not zeros.
+    void refreshReadOutLater();
+    // Every command of owner's menus and toolbars is followed by refreshReadOutLater: a
+    // command given by its key while the pointer rests on the canvas (Clear, Deselect, Fill
+    // Map...) changes what the read-out shows. Called once the commands are connected, so the
+    // refresh comes after the command.
+    void followActsWithReadOut(const QObject* owner);
     // Scrolls the view while a button is held with the pointer near an edge.
     void AutoScroll_Timer();
     // One axis of an auto-scroll step in tiles: -1 within 16 pixels of the near edge, +2
@@ -422,6 +440,7 @@ private:
     // The last pointer position on the canvas, in pixels.
     int32_t LastX = 0;
     int32_t LastY = 0;
+    bool mReadOutPending = false;
     bool mPaletteWarned = false;
     // The section palette's row picked last.
     int16_t LastSectionRow = 0;

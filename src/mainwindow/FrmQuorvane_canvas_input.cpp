@@ -9,9 +9,11 @@
 #include "document/classTAMap.h"
 #include "document/modTAMap.h"
 #include "platform/text.h"
+#include "platform/ui/operation_guard.h"
 #include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTimer>
 
@@ -85,6 +87,7 @@ void FrmQuorvane::Canvas_MouseDown(int16_t Button, double fx, double fy)
     }
     LastX = X;
     LastY = Y;
+    refreshReadOut(X, Y);
     AutoScroll->start();
 }
 
@@ -104,16 +107,26 @@ void FrmQuorvane::Canvas_MouseMove(int16_t Button, double fx, double fy)
     if (band)
         passOver([&] { SelectionRubberband.Move(X, Y); });
     passOver([&] { map->ToolsProcess(X, Y, Button, true); });
+    // A drag that edits shows the cell as the stroke left it.
+    if (Button != 0)
+        refreshReadOut(X, Y);
     if (band && (map = currentDocument()))
         passOver([&] { map->OverlayCheckMouseOver(X, Y); });
 }
 
-void FrmQuorvane::Canvas_MouseUp(int16_t, double, double)
+void FrmQuorvane::Canvas_MouseUp(int16_t, double fx, double fy)
 {
     AutoScroll->stop();
-    classTAMap* map = currentDocument();
-    if (!map || !defaultOrSelectionMode())
+    if (!currentDocument() || !defaultOrSelectionMode())
         return;
+    endBand();
+    // What the band lifted, put down or selected shows in the read-out at once.
+    refreshReadOut(text::roundToInt32(fx), text::roundToInt32(fy));
+}
+
+void FrmQuorvane::endBand()
+{
+    classTAMap* map = currentDocument();
     classRubberband& band = SelectionRubberband;
     if (band.Moving) {
         band.Done();
@@ -134,6 +147,31 @@ void FrmQuorvane::Canvas_MouseUp(int16_t, double, double)
         passOver([&] { map->FeaturesSelect(band); });
         MapCanvas.Selected.Hide();
     }
+}
+
+void FrmQuorvane::refreshReadOut(int32_t X, int32_t Y)
+{
+    // An act that let events run may have closed the map, or be running still.
+    if (classTAMap* map = currentDocument(); map && !ui::OperationRunning())
+        passOver([&] { map->ToolsProcess(X, Y, 0, true); });
+}
+
+void FrmQuorvane::refreshReadOutLater()
+{
+    if (mReadOutPending || !Canvas->underMouse())
+        return;
+    mReadOutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        mReadOutPending = false;
+        if (Canvas->underMouse())
+            refreshReadOut(LastX, LastY);
+    });
+}
+
+void FrmQuorvane::followActsWithReadOut(const QObject* owner)
+{
+    for (QAction* command : owner->findChildren<QAction*>())
+        connect(command, &QAction::triggered, this, [this] { refreshReadOutLater(); });
 }
 
 int32_t FrmQuorvane::AutoScrollStep(int32_t last, int32_t inner, int32_t value, int32_t max)

@@ -119,7 +119,7 @@ void FrmQuorvane::mnuSpecialExportMinimap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Minimap");
+    const QString file = ui::AskExportName(BitmapFilter, ui::MinimapExport, "Export Minimap");
     if (classTAMap* map = commandDocument(); map && !file.isEmpty())
         map->MinimapExport(file);
 }
@@ -137,7 +137,7 @@ void FrmQuorvane::mnuMapExportHeightMap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Heightmap");
+    const QString file = ui::AskExportName(BitmapFilter, ui::HeightmapExport, "Export Heightmap");
     if (classTAMap* map = commandDocument(); map && !file.isEmpty())
         map->HeightMapExport(file.toStdString());
 }
@@ -146,7 +146,7 @@ void FrmQuorvane::mnuSpecialSaveMapBitmap_Click()
 {
     if (!commandDocument())
         return;
-    const QString file = ui::AskExportName(BitmapFilter, ".bmp", "Export Map as BMP");
+    const QString file = ui::AskExportName(BitmapFilter, ui::MapPictureExport, "Export Map as BMP");
     classTAMap* map = commandDocument();
     if (map && !file.isEmpty()) {
         ui::BusyPointer busy;

@@ -149,8 +149,18 @@ bool FrmQuorvane::mnuFileSave_Click()
         return false;
     if (map->MapFilename.empty())
         return mnuFileSaveAs_Click();
+    // A map read from a file whose name no archive can have, or saved under its own name over
+    // an archive it was never read from that the user keeps: another name is chosen instead.
+    if (const auto problem = classTAMap::archiveNameProblem(map->MapFilename)) {
+        ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
+        return mnuFileSaveAs_Click();
+    }
+    if (!map->mayReplaceOtherArchive())
+        return mnuFileSaveAs_Click();
     LongCommand command("Saving map...");
-    return SaveCurrentMap(std::string(), 2);
+    // Saved under its own name as Save As saves a name chosen, so the question is not asked
+    // twice.
+    return SaveCurrentMap(map->MapFilename + ".ufo", map->PackMethod);
 }
 
 bool FrmQuorvane::mnuFileSaveAs_Click()
@@ -162,44 +172,57 @@ bool FrmQuorvane::mnuFileSaveAs_Click()
     request.Filter = "TA:CC map|*.ufo|TA map|*.ufo";
     request.FileName = QString::fromStdString(map->MapFilename);
     request.InitDir = InitFileSaveDir;
-    const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
-    if (!chosen)
-        return false;
+    for (;;) {
+        const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
+        if (!chosen)
+            return false;
+        if (saveAsNameTaken(chosen->FileName)) {
+            InitFileSaveDir = paths::folderOf(chosen->FileName);
+            LongCommand command("Saving map...");
+            const int16_t method = chosen->FilterIndex == 1 ? 2 : 1;
+            return SaveCurrentMap(chosen->FileName.toStdString(), method);
+        }
+        // Refused, or the archive kept: the dialog comes back holding the name typed.
+        request = ui::HoldingTyped(request, chosen->FileName);
+    }
+}
+
+bool FrmQuorvane::saveAsNameTaken(const QString& typed)
+{
+    const std::string mapName = SaveAsMapName(typed.toStdString());
     if (const auto problem
-        = classTAMap::archiveNameProblem(SaveAsMapName(chosen->FileName.toStdString()))) {
+        = classTAMap::archiveNameProblem(mapName, paths::typedName(typed, ".ufo"))) {
         ui::MsgBox(*problem, ui::vbExclamation, QStringLiteral("Save Map"));
         return false;
     }
     // The dialog asked about the name typed; the archive written may be another file.
-    const std::string written
-        = classTAMap::archivePath(SaveAsMapName(chosen->FileName.toStdString()));
-    if (!ui::MayReplace(chosen->FileName, QString::fromStdString(written), "Save Map As"))
-        return false;
-    InitFileSaveDir = paths::folderOf(chosen->FileName);
-    LongCommand command("Saving map...");
-    const int16_t method = chosen->FilterIndex == 1 ? 2 : 1;
-    return SaveCurrentMap(chosen->FileName.toStdString(), method);
+    const std::string written = classTAMap::archivePath(mapName);
+    return ui::MayReplace(typed, QString::fromStdString(written), "Save Map As");
 }
 
 void FrmQuorvane::mnuFileExportMap_Click()
 {
-    classTAMap* map = currentDocument();
-    if (!map || ui::OperationRunning())
+    if (!currentDocument() || ui::OperationRunning())
         return;
     ui::FileDialogRequest request;
     request.Filter = "TNT map (*.tnt)|*.tnt";
     // Where the last exported map went, else the game's folder; Save As keeps a folder of its
     // own.
-    request.InitDir = ui::ExportStartFolder(".tnt");
+    request.InitDir = ui::ExportStartFolder(ui::MapExport);
     // The question is about the map file written, which need not be the one typed.
     request.OverwritePrompt = false;
-    const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
-    if (!chosen)
-        return;
-    // "<name>.tnt", beside its "<name>.ota", so that it opens again as a map.
-    const QString path = ui::ExportTarget(chosen->FileName, ".tnt", "Export Map",
-        QStringLiteral("The map cannot be exported as \"%1\": its name %2."));
-    if (path.isEmpty())
+    QString path;
+    while (path.isEmpty()) {
+        const std::optional<DialogAnswer> chosen = showCommonDialog(true, request);
+        if (!chosen)
+            return;
+        // "<name>.tnt", beside its "<name>.ota", so that it opens again as a map.
+        path = ui::ExportTarget(chosen->FileName, ui::MapExport, "Export Map");
+        request = ui::HoldingTyped(request, chosen->FileName);
+    }
+    // The dialog let events run; the map may have gone meanwhile.
+    classTAMap* map = currentDocument();
+    if (!map)
         return;
     LongCommand command("Saving map...");
     ui::BusyPointer busy;

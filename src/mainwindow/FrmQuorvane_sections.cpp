@@ -73,7 +73,7 @@ void FrmQuorvane::mnuFeaturesRemove_Click()
     if (!commandDocument())
         return;
     if (ui::MsgBox("This will clear all the features from your map.  Do you want to continue?",
-            ui::vbYesNo | ui::vbQuestion, "Clear Features")
+            ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2, "Clear Features")
         != ui::vbYes)
         return;
     // The answer may have come after the map was closed.

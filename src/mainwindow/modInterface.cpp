@@ -6,6 +6,7 @@
 #include "canvas/tool_state.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
+#include "document/map_names.h"
 #include "document/modTAMap.h"
 #include "mainwindow/FrmMiniMap.h"
 #include "mainwindow/FrmQuorvane.h"
@@ -69,12 +70,6 @@ void writeMapPanels(int16_t Which)
     }
 }
 
-QString currentMapFilename()
-{
-    const classTAMap* map = currentDocument();
-    return map ? QString::fromStdString(map->MapFilename) : QString();
-}
-
 void setPanel(QLabel* panel, const QString& text)
 {
     if (panel->text() != text)
@@ -105,9 +100,10 @@ bool ConfirmFillMap(bool Ready, const QString& Missing)
         ui::MsgBox(Missing, ui::vbInformation, title);
         return false;
     }
+    // No is the default: one Enter keeps the map.
     return ui::MsgBox(QStringLiteral(
                           "This action with overwrite the entire map.  Do you want to continue?"),
-               ui::vbYesNo | ui::vbInformation, title)
+               ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2, title)
         == ui::vbYes;
 }
 
@@ -176,20 +172,16 @@ int32_t TabKeyIndex(const QString& Key)
     return int32_t(value);
 }
 
-QString MapTabCaption(int32_t Index, const QString& MapFilename)
+QString MapTabCaption(int32_t Index, const QString& MapFilename, const QString& OfArchive)
 {
-    if (MapFilename.isEmpty())
-        return QString("Untitled%1.ufo").arg(Index + 1);
-    return MapFilename.mid(MapFilename.lastIndexOf('/') + 1) + ".ufo";
+    return shownMapName(Index, MapFilename, OfArchive, false);
 }
 
-QString MapTitle(int32_t Current, const QString& MapFilename)
+QString MapTitle(int32_t Current, const QString& MapFilename, const QString& OfArchive)
 {
     if (Current < 0)
         return "Quorvane";
-    if (MapFilename.isEmpty())
-        return QString("Quorvane - Untitled%1.ufo").arg(Current + 1);
-    return "Quorvane - " + MapFilename + ".ufo";
+    return "Quorvane - " + shownMapName(Current, MapFilename, OfArchive, true);
 }
 
 void RefreshInterface()
@@ -244,8 +236,7 @@ void RefreshMapTabs()
     tabs->Clear();
     for (size_t i = 0; i < Maps.size(); ++i) {
         if (Maps[i] && Maps[i]->MapLoaded)
-            tabs->Add(TabKey(int32_t(i)),
-                MapTabCaption(int32_t(i), QString::fromStdString(Maps[i]->MapFilename)));
+            tabs->Add(TabKey(int32_t(i)), shownMapName(int32_t(i), *Maps[i], false));
     }
     if (CurrentMap >= 0)
         tabs->SelectKey(TabKey(CurrentMap));
@@ -277,6 +268,9 @@ void UpdateStatusBar(int16_t Which, int32_t PosX, int32_t PosY, int32_t PosHeigh
             panels[4]->hide();
     }
     writeMapPanels(Which);
+    // The zeros of a refresh give way to the cell under the pointer as the map now stands.
+    if (Which == -1)
+        MainWindow->refreshReadOutLater();
 }
 
 std::array<QString, 3> MapStatusTexts(const classTAMap& map)
@@ -289,8 +283,12 @@ std::array<QString, 3> MapStatusTexts(const classTAMap& map)
 
 void UpdateCaption()
 {
-    if (MainWindow)
-        MainWindow->setWindowTitle(MapTitle(CurrentMap, currentMapFilename()));
+    if (!MainWindow)
+        return;
+    const classTAMap* map = currentDocument();
+    MainWindow->setWindowTitle(map
+            ? MapTitle(CurrentMap, QString::fromStdString(map->MapFilename), mapOfArchive(*map))
+            : MapTitle(CurrentMap, QString()));
 }
 
 void ResizeMinimapWindow()

@@ -49,11 +49,12 @@ void CheckMinimapSizeMenu();
 void TabMaps_Click();
 
 // The caption of the tab of the map in slot Index: its file part and ".ufo", or Untitled and
-// the slot number counted from 1 for a map never saved. MapFilename is the path less its
-// extension.
-QString MapTabCaption(int32_t Index, const QString& MapFilename);
-// The window title for the current map (Current below 0: no map).
-QString MapTitle(int32_t Current, const QString& MapFilename);
+// the slot number counted from 1 for a map never saved; OfArchive, when given, names which of
+// its archive's maps it is ("Twin.ufo - Second"). MapFilename is the path less its extension.
+QString MapTabCaption(
+    int32_t Index, const QString& MapFilename, const QString& OfArchive = QString());
+// The window title for the current map (Current below 0: no map), with its whole path.
+QString MapTitle(int32_t Current, const QString& MapFilename, const QString& OfArchive = QString());
 // The texts of status panels 6 (size units), 7 (tile graphics) and 8 (map file size) for a map.
 std::array<QString, 3> MapStatusTexts(const classTAMap& map);
 

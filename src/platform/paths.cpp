@@ -113,6 +113,19 @@ std::optional<QString> writtenNameProblem(const QString& path, const QString& ex
     return windowsNameProblem(file);
 }
 
+QString typedName(const QString& chosen, const QString& extension)
+{
+    const QString file = chosen.mid(chosen.lastIndexOf('/') + 1);
+    if (file.size() > extension.size() && file.endsWith(extension, Qt::CaseInsensitive))
+        return file.chopped(extension.size());
+    return file;
+}
+
+QString nameRefusal(const QString& name, const QString& why)
+{
+    return QStringLiteral("The name \"%1\" %2.").arg(name, why);
+}
+
 std::string withoutExtension(const std::string& path, const std::string& extension)
 {
     if (path.size() > extension.size() && text::endsWithIgnoreCase(path, extension))

@@ -45,6 +45,13 @@ std::optional<QString> windowsNameProblem(const QString& name);
 // The same for the file written at path, which ends in extension (its dot included): its file
 // name without that extension.
 std::optional<QString> writtenNameProblem(const QString& path, const QString& extension);
+// The name the user typed, as a message about it names it: the file name of chosen, the path a
+// save dialog gave, less extension (its dot included) when it ends so and more is left.
+QString typedName(const QString& chosen, const QString& extension);
+// The message refusing name, the name the user typed (or a map's own name when nothing was
+// typed), for why, the end of a sentence as the problems above give it: one wording for every
+// command that refuses a name ("The name "trail." ends in a dot, ...").
+QString nameRefusal(const QString& name, const QString& why);
 // The path without its last four characters (a three-letter extension and its dot).
 std::string withoutShortExtension(const std::string& path);
 // The path of the settings file of a map file: its last three characters replaced by "ota",

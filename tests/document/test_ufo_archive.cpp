@@ -491,7 +491,7 @@ TEST_F(UfoArchive, APlainSaveAsksBeforeReplacingAnArchiveTheMapWasNotReadFrom)
     EXPECT_FALSE(SaveCurrentMap("", 2));
     ASSERT_EQ(script.messages(), QStringList { question });
     EXPECT_EQ(script.lastMessage()->title, "Save Map");
-    EXPECT_EQ(script.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(script.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
     EXPECT_EQ(readBytes(qpath("island.ufo")), earlier) << "No keeps the archive";
     EXPECT_FALSE(progress.captions.contains("Saving map")) << "nothing started";
 
@@ -759,22 +759,27 @@ TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
     const struct
     {
         const char* typed;
+        const char* name;
         const char* why;
     } cases[] = {
-        { "\xCE\xA9mega.ufo", "the game's file names cannot hold the character \"\xCE\xA9\"." },
-        { "sea \xF0\x9F\x8C\x8A.ufo",
-            "the game's file names cannot hold the character \"\xF0\x9F\x8C\x8A\"." },
-        { "x\\..\\..\\evil.ufo", "its name holds \"\\\" or \"/\"." },
-        { "Nul.ufo", "its name is NUL, a name Windows keeps for a device." },
-        { "sea|sky.ufo",
-            "its name holds the character \"|\", which Windows file names cannot hold." },
+        { "\xCE\xA9mega.ufo", "\xCE\xA9mega",
+            "holds the character \"\xCE\xA9\", which the game's file names cannot hold" },
+        { "sea \xF0\x9F\x8C\x8A.ufo", "sea \xF0\x9F\x8C\x8A",
+            "holds the character \"\xF0\x9F\x8C\x8A\", which the game's file names cannot "
+            "hold" },
+        { "x\\..\\..\\evil.ufo", "x\\..\\..\\evil",
+            "holds the character \"\\\", which Windows file names cannot hold" },
+        { "Nul.ufo", "Nul", "is NUL, a name Windows keeps for a device" },
+        { "sea|sky.ufo", "sea|sky",
+            "holds the character \"|\", which Windows file names cannot hold" },
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(SaveCurrentMap(path(c.typed), 2)) << c.typed;
         ASSERT_EQ(script.messages().size(), 1) << c.typed;
+        // Nothing was typed here: the message names the map.
         EXPECT_EQ(script.messages()[0],
-            QStringLiteral("The map cannot be saved as \"%1\": %2")
-                .arg(QString::fromUtf8(c.typed), QString::fromUtf8(c.why)));
+            QStringLiteral("The name \"%1\" %2.")
+                .arg(QString::fromUtf8(c.name), QString::fromUtf8(c.why)));
         EXPECT_EQ(script.lastMessage()->title, "Save Map");
         EXPECT_EQ(current().MapFilename, path("island")) << "the map keeps its name";
         EXPECT_FALSE(progress.loaded);
@@ -788,7 +793,9 @@ TEST_F(UfoArchive, NamesAnArchiveCannotHoldAreRefusedAndNothingIsWritten)
     script.clear();
     EXPECT_FALSE(SaveCurrentMap("", 2));
     ASSERT_EQ(script.messages().size(), 1);
-    EXPECT_TRUE(script.messages()[0].endsWith("its name holds \"\\\" or \"/\"."));
+    EXPECT_EQ(script.messages()[0],
+        "The name \"a\\..\\b\" holds the character \"\\\", which Windows file names cannot "
+        "hold.");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(".ufo"), QStringList());
 }
 

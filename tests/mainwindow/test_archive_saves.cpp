@@ -146,7 +146,7 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
 
     openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
     ASSERT_EQ(CurrentMap, 0);
-    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("Twin") + ".ufo");
+    EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("Twin") + ".ufo - Second");
     setGravity("90");
     user.clear();
     window->action("mnuFileSave")->trigger();

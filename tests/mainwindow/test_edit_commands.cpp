@@ -111,13 +111,14 @@ TEST_F(EditCommands, FillMapAsksFirstAndNoChangesNothing)
     ASSERT_TRUE(m.OverlayArea.Usable);
     const MapState before = state(m);
 
-    user.answerMsgBox(ui::vbNo);
+    // Enter answers No, which keeps the map.
+    user.answerEnter();
     run("mnuEditFillMap");
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
         "This action with overwrite the entire map.  Do you want to continue?");
     EXPECT_EQ(user.shown()[0].title, "Fill");
-    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbInformation);
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbInformation | ui::vbDefaultButton2);
     EXPECT_EQ(state(m), before);
 
     user.answerMsgBox(ui::vbYes);

@@ -105,18 +105,14 @@ TEST_F(ExportCommands, EveryExportRefusesAnExtensionAloneAndTheClockDevice)
 {
     for (const ExportItem& e : ExportItems) {
         SCOPED_TRACE(e.name);
-        const QString file = QStringLiteral(".ufo") + e.extension;
-        const QString device = QStringLiteral("clock$") + e.extension;
-        const QString start = e.extension == QStringLiteral(".tnt")
-            ? QStringLiteral("The map cannot be exported as \"%1\": its name %2.")
-            : QStringLiteral("\"%1\" cannot be written: its name %2.");
+        // One wording in every command, naming what was typed.
         const struct
         {
             QString typed;
             QString told;
         } names[] = {
-            { ".ufo", start.arg(file, "is only an extension, with no name before it") },
-            { "clock$", start.arg(device, "is CLOCK$, a name Windows keeps for a device") },
+            { ".ufo", "The name \".ufo\" is only an extension, with no name before it." },
+            { "clock$", "The name \"clock$\" is CLOCK$, a name Windows keeps for a device." },
         };
         for (const auto& n : names) {
             run(e, path(n.typed));
@@ -158,8 +154,10 @@ TEST_F(ExportCommands, EachExportOpensWhereItsKindLastWentAlsoAfterARestart)
     ui::SaveSetting("Locations", "InitExportBitmapDir", path("pictures"));
     restart();
     for (const ExportItem& e : ExportItems) {
-        const bool bitmap = e.extension == QStringLiteral(".bmp");
-        EXPECT_EQ(run(e, QString()), bitmap ? path("pictures") + '/' : folderOf(e)) << e.name;
+        // The key of section pictures; the other pictures keep keys of their own.
+        const bool sectionPicture = e.name == std::string("mnuSectionsExportBMP");
+        EXPECT_EQ(run(e, QString()), sectionPicture ? path("pictures") + '/' : folderOf(e))
+            << e.name;
     }
 
     // A folder that is gone opens the game's folder again.

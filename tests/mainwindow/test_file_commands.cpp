@@ -116,7 +116,9 @@ TEST_F(WindowWithMaps, AnArchiveWithTwoMapsOpensThePickedOneAndTheTabsSwitchMaps
     EXPECT_TRUE(tabs->isVisible());
     EXPECT_EQ(tabs->keyAt(0), "t0");
     EXPECT_EQ(tabs->keyAt(1), "t1");
-    EXPECT_EQ(tabs->tabText(0), "pair.ufo");
+    // Both maps of one archive: each tab names its map.
+    EXPECT_EQ(tabs->tabText(0), "pair.ufo - South");
+    EXPECT_EQ(tabs->tabText(1), "pair.ufo - North");
     EXPECT_EQ(tabs->selectedKey(), "t1");
     EXPECT_EQ(window->Canvas->y(), tabs->y() + 20);
 
@@ -253,31 +255,39 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
     NewMap(16, 16);
     // An archive of that name is there already: the refusal comes before the replace question.
     ASSERT_TRUE(fixture::writePlainFile(path("x\\..\\evil.ufo").toStdString(), "old"));
+    // Each message names what was typed, less the archive's extension.
     const struct
     {
         const char* typed;
-        const char* shown;
+        const char* told;
     } cases[] = {
-        { "\xCE\xA9mega.ufo", "the character \"\xCE\xA9\"" },
-        { "x\\..\\evil", "its name holds \"\\\" or \"/\"" },
+        { "\xCE\xA9mega.ufo",
+            "The name \"\xCE\xA9mega\" holds the character \"\xCE\xA9\", which the game's "
+            "file names cannot hold." },
+        { "x\\..\\evil",
+            "The name \"x\\..\\evil\" holds the character \"\\\", which Windows file names "
+            "cannot hold." },
         // Names Windows cannot hold as file names, where the game keeps its maps.
-        { "a:b.ufo", "its name holds the character \":\", which Windows file names cannot hold." },
-        { "Con.ufo", "its name is CON, a name Windows keeps for a device." },
-        { "lpt7.old", "its name is LPT7, a name Windows keeps for a device" },
-        { "Coast..ufo", "its name ends in a dot, which Windows drops" },
-        { "Coast ", "its name ends in a blank, which Windows drops" },
-        { ".", "\"..ufo\": its name is made of dots alone" },
-        { ".ufo", "\".ufo\": its name is only an extension, with no name before it." },
-        { "com0.ufo", "its name is COM0, a name Windows keeps for a device." },
-        { "LPT\xC2\xB2", "its name is LPT\xC2\xB2, a name Windows keeps for a device." },
+        { "a:b.ufo",
+            "The name \"a:b\" holds the character \":\", which Windows file names cannot "
+            "hold." },
+        { "Con.ufo", "The name \"Con\" is CON, a name Windows keeps for a device." },
+        { "lpt7.old", "The name \"lpt7.old\" is LPT7, a name Windows keeps for a device." },
+        { "Coast..ufo", "The name \"Coast.\" ends in a dot, which Windows drops from file names." },
+        { "trail.", "The name \"trail.\" ends in a dot, which Windows drops from file names." },
+        { "Coast ", "The name \"Coast \" ends in a blank, which Windows drops from file names." },
+        { ".", "The name \".\" is made of dots alone, which Windows cannot hold as a file name." },
+        { ".ufo", "The name \".ufo\" is only an extension, with no name before it." },
+        { "com0.ufo", "The name \"com0\" is COM0, a name Windows keeps for a device." },
+        { "LPT\xC2\xB2",
+            "The name \"LPT\xC2\xB2\" is LPT\xC2\xB2, a name Windows keeps for a device." },
     };
     for (const auto& c : cases) {
         user.clear();
         user.answerFile(path(c.typed));
         window->action("mnuFileSaveAs")->trigger();
-        ASSERT_EQ(user.messages().size(), 1) << c.typed;
-        EXPECT_TRUE(user.messages()[0].contains(QString::fromUtf8(c.shown)))
-            << user.messages()[0].toStdString();
+        EXPECT_EQ(user.messages(), QStringList { QString::fromUtf8(c.told) }) << c.typed;
+        ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, "Save Map");
         EXPECT_TRUE(map(0).MapFilename.empty()) << c.typed;
         EXPECT_TRUE(InterfaceEnabled);
@@ -291,30 +301,29 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
 TEST_F(WindowWithMaps, ExportMapRefusesANameWindowsCannotHold)
 {
     NewMap(16, 16);
+    // Each message names what was typed, less the map file's extension.
     const struct
     {
         const char* typed;
-        const char* shown;
+        const char* told;
     } cases[] = {
-        { "CON", "\"CON.tnt\": its name is CON, a name Windows keeps for a device." },
+        { "CON", "The name \"CON\" is CON, a name Windows keeps for a device." },
         { "what?.ota",
-            "\"what?.tnt\": its name holds the character \"?\", which Windows file names cannot "
+            "The name \"what?.ota\" holds the character \"?\", which Windows file names cannot "
             "hold." },
         { "...",
-            "\"...tnt\": its name is made of dots alone, which Windows cannot hold as a "
-            "file name." },
-        { ".tnt", "\".tnt\": its name is only an extension, with no name before it." },
+            "The name \"...\" is made of dots alone, which Windows cannot hold as a file name." },
+        { ".tnt", "The name \".tnt\" is only an extension, with no name before it." },
+        { ".ufo", "The name \".ufo\" is only an extension, with no name before it." },
         { "Com\xC2\xB3.ota",
-            "\"Com\xC2\xB3.tnt\": its name is COM\xC2\xB3, a name Windows keeps for a "
-            "device." },
+            "The name \"Com\xC2\xB3.ota\" is COM\xC2\xB3, a name Windows keeps for a device." },
     };
     for (const auto& c : cases) {
         user.clear();
         user.answerFile(path(c.typed));
         window->action("mnuFileExportMap")->trigger();
-        ASSERT_EQ(user.messages().size(), 1) << c.typed;
-        EXPECT_EQ(
-            user.messages()[0], QStringLiteral("The map cannot be exported as %1").arg(c.shown));
+        EXPECT_EQ(user.messages(), QStringList { QString::fromUtf8(c.told) }) << c.typed;
+        ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, "Export Map");
         EXPECT_TRUE(InterfaceEnabled);
     }

@@ -221,27 +221,24 @@ TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
         QString told;
     } exports[] = {
         { window->action("mnuSectionsExportBMP"), "Export BMP", "what?",
-            "\"what?.bmp\" cannot be written: its name holds the character \"?\", which Windows "
-            "file names cannot hold." },
+            "The name \"what?\" holds the character \"?\", which Windows file names cannot "
+            "hold." },
         { window->action("mnuSpecialExportMinimap"), "Export Minimap", "aux.ufo",
-            "\"aux.bmp\" cannot be written: its name is AUX, a name Windows keeps for a device." },
+            "The name \"aux.ufo\" is AUX, a name Windows keeps for a device." },
         { window->action("mnuMapExportHeightMap"), "Export Heightmap", ".bmp",
-            "\".bmp\" cannot be written: its name is only an extension, with no name before it." },
+            "The name \".bmp\" is only an extension, with no name before it." },
         { window->action("mnuSpecialSaveMapBitmap"), "Export Map as BMP", QString("COM\u00B9"),
-            QString("\"COM\u00B9.bmp\" cannot be written: its name is COM\u00B9, a name Windows "
-                    "keeps for a device.") },
+            QString("The name \"COM\u00B9\" is COM\u00B9, a name Windows keeps for a device.") },
         { FrmPopup::instance().item("mnuSectionExportHeight"), "Export Heightmap", "a*b",
-            "\"a*b.bmp\" cannot be written: its name holds the character \"*\", which Windows "
-            "file names cannot hold." },
+            "The name \"a*b\" holds the character \"*\", which Windows file names cannot "
+            "hold." },
         { window->action("mnuSectionsExport"), "Save Section", "tile|set.sct",
-            "\"tile|set.sct\" cannot be written: its name holds the character \"|\", which "
-            "Windows file names cannot hold." },
+            "The name \"tile|set\" holds the character \"|\", which Windows file names cannot "
+            "hold." },
         { window->action("mnuSectionsExportGroup"), "Export HPI Tileset", "lpt0.hpi",
-            "\"lpt0.hpi\" cannot be written: its name is LPT0, a name Windows keeps for a "
-            "device." },
+            "The name \"lpt0\" is LPT0, a name Windows keeps for a device." },
         { window->action("mnuSectionsExportGroup"), "Export HPI Tileset", "Rocky .hpi",
-            "\"Rocky .hpi\" cannot be written: its name ends in a blank, which Windows drops "
-            "from file names." },
+            "The name \"Rocky \" ends in a blank, which Windows drops from file names." },
     };
     for (const auto& e : exports) {
         SCOPED_TRACE(e.typed.toStdString());
@@ -270,13 +267,14 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
     m.MapFeatures.resize(1);
     m.MapFeatures.push_back(tree);
     m.FeatureMap[5] = 0;
-    user.answerMsgBox(ui::vbNo);
+    // Enter answers No, which keeps every feature.
+    user.answerEnter();
     run("mnuFeaturesRemove");
     ASSERT_EQ(user.shown().size(), 1u);
     EXPECT_EQ(user.shown()[0].text,
         "This will clear all the features from your map.  Do you want to continue?");
     EXPECT_EQ(user.shown()[0].title, "Clear Features");
-    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(user.shown()[0].style, ui::vbYesNo | ui::vbQuestion | ui::vbDefaultButton2);
     EXPECT_EQ(m.FeatureMap[5], 0) << "No keeps every feature";
 
     user.answerMsgBox(ui::vbYes);

@@ -31,22 +31,11 @@ const ScriptedUi::Shown* ScriptedUi::lastMessage() const
 int ScriptedUi::msgBox(const QString& prompt, int style, const QString& title)
 {
     mShown.push_back({ "msgbox", prompt, title, style, {} });
-    if (!mMsgAnswers.empty()) {
-        int a = mMsgAnswers.front();
-        mMsgAnswers.pop_front();
-        return a;
-    }
-    switch (style & ui::ButtonsMask) {
-    case ui::vbAbortRetryIgnore:
-        return ui::vbAbort;
-    case ui::vbYesNoCancel:
-    case ui::vbYesNo:
-        return ui::vbYes;
-    case ui::vbRetryCancel:
-        return ui::vbRetry;
-    default:
-        return ui::vbOK;
-    }
+    if (mMsgAnswers.empty())
+        return ui::ButtonAnswers(style).results[0];
+    const int a = mMsgAnswers.front();
+    mMsgAnswers.pop_front();
+    return a == PressEnter ? ui::DefaultAnswer(style) : a;
 }
 
 QString ScriptedUi::inputBox(const QString& prompt, const QString& title, const QString& value)

@@ -27,6 +27,8 @@ public:
 
     // Answers for the next boxes, in order. A box with no queued answer takes its first button.
     void answerMsgBox(int result) { mMsgAnswers.push_back(result); }
+    // The next box answered with Enter: its default button.
+    void answerEnter() { mMsgAnswers.push_back(PressEnter); }
     void answerInput(const QString& value) { mInputAnswers.push_back(value); }
     // A file dialog answered with a path; an empty path cancels.
     void answerFile(const QString& path, int filterIndex = 0)
@@ -51,6 +53,7 @@ public:
     bool openUrl(const QString& url) override;
 
 private:
+    static constexpr int PressEnter = 0;
     struct FileAnswer
     {
         QString path;

@@ -11,31 +11,38 @@ namespace ui {
 
 namespace {
 
-// The key that keeps where files of extension last went; none for a kind no export writes.
-const FolderSetting* exportFolderKey(const QString& extension)
-{
-    const std::pair<const char*, const FolderSetting*> kinds[]
-        = { { ".tnt", &MapExportFolder }, { ".bmp", &BitmapExportFolder },
-              { ".sct", &SectionExportFolder }, { ".hpi", &TilesetExportFolder } };
-    for (const auto& [kind, key] : kinds) {
-        if (extension.compare(QLatin1String(kind), Qt::CaseInsensitive) == 0)
-            return key;
-    }
-    return nullptr;
-}
-
 QString gameFolder()
 {
     const QString folder = QString::fromStdString(hpi::GetTADirectory());
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
+QString fileNameOf(const QString& path) { return path.mid(path.lastIndexOf('/') + 1); }
+
+// Runs use with the kind of extension; an extension of no kind is a kind that keeps no folder.
+template <typename Use> QString byExtension(const QString& extension, Use use)
+{
+    if (const ExportKind* kind = ExportKindOf(extension))
+        return use(*kind);
+    const QByteArray bytes = extension.toLatin1();
+    return use(ExportKind { bytes.constData(), { "", "" } });
+}
+
 } // namespace
 
-QString ExportStartFolder(const QString& extension)
+const ExportKind* ExportKindOf(const QString& extension)
 {
-    const FolderSetting* key = exportFolderKey(extension);
-    return key ? key->read(gameFolder()) : gameFolder();
+    for (const ExportKind* kind :
+        { &MapExport, &SectionPictureExport, &SectionExport, &TilesetExport }) {
+        if (extension.compare(QLatin1String(kind->Extension), Qt::CaseInsensitive) == 0)
+            return kind;
+    }
+    return nullptr;
+}
+
+QString ExportStartFolder(const ExportKind& kind)
+{
+    return *kind.Folder.Name ? kind.Folder.read(gameFolder()) : gameFolder();
 }
 
 QString AskOpenName(const QString& filter, const QString& initDir)
@@ -48,34 +55,53 @@ QString AskOpenName(const QString& filter, const QString& initDir)
 }
 
 QString AskExportName(
-    const QString& filter, const QString& extension, const QString& title, ReplaceQuestion question)
+    const QString& filter, const ExportKind& kind, const QString& title, ReplaceQuestion question)
 {
     FileDialogRequest request;
     request.Filter = filter;
-    request.InitDir = ExportStartFolder(extension);
+    request.InitDir = ExportStartFolder(kind);
     // The question is about the file written, which need not be the one typed.
     request.OverwritePrompt = false;
-    const FileDialogResult chosen = ShowSave(request);
-    if (!chosen.Accepted || chosen.FileName.isEmpty())
-        return QString();
-    return ExportTarget(chosen.FileName, extension, title,
-        QStringLiteral("\"%1\" cannot be written: its name %2."), question);
+    for (;;) {
+        const FileDialogResult chosen = ShowSave(request);
+        if (!chosen.Accepted || chosen.FileName.isEmpty())
+            return QString();
+        const QString path = ExportTarget(chosen.FileName, kind, title, question);
+        if (!path.isEmpty())
+            return path;
+        request = HoldingTyped(request, chosen.FileName);
+    }
 }
 
-QString ExportTarget(const QString& chosen, const QString& extension, const QString& title,
-    const QString& refusal, ReplaceQuestion question)
+QString AskExportName(
+    const QString& filter, const QString& extension, const QString& title, ReplaceQuestion question)
 {
+    return byExtension(extension,
+        [&](const ExportKind& kind) { return AskExportName(filter, kind, title, question); });
+}
+
+QString ExportTarget(
+    const QString& chosen, const ExportKind& kind, const QString& title, ReplaceQuestion question)
+{
+    const QString extension = QLatin1String(kind.Extension);
     const QString path = paths::exportedPath(chosen, extension);
     // The game and the maps' other tools run on Windows, where the file must open again.
     if (const std::optional<QString> why = paths::writtenNameProblem(path, extension)) {
-        MsgBox(refusal.arg(path.mid(path.lastIndexOf('/') + 1), *why), vbExclamation, title);
+        MsgBox(paths::nameRefusal(paths::typedName(chosen, extension), *why), vbExclamation, title);
         return QString();
     }
     if (question == ReplaceQuestion::Plain && !MayReplaceWritten(path, title))
         return QString();
-    if (const FolderSetting* key = exportFolderKey(extension))
-        key->write(QFileInfo(path).absolutePath() + '/');
+    if (*kind.Folder.Name)
+        kind.Folder.write(QFileInfo(path).absolutePath() + '/');
     return path;
+}
+
+QString ExportTarget(
+    const QString& chosen, const QString& extension, const QString& title, ReplaceQuestion question)
+{
+    return byExtension(extension,
+        [&](const ExportKind& kind) { return ExportTarget(chosen, kind, title, question); });
 }
 
 bool MayReplace(const QString& chosen, const QString& written, const QString& title)
@@ -87,9 +113,17 @@ bool MayReplaceWritten(const QString& written, const QString& title)
 {
     if (!QFileInfo::exists(written))
         return true;
+    // No is the default: one Enter keeps the file.
     return MsgBox(QString("%1 already exists.\nDo you want to replace it?").arg(written),
-               vbYesNo | vbExclamation, title)
+               vbYesNo | vbExclamation | vbDefaultButton2, title)
         == vbYes;
+}
+
+FileDialogRequest HoldingTyped(FileDialogRequest request, const QString& typed)
+{
+    request.InitDir = paths::folderOf(typed);
+    request.FileName = fileNameOf(typed);
+    return request;
 }
 
 } // namespace ui

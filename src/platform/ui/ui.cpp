@@ -17,19 +17,7 @@ public:
     int msgBox(const QString& prompt, int style, const QString& title) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(prompt));
-        switch (style & ButtonsMask) {
-        case vbOKCancel:
-            return vbOK;
-        case vbAbortRetryIgnore:
-            return vbAbort;
-        case vbYesNoCancel:
-        case vbYesNo:
-            return vbYes;
-        case vbRetryCancel:
-            return vbRetry;
-        default:
-            return vbOK;
-        }
+        return ButtonAnswers(style).results[0];
     }
     void doEvents() override
     {
@@ -48,6 +36,31 @@ Backend* current = nullptr;
 bool busyFlag = false;
 
 } // namespace
+
+BoxAnswers ButtonAnswers(int style)
+{
+    switch (style & ButtonsMask) {
+    case vbOKCancel:
+        return { { vbOK, vbCancel }, 2 };
+    case vbAbortRetryIgnore:
+        return { { vbAbort, vbRetry, vbIgnore }, 3 };
+    case vbYesNoCancel:
+        return { { vbYes, vbNo, vbCancel }, 3 };
+    case vbYesNo:
+        return { { vbYes, vbNo }, 2 };
+    case vbRetryCancel:
+        return { { vbRetry, vbCancel }, 2 };
+    default:
+        return { { vbOK }, 1 };
+    }
+}
+
+int DefaultAnswer(int style)
+{
+    const BoxAnswers answers = ButtonAnswers(style);
+    const int index = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    return answers.results[index < answers.count ? index : 0];
+}
 
 Backend* setBackend(Backend* b)
 {

@@ -38,6 +38,17 @@ enum MsgBoxResult : int {
 constexpr int ButtonsMask = 0x0F;
 constexpr int IconMask = 0xF0;
 
+// The answers of the buttons of a box of style, left to right (at most three).
+struct BoxAnswers
+{
+    int results[3];
+    int count;
+};
+BoxAnswers ButtonAnswers(int style);
+// The answer of the box's default button, the one Enter presses: the first button unless style
+// names the second or the third.
+int DefaultAnswer(int style);
+
 // The program's name, the title of a message box that has none of its own.
 inline const char* const ProgramName = "Quorvane";
 

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace ui {
@@ -31,30 +32,24 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-struct ButtonSet
+// The button of the box that gives answer.
+QMessageBox::StandardButton buttonOf(int answer)
 {
-    QMessageBox::StandardButton buttons[3];
-    int results[3];
-    int count;
-};
-
-ButtonSet buttonsOf(int style)
-{
-    switch (style & ButtonsMask) {
-    case vbOKCancel:
-        return { { QMessageBox::Ok, QMessageBox::Cancel }, { vbOK, vbCancel }, 2 };
-    case vbAbortRetryIgnore:
-        return { { QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore },
-            { vbAbort, vbRetry, vbIgnore }, 3 };
-    case vbYesNoCancel:
-        return { { QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel },
-            { vbYes, vbNo, vbCancel }, 3 };
-    case vbYesNo:
-        return { { QMessageBox::Yes, QMessageBox::No }, { vbYes, vbNo }, 2 };
-    case vbRetryCancel:
-        return { { QMessageBox::Retry, QMessageBox::Cancel }, { vbRetry, vbCancel }, 2 };
+    switch (answer) {
+    case vbCancel:
+        return QMessageBox::Cancel;
+    case vbAbort:
+        return QMessageBox::Abort;
+    case vbRetry:
+        return QMessageBox::Retry;
+    case vbIgnore:
+        return QMessageBox::Ignore;
+    case vbYes:
+        return QMessageBox::Yes;
+    case vbNo:
+        return QMessageBox::No;
     default:
-        return { { QMessageBox::Ok }, { vbOK }, 1 };
+        return QMessageBox::Ok;
     }
 }
 
@@ -83,15 +78,15 @@ FileDialogResult chosenFile(QFileDialog& dialog, const FileDialogRequest& reques
 int QtBackend::msgBox(const QString& prompt, int style, const QString& title)
 {
     QMessageBox box(iconOf(style), title, prompt, QMessageBox::NoButton, mParent);
-    ButtonSet set = buttonsOf(style);
-    for (int i = 0; i < set.count; ++i)
-        box.addButton(set.buttons[i]);
-    int defaultIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
-    if (defaultIndex < set.count)
-        box.setDefaultButton(set.buttons[defaultIndex]);
-    auto answer = QMessageBox::StandardButton(box.exec());
+    const BoxAnswers set = ButtonAnswers(style);
     for (int i = 0; i < set.count; ++i) {
-        if (set.buttons[i] == answer)
+        QPushButton* button = box.addButton(buttonOf(set.results[i]));
+        if (set.results[i] == DefaultAnswer(style))
+            box.setDefaultButton(button);
+    }
+    const auto answer = QMessageBox::StandardButton(box.exec());
+    for (int i = 0; i < set.count; ++i) {
+        if (buttonOf(set.results[i]) == answer)
             return set.results[i];
     }
     // Closed with Escape or the close box: the box's cancelling answer.
