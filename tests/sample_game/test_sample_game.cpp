@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -168,7 +169,8 @@ TEST_F(SampleGame, EachGroundIsDrawnInItsOwnColoursOfTheGamesPalette)
         { "plate.sct", isRock, 130 },
         { "sea.sct", isWater, 34 },
     };
-    std::set<std::vector<uint8_t>> tiles;
+    // Each section's first tile as text: GCC's optimiser misreads a set of byte vectors.
+    std::set<std::string> tiles;
     for (const Case& c : plains) {
         const auto s = section(c.section);
         ASSERT_TRUE(s && s->LoadSection()) << c.section;
@@ -182,7 +184,7 @@ TEST_F(SampleGame, EachGroundIsDrawnInItsOwnColoursOfTheGamesPalette)
         EXPECT_GE(counts.size(), 3u) << c.section;
         for (const auto& [colour, n] : counts)
             EXPECT_LT(n, 800) << c.section << " colour " << int(colour);
-        tiles.insert(std::vector<uint8_t>(s->tileData().begin(), s->tileData().begin() + 1024));
+        tiles.insert(std::string(s->tileData().begin(), s->tileData().begin() + 1024));
     }
     EXPECT_EQ(tiles.size(), 4u) << "four grounds, four different first tiles";
 
