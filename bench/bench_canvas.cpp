@@ -71,13 +71,32 @@ protected:
     }
 };
 
+// What the benchmarks change of the map: its features and their selection (the spray, an
+// edit), its heights (the brush) and where its view stands (a scroll, a notch).
+struct MapEdits
+{
+    std::vector<int16_t> features;
+    FeatureCellList selected;
+    std::vector<uint8_t> heights;
+    int32_t viewX = 0, viewY = 0;
+
+    explicit MapEdits(const classTAMap& map)
+        : features(map.FeatureMap)
+        , selected(map.SelectedFeatureCells)
+        , heights(map.Heights)
+        , viewX(map.ViewX)
+        , viewY(map.ViewY)
+    { }
+};
+
 // The editor as it runs: private settings, data and game folders, the main window started and
-// shown, the wooded map open as its current map.
+// shown, the wooded map open as its current map, and that map as it was opened.
 struct Editor
 {
     QTemporaryDir settings, data, game, maps;
     std::unique_ptr<FrmQuorvane> window;
     PaintCounter canvasPaints, barPaints;
+    std::unique_ptr<MapEdits> opened;
 
     classTAMap& map() { return *Maps[0]; }
 };
@@ -108,6 +127,7 @@ void startEditor()
     bench::woodedMap(*Maps[0], Cells, Tiles, e.maps.path().toStdString());
     Maps[0]->MapFilename = e.maps.filePath("wood").toStdString();
     CurrentMap = 0;
+    e.opened = std::make_unique<MapEdits>(*Maps[0]);
     RefreshMapTabs();
     QApplication::processEvents();
     e.window->Canvas->installEventFilter(&e.canvasPaints);
@@ -130,10 +150,25 @@ void waitForDisplay()
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-// Sizes the main window so that its canvas has that size, and lets it settle; a window
-// manager takes a while to grant the size.
+// The map as it was opened, to be drawn whole: every benchmark starts from it, so that none
+// draws what one before it sprayed, raised or scrolled to.
+void restoreMap()
+{
+    const MapEdits& opened = *editor().opened;
+    classTAMap& map = editor().map();
+    map.FeatureMap = opened.features;
+    map.SelectedFeatureCells = opened.selected;
+    map.Heights = opened.heights;
+    map.ViewX = opened.viewX;
+    map.ViewY = opened.viewY;
+    changes::recordWholeView();
+}
+
+// Puts the map back as it was opened, sizes the main window so that its canvas has that size,
+// and lets it settle; a window manager takes a while to grant the size.
 void sizeCanvas(CanvasSize size)
 {
+    restoreMap();
     FrmQuorvane& w = *editor().window;
     const QSize wanted(size.width, size.height);
     for (int tries = 0; tries < 40 && w.Canvas->size() != wanted; ++tries) {
@@ -322,9 +357,32 @@ void wheelNotch(benchmark::State& state)
     }
 }
 
+// Takes away, untimed, what a spray step placed and selected, and has the view show it gone:
+// each step sprays the map as it was opened, however many steps ran before it.
+void unspray(benchmark::State& state)
+{
+    state.PauseTiming();
+    classTAMap& map = editor().map();
+    const MapEdits& opened = *editor().opened;
+    QRect changed;
+    for (size_t cell = 0; cell < map.FeatureMap.size(); ++cell)
+        if (map.FeatureMap[cell] != opened.features[cell])
+            changed |= QRect(int(cell % Cells), int(cell / Cells), 1, 1);
+    for (size_t i = 1; i < map.SelectedFeatureCells.size(); ++i) {
+        const int32_t cell = map.SelectedFeatureCells[i];
+        changed |= QRect(cell % Cells, cell / Cells, 1, 1);
+    }
+    map.FeatureMap = opened.features;
+    map.SelectedFeatureCells = opened.selected;
+    changes::recordCells(&map, changed);
+    paintChanges();
+    state.ResumeTiming();
+}
+
 // A press of a tool over the 3840 x 2160 canvas, the pointer a little further across it each
 // time, until the display has taken the paint: the height brush of 8 x 8 cells raising and
-// lowering the ground by turns, and the feature spray placing the map's own features.
+// lowering the ground by turns, and the feature spray placing the map's own features, each
+// step on the map as it was.
 void toolStep(benchmark::State& state, Tool tool)
 {
     Editor& e = editor();
@@ -349,6 +407,8 @@ void toolStep(benchmark::State& state, Tool tool)
         ++step;
         map.ToolsProcess(x, y, button, false);
         paintChanges();
+        if (tool == Tool::Features)
+            unspray(state);
     }
     SelectedFeatures.clear();
     ToolType = Tool::Sections;

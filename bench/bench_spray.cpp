@@ -33,6 +33,7 @@ struct Scene
     QObject owner;
     bench::CanvasWindow window;
     classTAMap map;
+    std::vector<int16_t> features; // the map's features as built, before any spray
 };
 
 Scene& scene()
@@ -79,6 +80,7 @@ void buildScene()
     for (size_t cell = 0; cell < m.FeatureMap.size(); cell += 3)
         m.FeatureMap[cell] = m.FeatureAdd(SelectedFeatures[cell % 20]);
     m.ViewX = m.ViewY = 40;
+    s.features = m.FeatureMap;
 }
 
 // The feature selection holding n cells spread over the map.
@@ -109,9 +111,11 @@ double secondsOf(const std::function<void()>& run)
 
 // A left press of the spray, the pointer crossing the view a little each time, beside a redraw
 // of the same map: the spray fills the view and selects what it places, so a redraw timed
-// apart would draw another map.
+// apart would draw another map. Each run starts from the map as built, not from what the runs
+// before it sprayed.
 void SprayStep(benchmark::State& state, int64_t selected)
 {
+    scene().map.FeatureMap = scene().features;
     selectCells(selected);
     StepTimes& times = stepTimes[selected];
     int32_t step = 0;

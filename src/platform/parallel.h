@@ -55,8 +55,10 @@ inline void setThreadCount(unsigned threads) { gThreadCount = threads; }
 // each helper that joins under the mutex, and the caller, claims the next piece from a counter
 // and runs it. The caller then shuts the task to latecomers and waits for the helpers still in
 // it.
-// A helper stays awake a short while after a task before it sleeps: a redraw runs many tasks
-// in a row, and waking a sleeping thread costs more than most of their pieces.
+// A helper with nothing to do sleeps on the condition variable, after a short look for the
+// next task that makes no system call: a redraw runs some of its tasks back to back, and one
+// that comes within the look finds the helper awake, while the long waits between acts (the
+// display, the next input) cost the helpers nothing.
 class WorkerPool
 {
 public:
@@ -181,10 +183,10 @@ private:
             if (!wanted()) {
                 const uint64_t last = mTaskNumber;
                 lock.unlock();
-                const auto until = std::chrono::steady_clock::now() + AwakeAfterTask;
+                const auto until = std::chrono::steady_clock::now() + LookAfterTask;
                 while (mTaskNumber.load(std::memory_order_relaxed) == last
                     && std::chrono::steady_clock::now() < until)
-                    std::this_thread::yield();
+                    spinPause();
                 lock.lock();
                 ++mAsleep;
                 mWake.wait(lock, wanted);
@@ -218,7 +220,18 @@ private:
     unsigned mInTask = 0; // helpers in it now
     bool mStop = false;
     static inline thread_local bool tInside = false;
-    static constexpr std::chrono::microseconds AwakeAfterTask { 200 };
+    static constexpr std::chrono::microseconds LookAfterTask { 50 };
+
+    // Tells the processor that this thread waits on a value another thread writes, so that the
+    // look takes less of a processor shared with another thread.
+    static void spinPause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#elif defined(__aarch64__)
+        asm volatile("yield");
+#endif
+    }
 };
 
 // The pieces of one task made on the shared helpers while their caller takes what they made in

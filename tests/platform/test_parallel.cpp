@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -70,6 +72,53 @@ TEST_F(WorkerPool, RunsInQuickSuccessionAndAfterLongPausesEachRunEveryPieceOnce)
     for (int round = 0; round < 20; ++round) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_EQ(runCounting(16, 8), std::vector<int>(16, 1)) << "round " << round;
+    }
+}
+
+namespace {
+
+// Holds the calling thread for about span: a busy wait for the short spans, which a sleep
+// would stretch to the timer's slack.
+void pauseFor(std::chrono::microseconds span)
+{
+    if (span >= std::chrono::milliseconds(1)) {
+        std::this_thread::sleep_for(span);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until)
+        ;
+}
+
+} // namespace
+
+TEST_F(WorkerPool, EveryHelperATaskAsksForComesWhetherItWasBusyLookingOrAsleep)
+{
+    // The pieces of each run meet: none ends before all of them run at once, so every helper
+    // asked for has to come. They are as many as these tests ever ask for, so that the pool
+    // has no helper to spare: one that sleeps through the call of a run holds it to the bound
+    // and fails it. The pauses between runs find the helpers still at their last task, looking
+    // for the next, on their way to sleep and asleep.
+    constexpr unsigned Threads = 64;
+    constexpr auto Bound = std::chrono::seconds(10);
+    const std::chrono::microseconds pauses[] = { std::chrono::microseconds(0),
+        std::chrono::microseconds(3), std::chrono::microseconds(15), std::chrono::microseconds(60),
+        std::chrono::microseconds(250), std::chrono::microseconds(2000) };
+    for (int round = 0; round < 300; ++round) {
+        pauseFor(pauses[size_t(round) % std::size(pauses)]);
+        std::mutex mutex;
+        std::condition_variable allThere;
+        unsigned arrived = 0;
+        bool met = true;
+        parallel::WorkerPool::shared().run(Threads, Threads, [&](size_t) {
+            std::unique_lock lock(mutex);
+            if (++arrived == Threads)
+                allThere.notify_all();
+            const auto until = std::chrono::steady_clock::now() + Bound;
+            if (!allThere.wait_until(lock, until, [&] { return arrived == Threads; }))
+                met = false;
+        });
+        ASSERT_TRUE(met) << "a helper did not come to run " << round;
     }
 }
 

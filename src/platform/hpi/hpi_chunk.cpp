@@ -66,13 +66,17 @@ private:
     std::vector<uint8_t> mOut;
 };
 
-// A zlib level of zlib's own, one compressor per thread and level, kept for the thread's life.
-// On grainy ground the greedy matches of its fastest level come out 2.5% under its default
-// level, at under half its time.
+// A level of zlib's own, one compressor per thread and level, kept for the thread's life; with
+// a match search of chain tries (0: the level's own) and blocks of 2^(memLevel + 6) symbols.
 class ZlibDeflater
 {
 public:
-    explicit ZlibDeflater(int level) { mReady = deflateInit(&mStream, level) == Z_OK; }
+    explicit ZlibDeflater(int level, int memLevel = 8, int chain = 0)
+        : mChain(chain)
+    {
+        mReady
+            = deflateInit2(&mStream, level, Z_DEFLATED, 15, memLevel, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
     ~ZlibDeflater()
     {
         if (mReady)
@@ -86,6 +90,9 @@ public:
     {
         if (!mReady || deflateReset(&mStream) != Z_OK)
             throw std::runtime_error("there was no memory to compress a chunk");
+        // A reset takes the level's own search back, so the shorter one is set after it.
+        if (mChain > 0)
+            deflateTune(&mStream, FastGood, FastLazy, FastNice, mChain);
         const size_t bound = deflateBound(&mStream, uLong(size));
         if (mOut.size() < bound)
             mOut.resize(bound);
@@ -99,14 +106,23 @@ public:
     }
 
 private:
+    // zlib's own figures for its level 1, but for the chain.
+    static constexpr int FastGood = 4, FastLazy = 4, FastNice = 8;
+
     z_stream mStream {};
     bool mReady = false;
+    int mChain;
     std::vector<uint8_t> mOut;
 };
 
+// zlib's greedy level 1, for grainy ground, where it packs 2.5% under zlib's default level at
+// under half its time; libdeflate stays 4% over that size at its lazy levels and 11% over at
+// its level 1, twice as fast as this one. Trying the nearest match alone, not four, takes a
+// tenth less time and 1% less room, and blocks of 8192 symbols, not 16384, a few tiles each,
+// follow the tiles' colours for another 1%.
 ZlibDeflater& fastZlib()
 {
-    thread_local ZlibDeflater zlib(1);
+    thread_local ZlibDeflater zlib(1, 7, 1);
     return zlib;
 }
 

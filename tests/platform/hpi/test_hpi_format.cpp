@@ -223,7 +223,8 @@ std::vector<uint8_t> drawnTiles()
 // Each kind of content goes through a coder of its own: drawn ground, which long matches
 // shrink, and grainy ground, where matches are short, as pictures; grid numbers and records as
 // themselves, and bytes of several kinds by the better of two. Whatever the coder, zlib itself
-// inflates every chunk back to the member's bytes.
+// inflates every chunk back to the member's bytes, its stream's checksum and the chunk's sum
+// checked, and the archive library reads every member back.
 TEST_F(HpiFormat, everyKindOfContentDeflatesToStreamsZlibInflatesBack)
 {
     QTemporaryDir dir;
@@ -255,10 +256,14 @@ TEST_F(HpiFormat, everyKindOfContentDeflatesToStreamsZlibInflatesBack)
     const auto inflated = fixture::inflateWithZlib(path, error);
     ASSERT_TRUE(inflated) << error;
     ASSERT_EQ(inflated->size(), std::size(members));
+    const int32_t archive = hpi::HPIOpen(path);
     for (size_t m = 0; m < std::size(members); ++m) {
         EXPECT_EQ((*inflated)[m].path, std::string("maps\\") + members[m].name);
         EXPECT_TRUE((*inflated)[m].bytes == members[m].bytes) << members[m].name;
+        EXPECT_TRUE(hpi::HPIReadFile(archive, (*inflated)[m].path) == members[m].bytes)
+            << members[m].name;
     }
+    hpi::HPIClose(archive);
 }
 
 } // namespace
