@@ -281,15 +281,12 @@ TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
 
     // The grid shows at once, and a new size moves its lines at once.
     const QRgb gridColour = currentColour(255);
-    window->action("mnuViewGrid_1")->trigger();
-    QApplication::processEvents();
+    run("mnuViewGrid_1");
     EXPECT_EQ(canvasPicture().pixel(64, 5), gridColour);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
-    window->action("mnuViewGrid_0")->trigger();
-    QApplication::processEvents();
+    run("mnuViewGrid_0");
     EXPECT_EQ(canvasPicture().pixel(32, 5), gridColour);
-    window->action("overgrid")->trigger();
-    QApplication::processEvents();
+    run("overgrid");
     EXPECT_FALSE(ShowGrid);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
 }

@@ -62,32 +62,6 @@ protected:
         SectionLibrary.CreateTabs();
     }
 
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, at, button, button);
-    }
-    void moveTo(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-    void release(QPoint at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
-    void click(QPoint at)
-    {
-        press(at);
-        release(at);
-    }
-    // A left drag through the points given, released at the last.
-    void drag(const std::vector<QPoint>& points)
-    {
-        press(points.front());
-        for (size_t i = 1; i < points.size(); ++i)
-            moveTo(points[i]);
-        release(points.back());
-    }
-    // A key with its modifiers, to the window as the desktop hands it on.
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window.get(), k, modifiers);
-        QApplication::processEvents();
-    }
-
     // Both trees chosen, sprayed at full density with radius 1 at a point of the canvas: the
     // nine cells around it take one each.
     void sprayAt(QPoint at)
@@ -294,8 +268,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
             grip + QPoint(c.byCols * 32, c.byRows * 32) });
         ASSERT_EQ(m.OverlayArea.Left, c.col + c.byCols);
         ASSERT_EQ(m.OverlayArea.Top, c.row + c.byRows);
-        window->action("mnuEditCopyRegion")->trigger();
-        QApplication::processEvents();
+        run("mnuEditCopyRegion");
 
         const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
         ASSERT_GE(rocks.size(), 2u);
@@ -325,7 +298,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
             EXPECT_TRUE(fromTile) << "the picture of tile " << cell;
         }
         // Dropped, so that the next block is lifted from the map as it was.
-        window->action("mnuEditClear")->trigger();
+        run("mnuEditClear");
         ASSERT_FALSE(m.OverlayArea.Usable);
     }
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
@@ -335,8 +308,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
         = SectionLibrary.worlds()[0]->categories()[0]->sections();
     const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
     user.answerFile(tileset);
-    window->action("mnuSectionsExportGroup")->trigger();
-    QApplication::processEvents();
+    run("mnuSectionsExportGroup");
     ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     ASSERT_EQ(copies.size(), cases.size() + 1);
     for (size_t i = 1; i < copies.size(); ++i) {
@@ -355,12 +327,11 @@ TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
     // A map of 48 x 36 tiles resized to 40 x 30, so that its last columns hold patterned tiles.
     CanvasMapTest::startWithMap("wide.tnt", 48, 36);
     loadRockLibrary();
-    ASSERT_TRUE(whileModal<FrmMapResize>([this] { window->action("mnuMapResize")->trigger(); },
-        [](FrmMapResize& dialog) {
-            dialog.TxtWidth->setText("40");
-            dialog.TxtHeight->setText("30");
-            dialog.CmdOK->click();
-        }));
+    ASSERT_TRUE(openThrough<FrmMapResize>("mnuMapResize", [](FrmMapResize& dialog) {
+        dialog.TxtWidth->setText("40");
+        dialog.TxtHeight->setText("30");
+        dialog.CmdOK->click();
+    }));
     classTAMap& m = map();
     ASSERT_EQ(m.Width(), 80);
     ASSERT_EQ(m.Height(), 60);
@@ -412,8 +383,7 @@ TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
     // Exported through the menu, and read back as the next start reads it.
     const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
     user.answerFile(tileset);
-    window->action("mnuSectionsExportGroup")->trigger();
-    QApplication::processEvents();
+    run("mnuSectionsExportGroup");
     ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(tileset.toStdString());
@@ -512,8 +482,7 @@ TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSa
         const std::string name = "painted" + std::to_string(i);
         const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
         user.answerFile(saved);
-        window->action("mnuFileSaveAs")->trigger();
-        QApplication::processEvents();
+        run("mnuFileSaveAs");
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
         const int32_t handle = hpi::HPIOpen(saved.toStdString());
         ASSERT_NE(handle, 0);
@@ -533,7 +502,7 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
     // over a stroke painted under it, would show.
     for (size_t i = 0; i < m.Heights.size(); ++i)
         m.Heights[i] = uint8_t(1 + i % 200);
-    const auto heightsFilter = [] { FrmPopup::instance().item("mnuRegionHeight")->trigger(); };
+    const auto heightsFilter = [this] { run("mnuRegionHeight"); };
     struct Case
     {
         const char* name;
@@ -608,8 +577,7 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
         const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
         user.answerFile(saved);
         user.answerMsgBox(ui::vbYes);
-        window->action("mnuFileSaveAs")->trigger();
-        QApplication::processEvents();
+        run("mnuFileSaveAs");
         EXPECT_EQ(user.messages(),
             QStringList { "You have unpasted sections on your map.  Do you want to paste them "
                           "now?" });

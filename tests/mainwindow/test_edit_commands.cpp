@@ -9,6 +9,7 @@
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
 #include "support/rubber_band.h"
+#include "view/current_map_view.h"
 
 #include <QFileInfo>
 
@@ -47,11 +48,6 @@ protected:
     MapState state(const classTAMap& m) const
     {
         return { m.TileMap, m.Heights, m.OverlayArea.Usable };
-    }
-    void run(const char* item)
-    {
-        window->action(item)->trigger();
-        QApplication::processEvents();
     }
 };
 
@@ -96,7 +92,7 @@ TEST_F(EditCommands, CutClearsTheSelectionOnlyOnceTheClipboardHoldsIt)
 
     m.OverlaySection->RegionHeight = -1;
     user.clear();
-    window->ToolbarButton(7)->trigger();
+    run(window->ToolbarButton(7));
     EXPECT_FALSE(m.OverlayArea.Usable) << "the toolbar's Cut";
     EXPECT_EQ(ClipboardSection->Name, "Clip");
     EXPECT_EQ(ClipboardSection->Width, 2);
@@ -147,8 +143,7 @@ TEST_F(EditCommands, AFillWithNothingToFillWithSaysSoInsteadOfAsking)
     for (const Case& c : cases) {
         user.clear();
         user.answerMsgBox(ui::vbYes);
-        c.item->trigger();
-        QApplication::processEvents();
+        run(c.item);
         ASSERT_EQ(user.shown().size(), 1u) << c.command;
         EXPECT_EQ(user.shown()[0].text, c.told) << c.command;
         EXPECT_EQ(user.shown()[0].style, ui::vbOKOnly | ui::vbInformation) << c.command;
@@ -162,6 +157,7 @@ TEST_F(EditCommands, CopyToPaletteReachesTheSectionLibrary)
     classTAMap& m = openPatternMap();
     run("mnuEditSelectAll");
     m.OverlaySection->RegionTiles = 0;
+    DrawCurrentMap();
     run("mnuEditCopyRegion");
     // The library refuses a block without its tiles, and says so.
     ASSERT_FALSE(user.messages().isEmpty());
@@ -205,6 +201,7 @@ TEST_F(EditCommands, MinimapCommandsReachTheMapsMinimap)
     run("mnuViewRedrawMiniMap");
     const std::vector<uint8_t> draft = m.Minimap.data();
     m.TileData.assign(m.TileData.size(), 200);
+    DrawCurrentMap();
     run("mnuSpecialCreateHighQualityMini");
     EXPECT_NE(m.Minimap.data(), draft) << "the final is made from the tiles as they are now";
 

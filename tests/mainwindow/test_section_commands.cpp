@@ -40,11 +40,6 @@ const std::string TreesTdf = "[Pine]\r\n{\r\n\tcategory=Trees;\r\n\tfootprintx=1
 class SectionCommands : public WindowWithMaps
 {
 protected:
-    void run(const char* item)
-    {
-        window->action(item)->trigger();
-        QApplication::processEvents();
-    }
     static std::string sprite(uint8_t colour, int width)
     {
         return bytes(fixture::writeGaf({ { "pine",
@@ -175,8 +170,7 @@ TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameNam
             fixture::writePlainFile(typed.toStdString(), std::string(map.begin(), map.end())));
         user.clear();
         user.answerFile(typed);
-        e.item->trigger();
-        QApplication::processEvents();
+        run(e.item);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
         EXPECT_EQ(readBytes(typed), map) << "the map archive is left as it was";
         const std::vector<uint8_t> written = readBytes(path(QString(e.name) + e.written));
@@ -242,8 +236,7 @@ TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
         SelectedSection = section;
         user.clear();
         user.answerFile(path(e.typed));
-        e.item->trigger();
-        QApplication::processEvents();
+        run(e.item);
         EXPECT_EQ(user.messages(), QStringList { e.told });
         ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, e.title);
@@ -397,9 +390,8 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     NewMap(2, 2);
     RefreshInterface();
 
-    window->action("mnuEditSelectAll")->trigger();
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
     const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
     ASSERT_EQ(rocks.size(), 2u);
     EXPECT_EQ(rocks[1]->Width, 2) << "the whole map, 2 x 2 tiles";
@@ -433,8 +425,7 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
     QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(1).center());
     QApplication::processEvents();
     ASSERT_EQ(CurrentSectionCategory, "Sand");
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditCopyRegion");
     EXPECT_EQ(user.messages(),
         QStringList { "The section name \"con.sct\" in greenworld, sand is CON, a name Windows "
                       "keeps for a device." });
@@ -443,9 +434,8 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
 
     // A block lifted from the map takes the category's own name and is filed.
     user.clear();
-    window->action("mnuEditSelectAll")->trigger();
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     ASSERT_EQ(sand.size(), 2u);
     EXPECT_EQ(sand[1]->Name, "sand02.sct");
