@@ -92,16 +92,16 @@ protected:
             },
             "a click", from);
     }
-    // A left drag through the points given, released at the last.
-    void drag(const std::vector<QPoint>& points,
+    // A drag through the points given with one button held, released at the last.
+    void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton,
         std::source_location from = std::source_location::current())
     {
         act(
             [&] {
-                press(points.front());
+                press(points.front(), button);
                 for (size_t i = 1; i < points.size(); ++i)
-                    moveTo(points[i]);
-                release(points.back());
+                    moveTo(points[i], button);
+                release(points.back(), button);
             },
             "a drag", from);
     }

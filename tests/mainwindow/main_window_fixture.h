@@ -12,6 +12,9 @@
 #include "document/document_globals.h"
 #include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "support/gaf_fixture.h"
+#include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "widgets/canvas_picture.h"
@@ -35,6 +38,19 @@
 #include <memory>
 #include <source_location>
 #include <string>
+
+// A tree of 12 x 20 pixels, its picture read from a sprite archive written in the folder.
+inline std::shared_ptr<classFeature> pictureTree(const QString& folder)
+{
+    const std::string archive = folder.toStdString() + "/trees.hpi";
+    const auto sprites = fixture::writeGaf(
+        { { "Tree", { fixture::gafRawFrame(12, 20, std::vector<uint8_t>(240, 40), 6, 18) } } });
+    EXPECT_TRUE(fixture::writeGameArchive(
+        archive, { { "anims\\trees.gaf", std::string(sprites.begin(), sprites.end()) } }));
+    auto tree = spriteFeature(archive, "anims\\trees.gaf", "Tree");
+    EXPECT_GT(tree->Width, 0);
+    return tree;
+}
 
 class StartedWindow : public ProgramTest
 {

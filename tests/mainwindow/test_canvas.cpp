@@ -58,6 +58,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     ASSERT_EQ(CurrentMap, 0);
     classTAMap& map = *Maps[0];
     ASSERT_TRUE(map.MapLoaded);
+    EXPECT_EQ(stalePixels(), "") << "the map as the start shows it";
 
     // The bars are the view's: 64 tiles, as many pages as the canvas holds.
     const int32_t SW = window->Canvas->width(), SH = window->Canvas->height();

@@ -592,3 +592,31 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
         EXPECT_EQ(loaded.Heights, after) << "every cell the stroke raised is in the file";
     }
 }
+
+TEST_F(CanvasEdits, TheSolidHeightSliderSetsTheFloatingBlocksHeightsAndTheHeightfieldShowsThem)
+{
+    startWithMap();
+    classTAMap& m = map();
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(1 + i % 200);
+    toolbarButton("overheight");
+    tool("Sections");
+    drag({ QPoint(64, 64), QPoint(192, 160) });
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    tool("Height");
+    window->optSolid->click();
+    act(
+        [this] {
+            window->ScrollHeight->setValue(120);
+            emit window->ScrollHeight->Click();
+        },
+        "the slider set to 120");
+    const classRubberband& a = m.OverlayArea;
+    for (int32_t row = 2 * a.Top; row < 2 * (a.Top + a.Height); ++row)
+        for (int32_t col = 2 * a.Left; col < 2 * (a.Left + a.Width); ++col)
+            ASSERT_EQ(m.GetHeight(col + row * m.Width()), 120) << col << ", " << row;
+    EXPECT_EQ(m.Heights[0], 1) << "the map beside the block keeps its heights";
+    const size_t corner = size_t(2 * a.Left + 2 * a.Top * m.Width());
+    run("mnuEditDeselect");
+    EXPECT_EQ(m.Heights[corner], 120) << "put down as shown";
+}

@@ -75,6 +75,19 @@ TEST_F(EditCommands, SelectCopyPasteClearAndDeselectWorkOnTheCurrentMap)
     EXPECT_EQ(m.OverlayArea.Top, 2);
     run("mnuEditClear");
     EXPECT_EQ(state(m), before) << "Clear drops the pasted block unwritten";
+
+    // The section palette's Paste floats the chosen section at the view's corner too.
+    auto rock = std::make_shared<classSection>();
+    rock->Copy("rock.sct", 1, 1, std::vector<uint8_t>(classTAMap::TileBytes, 90),
+        std::vector<int32_t> { 0 }, std::vector<int16_t> { 0 }, std::vector<uint8_t>(4, 30));
+    SelectedSection = rock;
+    run("mnuSectionPaste");
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(m.OverlayArea.Left, 1);
+    EXPECT_EQ(m.OverlayArea.Top, 2);
+    EXPECT_TRUE(SelectedSection->Name.empty()) << "the palette choice is let go";
+    run("mnuEditClear");
+    EXPECT_EQ(state(m), before);
     EXPECT_TRUE(user.messages().isEmpty());
 }
 

@@ -113,7 +113,14 @@ TEST_F(PopupMenus, TheToolbarTheMinimapAndTheRegionToolShowTheirMenus)
 
 TEST_F(PopupMenus, TheContourBoxRoundsAndHoldsTheIntervalToOneToSixteen)
 {
+    // The contour view over ground rising across the map, so that each interval shows.
     NewMap(8, 8);
+    RefreshInterface();
+    classTAMap& m = map(CurrentMap);
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(i % size_t(m.Width()) * 3 + i / size_t(m.Width()));
+    run("overcontour");
+    ASSERT_TRUE(ShowContour);
     const struct
     {
         QString answer;

@@ -19,6 +19,7 @@
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
+#include "support/rubber_band.h"
 #include "support/gaf_fixture.h"
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
@@ -269,6 +270,60 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
     user.answerMsgBox(ui::vbYes);
     run("mnuFeaturesRemove");
     EXPECT_EQ(m.FeatureMap[5], classTAMap::NoFeature);
+}
+
+TEST_F(SectionCommands, TheFeatureCommandsChangeTheFeaturesTheyNameAndShowIt)
+{
+    // Trees on every third cell of a map with a floating block; each command through the menu,
+    // the canvas then held against a full redraw.
+    NewMap(16, 16);
+    RefreshInterface();
+    classTAMap& m = map(CurrentMap);
+    const std::shared_ptr<classFeature> tree = pictureTree(dir.path());
+    for (size_t cell = 1; cell < m.FeatureMap.size(); cell += 3)
+        m.setFeature(cell, m.FeatureAdd(tree));
+    classRubberband area = band(64, 32, 160, 96);
+    m.OverlaySet(area);
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    SelectedFeatures = { tree, tree };
+    FeatureDensity = 10;
+    FeatureFill = { 0, 255, 0 };
+    // The fill's block: the selection's cells, and one column and one row past them.
+    const auto inBlock = [&m](size_t cell) {
+        const int64_t col = int64_t(cell) % m.Width(), row = int64_t(cell) / m.Width();
+        const classRubberband& a = m.OverlayArea;
+        return col >= 2 * a.Left && col <= 2 * (a.Left + a.Width) && row >= 2 * a.Top
+            && row <= 2 * (a.Top + a.Height);
+    };
+    // Trees inside the block and outside it.
+    const auto trees = [&] {
+        std::pair<int, int> count;
+        for (size_t cell = 0; cell < m.FeatureMap.size(); ++cell)
+            if (m.featureAtCell(cell))
+                ++(inBlock(cell) ? count.first : count.second);
+        return count;
+    };
+    const auto before = trees();
+    ASSERT_GT(before.first, 0);
+    ASSERT_GT(before.second, 0);
+    // Whether trees are left inside the block and outside it; Clear All asks first.
+    const struct
+    {
+        const char* item;
+        bool inside, outside, asks;
+    } commands[] = {
+        { "mnuFeaturesClearRegion", false, true, false },
+        { "mnuFeaturesFill", true, true, false },
+        { "mnuFeaturesRemove", false, false, true },
+    };
+    for (const auto& c : commands) {
+        if (c.asks)
+            user.answerMsgBox(ui::vbYes);
+        run(c.item);
+        EXPECT_EQ(trees().first > 0, c.inside) << c.item;
+        EXPECT_EQ(trees().second, c.outside ? before.second : 0) << c.item;
+    }
+    EXPECT_EQ(m.MapFeatures.size(), 1u) << "Clear All empties the feature table";
 }
 
 TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)

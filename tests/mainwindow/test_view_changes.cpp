@@ -63,14 +63,7 @@ protected:
     // Trees of a sprite archive of the test's on every fifth cell.
     void plantTrees()
     {
-        const std::string archive = QDir(dir.path()).filePath("trees.hpi").toStdString();
-        const auto sprites = fixture::writeGaf(
-            { { "Tree", { fixture::gafRawFrame(12, 20, std::vector<uint8_t>(240, 40), 6, 18) } } });
-        ASSERT_TRUE(fixture::writeGameArchive(
-            archive, { { "anims\\trees.gaf", std::string(sprites.begin(), sprites.end()) } }));
-        auto tree = spriteFeature(archive, "anims\\trees.gaf", "Tree");
-        ASSERT_GT(tree->Width, 0);
-        map().MapFeatures.push_back(tree);
+        map().MapFeatures.push_back(pictureTree(dir.path()));
         for (size_t cell = 2; cell < map().FeatureMap.size(); cell += 5)
             map().FeatureMap[cell] = 0;
         map().DrawMap();
@@ -184,6 +177,13 @@ TEST_F(ViewChanges, AMapMakersSessionLeavesNoStalePixel)
     toolbarButton("overfeatures");
     tool("Features");
     QApplication::processEvents();
+    // With no feature selected yet, a band drawn with the right button frames the trees it
+    // meets.
+    ASSERT_TRUE(map().SelectedFeatureCells.none());
+    drag({ middle - QPoint(120, 80), middle - QPoint(60, 40), middle - QPoint(20, 10) },
+        Qt::RightButton);
+    ASSERT_FALSE(map().SelectedFeatureCells.none()) << "the band selected trees";
+    after("trees selected with a rubber band");
     SelectedFeatures = { tree };
     click(middle + QPoint(40, 0));
     after("a feature placed with the features filter off");
