@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <set>
 #include <utility>
@@ -73,6 +74,67 @@ protected:
         FeatureFill = { 0, 255, 0 };
         click(at);
     }
+    // The ways a map maker floats a block and holds the tool of that key: lifted with the
+    // Sections tool or in selection mode, the tool taken after, or the clipboard pasted while
+    // the tool is held.
+    struct FloatedBlock
+    {
+        std::string name;
+        std::function<void()> floatAndTake;
+        // The tool was taken while the block floated.
+        bool takenAfter;
+    };
+    std::vector<FloatedBlock> waysToFloatABlock(const char* key)
+    {
+        const std::string named = key;
+        return {
+            { "lifted with the Sections tool, then the " + named + " tool taken",
+                [this, key] {
+                    tool("Sections");
+                    drag({ QPoint(64, 64), QPoint(192, 192) });
+                    ASSERT_TRUE(map().OverlayArea.Usable);
+                    tool(key);
+                },
+                true },
+            { "lifted in selection mode, the " + named + " tool taken, then the default mode",
+                [this, key] {
+                    toolbarButton("region");
+                    drag({ QPoint(96, 64), QPoint(224, 160) });
+                    ASSERT_TRUE(map().OverlayArea.Usable);
+                    tool(key);
+                    toolbarButton("default");
+                },
+                true },
+            { "the clipboard pasted while the " + named + " tool is held",
+                [this, key] {
+                    tool("Sections");
+                    drag({ QPoint(32, 32), QPoint(160, 160) });
+                    this->key(Qt::Key_C, Qt::ControlModifier);
+                    tool(key);
+                    this->key(Qt::Key_V, Qt::ControlModifier);
+                    ASSERT_TRUE(map().OverlayArea.Usable) << "the copy floats at the view's corner";
+                },
+                false },
+        };
+    }
+    // The map saved through File > Save As as name.ufo in the test's folder, then read from
+    // that archive as a later session reads it; null when it could not be.
+    std::unique_ptr<classTAMap> savedAndReadBack(const std::string& name)
+    {
+        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
+        user.answerFile(saved);
+        run("mnuFileSaveAs");
+        const int32_t handle = hpi::HPIOpen(saved.toStdString());
+        if (handle == 0)
+            return nullptr;
+        auto loaded = std::make_unique<classTAMap>();
+        loaded->LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
+        hpi::HPIClose(handle);
+        if (!loaded->MapLoaded)
+            return nullptr;
+        return loaded;
+    }
+
     size_t featuresOnMap() const
     {
         size_t n = 0;
@@ -424,46 +486,18 @@ std::vector<std::vector<uint8_t>> shownTiles(const classTAMap& m)
 TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSaved)
 {
     startWithMap();
-    struct Case
-    {
-        const char* name;
-        std::function<void()> floatAndTakeTiles;
-    };
-    const std::vector<Case> cases {
-        { "lifted with the Sections tool, then the Tiles tool taken",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(64, 64), QPoint(192, 192) });
-                ASSERT_TRUE(map().OverlayArea.Usable);
-                tool("Tiles");
-                EXPECT_FALSE(map().OverlayArea.Usable) << "taking the tool put the block down";
-                EXPECT_FALSE(MapCanvas.Selected.Visible()) << "and took its outline away";
-            } },
-        { "lifted in selection mode, the Tiles tool taken, then the default mode",
-            [&] {
-                toolbarButton("region");
-                drag({ QPoint(96, 64), QPoint(224, 160) });
-                ASSERT_TRUE(map().OverlayArea.Usable);
-                tool("Tiles");
-                toolbarButton("default");
-            } },
-        { "the clipboard pasted while the Tiles tool is held",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(32, 32), QPoint(160, 160) });
-                key(Qt::Key_C, Qt::ControlModifier);
-                tool("Tiles");
-                key(Qt::Key_V, Qt::ControlModifier);
-                ASSERT_TRUE(map().OverlayArea.Usable) << "the copy floats at the view's corner";
-            } },
-    };
+    const std::vector<FloatedBlock> cases = waysToFloatABlock("Tiles");
     tool("Tiles");
     QTest::mouseClick(window->PicTilePalette, Qt::LeftButton, {}, QPoint(34 + 10, 10));
     ASSERT_EQ(map().SelectedTile, 1);
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
+        const FloatedBlock& c = cases[i];
         SCOPED_TRACE(c.name);
-        c.floatAndTakeTiles();
+        ASSERT_NO_FATAL_FAILURE(c.floatAndTake());
+        if (c.takenAfter) {
+            EXPECT_FALSE(map().OverlayArea.Usable) << "taking the tool put the block down";
+            EXPECT_FALSE(MapCanvas.Selected.Visible()) << "and took its outline away";
+        }
         ASSERT_EQ(ToolType, Tool::Tiles);
         ASSERT_EQ(Mode, CursorMode::Default);
         // What the map maker sees, then a stroke along row 3 across the block.
@@ -479,18 +513,10 @@ TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSa
 
         // Saved without a question about a floating block, and read back as painted.
         user.clear();
-        const std::string name = "painted" + std::to_string(i);
-        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
-        user.answerFile(saved);
-        run("mnuFileSaveAs");
+        const std::unique_ptr<classTAMap> loaded = savedAndReadBack("painted" + std::to_string(i));
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
-        const int32_t handle = hpi::HPIOpen(saved.toStdString());
-        ASSERT_NE(handle, 0);
-        classTAMap loaded;
-        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
-        hpi::HPIClose(handle);
-        ASSERT_TRUE(loaded.MapLoaded);
-        EXPECT_EQ(shownTiles(loaded), expected) << "every painted block is in the file";
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(shownTiles(*loaded), expected) << "every painted block is in the file";
     }
 }
 
@@ -503,25 +529,8 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
     for (size_t i = 0; i < m.Heights.size(); ++i)
         m.Heights[i] = uint8_t(1 + i % 200);
     const auto heightsFilter = [this] { run("mnuRegionHeight"); };
-    struct Case
-    {
-        const char* name;
-        std::function<void()> floatAndTakeHeight;
-    };
-    const std::vector<Case> cases {
-        { "lifted with the Sections tool, then the Height tool taken",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(64, 64), QPoint(192, 192) });
-                tool("Height");
-            } },
-        { "lifted in selection mode, the Height tool taken, then the default mode",
-            [&] {
-                toolbarButton("region");
-                drag({ QPoint(96, 64), QPoint(224, 160) });
-                tool("Height");
-                toolbarButton("default");
-            } },
+    std::vector<FloatedBlock> cases = waysToFloatABlock("Height");
+    cases.insert(cases.begin() + 2,
         { "lifted without its heights, then the Height tool taken",
             [&] {
                 heightsFilter();
@@ -529,23 +538,15 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
                 drag({ QPoint(32, 32), QPoint(160, 192) });
                 heightsFilter();
                 tool("Height");
-            } },
-        { "the clipboard pasted while the Height tool is held",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(32, 32), QPoint(160, 160) });
-                key(Qt::Key_C, Qt::ControlModifier);
-                tool("Height");
-                key(Qt::Key_V, Qt::ControlModifier);
-            } },
-    };
+            },
+            true });
     SectionHeightOffset = 0;
     HeightCursorSize = 1;
     HeightInterval = 8;
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
+        const FloatedBlock& c = cases[i];
         SCOPED_TRACE(c.name);
-        c.floatAndTakeHeight();
+        ASSERT_NO_FATAL_FAILURE(c.floatAndTake());
         ASSERT_EQ(ToolType, Tool::Height);
         ASSERT_EQ(Mode, CursorMode::Default);
         ASSERT_TRUE(m.OverlayArea.Usable) << "the height tools leave the block floating";
@@ -573,23 +574,15 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
 
         // Save's question puts the block down; the file holds the heights as they showed.
         user.clear();
-        const std::string name = "raised" + std::to_string(i);
-        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
-        user.answerFile(saved);
         user.answerMsgBox(ui::vbYes);
-        run("mnuFileSaveAs");
+        const std::unique_ptr<classTAMap> loaded = savedAndReadBack("raised" + std::to_string(i));
         EXPECT_EQ(user.messages(),
             QStringList { "You have unpasted sections on your map.  Do you want to paste them "
                           "now?" });
         EXPECT_FALSE(m.OverlayArea.Usable);
         EXPECT_EQ(m.Heights, after) << "the block put down over the map as it showed";
-        const int32_t handle = hpi::HPIOpen(saved.toStdString());
-        ASSERT_NE(handle, 0);
-        classTAMap loaded;
-        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
-        hpi::HPIClose(handle);
-        ASSERT_TRUE(loaded.MapLoaded);
-        EXPECT_EQ(loaded.Heights, after) << "every cell the stroke raised is in the file";
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Heights, after) << "every cell the stroke raised is in the file";
     }
 }
 

@@ -41,6 +41,24 @@ const std::string TreesTdf = "[Pine]\r\n{\r\n\tcategory=Trees;\r\n\tfootprintx=1
 class SectionCommands : public WindowWithMaps
 {
 protected:
+    // The section library read from the one archive one.hpi of the test's folder, whose one
+    // section, one.sct, is tilesWide x 1 tiles: that section, its data read; null on failure.
+    std::shared_ptr<classSection> loadOneSection(int32_t tilesWide)
+    {
+        const std::string archive = path("one.hpi").toStdString();
+        EXPECT_TRUE(fixture::writeGameArchive(archive,
+            { { "sections\\w\\c\\one.sct",
+                bytes(sctfixture::sctBytes(sctfixture::distinctTiles(tilesWide, 1))) } }));
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(archive);
+        LoadSectionLibrary();
+        SectionLibrary.CreateTabs();
+        if (SectionLibrary.worlds().empty())
+            return nullptr;
+        std::shared_ptr<classSection> section
+            = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
+        return section->LoadSection() ? section : nullptr;
+    }
     static std::string sprite(uint8_t colour, int width)
     {
         return bytes(fixture::writeGaf({ { "pine",
@@ -132,17 +150,8 @@ TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
 TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameName)
 {
     NewMap(16, 16);
-    const std::string archive = path("one.hpi").toStdString();
-    ASSERT_TRUE(fixture::writeGameArchive(archive,
-        { { "sections\\w\\c\\one.sct",
-            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(archive);
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
-    const std::shared_ptr<classSection> section
-        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
-    ASSERT_TRUE(section->LoadSection());
+    const std::shared_ptr<classSection> section = loadOneSection(2);
+    ASSERT_TRUE(section);
 
     // The dialog's filter hides the map archive whose name is typed: each export writes its
     // own kind beside it, without asking to replace it.
@@ -191,17 +200,8 @@ TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameNam
 TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
 {
     NewMap(16, 16);
-    const std::string archive = path("one.hpi").toStdString();
-    ASSERT_TRUE(fixture::writeGameArchive(archive,
-        { { "sections\\w\\c\\one.sct",
-            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(archive);
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
-    const std::shared_ptr<classSection> section
-        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
-    ASSERT_TRUE(section->LoadSection());
+    const std::shared_ptr<classSection> section = loadOneSection(1);
+    ASSERT_TRUE(section);
     const struct
     {
         QAction* item;
