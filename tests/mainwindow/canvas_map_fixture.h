@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <source_location>
 #include <vector>
 
 // A map as the editor saves it: a new map of tilesWide x tilesHigh tiles given 7 distinct
@@ -82,8 +81,7 @@ protected:
 
     // Whole gestures, each an act held against a full redraw (act()).
     // A click of one button.
-    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton,
-        std::source_location from = std::source_location::current())
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton, CalledFrom from = {})
     {
         act(
             [&] {
@@ -94,7 +92,7 @@ protected:
     }
     // A drag through the points given with one button held, released at the last.
     void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton,
-        std::source_location from = std::source_location::current())
+        CalledFrom from = {})
     {
         act(
             [&] {
@@ -106,8 +104,7 @@ protected:
             "a drag", from);
     }
     // A key with its modifiers, to the window as the desktop hands it on.
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-        std::source_location from = std::source_location::current())
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, CalledFrom from = {})
     {
         act([&] { QTest::keyClick(window.get(), k, modifiers); }, "a key", from);
     }

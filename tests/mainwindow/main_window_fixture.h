@@ -36,8 +36,19 @@
 
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
+
+// Where a test called a fixture helper, taken as a default argument, so that a failure the
+// helper finds names the test's line.
+struct CalledFrom
+{
+    CalledFrom(const char* calledIn = __builtin_FILE(), int calledAt = __builtin_LINE())
+        : file(calledIn)
+        , line(calledAt)
+    { }
+    const char* file;
+    int line;
+};
 
 // A tree of 12 x 20 pixels, its picture read from a sprite archive written in the folder.
 inline std::shared_ptr<classFeature> pictureTree(const QString& folder)
@@ -91,7 +102,7 @@ protected:
     }
     void answerQuickLoad() { answerStartupChoice(true); }
     // A toolbox button clicked, held against a full redraw as act() holds it.
-    void tool(const char* key, std::source_location at = std::source_location::current())
+    void tool(const char* key, CalledFrom at = {})
     {
         auto* button
             = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
@@ -99,7 +110,7 @@ protected:
         act([button] { QTest::mouseClick(button, Qt::LeftButton); }, key, at);
     }
     // A toolbar button clicked, held likewise.
-    void toolbarButton(const char* key, std::source_location at = std::source_location::current())
+    void toolbarButton(const char* key, CalledFrom at = {})
     {
         QWidget* button = window->Toolbar->widgetForAction(window->action(key));
         ASSERT_NE(button, nullptr) << key;
@@ -136,7 +147,8 @@ protected:
         return painted;
     }
 
-    // The canvas as it reached the screen (a real display: offscreen has no screen to grab).
+    // The canvas as it reached the screen: what the window system holds of the window there (the
+    // offscreen platform grabs its backing store).
     QImage canvasOnScreen() const
     {
         const QPoint at = window->Canvas->mapTo(window.get(), QPoint(0, 0));
@@ -157,26 +169,25 @@ protected:
     }
     // A command run as its menu, toolbar or pop-up menu runs it (an item of the window's or of
     // the pop-up menus, by name), then held against a full redraw as act() holds it.
-    void run(const char* item, std::source_location at = std::source_location::current())
+    void run(const char* item, CalledFrom at = {})
     {
         QAction* action = window->action(item);
         if (!action)
             action = FrmPopup::instance().item(item);
         if (!action) {
-            ADD_FAILURE_AT(at.file_name(), int(at.line())) << "no menu item " << item;
+            ADD_FAILURE_AT(at.file, at.line) << "no menu item " << item;
             return;
         }
         run(action, at);
     }
-    void run(QAction* item, std::source_location at = std::source_location::current())
+    void run(QAction* item, CalledFrom at = {})
     {
         act([item] { item->trigger(); }, item->objectName().toStdString(), at);
     }
     // A command of the window's menus whose modal dialog of type T is handed to answer, then held
     // against a full redraw as act() holds it; false when no dialog came up.
     template <typename T>
-    bool openThrough(const char* item, const std::function<void(T&)>& answer,
-        std::source_location at = std::source_location::current())
+    bool openThrough(const char* item, const std::function<void(T&)>& answer, CalledFrom at = {})
     {
         bool shown = false;
         act([&] { shown = whileModal<T>([&] { window->action(item)->trigger(); }, answer); }, item,
@@ -187,13 +198,12 @@ protected:
     // events it left have run, the view drawn and painted, the canvas on the screen must show
     // what a full redraw of the same view shows: an act that changed the view without
     // recording it, or drew less than it changed, fails here.
-    void act(const std::function<void()>& what, const std::string& name,
-        std::source_location at = std::source_location::current())
+    void act(const std::function<void()>& what, const std::string& name, CalledFrom at = {})
     {
         what();
         const std::string stale = stalePixels();
         if (!stale.empty())
-            ADD_FAILURE_AT(at.file_name(), int(at.line())) << name << ": " << stale;
+            ADD_FAILURE_AT(at.file, at.line) << name << ": " << stale;
     }
     // Where the canvas on the screen as the acts left it differs from the canvas after the view
     // is drawn afresh, as text ("" where it does not, and with no map shown): the count of

@@ -49,8 +49,8 @@ protected:
     }
 
     // A turn of the wheel over the canvas, held against a full redraw.
-    void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-        std::source_location at = std::source_location::current())
+    void wheel(
+        QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier, CalledFrom at = {})
     {
         act([&] { turnWheel(window->Canvas, QPoint(100, 100), angleDelta, modifiers); },
             "the wheel", at);
