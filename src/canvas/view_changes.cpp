@@ -5,13 +5,19 @@
 
 namespace changes {
 
+namespace detail {
+
+PendingCells pendingCells;
+
+} // namespace detail
+
 namespace {
+
+using detail::pendingCells;
 
 struct Record
 {
     bool wholeView = false;
-    const void* map = nullptr;
-    QRect cells;
     // Two maps' cells were recorded: the view is drawn whole.
     bool mixed = false;
     // The window asked to draw the view, which has not drawn it yet; another window (the one
@@ -36,10 +42,11 @@ void recordCells(const void* map, const QRect& cells)
 {
     if (cells.isEmpty())
         return;
-    if (pending.map && pending.map != map && !pending.cells.isEmpty())
+    const bool sameMap = pendingCells.map == map;
+    if (!sameMap && !pendingCells.cells.isEmpty())
         pending.mixed = true;
-    pending.cells = pending.map == map ? pending.cells | cells : cells;
-    pending.map = map;
+    pendingCells.cells = sameMap ? pendingCells.cells | cells : cells;
+    pendingCells.map = map;
     request();
 }
 
@@ -54,12 +61,16 @@ void recordMove() { request(); }
 Recorded take(const void* map)
 {
     Recorded recorded { pending.wholeView || pending.mixed, QRect() };
-    if (pending.map == map)
-        recorded.cells = pending.cells;
-    pending = Record {};
+    if (pendingCells.map == map)
+        recorded.cells = pendingCells.cells;
+    reset();
     return recorded;
 }
 
-void reset() { pending = Record {}; }
+void reset()
+{
+    pending = Record {};
+    pendingCells = detail::PendingCells {};
+}
 
 } // namespace changes

@@ -4,12 +4,14 @@
 
 #include "canvas/classMinimap.h"
 #include "canvas/classRubberband.h"
+#include "canvas/view_changes.h"
 #include "document/feature_cell_list.h"
 #include "document/member_digest.h"
 #include "document/ota_file.h"
 
 #include <QRect>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -63,7 +65,9 @@ public:
     int32_t ViewY = 0;
 
     // The map's data. Public so that the document's operations, which live beside the parts of
-    // the editor that use them, and the tests can reach it.
+    // the editor that use them, and the tests can reach it. Edits write single tile positions,
+    // heights and feature cells through the setters below, which record them for the view; a
+    // command that replaces a whole grid records the whole view instead.
 
     // The map file's header as last read or written: width at 1, height at 2, sea level at 9.
     std::array<int32_t, 16> TNTHeader {};
@@ -109,6 +113,46 @@ public:
     static constexpr int16_t NoFeature = -1;
     static constexpr int16_t VoidCell = -4;
     static constexpr size_t TileBytes = 1024;
+
+    // --- Writing the cells ---
+    // Each records the cells it writes as changed (canvas/view_changes.h), so the view draws
+    // them once the act ends; a position or cell outside its grid is left alone.
+
+    // The tile number of a tile position; its 2 x 2 cells are recorded.
+    void setTile(size_t position, int32_t tile)
+    {
+        if (position >= TileMap.size())
+            return;
+        TileMap[position] = tile;
+        const uint32_t tilesWide = uint32_t(std::max(Width() / 2, 1));
+        const uint32_t row = uint32_t(position) / tilesWide;
+        changes::recordSquare(
+            this, int32_t(2 * (uint32_t(position) - row * tilesWide)), int32_t(2 * row), 2);
+    }
+    // The map's own height of a cell, under any floating selection (SetHeight writes the height
+    // the cell shows).
+    void setCellHeight(size_t cell, uint8_t height)
+    {
+        if (cell >= Heights.size())
+            return;
+        Heights[cell] = height;
+        recordCell(cell);
+    }
+    // The feature cell's value: a number of the feature table, NoFeature or VoidCell.
+    void setFeature(size_t cell, int16_t value)
+    {
+        if (cell >= FeatureMap.size())
+            return;
+        FeatureMap[cell] = value;
+        recordCell(cell);
+    }
+    // The cell of the cell grids at that index changed.
+    void recordCell(size_t cell) const
+    {
+        const uint32_t wide = uint32_t(std::max(Width(), 1));
+        const uint32_t row = uint32_t(cell) / wide;
+        changes::recordSquare(this, int32_t(uint32_t(cell) - row * wide), int32_t(row));
+    }
 
     // Resets the document to a free slot: header, arrays, start positions, settings, floating
     // selection, name and view. The settings are cleared too, so a reused slot never writes the
@@ -517,8 +561,7 @@ private:
     // from the pointer's last place in the stroke, so a quick drag leaves no gaps.
     void ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove);
     // The map tile (bx, by) takes SelectedTile; nothing off the map.
-    // False off the map.
-    bool paintTile(int64_t bx, int64_t by);
+    void paintTile(int64_t bx, int64_t by);
     // The height brush's left and right buttons on one cell; (a, b) is the cell's offset in
     // the brush, Size the brush's side in cells.
     void raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size);

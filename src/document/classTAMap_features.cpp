@@ -166,7 +166,7 @@ std::vector<bool> classTAMap::OTAConvertFeatures(const std::vector<std::string>&
             feature->LoadImage();
         }
         if (cell >= 0 && cell < cells) {
-            FeatureMap[size_t(cell)] = int16_t(value);
+            setFeature(size_t(cell), int16_t(value));
             placed[i] = true;
         }
     }

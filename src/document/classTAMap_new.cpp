@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -113,9 +114,9 @@ bool classTAMap::CreateNewMapFromBMP(const LoadedBitmap& bitmap)
     TileData.assign(size_t(tiles) * TileBytes, 0);
     pixels::CreateTilesFromBmp(bitmap.Data, TileData, bitmap.Header.biWidth,
         int32_t(std::abs(int64_t(bitmap.Header.biHeight))));
+    // Every tile once, in the bitmap's order: a new map, whose view is drawn whole.
     TileMap.resize(size_t(tiles));
-    for (int32_t i = 0; i < tiles; ++i)
-        TileMap[size_t(i)] = i;
+    std::iota(TileMap.begin(), TileMap.end(), 0);
     const size_t cells = size_t(Width()) * size_t(Height());
     Heights.assign(cells, BitmapMapHeight);
     FeatureMap.assign(cells, NoFeature);

@@ -28,8 +28,11 @@ uint8_t classTAMap::GetHeight(int32_t Index) const
 
 void classTAMap::SetHeight(int32_t Index, uint8_t Height)
 {
-    if (const int64_t cell = overlayCell(Index); cell >= 0)
+    if (const int64_t cell = overlayCell(Index); cell >= 0) {
         OverlaySection->SetHeight(int32_t(cell), Height);
-    else if (Index >= 0 && size_t(Index) < Heights.size())
-        Heights[size_t(Index)] = Height;
+        // The map's cell shows the block's height.
+        recordCell(size_t(Index));
+    } else if (Index >= 0) {
+        setCellHeight(size_t(Index), Height);
+    }
 }

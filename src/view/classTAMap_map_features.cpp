@@ -120,12 +120,11 @@ void classTAMap::FeaturesFillOverlay()
                 continue;
             const size_t pick
                 = named[size_t(std::floor(random_numbers::rnd() * float(named.size())))];
-            FeatureMap[size_t(row * W + col)] = FeatureAdd(SelectedFeatures[pick]);
+            setFeature(size_t(row * W + col), FeatureAdd(SelectedFeatures[pick]));
         }
     } catch (const std::exception&) {
         // What was placed so far stays, and is shown.
     }
-    changes::recordWholeView();
 }
 
 void classTAMap::FeaturesRemoveRegion()
@@ -141,14 +140,14 @@ void classTAMap::FeaturesRemoveRegion()
         for (int64_t row = std::max<int64_t>(top, 0); row <= std::min(bottom, H - 1); ++row) {
             const size_t cell = size_t(row * W + col);
             if (cell < FeatureMap.size() && FeatureMap[cell] >= 0)
-                FeatureMap[cell] = NoFeature;
+                setFeature(cell, NoFeature);
         }
     }
-    changes::recordWholeView();
 }
 
 void classTAMap::FeaturesRemoveAll()
 {
+    // The whole map: one record of the whole view, not one for each cell.
     for (int16_t& cell : FeatureMap) {
         if (cell >= 0)
             cell = NoFeature;

@@ -264,9 +264,10 @@ void classTAMap::OverlayClear()
         for (size_t i = 1; i < SelectedFeatureCells.size(); ++i) {
             // A cell the map no longer has (the list outlived a resize) is passed over.
             const int32_t cell = SelectedFeatureCells[i];
-            if (cell >= 0 && size_t(cell) < FeatureMap.size())
-                FeatureMap[size_t(cell)] = NoFeature;
+            if (cell >= 0)
+                setFeature(size_t(cell), NoFeature);
         }
+        // Their frames go with them, from the cells just recorded.
         SelectedFeatureCells.reset();
     } else if (OverlayArea.Usable) {
         // What the lift left under the block stays: clearing a fresh lift empties the place.
@@ -275,8 +276,8 @@ void classTAMap::OverlayClear()
         if (!holder.Selected)
             holder.FreeSection();
         letGoOfOverlay();
+        changes::recordWholeView();
     }
-    changes::recordWholeView();
 }
 
 void classTAMap::OverlayReposition(const classRubberband& Area)

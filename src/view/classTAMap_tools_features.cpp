@@ -5,7 +5,6 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
-#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "features/feature_globals.h"
 #include "platform/random.h"
@@ -80,9 +79,8 @@ void classTAMap::ToolsFeatures(int32_t X, int32_t Y, int16_t Button, bool MouseM
     if (Button == 1) {
         if (!chosenFeature(0))
             return;
-        FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[0]);
+        setFeature(size_t(cell), FeatureAdd(SelectedFeatures[0]));
         SelectedFeatureCells.add(cell);
-        changes::recordCells(this, cellSquare(cell));
     } else if (!MouseMove) {
         // Released, the canvas hands the rectangle to FeaturesSelect.
         SelectionRubberband.Initialize(MapCanvas.Rubber, X, Y, 1);
@@ -96,7 +94,6 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
     const int64_t cx = int64_t(X) + int64_t(ViewX) * TileSide;
     const int64_t cy = int64_t(Y) + int64_t(ViewY) * TileSide;
     const int64_t R = FeatureRadius;
-    QRect changed;
     for (int64_t x = cx - CellSide * R; x <= cx + CellSide * R; x += CellSide) {
         for (int64_t y = cy - CellSide * R; y <= cy + CellSide * R; y += CellSide) {
             const int32_t cell = cellAt(x, y);
@@ -106,15 +103,11 @@ void classTAMap::sprayFeatures(int32_t X, int32_t Y, int16_t Button)
             if (!heightsAllowFeature(x / CellSide, y / CellSide))
                 continue;
             if (Button == 1) {
-                FeatureMap[size_t(cell)] = FeatureAdd(SelectedFeatures[k]);
+                setFeature(size_t(cell), FeatureAdd(SelectedFeatures[k]));
                 SelectedFeatureCells.add(cell);
             } else if (Button == 2) {
-                FeatureMap[size_t(cell)] = NoFeature;
-            } else {
-                continue;
+                setFeature(size_t(cell), NoFeature);
             }
-            changed |= cellSquare(cell);
         }
     }
-    changes::recordCells(this, changed);
 }

@@ -4,7 +4,6 @@
 #include "canvas/classRubberband.h"
 #include "canvas/map_geometry.h"
 #include "canvas/tool_state.h"
-#include "canvas/view_changes.h"
 #include "platform/random.h"
 #include "platform/text.h"
 #include "view/tool_grid.h"
@@ -54,7 +53,6 @@ void classTAMap::ToolsHeight(int32_t X, int32_t Y, int16_t Button)
     const int64_t x0 = gridPoint(X) + int64_t(ViewX) * TileSide;
     const int64_t y0 = gridPoint(Y) + int64_t(ViewY) * TileSide;
     const int32_t n = std::max<int32_t>(HeightCursorSize, 1);
-    QRect changed;
     for (int32_t a = 0; a < n * CellSide; a += CellSide) {
         for (int32_t b = 0; b < n * CellSide; b += CellSide) {
             const int64_t x = x0 + a, y = y0 + b;
@@ -65,18 +63,14 @@ void classTAMap::ToolsHeight(int32_t X, int32_t Y, int16_t Button)
                 raiseCell(cell, a, b, n);
             else if (Button == 2)
                 lowerCell(cell);
-            else
-                continue;
-            changed |= cellSquare(cell);
         }
     }
-    changes::recordCells(this, changed);
 }
 
 void classTAMap::raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size)
 {
     if (VoidHeight) {
-        FeatureMap[size_t(cell)] = VoidCell;
+        setFeature(size_t(cell), VoidCell);
         return;
     }
     const uint8_t h = GetHeight(cell);
@@ -98,7 +92,7 @@ void classTAMap::raiseCell(int32_t cell, int32_t a, int32_t b, int32_t Size)
 void classTAMap::lowerCell(int32_t cell)
 {
     if (VoidHeight) {
-        FeatureMap[size_t(cell)] = NoFeature;
+        setFeature(size_t(cell), NoFeature);
         return;
     }
     SetHeight(cell, uint8_t(std::max(int32_t(GetHeight(cell)) - HeightInterval, 0)));
@@ -109,7 +103,6 @@ void classTAMap::ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom)
     const classRubberband& area = SelectionRubberband;
     const int64_t x0 = int64_t(area.Left) + int64_t(ViewX) * TileSide;
     const int64_t y0 = int64_t(area.Top) + int64_t(ViewY) * TileSide;
-    QRect changed;
     // Both ends included: the grid points on the rectangle's right and bottom edges too.
     for (int64_t a = 0; a <= area.Width; a += CellSide) {
         for (int64_t b = 0; b <= area.Height; b += CellSide) {
@@ -120,8 +113,6 @@ void classTAMap::ToolsRegionHeight(uint8_t nHeight, uint8_t nRandom)
             const float v = float(int32_t(nHeight) - int32_t(nRandom))
                 + float(nRandom) * random_numbers::rnd() * 2.0f;
             SetHeight(cell, heightByte(double(v)));
-            changed |= cellSquare(cell);
         }
     }
-    changes::recordCells(this, changed);
 }

@@ -84,15 +84,13 @@ void classTAMap::ToolsStartPositions(int32_t X, int32_t Y, int16_t Button)
     changes::recordCells(this, before | markerCell());
 }
 
-bool classTAMap::paintTile(int64_t bx, int64_t by)
+void classTAMap::paintTile(int64_t bx, int64_t by)
 {
     if (bx < 0 || by < 0 || bx >= Width() / 2 || by >= Height() / 2)
-        return false;
+        return;
     const int32_t tile = GetMapIndex(int32_t(bx * TileSide), int32_t(by * TileSide));
-    if (tile < 0)
-        return false;
-    TileMap[size_t(tile)] = SelectedTile;
-    return true;
+    if (tile >= 0)
+        setTile(size_t(tile), SelectedTile);
 }
 
 void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove)
@@ -110,13 +108,8 @@ void classTAMap::ToolsTiles(int32_t X, int32_t Y, int16_t Button, bool MouseMove
     const std::pair<int64_t, int64_t> from = MouseMove && mTileStroke ? *mTileStroke : at;
     mTileStroke = at;
     const int64_t tiles = int64_t(TileData.size() / TileBytes);
-    QRect changed;
     // A tile number the map has no graphics for would make the map unreadable.
     if (SelectedTile >= 0 && SelectedTile < tiles)
-        forEachTileOnLine(
-            from.first, from.second, at.first, at.second, [&](int64_t bx, int64_t by) {
-                if (paintTile(bx, by))
-                    changed |= QRect(int(bx) * 2, int(by) * 2, 2, 2);
-            });
-    changes::recordCells(this, changed);
+        forEachTileOnLine(from.first, from.second, at.first, at.second,
+            [&](int64_t bx, int64_t by) { paintTile(bx, by); });
 }

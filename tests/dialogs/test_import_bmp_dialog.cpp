@@ -3,6 +3,7 @@
 #include "canvas/palette_file.h"
 #include "dialogs/FrmImportBMP.h"
 #include "dialogs/modal_dialog.h"
+#include "dialogs/path_box_check.h"
 #include "platform/pixels/game_palette.h"
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
@@ -121,20 +122,8 @@ TEST_F(ImportBmpDialog, TheBoxesTakeNoTypingAndNoFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const QString file = bitmap("p.bmp", 64, 64);
     choose(dialog, 0, file);
-    for (QLineEdit* box : dialog.TxtFilename) {
-        const QString before = box->text();
-        // A click leaves the focus where it was: the box shows no text cursor to type at.
-        QWidget* focused = QApplication::focusWidget();
-        QTest::mouseClick(box, Qt::LeftButton);
-        EXPECT_FALSE(box->hasFocus());
-        EXPECT_EQ(QApplication::focusWidget(), focused);
-        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window))
-            << "it looks read-only";
-        QTest::keyClicks(box, "abc");
-        QTest::keyClick(box, Qt::Key_Backspace);
-        QTest::keyClick(box, Qt::Key_Delete);
-        EXPECT_EQ(box->text(), before);
-    }
+    for (QLineEdit* box : dialog.TxtFilename)
+        expectPathBoxTakesNoTyping(box);
 }
 
 TEST_F(ImportBmpDialog, OkFilesTheSectionUnderTheChosenTabs)

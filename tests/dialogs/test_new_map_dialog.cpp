@@ -3,6 +3,7 @@
 #include "mainwindow/file_commands_fixture.h"
 
 #include "dialogs/FrmNew.h"
+#include "dialogs/path_box_check.h"
 #include "support/bmp_fixture.h"
 #include "widgets/controls.h"
 
@@ -202,18 +203,6 @@ TEST_F(NewMapDialog, TheBitmapPathBoxesLookReadOnlyAndTakeNoFocus)
     pickTab("bmp");
     chooseBitmap(0, writeBitmap("land.bmp", 64, 64));
     QApplication::processEvents();
-    for (QLineEdit* box : { dialog->TxtExtractBMP, dialog->TxtHeightMap }) {
-        SCOPED_TRACE(box->objectName().toStdString());
-        const QString before = box->text();
-        // A click leaves the focus where it was: the box shows no text cursor to type at.
-        QWidget* focused = QApplication::focusWidget();
-        QTest::mouseClick(box, Qt::LeftButton);
-        EXPECT_FALSE(box->hasFocus());
-        EXPECT_EQ(QApplication::focusWidget(), focused);
-        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window))
-            << "it looks read-only";
-        QTest::keyClicks(box, "abc");
-        QTest::keyClick(box, Qt::Key_Delete);
-        EXPECT_EQ(box->text(), before);
-    }
+    for (QLineEdit* box : { dialog->TxtExtractBMP, dialog->TxtHeightMap })
+        expectPathBoxTakesNoTyping(box);
 }

@@ -16,8 +16,11 @@
 #include <QMouseEvent>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 // A map as the editor saves it: a new map of tilesWide x tilesHigh tiles given 7 distinct
 // patterned tiles, so that any part of its picture shows where it lies.
@@ -61,5 +64,48 @@ protected:
         QMouseEvent event(
             type, pos, window->Canvas->mapToGlobal(pos), button, held, Qt::NoModifier);
         QCoreApplication::sendEvent(window->Canvas, &event);
+    }
+    // The events of a gesture one by one: a press, a movement with the buttons held, a release.
+    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonPress, at, button, button);
+    }
+    void moveTo(QPointF at, Qt::MouseButtons held = Qt::LeftButton)
+    {
+        send(QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void release(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+
+    // Whole gestures, each an act held against a full redraw (act()).
+    // A click of one button.
+    void click(QPointF at, Qt::MouseButton button = Qt::LeftButton, CalledFrom from = {})
+    {
+        act(
+            [&] {
+                press(at, button);
+                release(at, button);
+            },
+            "a click", from);
+    }
+    // A drag through the points given with one button held, released at the last.
+    void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton,
+        CalledFrom from = {})
+    {
+        act(
+            [&] {
+                press(points.front(), button);
+                for (size_t i = 1; i < points.size(); ++i)
+                    moveTo(points[i], button);
+                release(points.back(), button);
+            },
+            "a drag", from);
+    }
+    // A key with its modifiers, to the window as the desktop hands it on.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, CalledFrom from = {})
+    {
+        act([&] { QTest::keyClick(window.get(), k, modifiers); }, "a key", from);
     }
 };

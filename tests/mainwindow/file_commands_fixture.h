@@ -73,8 +73,7 @@ protected:
     void openThroughMenu(const QString& file)
     {
         user.answerFile(file);
-        window->action("mnuFileOpen")->trigger();
-        QApplication::processEvents();
+        run("mnuFileOpen");
     }
     classTAMap& map(int32_t slot) { return *Maps[size_t(slot)]; }
 

@@ -8,12 +8,20 @@
 #include "dialogs/FrmStartup.h"
 #include "dialogs/FrmStartupOption.h"
 #include "dialogs/modal_dialog.h"
+#include "document/classTAMap.h"
+#include "document/document_globals.h"
+#include "mainwindow/FrmPopup.h"
 #include "mainwindow/FrmQuorvane.h"
+#include "support/gaf_fixture.h"
+#include "support/game_archive_fixture.h"
+#include "support/loaded_feature.h"
 #include "support/program_test.h"
 #include "support/scripted_ui.h"
 #include "widgets/canvas_picture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
@@ -26,7 +34,34 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+
+// Where a test called a fixture helper, taken as a default argument, so that a failure the
+// helper finds names the test's line.
+struct CalledFrom
+{
+    CalledFrom(const char* calledIn = __builtin_FILE(), int calledAt = __builtin_LINE())
+        : file(calledIn)
+        , line(calledAt)
+    { }
+    const char* file;
+    int line;
+};
+
+// A tree of 12 x 20 pixels, its picture read from a sprite archive written in the folder.
+inline std::shared_ptr<classFeature> pictureTree(const QString& folder)
+{
+    const std::string archive = folder.toStdString() + "/trees.hpi";
+    const auto sprites = fixture::writeGaf(
+        { { "Tree", { fixture::gafRawFrame(12, 20, std::vector<uint8_t>(240, 40), 6, 18) } } });
+    EXPECT_TRUE(fixture::writeGameArchive(
+        archive, { { "anims\\trees.gaf", std::string(sprites.begin(), sprites.end()) } }));
+    auto tree = spriteFeature(archive, "anims\\trees.gaf", "Tree");
+    EXPECT_GT(tree->Width, 0);
+    return tree;
+}
 
 class StartedWindow : public ProgramTest
 {
@@ -66,20 +101,20 @@ protected:
         });
     }
     void answerQuickLoad() { answerStartupChoice(true); }
-    // A toolbox button clicked.
-    void tool(const char* key)
+    // A toolbox button clicked, held against a full redraw as act() holds it.
+    void tool(const char* key, CalledFrom at = {})
     {
         auto* button
             = qobject_cast<QToolButton*>(window->Toolbox->widgetForAction(window->action(key)));
         ASSERT_NE(button, nullptr) << key;
-        QTest::mouseClick(button, Qt::LeftButton);
+        act([button] { QTest::mouseClick(button, Qt::LeftButton); }, key, at);
     }
-    // A toolbar button clicked.
-    void toolbarButton(const char* key)
+    // A toolbar button clicked, held likewise.
+    void toolbarButton(const char* key, CalledFrom at = {})
     {
         QWidget* button = window->Toolbar->widgetForAction(window->action(key));
         ASSERT_NE(button, nullptr) << key;
-        QTest::mouseClick(button, Qt::LeftButton);
+        act([button] { QTest::mouseClick(button, Qt::LeftButton); }, key, at);
     }
     // A wheel turned over a point of a widget, delivered as the desktop does: to whatever lies
     // under the pointer in the window.
@@ -112,7 +147,8 @@ protected:
         return painted;
     }
 
-    // The canvas as it reached the screen (a real display: offscreen has no screen to grab).
+    // The canvas as it reached the screen: what the window system holds of the window there (the
+    // offscreen platform grabs its backing store).
     QImage canvasOnScreen() const
     {
         const QPoint at = window->Canvas->mapTo(window.get(), QPoint(0, 0));
@@ -121,6 +157,100 @@ protected:
             ->grabWindow(window->winId(), at.x(), at.y(), size.width(), size.height())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // --- Commands and acts, each held against a full redraw ---
+
+    // The events an act left: the view drawn, then painted.
+    static void settle()
+    {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // A command run as its menu, toolbar or pop-up menu runs it (an item of the window's or of
+    // the pop-up menus, by name), then held against a full redraw as act() holds it.
+    void run(const char* item, CalledFrom at = {})
+    {
+        QAction* action = window->action(item);
+        if (!action)
+            action = FrmPopup::instance().item(item);
+        if (!action) {
+            ADD_FAILURE_AT(at.file, at.line) << "no menu item " << item;
+            return;
+        }
+        run(action, at);
+    }
+    void run(QAction* item, CalledFrom at = {})
+    {
+        act([item] { item->trigger(); }, item->objectName().toStdString(), at);
+    }
+    // A command of the window's menus whose modal dialog of type T is handed to answer, then held
+    // against a full redraw as act() holds it; false when no dialog came up.
+    template <typename T>
+    bool openThrough(const char* item, const std::function<void(T&)>& answer, CalledFrom at = {})
+    {
+        bool shown = false;
+        act([&] { shown = whileModal<T>([&] { window->action(item)->trigger(); }, answer); }, item,
+            at);
+        return shown;
+    }
+    // An act of the map maker's (a command, a click, a drag, a key, a dialog answered); once the
+    // events it left have run, the view drawn and painted, the canvas on the screen must show
+    // what a full redraw of the same view shows: an act that changed the view without
+    // recording it, or drew less than it changed, fails here.
+    void act(const std::function<void()>& what, const std::string& name, CalledFrom at = {})
+    {
+        what();
+        const std::string stale = stalePixels();
+        if (!stale.empty())
+            ADD_FAILURE_AT(at.file, at.line) << name << ": " << stale;
+    }
+    // Where the canvas on the screen as the acts left it differs from the canvas after the view
+    // is drawn afresh, as text ("" where it does not, and with no map shown): the count of
+    // pixels and the box holding them. The view is then the one drawn afresh.
+    std::string stalePixels()
+    {
+        settle();
+        if (!window->isVisible() || CurrentMap < 0 || !Maps[size_t(CurrentMap)]->MapLoaded)
+            return "";
+        const QImage kept = steadyScreen();
+        Maps[size_t(CurrentMap)]->DrawMap();
+        settle();
+        const QImage fresh = steadyScreen();
+        if (kept.size() != fresh.size() || kept.isNull())
+            return "no picture of the canvas";
+        if (kept == fresh)
+            return "";
+        int64_t count = 0;
+        QRect box;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x)
+                if (kept.pixel(x, y) != fresh.pixel(x, y)) {
+                    ++count;
+                    box |= QRect(x, y, 1, 1);
+                }
+        if (count == 0)
+            return "";
+        return std::to_string(count) + " stale pixels within (" + std::to_string(box.left()) + ", "
+            + std::to_string(box.top()) + ") - (" + std::to_string(box.right()) + ", "
+            + std::to_string(box.bottom()) + ")";
+    }
+    // The canvas on the screen once it holds still: under a window manager the frame of a
+    // dialog just closed may linger a moment over it, which says nothing of the view. Without
+    // a display there is no window manager, and what the window painted is there at once.
+    QImage steadyScreen() const
+    {
+        QImage shown = canvasOnScreen();
+        if (QGuiApplication::platformName() == "offscreen")
+            return shown;
+        for (int i = 0; i < 40; ++i) {
+            QTest::qWait(25);
+            const QImage again = canvasOnScreen();
+            if (again == shown)
+                break;
+            shown = again;
+        }
+        return shown;
     }
 
     void TearDown() override

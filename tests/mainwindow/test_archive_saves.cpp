@@ -94,9 +94,9 @@ protected:
     {
         openThroughMenu(writeMap("start"));
         user.answerFile(path("LExp.ufo"));
-        window->action("mnuFileSaveAs")->trigger();
+        run("mnuFileSaveAs");
         user.answerFile(path("LExp"));
-        window->action("mnuFileExportMap")->trigger();
+        run("mnuFileExportMap");
     }
     // The map tab at index clicked.
     void clickMapTab(int index)
@@ -109,8 +109,7 @@ protected:
     QStringList save()
     {
         user.clear();
-        window->action("mnuFileSave")->trigger();
-        QApplication::processEvents();
+        run("mnuFileSave");
         return user.messages();
     }
     // The archives in the test's folder, matched ignoring case.
@@ -149,7 +148,7 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
     EXPECT_EQ(window->windowTitle(), "Quorvane - " + path("Twin") + ".ufo - Second");
     setGravity("90");
     user.clear();
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 
     EXPECT_EQ(members(path("Twin.ufo")),
@@ -231,7 +230,7 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
     setGravity("90");
     user.clear();
     user.answerMsgBox(ui::vbNo);
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     ASSERT_EQ(user.messages().size(), 1);
     const QString question = user.messages()[0];
     EXPECT_EQ(question,
@@ -245,7 +244,7 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
 
     user.clear();
     user.answerMsgBox(ui::vbYes);
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     EXPECT_EQ(user.messages(), QStringList { question });
     Members expected = { "maps\\Odd.ota", "maps\\Odd.tnt", "Quorvane.txt" };
     for (const auto& [name, bytes] : kept) {
@@ -361,7 +360,7 @@ TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
         user.clear();
         user.answerFile(path("Twin.ufo"));
         user.answerMsgBox(answer);
-        window->action("mnuFileSaveAs")->trigger();
+        run("mnuFileSaveAs");
         EXPECT_EQ(user.messages(), QStringList { question });
         EXPECT_EQ(archives(), QStringList { "Twin.UFO" });
     }

@@ -58,6 +58,7 @@ TEST_F(CanvasWindow, ACommandLineMapWithBlanksIsShownOnTheCanvasWithItsScrollBar
     ASSERT_EQ(CurrentMap, 0);
     classTAMap& map = *Maps[0];
     ASSERT_TRUE(map.MapLoaded);
+    EXPECT_EQ(stalePixels(), "") << "the map as the start shows it";
 
     // The bars are the view's: 64 tiles, as many pages as the canvas holds.
     const int32_t SW = window->Canvas->width(), SH = window->Canvas->height();
@@ -281,15 +282,12 @@ TEST_F(CanvasWindow, ViewSwitchesAndGridSizesRedrawAnOpenMapAtOnce)
 
     // The grid shows at once, and a new size moves its lines at once.
     const QRgb gridColour = currentColour(255);
-    window->action("mnuViewGrid_1")->trigger();
-    QApplication::processEvents();
+    run("mnuViewGrid_1");
     EXPECT_EQ(canvasPicture().pixel(64, 5), gridColour);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
-    window->action("mnuViewGrid_0")->trigger();
-    QApplication::processEvents();
+    run("mnuViewGrid_0");
     EXPECT_EQ(canvasPicture().pixel(32, 5), gridColour);
-    window->action("overgrid")->trigger();
-    QApplication::processEvents();
+    run("overgrid");
     EXPECT_FALSE(ShowGrid);
     EXPECT_NE(canvasPicture().pixel(32, 5), gridColour);
 }

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <set>
 #include <utility>
@@ -62,32 +63,6 @@ protected:
         SectionLibrary.CreateTabs();
     }
 
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, at, button, button);
-    }
-    void moveTo(QPoint at) { send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
-    void release(QPoint at) { send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
-    void click(QPoint at)
-    {
-        press(at);
-        release(at);
-    }
-    // A left drag through the points given, released at the last.
-    void drag(const std::vector<QPoint>& points)
-    {
-        press(points.front());
-        for (size_t i = 1; i < points.size(); ++i)
-            moveTo(points[i]);
-        release(points.back());
-    }
-    // A key with its modifiers, to the window as the desktop hands it on.
-    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(window.get(), k, modifiers);
-        QApplication::processEvents();
-    }
-
     // Both trees chosen, sprayed at full density with radius 1 at a point of the canvas: the
     // nine cells around it take one each.
     void sprayAt(QPoint at)
@@ -99,6 +74,67 @@ protected:
         FeatureFill = { 0, 255, 0 };
         click(at);
     }
+    // The ways a map maker floats a block and holds the tool of that key: lifted with the
+    // Sections tool or in selection mode, the tool taken after, or the clipboard pasted while
+    // the tool is held.
+    struct FloatedBlock
+    {
+        std::string name;
+        std::function<void()> floatAndTake;
+        // The tool was taken while the block floated.
+        bool takenAfter;
+    };
+    std::vector<FloatedBlock> waysToFloatABlock(const char* key)
+    {
+        const std::string named = key;
+        return {
+            { "lifted with the Sections tool, then the " + named + " tool taken",
+                [this, key] {
+                    tool("Sections");
+                    drag({ QPoint(64, 64), QPoint(192, 192) });
+                    ASSERT_TRUE(map().OverlayArea.Usable);
+                    tool(key);
+                },
+                true },
+            { "lifted in selection mode, the " + named + " tool taken, then the default mode",
+                [this, key] {
+                    toolbarButton("region");
+                    drag({ QPoint(96, 64), QPoint(224, 160) });
+                    ASSERT_TRUE(map().OverlayArea.Usable);
+                    tool(key);
+                    toolbarButton("default");
+                },
+                true },
+            { "the clipboard pasted while the " + named + " tool is held",
+                [this, key] {
+                    tool("Sections");
+                    drag({ QPoint(32, 32), QPoint(160, 160) });
+                    this->key(Qt::Key_C, Qt::ControlModifier);
+                    tool(key);
+                    this->key(Qt::Key_V, Qt::ControlModifier);
+                    ASSERT_TRUE(map().OverlayArea.Usable) << "the copy floats at the view's corner";
+                },
+                false },
+        };
+    }
+    // The map saved through File > Save As as name.ufo in the test's folder, then read from
+    // that archive as a later session reads it; null when it could not be.
+    std::unique_ptr<classTAMap> savedAndReadBack(const std::string& name)
+    {
+        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
+        user.answerFile(saved);
+        run("mnuFileSaveAs");
+        const int32_t handle = hpi::HPIOpen(saved.toStdString());
+        if (handle == 0)
+            return nullptr;
+        auto loaded = std::make_unique<classTAMap>();
+        loaded->LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
+        hpi::HPIClose(handle);
+        if (!loaded->MapLoaded)
+            return nullptr;
+        return loaded;
+    }
+
     size_t featuresOnMap() const
     {
         size_t n = 0;
@@ -294,8 +330,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
             grip + QPoint(c.byCols * 32, c.byRows * 32) });
         ASSERT_EQ(m.OverlayArea.Left, c.col + c.byCols);
         ASSERT_EQ(m.OverlayArea.Top, c.row + c.byRows);
-        window->action("mnuEditCopyRegion")->trigger();
-        QApplication::processEvents();
+        run("mnuEditCopyRegion");
 
         const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
         ASSERT_GE(rocks.size(), 2u);
@@ -325,7 +360,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
             EXPECT_TRUE(fromTile) << "the picture of tile " << cell;
         }
         // Dropped, so that the next block is lifted from the map as it was.
-        window->action("mnuEditClear")->trigger();
+        run("mnuEditClear");
         ASSERT_FALSE(m.OverlayArea.Usable);
     }
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
@@ -335,8 +370,7 @@ TEST_F(CanvasEdits, CopyToPaletteOfABlockPastTheMapsEdgeKeepsTheWholeBlock)
         = SectionLibrary.worlds()[0]->categories()[0]->sections();
     const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
     user.answerFile(tileset);
-    window->action("mnuSectionsExportGroup")->trigger();
-    QApplication::processEvents();
+    run("mnuSectionsExportGroup");
     ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     ASSERT_EQ(copies.size(), cases.size() + 1);
     for (size_t i = 1; i < copies.size(); ++i) {
@@ -355,12 +389,11 @@ TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
     // A map of 48 x 36 tiles resized to 40 x 30, so that its last columns hold patterned tiles.
     CanvasMapTest::startWithMap("wide.tnt", 48, 36);
     loadRockLibrary();
-    ASSERT_TRUE(whileModal<FrmMapResize>([this] { window->action("mnuMapResize")->trigger(); },
-        [](FrmMapResize& dialog) {
-            dialog.TxtWidth->setText("40");
-            dialog.TxtHeight->setText("30");
-            dialog.CmdOK->click();
-        }));
+    ASSERT_TRUE(openThrough<FrmMapResize>("mnuMapResize", [](FrmMapResize& dialog) {
+        dialog.TxtWidth->setText("40");
+        dialog.TxtHeight->setText("30");
+        dialog.CmdOK->click();
+    }));
     classTAMap& m = map();
     ASSERT_EQ(m.Width(), 80);
     ASSERT_EQ(m.Height(), 60);
@@ -412,8 +445,7 @@ TEST_F(CanvasEdits, ThePalettePictureOfABlockHangingPastTheEdgeShowsItsOwnTiles)
     // Exported through the menu, and read back as the next start reads it.
     const QString tileset = QDir(dir.path()).filePath("greenworld.hpi");
     user.answerFile(tileset);
-    window->action("mnuSectionsExportGroup")->trigger();
-    QApplication::processEvents();
+    run("mnuSectionsExportGroup");
     ASSERT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     HPIIndex.Initialize();
     HPIIndex.LoadHPI(tileset.toStdString());
@@ -454,46 +486,18 @@ std::vector<std::vector<uint8_t>> shownTiles(const classTAMap& m)
 TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSaved)
 {
     startWithMap();
-    struct Case
-    {
-        const char* name;
-        std::function<void()> floatAndTakeTiles;
-    };
-    const std::vector<Case> cases {
-        { "lifted with the Sections tool, then the Tiles tool taken",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(64, 64), QPoint(192, 192) });
-                ASSERT_TRUE(map().OverlayArea.Usable);
-                tool("Tiles");
-                EXPECT_FALSE(map().OverlayArea.Usable) << "taking the tool put the block down";
-                EXPECT_FALSE(MapCanvas.Selected.Visible()) << "and took its outline away";
-            } },
-        { "lifted in selection mode, the Tiles tool taken, then the default mode",
-            [&] {
-                toolbarButton("region");
-                drag({ QPoint(96, 64), QPoint(224, 160) });
-                ASSERT_TRUE(map().OverlayArea.Usable);
-                tool("Tiles");
-                toolbarButton("default");
-            } },
-        { "the clipboard pasted while the Tiles tool is held",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(32, 32), QPoint(160, 160) });
-                key(Qt::Key_C, Qt::ControlModifier);
-                tool("Tiles");
-                key(Qt::Key_V, Qt::ControlModifier);
-                ASSERT_TRUE(map().OverlayArea.Usable) << "the copy floats at the view's corner";
-            } },
-    };
+    const std::vector<FloatedBlock> cases = waysToFloatABlock("Tiles");
     tool("Tiles");
     QTest::mouseClick(window->PicTilePalette, Qt::LeftButton, {}, QPoint(34 + 10, 10));
     ASSERT_EQ(map().SelectedTile, 1);
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
+        const FloatedBlock& c = cases[i];
         SCOPED_TRACE(c.name);
-        c.floatAndTakeTiles();
+        ASSERT_NO_FATAL_FAILURE(c.floatAndTake());
+        if (c.takenAfter) {
+            EXPECT_FALSE(map().OverlayArea.Usable) << "taking the tool put the block down";
+            EXPECT_FALSE(MapCanvas.Selected.Visible()) << "and took its outline away";
+        }
         ASSERT_EQ(ToolType, Tool::Tiles);
         ASSERT_EQ(Mode, CursorMode::Default);
         // What the map maker sees, then a stroke along row 3 across the block.
@@ -509,19 +513,10 @@ TEST_F(CanvasEdits, TheTileToolPutsAFloatingBlockDownSoThatEveryBlockPaintedIsSa
 
         // Saved without a question about a floating block, and read back as painted.
         user.clear();
-        const std::string name = "painted" + std::to_string(i);
-        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
-        user.answerFile(saved);
-        window->action("mnuFileSaveAs")->trigger();
-        QApplication::processEvents();
+        const std::unique_ptr<classTAMap> loaded = savedAndReadBack("painted" + std::to_string(i));
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
-        const int32_t handle = hpi::HPIOpen(saved.toStdString());
-        ASSERT_NE(handle, 0);
-        classTAMap loaded;
-        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
-        hpi::HPIClose(handle);
-        ASSERT_TRUE(loaded.MapLoaded);
-        EXPECT_EQ(shownTiles(loaded), expected) << "every painted block is in the file";
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(shownTiles(*loaded), expected) << "every painted block is in the file";
     }
 }
 
@@ -533,26 +528,9 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
     // over a stroke painted under it, would show.
     for (size_t i = 0; i < m.Heights.size(); ++i)
         m.Heights[i] = uint8_t(1 + i % 200);
-    const auto heightsFilter = [] { FrmPopup::instance().item("mnuRegionHeight")->trigger(); };
-    struct Case
-    {
-        const char* name;
-        std::function<void()> floatAndTakeHeight;
-    };
-    const std::vector<Case> cases {
-        { "lifted with the Sections tool, then the Height tool taken",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(64, 64), QPoint(192, 192) });
-                tool("Height");
-            } },
-        { "lifted in selection mode, the Height tool taken, then the default mode",
-            [&] {
-                toolbarButton("region");
-                drag({ QPoint(96, 64), QPoint(224, 160) });
-                tool("Height");
-                toolbarButton("default");
-            } },
+    const auto heightsFilter = [this] { run("mnuRegionHeight"); };
+    std::vector<FloatedBlock> cases = waysToFloatABlock("Height");
+    cases.insert(cases.begin() + 2,
         { "lifted without its heights, then the Height tool taken",
             [&] {
                 heightsFilter();
@@ -560,23 +538,15 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
                 drag({ QPoint(32, 32), QPoint(160, 192) });
                 heightsFilter();
                 tool("Height");
-            } },
-        { "the clipboard pasted while the Height tool is held",
-            [&] {
-                tool("Sections");
-                drag({ QPoint(32, 32), QPoint(160, 160) });
-                key(Qt::Key_C, Qt::ControlModifier);
-                tool("Height");
-                key(Qt::Key_V, Qt::ControlModifier);
-            } },
-    };
+            },
+            true });
     SectionHeightOffset = 0;
     HeightCursorSize = 1;
     HeightInterval = 8;
     for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
+        const FloatedBlock& c = cases[i];
         SCOPED_TRACE(c.name);
-        c.floatAndTakeHeight();
+        ASSERT_NO_FATAL_FAILURE(c.floatAndTake());
         ASSERT_EQ(ToolType, Tool::Height);
         ASSERT_EQ(Mode, CursorMode::Default);
         ASSERT_TRUE(m.OverlayArea.Usable) << "the height tools leave the block floating";
@@ -604,23 +574,42 @@ TEST_F(CanvasEdits, AHeightStrokeAcrossAFloatingBlockShowsAndIsSaved)
 
         // Save's question puts the block down; the file holds the heights as they showed.
         user.clear();
-        const std::string name = "raised" + std::to_string(i);
-        const QString saved = QDir(dir.path()).filePath(QString::fromStdString(name + ".ufo"));
-        user.answerFile(saved);
         user.answerMsgBox(ui::vbYes);
-        window->action("mnuFileSaveAs")->trigger();
-        QApplication::processEvents();
+        const std::unique_ptr<classTAMap> loaded = savedAndReadBack("raised" + std::to_string(i));
         EXPECT_EQ(user.messages(),
             QStringList { "You have unpasted sections on your map.  Do you want to paste them "
                           "now?" });
         EXPECT_FALSE(m.OverlayArea.Usable);
         EXPECT_EQ(m.Heights, after) << "the block put down over the map as it showed";
-        const int32_t handle = hpi::HPIOpen(saved.toStdString());
-        ASSERT_NE(handle, 0);
-        classTAMap loaded;
-        loaded.LoadMapHPI(saved.toStdString(), handle, "maps\\" + name + ".tnt");
-        hpi::HPIClose(handle);
-        ASSERT_TRUE(loaded.MapLoaded);
-        EXPECT_EQ(loaded.Heights, after) << "every cell the stroke raised is in the file";
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->Heights, after) << "every cell the stroke raised is in the file";
     }
+}
+
+TEST_F(CanvasEdits, TheSolidHeightSliderSetsTheFloatingBlocksHeightsAndTheHeightfieldShowsThem)
+{
+    startWithMap();
+    classTAMap& m = map();
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(1 + i % 200);
+    toolbarButton("overheight");
+    tool("Sections");
+    drag({ QPoint(64, 64), QPoint(192, 160) });
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    tool("Height");
+    window->optSolid->click();
+    act(
+        [this] {
+            window->ScrollHeight->setValue(120);
+            emit window->ScrollHeight->Click();
+        },
+        "the slider set to 120");
+    const classRubberband& a = m.OverlayArea;
+    for (int32_t row = 2 * a.Top; row < 2 * (a.Top + a.Height); ++row)
+        for (int32_t col = 2 * a.Left; col < 2 * (a.Left + a.Width); ++col)
+            ASSERT_EQ(m.GetHeight(col + row * m.Width()), 120) << col << ", " << row;
+    EXPECT_EQ(m.Heights[0], 1) << "the map beside the block keeps its heights";
+    const size_t corner = size_t(2 * a.Left + 2 * a.Top * m.Width());
+    run("mnuEditDeselect");
+    EXPECT_EQ(m.Heights[corner], 120) << "put down as shown";
 }

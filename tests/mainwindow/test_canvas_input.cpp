@@ -33,18 +33,6 @@ protected:
     }
 
     QString panel(int i) const { return window->StatusPanels[size_t(i)]->text(); }
-    void press(QPointF pos, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, pos, button, button);
-    }
-    void moveTo(QPointF pos, Qt::MouseButtons held = Qt::LeftButton)
-    {
-        send(QEvent::MouseMove, pos, Qt::NoButton, held);
-    }
-    void release(QPointF pos, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
-    }
 
     // Through the window system, which then knows the button is held, as for a real mouse.
     QPoint inWindow(QPoint canvasPos) const
@@ -60,9 +48,12 @@ protected:
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, inWindow(canvasPos));
     }
 
-    void wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    // A turn of the wheel over the canvas, held against a full redraw.
+    void wheel(
+        QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier, CalledFrom at = {})
     {
-        turnWheel(window->Canvas, QPoint(100, 100), angleDelta, modifiers);
+        act([&] { turnWheel(window->Canvas, QPoint(100, 100), angleDelta, modifiers); },
+            "the wheel", at);
     }
 };
 
@@ -107,7 +98,7 @@ TEST_F(CanvasInput, ADragInSelectionModeDrawsTheSnappedBandAndTheStatusFollows)
     EXPECT_EQ(panel(3), "(64, 64) ");
     EXPECT_TRUE(window->StatusPanels[4]->isHidden()) << "no feature under the pointer";
 
-    release(QPointF(100, 70));
+    act([&] { release(QPointF(100, 70)); }, "the release");
     EXPECT_FALSE(window->AutoScroll->isActive());
     EXPECT_FALSE(SelectionRubberband.Dragging);
     EXPECT_TRUE(SelectionRubberband.Usable);
@@ -213,7 +204,7 @@ TEST_F(CanvasInput, ATooSmallDragWithTheSectionsToolPutsTheSelectionDown)
     // The sections tool starts a band where no section is chosen.
     SelectionRubberband.Initialize(MapCanvas.Rubber, 40, 40, 32);
     moveTo(QPointF(60, 60));
-    release(QPointF(60, 60));
+    act([&] { release(QPointF(60, 60)); }, "the release");
     EXPECT_FALSE(SelectionRubberband.Usable);
     EXPECT_FALSE(MapCanvas.Selected.Visible());
 }
@@ -368,7 +359,7 @@ TEST_F(CanvasInput, ArrowKeysScrollByATileAndPageKeysByAPage)
     } steps[] = { { Qt::Key_Left, 0, 0 }, { Qt::Key_Right, 1, 0 }, { Qt::Key_Down, 1, 1 },
         { Qt::Key_PageDown, 1, 1 + page }, { Qt::Key_Up, 1, page }, { Qt::Key_PageUp, 1, 0 } };
     for (const auto& s : steps) {
-        QTest::keyClick(window->Canvas, s.key);
+        act([&] { QTest::keyClick(window->Canvas, s.key); }, "a key");
         EXPECT_EQ(map().ViewX, s.x) << s.key;
         EXPECT_EQ(map().ViewY, s.y) << s.key;
     }
@@ -381,7 +372,7 @@ TEST_F(CanvasInput, ASelectionDragLiftsABlockThatThePointerMovesAndAClickBesideI
     const std::vector<int32_t> before = map().TileMap;
     press(QPointF(40, 10));
     moveTo(QPointF(100, 70));
-    release(QPointF(100, 70));
+    act([&] { release(QPointF(100, 70)); }, "the release lifts the block");
     const classRubberband& area = map().OverlayArea;
     ASSERT_TRUE(area.Usable) << "the release lifted the block";
     EXPECT_EQ(area.Left, 1);
@@ -401,14 +392,13 @@ TEST_F(CanvasInput, ASelectionDragLiftsABlockThatThePointerMovesAndAClickBesideI
     // Dragged by its inside a tile right and a tile down.
     press(QPointF(40, 10));
     moveTo(QPointF(72, 42));
-    release(QPointF(72, 42));
+    act([&] { release(QPointF(72, 42)); }, "the release moves the block");
     ASSERT_TRUE(area.Usable);
     EXPECT_EQ(area.Left, 2);
     EXPECT_EQ(area.Top, 1);
     EXPECT_EQ(MapCanvas.Selected.Left(), 64);
 
-    press(QPointF(200, 200));
-    release(QPointF(200, 200));
+    click(QPointF(200, 200));
     EXPECT_FALSE(area.Usable) << "a click beside the block puts it down";
     EXPECT_FALSE(MapCanvas.Selected.Visible());
     EXPECT_EQ(map().TileMap[2 + 8 * 1], before[1]);

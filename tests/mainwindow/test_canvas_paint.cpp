@@ -9,7 +9,6 @@
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/tool_state.h"
-#include "canvas/view_changes.h"
 #include "features/classFeature.h"
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
@@ -271,8 +270,7 @@ TEST_F(CanvasPaint, ARedrawPaintsWhatChangedAndLeavesTheScrollBarsBe)
     size_t cell = size_t(10 * m.Width() + 20);
     while (m.FeatureMap[cell] < 0)
         ++cell;
-    m.FeatureMap[cell] = classTAMap::NoFeature;
-    changes::recordCells(&m, m.cellSquare(int32_t(cell)));
+    m.setFeature(cell, classTAMap::NoFeature);
     m.drawChanges();
     QApplication::processEvents();
     EXPECT_EQ(canvas.paints, 1);
@@ -346,4 +344,11 @@ TEST_F(CanvasPaint, TheCanvasSurfaceKeepsItsMemoryWhileTheWindowShrinksAndGrowsB
     EXPECT_NE(FastWins[0].addrBits, memory);
     EXPECT_EQ(picture(), freshPicture());
     EXPECT_EQ(firstDifference(canvasOnScreen(), shownPicture()), "");
+
+    // The canvas resized apart from the window's layout, as the window system may resize it: a
+    // view drawn at the smaller size, then the canvas grown back, shows the view at its size.
+    sizeCanvas(QSize(800, 500));
+    window->Canvas->resize(600, 380);
+    toolbarButton("overgrid");
+    act([this] { window->Canvas->resize(800, 500); }, "the canvas grown back");
 }

@@ -104,7 +104,7 @@ TEST_F(CanvasReadOut, ACommandThatRefreshesTheStatusKeepsTheReadOutOfTheCellUnde
     height(5, 4) = 33;
     restPointer(QPoint(80, 72));
     ASSERT_EQ(readOut(), "x: 5, y: 4, h: 33 ");
-    window->action("mnuEditSelectAll")->trigger();
+    run("mnuEditSelectAll");
     QApplication::processEvents();
     ASSERT_TRUE(map().OverlayArea.Usable);
     EXPECT_EQ(readOut(), "x: 5, y: 4, h: 33 ");

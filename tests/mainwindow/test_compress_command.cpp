@@ -31,7 +31,7 @@ TEST_F(CompressCommand, TheMenuAndTheButtonCompressTheCurrentMapAndGiveTheInterf
     for (QAction* command : { window->action("mnuMapCompress"), window->ToolbarButton(11) }) {
         addUnusedTile();
         user.clear();
-        command->trigger();
+        run(command);
         EXPECT_EQ(map(0).TileData.size(), classTAMap::TileBytes)
             << command->objectName().toStdString();
         ASSERT_EQ(user.messages().size(), 1);
@@ -50,7 +50,7 @@ TEST_F(CompressCommand, NothingRunsWhileAnotherLongOperationDoes)
     addUnusedTile();
     {
         ui::OperationGuard running;
-        window->action("mnuMapCompress")->trigger();
+        run("mnuMapCompress");
     }
     EXPECT_EQ(map(0).TileData.size(), 2 * classTAMap::TileBytes);
     EXPECT_TRUE(user.messages().isEmpty());

@@ -23,11 +23,6 @@ namespace {
 class DialogCommands : public WindowWithMaps
 {
 protected:
-    // Triggers a menu item and hands the modal dialog of type T to act; false when none came up.
-    template <typename T> bool openThrough(const char* item, const std::function<void(T&)>& act)
-    {
-        return whileModal<T>([&] { window->action(item)->trigger(); }, act);
-    }
     QStringList gridTicks() const
     {
         QStringList ticked;
@@ -84,7 +79,7 @@ TEST_F(DialogCommands, ResizeAndMapSettingsChangeTheCurrentMap)
 
 TEST_F(DialogCommands, CustomGridTicksCustomOnlyWhenOKSetTheGrid)
 {
-    window->action("mnuViewGrid_1")->trigger();
+    run("mnuViewGrid_1");
     ASSERT_EQ(GridWidth, 64);
     EXPECT_TRUE(openThrough<FrmGridSize>("mnuViewGridCustom", [this](FrmGridSize& dialog) {
         EXPECT_EQ(gridTicks(), QStringList { "mnuViewGridCustom" });
@@ -104,7 +99,7 @@ TEST_F(DialogCommands, CustomGridTicksCustomOnlyWhenOKSetTheGrid)
     // Custom again, closed without OK: the custom grid is still the one in effect.
     openThrough<FrmGridSize>("mnuViewGridCustom", [](FrmGridSize& dialog) { dialog.close(); });
     EXPECT_EQ(gridTicks(), QStringList { "mnuViewGridCustom" });
-    window->action("mnuViewGrid_1")->trigger();
+    run("mnuViewGrid_1");
     EXPECT_EQ(gridTicks(), QStringList { "mnuViewGrid_1" });
 }
 

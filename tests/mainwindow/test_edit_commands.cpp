@@ -9,6 +9,7 @@
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
 #include "support/rubber_band.h"
+#include "view/current_map_view.h"
 
 #include <QFileInfo>
 
@@ -48,11 +49,6 @@ protected:
     {
         return { m.TileMap, m.Heights, m.OverlayArea.Usable };
     }
-    void run(const char* item)
-    {
-        window->action(item)->trigger();
-        QApplication::processEvents();
-    }
 };
 
 } // namespace
@@ -79,6 +75,19 @@ TEST_F(EditCommands, SelectCopyPasteClearAndDeselectWorkOnTheCurrentMap)
     EXPECT_EQ(m.OverlayArea.Top, 2);
     run("mnuEditClear");
     EXPECT_EQ(state(m), before) << "Clear drops the pasted block unwritten";
+
+    // The section palette's Paste floats the chosen section at the view's corner too.
+    auto rock = std::make_shared<classSection>();
+    rock->Copy("rock.sct", 1, 1, std::vector<uint8_t>(classTAMap::TileBytes, 90),
+        std::vector<int32_t> { 0 }, std::vector<int16_t> { 0 }, std::vector<uint8_t>(4, 30));
+    SelectedSection = rock;
+    run("mnuSectionPaste");
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    EXPECT_EQ(m.OverlayArea.Left, 1);
+    EXPECT_EQ(m.OverlayArea.Top, 2);
+    EXPECT_TRUE(SelectedSection->Name.empty()) << "the palette choice is let go";
+    run("mnuEditClear");
+    EXPECT_EQ(state(m), before);
     EXPECT_TRUE(user.messages().isEmpty());
 }
 
@@ -96,7 +105,7 @@ TEST_F(EditCommands, CutClearsTheSelectionOnlyOnceTheClipboardHoldsIt)
 
     m.OverlaySection->RegionHeight = -1;
     user.clear();
-    window->ToolbarButton(7)->trigger();
+    run(window->ToolbarButton(7));
     EXPECT_FALSE(m.OverlayArea.Usable) << "the toolbar's Cut";
     EXPECT_EQ(ClipboardSection->Name, "Clip");
     EXPECT_EQ(ClipboardSection->Width, 2);
@@ -148,8 +157,7 @@ TEST_F(EditCommands, AFillWithNothingToFillWithSaysSoInsteadOfAsking)
     for (const Case& c : cases) {
         user.clear();
         user.answerMsgBox(ui::vbYes);
-        c.item->trigger();
-        QApplication::processEvents();
+        run(c.item);
         ASSERT_EQ(user.shown().size(), 1u) << c.command;
         EXPECT_EQ(user.shown()[0].text, c.told) << c.command;
         EXPECT_EQ(user.shown()[0].style, ui::vbOKOnly | ui::vbInformation) << c.command;
@@ -163,6 +171,7 @@ TEST_F(EditCommands, CopyToPaletteReachesTheSectionLibrary)
     classTAMap& m = openPatternMap();
     run("mnuEditSelectAll");
     m.OverlaySection->RegionTiles = 0;
+    DrawCurrentMap();
     run("mnuEditCopyRegion");
     // The library refuses a block without its tiles, and says so.
     ASSERT_FALSE(user.messages().isEmpty());
@@ -206,6 +215,7 @@ TEST_F(EditCommands, MinimapCommandsReachTheMapsMinimap)
     run("mnuViewRedrawMiniMap");
     const std::vector<uint8_t> draft = m.Minimap.data();
     m.TileData.assign(m.TileData.size(), 200);
+    DrawCurrentMap();
     run("mnuSpecialCreateHighQualityMini");
     EXPECT_NE(m.Minimap.data(), draft) << "the final is made from the tiles as they are now";
 

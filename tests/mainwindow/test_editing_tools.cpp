@@ -31,10 +31,14 @@ protected:
     // A left drag along the row at y from x0 to x1 in steps of 16 pixels.
     void drag(int x0, int x1, int y)
     {
-        send(QEvent::MouseButtonPress, QPointF(x0, y), Qt::LeftButton, Qt::LeftButton);
-        for (int x = x0; x <= x1; x += 16)
-            send(QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, QPointF(x1, y), Qt::LeftButton, Qt::NoButton);
+        act(
+            [&] {
+                press(QPointF(x0, y));
+                for (int x = x0; x <= x1; x += 16)
+                    moveTo(QPointF(x, y));
+                release(QPointF(x1, y));
+            },
+            "a drag");
     }
     int32_t cell(int32_t col, int32_t row) const { return col + row * map().Width(); }
 };

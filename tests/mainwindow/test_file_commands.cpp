@@ -137,7 +137,7 @@ TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
     EXPECT_EQ(window->windowTitle(), "Quorvane - Untitled1.ufo");
 
     user.answerFile(path("hill"), 2);
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     ASSERT_FALSE(user.shown().empty());
     const auto& asked = user.shown()[0];
     EXPECT_EQ(asked.kind, "save");
@@ -160,7 +160,7 @@ TEST_F(WindowWithMaps, SaveOfANewMapAsksForANameThenSavesWithoutAsking)
     // Named now: a plain save writes the same archive again without a dialog.
     QFile::remove(path("hill.ufo"));
     user.clear();
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     EXPECT_TRUE(user.shown().empty());
     EXPECT_TRUE(
         holdsMember(fixture::archiveMembers(path("hill.ufo").toStdString()), "maps\\hill.tnt"));
@@ -200,7 +200,7 @@ TEST_F(WindowWithMaps, ExportWritesTheMapAndSettingsFilesAndKeepsTheMapsName)
     const QString title = window->windowTitle();
     user.clear();
     user.answerFile(path("copy"));
-    window->action("mnuFileExportMap")->trigger();
+    run("mnuFileExportMap");
 
     ASSERT_EQ(user.shown().size(), 1u) << user.messages().join("|").toStdString();
     EXPECT_EQ(user.shown()[0].request.Filter, "TNT map (*.tnt)|*.tnt");
@@ -235,7 +235,7 @@ TEST_F(WindowWithMaps, ExportAlwaysWritesAMapFileAndItsSettingsThatOpenAgain)
     for (const auto& c : cases) {
         user.clear();
         user.answerFile(path(c.typed));
-        window->action("mnuFileExportMap")->trigger();
+        run("mnuFileExportMap");
         EXPECT_TRUE(user.messages().isEmpty()) << c.typed;
         ASSERT_TRUE(QFileInfo::exists(path(c.map))) << c.typed;
         EXPECT_EQ(tntField(readBytes(path(c.map)), 1), 6) << c.typed;
@@ -285,7 +285,7 @@ TEST_F(WindowWithMaps, SaveAsRefusesANameTheGameCannotHoldBeforeAskingAnythingEl
     for (const auto& c : cases) {
         user.clear();
         user.answerFile(path(c.typed));
-        window->action("mnuFileSaveAs")->trigger();
+        run("mnuFileSaveAs");
         EXPECT_EQ(user.messages(), QStringList { QString::fromUtf8(c.told) }) << c.typed;
         ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, "Save Map");
@@ -321,7 +321,7 @@ TEST_F(WindowWithMaps, ExportMapRefusesANameWindowsCannotHold)
     for (const auto& c : cases) {
         user.clear();
         user.answerFile(path(c.typed));
-        window->action("mnuFileExportMap")->trigger();
+        run("mnuFileExportMap");
         EXPECT_EQ(user.messages(), QStringList { QString::fromUtf8(c.told) }) << c.typed;
         ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, "Export Map");
@@ -336,17 +336,17 @@ TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBac
     NewMap(16, 16);
     classTAMap& m = map(0);
     m.MapFilename = path("lifted").toStdString();
-    window->action("mnuEditSelectAll")->trigger();
+    run("mnuEditSelectAll");
     ASSERT_TRUE(m.OverlayArea.Usable) << "the whole map floats, tile 0 and height 0 under it";
     const QString question
         = "You have unpasted sections on your map.  Do you want to paste them now?";
 
     // Cancel, in Save and in Export Map, writes nothing and leaves the block floating.
     user.answerMsgBox(ui::vbCancel);
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     user.answerFile(path("lifted.tnt"));
     user.answerMsgBox(ui::vbCancel);
-    window->action("mnuFileExportMap")->trigger();
+    run("mnuFileExportMap");
     EXPECT_EQ(user.messages(), (QStringList { question, question }));
     EXPECT_EQ(user.lastMessage()->style, ui::vbQuestion | ui::vbYesNoCancel);
     EXPECT_EQ(user.lastMessage()->title, "Save Map");
@@ -360,7 +360,7 @@ TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBac
     // No saves the map without the block, which goes on floating.
     user.clear();
     user.answerMsgBox(ui::vbNo);
-    window->action("mnuFileSave")->trigger();
+    run("mnuFileSave");
     EXPECT_TRUE(QFileInfo::exists(path("lifted.ufo")));
     EXPECT_TRUE(m.OverlayArea.Usable);
 
@@ -369,7 +369,7 @@ TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBac
     user.clear();
     user.answerMsgBox(ui::vbCancel);
     answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdYes, Qt::LeftButton); });
-    window->action("mnuFileClose")->trigger();
+    run("mnuFileClose");
     EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
     EXPECT_EQ(user.messages(), QStringList { question });
     EXPECT_TRUE(m.MapLoaded);
@@ -378,8 +378,7 @@ TEST_F(WindowWithMaps, TheQuestionAboutAFloatingBlockCanCancelTheSaveAndComesBac
 
     // So does Exit.
     answerPrompt([](FrmSaveChanges& p) { QTest::mouseClick(p.CmdCancel, Qt::LeftButton); });
-    window->action("mnuFileExit")->trigger();
-    QApplication::processEvents();
+    run("mnuFileExit");
     EXPECT_EQ(listed, QStringList { path("lifted") + ".ufo" });
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(m.OverlayArea.Usable);
@@ -405,7 +404,7 @@ TEST_F(WindowWithMaps, CloseAsksAboutTheCurrentMapAloneAndHonoursTheAnswer)
              [](FrmSaveChanges& p) { p.CmdCancel->click(); }, [](FrmSaveChanges& p) { p.close(); },
              [](FrmSaveChanges& p) { p.reject(); } }) {
         answerPrompt(act);
-        window->action("mnuFileClose")->trigger();
+        run("mnuFileClose");
         EXPECT_TRUE(prompted);
         EXPECT_EQ(listed, QStringList { path("island") + ".ufo" });
         EXPECT_TRUE(map(1).MapLoaded);
@@ -417,7 +416,7 @@ TEST_F(WindowWithMaps, CloseAsksAboutTheCurrentMapAloneAndHonoursTheAnswer)
         window->TabMaps->Select(0);
         p.CmdNo->click();
     });
-    window->action("mnuFileClose")->trigger();
+    run("mnuFileClose");
     EXPECT_FALSE(map(1).MapLoaded);
     EXPECT_TRUE(map(0).MapLoaded);
     EXPECT_EQ(CurrentMap, 0);
@@ -463,7 +462,7 @@ TEST_F(WindowWithMaps, CloseAllListsEveryLoadedMapAndEmptiesTheWindow)
     ASSERT_EQ(window->TabMaps->count(), 2);
 
     answerPrompt("CmdCancel");
-    window->action("mnuFileCloseAll")->trigger();
+    run("mnuFileCloseAll");
     EXPECT_EQ(listed, (QStringList { "Untitled1.ufo", "Untitled3.ufo" }));
     EXPECT_TRUE(map(0).MapLoaded && map(2).MapLoaded);
     EXPECT_FALSE(ui::IsBusy());
@@ -475,7 +474,7 @@ TEST_F(WindowWithMaps, CloseAllListsEveryLoadedMapAndEmptiesTheWindow)
         p.LstFiles->item(0)->setSelected(false);
         p.CmdYes->click();
     });
-    window->action("mnuFileCloseAll")->trigger();
+    run("mnuFileCloseAll");
     EXPECT_FALSE(QFileInfo::exists(path("first.ufo")));
     EXPECT_TRUE(QFileInfo::exists(path("third.ufo")));
     EXPECT_FALSE(AnyMapLoaded());
@@ -497,14 +496,12 @@ TEST_F(WindowWithMaps, ExitAsksAboutTheOpenMapsAndCancelKeepsTheEditorRunning)
 {
     NewMap(16, 16);
     answerPrompt("CmdCancel");
-    window->action("mnuFileExit")->trigger();
-    QApplication::processEvents();
+    run("mnuFileExit");
     EXPECT_TRUE(prompted);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(map(0).MapLoaded);
 
     answerPrompt("CmdNo");
-    window->action("mnuFileExit")->trigger();
-    QApplication::processEvents();
+    run("mnuFileExit");
     EXPECT_FALSE(window->isVisible());
 }

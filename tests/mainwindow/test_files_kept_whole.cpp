@@ -72,12 +72,12 @@ protected:
     // file each time) write it; they must agree.
     std::string saveAndExport(const QString& name)
     {
-        window->action("mnuFileSave")->trigger();
+        run("mnuFileSave");
         const std::string saved
             = memberText(path(name + ".ufo"), "maps\\" + name.toStdString() + ".ota");
         const QString exported = path(QStringLiteral("%1-export%2").arg(name).arg(++mExports));
         user.answerFile(exported);
-        window->action("mnuFileExportMap")->trigger();
+        run("mnuFileExportMap");
         EXPECT_EQ(fileText(exported + ".ota"), saved);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
         return saved;

@@ -91,28 +91,28 @@ TEST_F(MapNames, TabCaptionAndTitle)
 TEST_F(StartedWindow, ViewSwitchesExcludeEachOtherAndMayAllBeOff)
 {
     start();
-    window->action("overgrid")->trigger();
+    run("overgrid");
     EXPECT_TRUE(ShowGrid);
-    window->action("overheight")->trigger();
+    run("overheight");
     EXPECT_FALSE(ShowGrid);
     EXPECT_TRUE(ShowHeight);
     EXPECT_FALSE(window->action("overgrid")->isChecked());
-    window->action("overcontour")->trigger();
-    window->action("overcontour")->trigger();
+    run("overcontour");
+    run("overcontour");
     EXPECT_FALSE(ShowGrid || ShowHeight || ShowContour);
     EXPECT_FALSE(window->action("overcontour")->isChecked());
 
-    window->action("overfeatures")->trigger();
+    run("overfeatures");
     EXPECT_FALSE(ShowFeatures);
-    window->action("overfeatures")->trigger();
+    run("overfeatures");
     EXPECT_TRUE(ShowFeatures);
-    window->action("overstarting")->trigger();
+    run("overstarting");
     EXPECT_FALSE(ShowStartingPositions);
 
-    window->action("region")->trigger();
+    run("region");
     EXPECT_EQ(int16_t(Mode), 2);
     EXPECT_FALSE(window->action("default")->isChecked());
-    window->action("default")->trigger();
+    run("default");
     EXPECT_EQ(int16_t(Mode), 0);
 }
 

@@ -87,14 +87,14 @@ TEST_F(Layout, HiddenStatusBarAndToolboxGiveTheirRoomToTheCanvas)
 {
     start();
     const int cw = client().width(), ch = client().height();
-    window->action("mnuViewStatusBar")->trigger();
+    run("mnuViewStatusBar");
     EXPECT_FALSE(window->Status->isVisible());
     EXPECT_EQ(window->Canvas->geometry(), QRect(167, 28, cw - 167, ch - 28));
     EXPECT_EQ(window->PicToolbox->height(), ch - 28);
-    window->action("mnuViewStatusBar")->trigger();
+    run("mnuViewStatusBar");
     EXPECT_EQ(window->Canvas->height(), ch - 49);
 
-    window->action("mnuViewToolbox")->trigger();
+    run("mnuViewToolbox");
     EXPECT_FALSE(window->PicToolbox->isVisible());
     EXPECT_FALSE(window->PicToolSize->isVisible());
     EXPECT_EQ(window->Canvas->geometry(), QRect(0, 28, cw, ch - 49));
@@ -103,7 +103,7 @@ TEST_F(Layout, HiddenStatusBarAndToolboxGiveTheirRoomToTheCanvas)
 TEST_F(Layout, FeatureOptionsFrameShortensTheWorldTabs)
 {
     start();
-    window->action("Features")->trigger();
+    run("Features");
     const int ph = window->PicFeaturePalette->height();
     window->FrameFeatureOptions->show();
     window->Form_Resize();

@@ -118,7 +118,7 @@ TEST_F(LibraryCommands, LoadFeaturesOkWaitsWhileALongOperationRuns)
     ASSERT_EQ(window->TabFeatureCategory->count(), 2);
 
     user.answerFile(QString::fromStdString(extra));
-    window->action("mnuFeaturesLoad")->trigger();
+    run("mnuFeaturesLoad");
     FrmLoadFeatures& dialog = FrmLoadFeatures::instance();
     ASSERT_TRUE(dialog.isVisible());
     QTest::mouseClick(dialog.CmdSelectAll, Qt::LeftButton);
@@ -155,7 +155,7 @@ TEST_F(LibraryCommands, LoadFeaturesOkWaitsWhileALongOperationRuns)
         pressOk();
     });
     user.answerFile(QString::fromStdString(tileset));
-    window->action("mnuSectionsImportTileset")->trigger();
+    run("mnuSectionsImportTileset");
     ASSERT_TRUE(walking) << "OK was pressed while the tileset's members were indexed";
     stillWaiting("a tileset being indexed");
 

@@ -216,18 +216,27 @@ protected:
     {
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, onCanvas(at));
     }
+    // The gestures, each an act held against a full redraw.
     void click(QPoint at)
     {
-        press(at);
-        release(at);
+        act(
+            [&] {
+                press(at);
+                release(at);
+            },
+            "a click");
     }
     // A left drag along a row of the canvas in steps of one cell, released where it ends.
     void drag(int x0, int x1, int y)
     {
-        press(QPoint(x0, y));
-        for (int x = x0 + 16; x <= x1; x += 16)
-            moveTo(QPoint(x, y));
-        release(QPoint(x1, y));
+        act(
+            [&] {
+                press(QPoint(x0, y));
+                for (int x = x0 + 16; x <= x1; x += 16)
+                    moveTo(QPoint(x, y));
+                release(QPoint(x1, y));
+            },
+            "a drag");
     }
 
     QString messages() const { return user.messages().join(" | "); }
@@ -235,13 +244,16 @@ protected:
     // File > New Map of 64 x 64 tiles, typed into the dialog and confirmed.
     void makeNewMap()
     {
-        window->action("mnuFileNew")->trigger();
-        auto* newMap = window->findChild<FrmNew*>("FrmNew");
-        ASSERT_NE(newMap, nullptr);
-        typeAndLeave(newMap->TxtWidth, "64");
-        typeAndLeave(newMap->TxtHeight, "64");
-        newMap->BtnOK->click();
-        QApplication::processEvents();
+        act(
+            [this] {
+                window->action("mnuFileNew")->trigger();
+                auto* newMap = window->findChild<FrmNew*>("FrmNew");
+                ASSERT_NE(newMap, nullptr);
+                typeAndLeave(newMap->TxtWidth, "64");
+                typeAndLeave(newMap->TxtHeight, "64");
+                newMap->BtnOK->click();
+            },
+            "File > New Map");
         ASSERT_EQ(CurrentMap, 0);
     }
 };
@@ -289,7 +301,7 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     pick(window->PicFeatures, QPoint(10, top + trees[0]->Height + 33), Qt::RightButton);
     ASSERT_EQ(SelectedFeatures.size(), 2u);
     window->ScrollRadius->setValue(1);
-    window->action("mnuFeatureDensity_10")->trigger();
+    run("mnuFeatureDensity_10");
     drag(400, 496, 480);
 
     // Start positions: player 1 at (300, 200), player 2 at (700, 420).
@@ -304,26 +316,24 @@ TEST_F(MapMaker, AMapMadeFromNothingIsSavedAsTheEditorShowedIt)
     // The final minimap, from the tiles the map now has.
     QAction* refresh = window->action("mnuSpecialCreateHighQualityMini");
     ASSERT_TRUE(refresh->isEnabled());
-    refresh->trigger();
+    run(refresh);
     EXPECT_NE(map().Minimap.data(), draft);
 
     // Map Settings.
-    EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
-        [](FrmMapSettings& dialog) {
-            typeAndLeave(dialog.TxtMissionName, "Shoals");
-            typeAndLeave(dialog.TxtMissionDescription, "Two rocks and a wood");
-            typeAndLeave(dialog.TxtPlayers, "2");
-            dialog.TabSettings->SelectKey("settings");
-            typeAndLeave(dialog.findChild<QLineEdit*>("TxtGravity"), "90");
-            typeAndLeave(dialog.findChild<QLineEdit*>("TxtSeaLevel"), "40");
-            dialog.CmdOK->click();
-        }));
+    EXPECT_TRUE(openThrough<FrmMapSettings>("mnuMapSettings", [](FrmMapSettings& dialog) {
+        typeAndLeave(dialog.TxtMissionName, "Shoals");
+        typeAndLeave(dialog.TxtMissionDescription, "Two rocks and a wood");
+        typeAndLeave(dialog.TxtPlayers, "2");
+        dialog.TabSettings->SelectKey("settings");
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtGravity"), "90");
+        typeAndLeave(dialog.findChild<QLineEdit*>("TxtSeaLevel"), "40");
+        dialog.CmdOK->click();
+    }));
 
     // Save As, zlib-packed.
     const QString saved = work.filePath("Shoals.ufo");
     user.answerFile(saved, 1);
-    window->action("mnuFileSaveAs")->trigger();
-    QApplication::processEvents();
+    run("mnuFileSaveAs");
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(window->windowTitle(), "Quorvane - " + saved) << "the caption names the map's file";
     EXPECT_TRUE(user.messages().isEmpty()) << messages().toStdString();
@@ -441,8 +451,7 @@ TEST_F(MapMaker, ANewMapsSavedMinimapCropsToItsWholePlayableArea)
 
     const QString saved = work.filePath("Blank.ufo");
     user.answerFile(saved, 1);
-    window->action("mnuFileSaveAs")->trigger();
-    QApplication::processEvents();
+    run("mnuFileSaveAs");
     ASSERT_TRUE(QFileInfo::exists(saved)) << messages().toStdString();
     const int32_t archive = hpi::HPIOpen(saved.toStdString());
     ASSERT_NE(archive, 0);

@@ -182,10 +182,10 @@ TEST_F(StartedWindow, HiddenItemsAndStartingChecks)
 TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
 {
     start();
-    window->action("mnuViewGrid_1")->trigger();
+    run("mnuViewGrid_1");
     EXPECT_EQ(GridWidth, 64);
     EXPECT_EQ(GridHeight, 64);
-    window->action("mnuViewGrid_4")->trigger();
+    run("mnuViewGrid_4");
     EXPECT_EQ(GridWidth, 512);
     int checks = 0;
     for (QAction* item : window->menu("mnuViewGridSize")->actions())
@@ -193,14 +193,14 @@ TEST_F(StartedWindow, GridDensityAndMinimapSizeItemsKeepOneCheckMark)
     EXPECT_EQ(checks, 1);
     EXPECT_TRUE(window->action("mnuViewGrid_4")->isChecked());
 
-    window->action("mnuFeatureDensity_3")->trigger();
+    run("mnuFeatureDensity_3");
     EXPECT_EQ(FeatureDensity, 3);
     EXPECT_TRUE(window->action("mnuFeatureDensity_3")->isChecked());
     EXPECT_FALSE(window->action("mnuFeatureDensity_5")->isChecked());
-    window->action("mnuFeatureDensity_3")->trigger();
+    run("mnuFeatureDensity_3");
     EXPECT_TRUE(window->action("mnuFeatureDensity_3")->isChecked()) << "choosing it again keeps it";
 
-    window->action("mnuViewMinimapSizeHuge")->trigger();
+    run("mnuViewMinimapSizeHuge");
     EXPECT_EQ(MiniSize, 512);
     EXPECT_TRUE(window->action("mnuViewMinimapSizeHuge")->isChecked());
     EXPECT_FALSE(window->action("mnuViewMiniMapSizeMedium")->isChecked());

@@ -105,10 +105,10 @@ TEST_F(MinimapWindow, ShowsTheCurrentMapsMinimapAndAClickScrollsTheMainView)
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
     EXPECT_TRUE(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint));
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    window->action("mnuViewMiniMapSizeLarge")->trigger();
+    run("mnuViewMiniMapSizeLarge");
     EXPECT_EQ(minimap().minimumSize(), QSize(256, 256));
     EXPECT_EQ(minimap().maximumSize(), QSize(256, 256));
-    window->action("mnuViewMiniMapSizeMedium")->trigger();
+    run("mnuViewMiniMapSizeMedium");
     // The draft of the new map, stretched over the picture.
     const QImage& shown = minimap().PicMiniMap->image();
     EXPECT_EQ(shown.pixel(5, 5), currentColour(current().Minimap.data()[0]));
@@ -192,8 +192,7 @@ TEST_F(MinimapWindow, AStoredPlaceOfAnySizeOpensTheWindowOnTheScreen)
         QApplication::processEvents();
         ui::SaveSetting("Startup", "MiniLeft", c.left);
         ui::SaveSetting("Startup", "MiniTop", c.top);
-        window->action("mnuViewMinimap")->trigger();
-        QApplication::processEvents();
+        run("mnuViewMinimap");
         const QRect placed = minimap().frameGeometry();
         EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
         if (c.farEdges) {
@@ -218,8 +217,7 @@ TEST_F(MinimapWindow, GrowingToLargeOrHugeKeepsTheWindowWhollyOnTheScreen)
     for (const auto& s : sizes) {
         SCOPED_TRACE(s.item);
         // Left at the screen's bottom-right corner at Medium.
-        window->action("mnuViewMiniMapSizeMedium")->trigger();
-        QApplication::processEvents();
+        run("mnuViewMiniMapSizeMedium");
         minimap().move(
             whollyInside(screen, screen.bottomRight(), minimap().frameGeometry().size()));
         QApplication::processEvents();
@@ -235,11 +233,10 @@ TEST_F(MinimapWindow, GrowingToLargeOrHugeKeepsTheWindowWhollyOnTheScreen)
     }
 
     // A window that has room to grow stays where it is.
-    window->action("mnuViewMiniMapSizeSmall")->trigger();
+    run("mnuViewMiniMapSizeSmall");
     minimap().move(screen.topLeft() + QPoint(10, 20));
     QApplication::processEvents();
     const QPoint before = minimap().pos();
-    window->action("mnuViewMiniMapSizeLarge")->trigger();
-    QApplication::processEvents();
+    run("mnuViewMiniMapSizeLarge");
     EXPECT_EQ(minimap().pos(), before);
 }

@@ -236,7 +236,7 @@ TEST_F(Palettes, ARightPressChoosesTheSectionAndOpensItsMenu)
 TEST_F(Palettes, ChoosingSeveralFeaturesShowsTheSprayOptions)
 {
     startWithLibraries();
-    window->action("Features")->trigger();
+    run("Features");
     const auto& features = FeatureLibrary.worlds()[0]->categories()[0]->features();
     const int top = window->TabFeatureCategory->height() + 2;
     const int second = top + features[0]->Height + 30;
@@ -381,7 +381,7 @@ TEST_F(Palettes, DensityAndRadiusShowTheValuesInEffect)
     EXPECT_EQ(window->TxtDensity->text(), "7");
     for (int k = 1; k <= 10; ++k)
         EXPECT_EQ(window->action(QString("mnuFeatureDensity_%1").arg(k))->isChecked(), k == 7) << k;
-    window->action("mnuFeatureDensity_3")->trigger();
+    run("mnuFeatureDensity_3");
     EXPECT_EQ(window->TxtDensity->text(), "3");
 
     window->ScrollRadius->setValue(6);
@@ -567,7 +567,7 @@ TEST_F(Palettes, OffsetShowsTheSectionOffsetAndSolidTheSlidersValue)
 TEST_F(Palettes, StartPositionRowsPickTheirPlayer)
 {
     start({ "quorvane" }, QSize(1024, 900));
-    window->action("Special")->trigger();
+    run("Special");
     window->ScrollSpecial->setValue(3);
     press(window->PicSpecial, QPointF(10, 70));
     EXPECT_EQ(SelectedStartPosition, 5);
@@ -608,11 +608,11 @@ TEST_F(Palettes, ImportHpiTilesetFilesThePickedArchivesSectionsIntoTheTabs)
 {
     start();
     user.answerFile(QString());
-    window->action("mnuSectionsImportTileset")->trigger();
+    run("mnuSectionsImportTileset");
     EXPECT_TRUE(window->TabSectionWorld->isHidden());
 
     user.answerFile(QString::fromStdString(archive));
-    window->action("mnuSectionsImportTileset")->trigger();
+    run("mnuSectionsImportTileset");
     const auto& open = user.shown().back();
     EXPECT_EQ(open.kind, "open");
     EXPECT_EQ(open.request.Filter,

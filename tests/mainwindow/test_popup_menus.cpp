@@ -40,11 +40,6 @@ protected:
         WindowWithMaps::TearDown();
     }
     static FrmPopup& popup() { return FrmPopup::instance(); }
-    void run(const char* item)
-    {
-        popup().item(item)->trigger();
-        QApplication::processEvents();
-    }
     // The region height asked with these answers: the messages it showed and how many boxes.
     QStringList setHeight(const QStringList& answers, int* boxes = nullptr)
     {
@@ -90,10 +85,10 @@ TEST_F(PopupMenus, FiveMenusHoldTheirItemsDefaultsAndChecks)
 
 TEST_F(PopupMenus, TheToolbarTheMinimapAndTheRegionToolShowTheirMenus)
 {
-    window->action("heightsettings")->trigger();
+    run("heightsettings");
     EXPECT_TRUE(popup().mnuHeightSettings->isVisible());
     popup().mnuHeightSettings->close();
-    window->action("regionsettings")->trigger();
+    run("regionsettings");
     EXPECT_TRUE(popup().mnuRegionSettings->isVisible());
     popup().mnuRegionSettings->close();
 
@@ -118,7 +113,14 @@ TEST_F(PopupMenus, TheToolbarTheMinimapAndTheRegionToolShowTheirMenus)
 
 TEST_F(PopupMenus, TheContourBoxRoundsAndHoldsTheIntervalToOneToSixteen)
 {
+    // The contour view over ground rising across the map, so that each interval shows.
     NewMap(8, 8);
+    RefreshInterface();
+    classTAMap& m = map(CurrentMap);
+    for (size_t i = 0; i < m.Heights.size(); ++i)
+        m.Heights[i] = uint8_t(i % size_t(m.Width()) * 3 + i / size_t(m.Width()));
+    run("overcontour");
+    ASSERT_TRUE(ShowContour);
     const struct
     {
         QString answer;
@@ -190,8 +192,7 @@ TEST_F(PopupMenus, SwitchColorsRedrawsTheHeightfieldFromTheOtherTable)
 {
     NewMap(8, 8);
     map(CurrentMap).TNTHeader[9] = 0;
-    window->action("overheight")->trigger();
-    QApplication::processEvents();
+    run("overheight");
     // Flat ground at the sea level: land band 0, or the water table's last entry once switched.
     auto lineRight = [] { return FastWins[0].bits()[8]; };
     EXPECT_EQ(lineRight(), 192);

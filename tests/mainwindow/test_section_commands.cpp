@@ -20,6 +20,7 @@
 #include "sections/modSections.h"
 #include "sections/section_globals.h"
 #include "support/bmp_fixture.h"
+#include "support/rubber_band.h"
 #include "support/gaf_fixture.h"
 #include "support/sct_fixture.h"
 #include "widgets/controls.h"
@@ -46,10 +47,23 @@ const std::string TreesTdf = "[Pine]\r\n{\r\n\tcategory=Trees;\r\n\tfootprintx=1
 class SectionCommands : public WindowWithMaps
 {
 protected:
-    void run(const char* item)
+    // The section library read from the one archive one.hpi of the test's folder, whose one
+    // section, one.sct, is tilesWide x 1 tiles: that section, its data read; null on failure.
+    std::shared_ptr<classSection> loadOneSection(int32_t tilesWide)
     {
-        window->action(item)->trigger();
-        QApplication::processEvents();
+        const std::string archive = path("one.hpi").toStdString();
+        EXPECT_TRUE(fixture::writeGameArchive(archive,
+            { { "sections\\w\\c\\one.sct",
+                bytes(sctfixture::sctBytes(sctfixture::distinctTiles(tilesWide, 1))) } }));
+        HPIIndex.Initialize();
+        HPIIndex.LoadHPI(archive);
+        LoadSectionLibrary();
+        SectionLibrary.CreateTabs();
+        if (SectionLibrary.worlds().empty())
+            return nullptr;
+        std::shared_ptr<classSection> section
+            = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
+        return section->LoadSection() ? section : nullptr;
     }
     static std::string sprite(uint8_t colour, int width)
     {
@@ -142,17 +156,8 @@ TEST_F(SectionCommands, ExportBmpWantsAChosenSection)
 TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameName)
 {
     NewMap(16, 16);
-    const std::string archive = path("one.hpi").toStdString();
-    ASSERT_TRUE(fixture::writeGameArchive(archive,
-        { { "sections\\w\\c\\one.sct",
-            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(2, 1))) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(archive);
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
-    const std::shared_ptr<classSection> section
-        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
-    ASSERT_TRUE(section->LoadSection());
+    const std::shared_ptr<classSection> section = loadOneSection(2);
+    ASSERT_TRUE(section);
 
     // The dialog's filter hides the map archive whose name is typed: each export writes its
     // own kind beside it, without asking to replace it.
@@ -181,8 +186,7 @@ TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameNam
             fixture::writePlainFile(typed.toStdString(), std::string(map.begin(), map.end())));
         user.clear();
         user.answerFile(typed);
-        e.item->trigger();
-        QApplication::processEvents();
+        run(e.item);
         EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
         EXPECT_EQ(readBytes(typed), map) << "the map archive is left as it was";
         const std::vector<uint8_t> written = readBytes(path(QString(e.name) + e.written));
@@ -202,17 +206,8 @@ TEST_F(SectionCommands, EveryExportWritesItsOwnKindBesideAMapArchiveOfTheSameNam
 TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
 {
     NewMap(16, 16);
-    const std::string archive = path("one.hpi").toStdString();
-    ASSERT_TRUE(fixture::writeGameArchive(archive,
-        { { "sections\\w\\c\\one.sct",
-            bytes(sctfixture::sctBytes(sctfixture::distinctTiles(1, 1))) } }));
-    HPIIndex.Initialize();
-    HPIIndex.LoadHPI(archive);
-    LoadSectionLibrary();
-    SectionLibrary.CreateTabs();
-    const std::shared_ptr<classSection> section
-        = SectionLibrary.worlds()[0]->categories()[0]->sections()[0];
-    ASSERT_TRUE(section->LoadSection());
+    const std::shared_ptr<classSection> section = loadOneSection(1);
+    ASSERT_TRUE(section);
     const struct
     {
         QAction* item;
@@ -245,8 +240,7 @@ TEST_F(SectionCommands, EveryExportRefusesANameWindowsCannotHoldAndSaysWhy)
         SelectedSection = section;
         user.clear();
         user.answerFile(path(e.typed));
-        e.item->trigger();
-        QApplication::processEvents();
+        run(e.item);
         EXPECT_EQ(user.messages(), QStringList { e.told });
         ASSERT_NE(user.lastMessage(), nullptr);
         EXPECT_EQ(user.lastMessage()->title, e.title);
@@ -280,6 +274,60 @@ TEST_F(SectionCommands, ClearAllAsksFirst)
     user.answerMsgBox(ui::vbYes);
     run("mnuFeaturesRemove");
     EXPECT_EQ(m.FeatureMap[5], classTAMap::NoFeature);
+}
+
+TEST_F(SectionCommands, TheFeatureCommandsChangeTheFeaturesTheyNameAndShowIt)
+{
+    // Trees on every third cell of a map with a floating block; each command through the menu,
+    // the canvas then held against a full redraw.
+    NewMap(16, 16);
+    RefreshInterface();
+    classTAMap& m = map(CurrentMap);
+    const std::shared_ptr<classFeature> tree = pictureTree(dir.path());
+    for (size_t cell = 1; cell < m.FeatureMap.size(); cell += 3)
+        m.setFeature(cell, m.FeatureAdd(tree));
+    classRubberband area = band(64, 32, 160, 96);
+    m.OverlaySet(area);
+    ASSERT_TRUE(m.OverlayArea.Usable);
+    SelectedFeatures = { tree, tree };
+    FeatureDensity = 10;
+    FeatureFill = { 0, 255, 0 };
+    // The fill's block: the selection's cells, and one column and one row past them.
+    const auto inBlock = [&m](size_t cell) {
+        const int64_t col = int64_t(cell) % m.Width(), row = int64_t(cell) / m.Width();
+        const classRubberband& a = m.OverlayArea;
+        return col >= 2 * a.Left && col <= 2 * (a.Left + a.Width) && row >= 2 * a.Top
+            && row <= 2 * (a.Top + a.Height);
+    };
+    // Trees inside the block and outside it.
+    const auto trees = [&] {
+        std::pair<int, int> count;
+        for (size_t cell = 0; cell < m.FeatureMap.size(); ++cell)
+            if (m.featureAtCell(cell))
+                ++(inBlock(cell) ? count.first : count.second);
+        return count;
+    };
+    const auto before = trees();
+    ASSERT_GT(before.first, 0);
+    ASSERT_GT(before.second, 0);
+    // Whether trees are left inside the block and outside it; Clear All asks first.
+    const struct
+    {
+        const char* item;
+        bool inside, outside, asks;
+    } commands[] = {
+        { "mnuFeaturesClearRegion", false, true, false },
+        { "mnuFeaturesFill", true, true, false },
+        { "mnuFeaturesRemove", false, false, true },
+    };
+    for (const auto& c : commands) {
+        if (c.asks)
+            user.answerMsgBox(ui::vbYes);
+        run(c.item);
+        EXPECT_EQ(trees().first > 0, c.inside) << c.item;
+        EXPECT_EQ(trees().second, c.outside ? before.second : 0) << c.item;
+    }
+    EXPECT_EQ(m.MapFeatures.size(), 1u) << "Clear All empties the feature table";
 }
 
 TEST_F(SectionCommands, AnImportedTilesetJoinsTheGameArchivesWhichStillLoad)
@@ -401,9 +449,8 @@ TEST_F(SectionCommands, CopyToPaletteAddsTheFloatingBlockToTheShownCategory)
     NewMap(2, 2);
     RefreshInterface();
 
-    window->action("mnuEditSelectAll")->trigger();
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
     const auto& rocks = SectionLibrary.worlds()[0]->categories()[0]->sections();
     ASSERT_EQ(rocks.size(), 2u);
     EXPECT_EQ(rocks[1]->Width, 2) << "the whole map, 2 x 2 tiles";
@@ -437,8 +484,7 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
     QTest::mouseClick(categories, Qt::LeftButton, {}, categories->tabRect(1).center());
     QApplication::processEvents();
     ASSERT_EQ(CurrentSectionCategory, "Sand");
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditCopyRegion");
     EXPECT_EQ(user.messages(),
         QStringList { "The section name \"con.sct\" in greenworld, sand is CON, a name Windows "
                       "keeps for a device." });
@@ -447,9 +493,8 @@ TEST_F(SectionCommands, CopyToPaletteRefusesACopyItsWorldsExportCouldNotWrite)
 
     // A block lifted from the map takes the category's own name and is filed.
     user.clear();
-    window->action("mnuEditSelectAll")->trigger();
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
     ASSERT_EQ(sand.size(), 2u);
     EXPECT_EQ(sand[1]->Name, "sand02.sct");

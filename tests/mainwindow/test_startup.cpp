@@ -177,8 +177,7 @@ TEST_F(StartedWindow, MakesTheSixSurfacesOnTheirPictureBoxesAndFreesThemAtExit)
         EXPECT_EQ(FastWins[i].hWindow, surfaces[i].box) << i;
     }
     // With no map open, Exit ends the run at once.
-    window->action("mnuFileExit")->trigger();
-    QApplication::processEvents();
+    run("mnuFileExit");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(user.messages().isEmpty());
     ASSERT_EQ(FastWins.size(), 1u);
@@ -297,9 +296,8 @@ TEST_F(SampleStart, ATilesetExportedIntoTheGameFolderListsEachSectionOnceAtTheNe
     // into the game's folder, where the next start finds it beside the game's own archive.
     NewMap(8, 8);
     RefreshInterface();
-    window->action("mnuEditSelectAll")->trigger();
-    window->action("mnuEditCopyRegion")->trigger();
-    QApplication::processEvents();
+    run("mnuEditSelectAll");
+    run("mnuEditCopyRegion");
     const QStringList made = shown();
     ASSERT_TRUE(made.contains("grass\\grass03.sct")) << made.join(" ").toStdString();
     const QString tileset = sample.path() + "/Meadow.hpi";
@@ -307,8 +305,7 @@ TEST_F(SampleStart, ATilesetExportedIntoTheGameFolderListsEachSectionOnceAtTheNe
         user.clear();
         user.answerFile(tileset);
         user.answerMsgBox(ui::vbYes);
-        window->action("mnuSectionsExportGroup")->trigger();
-        QApplication::processEvents();
+        run("mnuSectionsExportGroup");
         EXPECT_EQ(user.messages(), asked);
         std::vector<std::string> members = fixture::archiveMembers(tileset.toStdString());
         std::sort(members.begin(), members.end());
@@ -337,13 +334,13 @@ TEST_F(StartedWindow, TheFirstOpenDialogStartsInTheGamesFolder)
     start();
     InitFileOpenDir.clear();
     user.answerFile(QString()); // cancelled
-    window->action("mnuFileOpen")->trigger();
+    run("mnuFileOpen");
     ASSERT_FALSE(user.shown().empty());
     EXPECT_EQ(user.shown().back().request.InitDir, game.path() + "/");
 
     InitFileOpenDir = "/maps/mine/";
     user.answerFile(QString());
-    window->action("mnuFileOpen")->trigger();
+    run("mnuFileOpen");
     EXPECT_EQ(user.shown().back().request.InitDir, "/maps/mine/") << "a remembered folder wins";
     EXPECT_TRUE(user.messages().isEmpty());
 }

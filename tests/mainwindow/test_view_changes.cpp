@@ -63,32 +63,13 @@ protected:
     // Trees of a sprite archive of the test's on every fifth cell.
     void plantTrees()
     {
-        const std::string archive = QDir(dir.path()).filePath("trees.hpi").toStdString();
-        const auto sprites = fixture::writeGaf(
-            { { "Tree", { fixture::gafRawFrame(12, 20, std::vector<uint8_t>(240, 40), 6, 18) } } });
-        ASSERT_TRUE(fixture::writeGameArchive(
-            archive, { { "anims\\trees.gaf", std::string(sprites.begin(), sprites.end()) } }));
-        auto tree = spriteFeature(archive, "anims\\trees.gaf", "Tree");
-        ASSERT_GT(tree->Width, 0);
-        map().MapFeatures.push_back(tree);
+        map().MapFeatures.push_back(pictureTree(dir.path()));
         for (size_t cell = 2; cell < map().FeatureMap.size(); cell += 5)
             map().FeatureMap[cell] = 0;
         map().DrawMap();
         QApplication::processEvents();
     }
 
-    // The events an act left: the view drawn, then painted.
-    static void settle()
-    {
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-    void click(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, at, button, button);
-        send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-        QApplication::processEvents();
-    }
     // A wheel notch over the canvas, and what it changes drawn and painted.
     void scrollDown()
     {
@@ -96,45 +77,6 @@ protected:
         QApplication::processEvents();
     }
 
-    // The canvas on the screen once it holds still: under a window manager the frame of a
-    // dialog just closed may linger a moment over it, which says nothing of the view.
-    QImage steadyScreen()
-    {
-        QImage shown = canvasOnScreen();
-        for (int i = 0; i < 40; ++i) {
-            QTest::qWait(25);
-            const QImage again = canvasOnScreen();
-            if (again == shown)
-                break;
-            shown = again;
-        }
-        return shown;
-    }
-    // Where the canvas on the screen as the acts left it differs from the canvas after a forced
-    // full redraw, as text ("" where it does not): the count of pixels and the box holding them.
-    std::string stalePixels()
-    {
-        settle();
-        const QImage kept = steadyScreen();
-        map().DrawMap();
-        settle();
-        const QImage fresh = steadyScreen();
-        if (kept.size() != fresh.size() || kept.isNull())
-            return "no picture of the canvas";
-        int64_t count = 0;
-        QRect box;
-        for (int y = 0; y < fresh.height(); ++y)
-            for (int x = 0; x < fresh.width(); ++x)
-                if (kept.pixel(x, y) != fresh.pixel(x, y)) {
-                    ++count;
-                    box |= QRect(x, y, 1, 1);
-                }
-        if (count == 0)
-            return "";
-        return std::to_string(count) + " stale pixels within (" + std::to_string(box.left()) + ", "
-            + std::to_string(box.top()) + ") - (" + std::to_string(box.right()) + ", "
-            + std::to_string(box.bottom()) + ")";
-    }
     // How many of the four markers' centres show the player's colour.
     int markersShown() const
     {
@@ -196,8 +138,7 @@ TEST_F(ViewChanges, AnImportedHeightMapAndANewSeaLevelShowInTheHeightViews)
     const QString file = QDir(dir.path()).filePath("ridges.bmp");
     fixture::writeFile(file, fixture::bmpBytes(heights));
     user.answerFile(file);
-    window->action("mnuSpecialImportHeightMap")->trigger();
-    QApplication::processEvents();
+    run("mnuSpecialImportHeightMap");
     ASSERT_EQ(map().Heights[size_t(map().Width()) + 1], 10);
     EXPECT_EQ(stalePixels(), "") << "the heights imported";
     scrollDown();
@@ -206,11 +147,10 @@ TEST_F(ViewChanges, AnImportedHeightMapAndANewSeaLevelShowInTheHeightViews)
     toolbarButton("overcontour");
     QApplication::processEvents();
     ASSERT_TRUE(ShowContour);
-    EXPECT_TRUE(whileModal<FrmMapSettings>([&] { window->action("mnuMapSettings")->trigger(); },
-        [](FrmMapSettings& dialog) {
-            dialog.Scroll[4]->box()->setText("77");
-            dialog.CmdOK->click();
-        }));
+    EXPECT_TRUE(openThrough<FrmMapSettings>("mnuMapSettings", [](FrmMapSettings& dialog) {
+        dialog.Scroll[4]->box()->setText("77");
+        dialog.CmdOK->click();
+    }));
     QApplication::processEvents();
     ASSERT_EQ(map().GetSealevel(), 77);
     EXPECT_EQ(stalePixels(), "") << "the sea level set";
@@ -237,6 +177,13 @@ TEST_F(ViewChanges, AMapMakersSessionLeavesNoStalePixel)
     toolbarButton("overfeatures");
     tool("Features");
     QApplication::processEvents();
+    // With no feature selected yet, a band drawn with the right button frames the trees it
+    // meets.
+    ASSERT_TRUE(map().SelectedFeatureCells.none());
+    drag({ middle - QPoint(120, 80), middle - QPoint(60, 40), middle - QPoint(20, 10) },
+        Qt::RightButton);
+    ASSERT_FALSE(map().SelectedFeatureCells.none()) << "the band selected trees";
+    after("trees selected with a rubber band");
     SelectedFeatures = { tree };
     click(middle + QPoint(40, 0));
     after("a feature placed with the features filter off");
@@ -277,7 +224,7 @@ TEST_F(ViewChanges, AMapMakersSessionLeavesNoStalePixel)
     click(middle);
     ASSERT_TRUE(map().OverlayArea.Usable) << "the section floats";
     after("a section dropped");
-    window->action("mnuEditDeselect")->trigger();
+    run("mnuEditDeselect");
     ASSERT_FALSE(map().OverlayArea.Usable) << "the section was put down";
     after("the section put down");
 }

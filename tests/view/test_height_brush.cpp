@@ -111,7 +111,7 @@ TEST_F(HeightBrush, ASlopeOfOneCellLeavesItAsItWas)
     height(3, 3) = 17;
     press(3, 3, 1);
     EXPECT_EQ(height(3, 3), 17);
-    EXPECT_EQ(draws(), 1u);
+    EXPECT_EQ(draws(), 0u) << "a step that writes no cell has nothing to draw";
 }
 
 TEST_F(HeightBrush, VoidModeMarksAndClearsCellsAndTheirFeatures)

@@ -108,6 +108,78 @@ TEST_F(ViewChangesTest, WhatAnActRecordsIsDrawnOnceWhenItEnds)
     ToolType = Tool::Tiles;
     EXPECT_EQ(seam.viewChangeRequests, requests + 2);
     ShowGrid = false;
+
+    // An act that writes cells of another map too: the view of this one still shows its own.
+    classTAMap other;
+    other.CreateNewMap(4, 4);
+    map.drawChanges();
+    const size_t tilesWide = size_t(map.Width() / 2);
+    map.setTile(1 + tilesWide, 7);
+    other.setCellHeight(5, 90);
+    map.setTile(3 + 2 * tilesWide, 8);
+    other.setFeature(9, classTAMap::VoidCell);
+    map.drawChanges();
+    EXPECT_EQ(difference(screen, freshPicture(screen.size())), "") << "cells of two maps";
+}
+
+TEST_F(ViewChangesTest, TheCellSettersRecordTheRectangleOfTheCellsTheyWrite)
+{
+    // Each write through the map's setters, and the tools' steps made of them, against the
+    // rectangle of map cells recorded: no cell is left out, and none is added.
+    struct Case
+    {
+        const char* name;
+        std::function<void()> write;
+        QRect recorded;
+    };
+    const int32_t W = map.Width();
+    const Case cases[] = {
+        { "a tile position: its four cells", [&] { map.setTile(size_t(3 + 2 * (W / 2)), 4); },
+            QRect(6, 4, 2, 2) },
+        { "a height and a feature far apart: the rectangle round both",
+            [&] {
+                map.setCellHeight(size_t(cell(2, 9)), 40);
+                map.setFeature(size_t(cell(50, 3)), classTAMap::VoidCell);
+            },
+            QRect(QPoint(2, 3), QPoint(50, 9)) },
+        { "outside the grids: nothing",
+            [&] {
+                map.setTile(map.TileMap.size(), 1);
+                map.setCellHeight(map.Heights.size(), 1);
+                map.setFeature(map.FeatureMap.size() + 7, 0);
+                map.SetHeight(-1, 9);
+            },
+            QRect() },
+        { "a height through a floating block: the map cell under it",
+            [&] {
+                floatBlock(4, 4, 2, 2, 33);
+                map.SetHeight(cell(9, 8), 120);
+            },
+            QRect(9, 8, 1, 1) },
+        { "a brush step of 3 x 3 cells",
+            [&] {
+                ToolType = Tool::Height;
+                HeightCursorSize = 3;
+                HeightInterval = 5;
+                press(64, 32, 1);
+            },
+            QRect(4, 2, 3, 3) },
+        { "a tile stroke across three blocks",
+            [&] {
+                ToolType = Tool::Tiles;
+                map.SelectedTile = 2;
+                press(10, 40, 1);
+                map.ToolsProcess(80, 40, 1, true);
+            },
+            QRect(0, 2, 6, 2) },
+    };
+    for (const Case& c : cases) {
+        makeMap(30, 20);
+        map.OverlayArea = classRubberband {};
+        changes::reset();
+        c.write();
+        EXPECT_EQ(changes::take(&map).cells, c.recorded) << c.name;
+    }
 }
 
 TEST_F(ViewChangesTest, EachToolHandsOverTheCellsItsDrawingReaches)
