@@ -1,6 +1,7 @@
 // One step of the feature spray (radius 10, padding 16, every probe placing) over a wooded map
-// of 512 x 512 cells, with its redraw, beside one full redraw of the same view; as the list of
-// selected features grows, so a cost that follows its length shows.
+// of 512 x 512 cells, with the drawing of what it changed as the window draws it when the act
+// ends, beside one full redraw of the same view; as the list of selected features grows, so a
+// cost that follows its length shows.
 #include "bench_maps.h"
 
 #include "canvas/fast_wins.h"
@@ -93,8 +94,8 @@ void selectCells(int64_t n)
         m.SelectedFeatureCells.add(int32_t((i * 7919) % cells));
 }
 
-// Time spent in spray steps (each ends in its own redraw) and in a redraw of the map as each
-// step left it, by selection size: the difference is the step's own work.
+// Time spent in spray steps (each with the drawing of what it changed) and in a full redraw of
+// the map as each step left it, by selection size.
 struct StepTimes
 {
     double step = 0;
@@ -123,7 +124,10 @@ void SprayStep(benchmark::State& state, int64_t selected)
     for (auto _ : state) {
         const int32_t x = 200 + (step * 37) % 1500, y = 200 + (step * 23) % 700;
         ++step;
-        times.step += secondsOf([&] { map.ToolsProcess(x, y, 1, false); });
+        times.step += secondsOf([&] {
+            map.ToolsProcess(x, y, 1, false);
+            map.drawChanges();
+        });
         times.redraw += secondsOf([&] { map.DrawMap(); });
         benchmark::DoNotOptimize(scene().window.canvas.constBits());
     }
@@ -149,10 +153,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [n, times] : stepTimes) {
         if (times.redraw > 0)
-            std::printf("%lld selected: a spray step's own work / a full redraw %.3f "
-                        "(the step with its redraw / the redraw %.3f)\n",
-                (long long)n, (times.step - times.redraw) / times.redraw,
-                times.step / times.redraw);
+            std::printf("%lld selected: a spray step with its drawing / a full redraw %.3f\n",
+                (long long)n, times.step / times.redraw);
     }
     benchmark::Shutdown();
     return 0;
