@@ -5,8 +5,6 @@
 #include "platform/hpi/hpiutil.h"
 #include "platform/parallel.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
@@ -153,15 +151,4 @@ MemberDigest DigestingBytes::digest() const
         mBytes->copy(offset, destination, count);
         return true;
     });
-}
-
-FileStamp FileStamp::of(const std::string& path)
-{
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
-        return {};
-    const auto nanoseconds
-        = [](const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; };
-    return { true, uint64_t(status.st_dev), uint64_t(status.st_ino), int64_t(status.st_size),
-        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
 }

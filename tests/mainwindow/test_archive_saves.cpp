@@ -11,8 +11,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -152,13 +155,29 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
     window->action("mnuFileSave")->trigger();
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 
+    // Every member where it stood; the credit text the archive lacked comes last.
     EXPECT_EQ(members(path("Twin.ufo")),
-        (Members { "maps\\Second.ota", "maps\\Second.tnt", "maps\\Twin.tnt", "maps\\Twin.ota",
-            "Quorvane.txt", "Readme.txt", "features\\Rocks\\rock.tdf" }));
+        (Members { "maps\\Twin.tnt", "maps\\Twin.ota", "maps\\Second.tnt", "maps\\Second.ota",
+            "Readme.txt", "features\\Rocks\\rock.tdf", "Quorvane.txt" }));
     for (const auto& [name, bytes] : others)
         EXPECT_EQ(member(path("Twin.ufo"), name), bytes) << name;
     EXPECT_NE(
         member(path("Twin.ufo"), "maps\\Second.ota").find("\tgravity=90;\r\n"), std::string::npos);
+
+    // File > Open lists the maps as before the save, so Enter opens the first map as it did.
+    openThroughMenu(path("Twin.ufo"));
+    FrmHPIView& picker = FrmHPIView::instance();
+    ASSERT_TRUE(picker.isLoaded());
+    auto* list = picker.findChild<QListWidget*>("LstHPI");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "maps\\Twin.tnt");
+    EXPECT_EQ(list->item(1)->text(), "maps\\Second.tnt");
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(picker.isLoaded());
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(1).Width(), 6) << "the first map";
+    CloseMap(1);
 
     // Both maps open again from the archive, each as it was saved.
     openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
@@ -247,11 +266,12 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
     user.answerMsgBox(ui::vbYes);
     window->action("mnuFileSave")->trigger();
     EXPECT_EQ(user.messages(), QStringList { question });
-    Members expected = { "maps\\Odd.ota", "maps\\Odd.tnt", "Quorvane.txt" };
+    Members expected = { "maps\\Odd.tnt", "maps\\Odd.ota" };
     for (const auto& [name, bytes] : kept) {
         expected.push_back(name);
         EXPECT_EQ(member(path("Odd.ufo"), name), bytes) << name;
     }
+    expected.push_back("Quorvane.txt");
     EXPECT_EQ(members(path("Odd.ufo")), expected);
 
     openThroughMenu(path("Odd.ufo"));
@@ -307,6 +327,93 @@ TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
     EXPECT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "60");
 }
 
+namespace {
+
+// The two editors of the test below: runs of this program that each run the test after it
+// alone, told their archive, map and number of saves.
+const char* const EditorTest = "ArchiveSaves.DISABLED_OneOfTwoEditorsSavingAtOnce";
+const char* const EditorArchive = "QUORVANE_TEST_EDITOR_ARCHIVE";
+const char* const EditorMap = "QUORVANE_TEST_EDITOR_MAP";
+const char* const EditorSaves = "QUORVANE_TEST_EDITOR_SAVES";
+
+} // namespace
+
+// One of the two editors below: started by that test, never in a run of its own (so it is
+// disabled). It opens its map through File > Open, says so and waits to be told to go; then it
+// saves the map again and again, each time with another gravity set in Map Settings, and
+// before each edit finds its last save still in the archive.
+TEST_F(ArchiveSaves, DISABLED_OneOfTwoEditorsSavingAtOnce)
+{
+    const QString archive = qEnvironmentVariable(EditorArchive);
+    const QString mapMember = qEnvironmentVariable(EditorMap);
+    const int saves = qEnvironmentVariableIntValue(EditorSaves);
+    ASSERT_FALSE(archive.isEmpty());
+    openFromArchive(archive, mapMember);
+    ASSERT_EQ(CurrentMap, 0);
+    const std::string settingsMember = mapMember.chopped(4).toStdString() + ".ota";
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    for (int saved = 0; saved < saves; ++saved) {
+        if (saved > 0) {
+            ASSERT_EQ(gravityOf(archive, settingsMember), std::to_string(saved))
+                << "save " << saved << " was reported done and then undone by the other editor";
+        }
+        setGravity(QString::number(saved + 1));
+        ASSERT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
+    }
+}
+
+// Two editors on one game folder, each with another map of one archive, saving at the same
+// moments again and again: every save each reports done stays in the archive, and both maps'
+// last saves are in it at the end.
+TEST_F(ArchiveSaves, TwoEditorsSavingMapsOfOneArchiveAtOnceKeepEachOthersSaves)
+{
+    // Maps large enough that their saves overlap.
+    const auto twin = TntFixture::make(64, 64, 120).bytes();
+    const auto second = TntFixture::make(48, 64, 100).bytes();
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.ufo").toStdString(),
+        { { "maps\\Twin.tnt", text(twin) }, { "maps\\Twin.ota", otaWithGravity("Twin") },
+            { "maps\\Second.tnt", text(second) }, { "maps\\Second.ota", otaWithGravity("Second") },
+            { "Readme.txt", "two maps by one map maker" } }));
+    constexpr int Saves = 25;
+    const char* const maps[] = { "maps\\Twin.tnt", "maps\\Second.tnt" };
+    QProcess editors[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The editor runs its one test whatever share of the tests this run was given.
+        for (const QString& name : environment.keys())
+            if (name.startsWith("GTEST_"))
+                environment.remove(name);
+        environment.insert(EditorArchive, path("Twin.ufo"));
+        environment.insert(EditorMap, maps[i]);
+        environment.insert(EditorSaves, QString::number(Saves));
+        editors[i].setProcessEnvironment(environment);
+        editors[i].setProcessChannelMode(QProcess::MergedChannels);
+        editors[i].start(QCoreApplication::applicationFilePath(),
+            { "--gtest_also_run_disabled_tests", QString("--gtest_filter=") + EditorTest });
+    }
+    QByteArray said[2];
+    for (int i = 0; i < 2; ++i) {
+        while (!said[i].contains("ready\n") && editors[i].waitForReadyRead(60000))
+            said[i] += editors[i].readAll();
+        ASSERT_TRUE(said[i].contains("ready\n")) << said[i].toStdString();
+    }
+    for (QProcess& editor : editors) {
+        editor.write("go\n");
+        ASSERT_TRUE(editor.waitForBytesWritten(10000));
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(editors[i].waitForFinished(120000));
+        said[i] += editors[i].readAll();
+        EXPECT_EQ(editors[i].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editors[i].exitCode(), 0) << maps[i] << ":\n" << said[i].toStdString();
+    }
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Twin.ota"), std::to_string(Saves));
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Second.ota"), std::to_string(Saves));
+    EXPECT_EQ(member(path("Twin.ufo"), "Readme.txt"), "two maps by one map maker");
+}
+
 TEST_F(ArchiveSaves, TwoMapsOfOneArchiveOpenTogetherSaveInTurnWithoutAQuestion)
 {
     // Maps of several blocks of the digest, so that the reads of opening end inside blocks.
@@ -341,7 +448,7 @@ TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
     const std::vector<fixture::ArchiveMember> archive = { { "maps\\Twin.tnt", text(tnt) },
         { "maps\\Twin.ota", otaWithGravity("Twin") }, { "Readme.txt", "from Windows" } };
     ASSERT_TRUE(fixture::writeGameArchive(path("Twin.UFO").toStdString(), archive));
-    const Members written = { "maps\\Twin.ota", "maps\\Twin.tnt", "Quorvane.txt", "Readme.txt" };
+    const Members written = { "maps\\Twin.tnt", "maps\\Twin.ota", "Readme.txt", "Quorvane.txt" };
 
     // Opened from it, the map's Save writes into it and asks nothing.
     openThroughMenu(path("Twin.UFO"));
@@ -380,6 +487,6 @@ TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
         save(), QStringList { path("LExp.UFO") + " already exists.\nDo you want to replace it?" });
     EXPECT_EQ(archives(), (QStringList { "LExp.UFO", "Twin.UFO" }));
     EXPECT_EQ(members(path("LExp.UFO")),
-        (Members { "maps\\LExp.ota", "maps\\LExp.tnt", "Quorvane.txt", "Readme.txt" }));
+        (Members { "maps\\LExp.tnt", "maps\\LExp.ota", "Readme.txt", "Quorvane.txt" }));
     EXPECT_TRUE(save().isEmpty()) << "the archive is now the map's";
 }
