@@ -316,7 +316,9 @@ bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
                     : QStringLiteral("It also holds %1.").arg(what));
         question = sentences.join(QLatin1Char(' ')) + QStringLiteral(" Save anyway?");
     }
-    return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
+    // Each of these loses something for good: No is the answer Enter gives.
+    return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+               QStringLiteral("Save Map"))
         == ui::vbYes;
 }
 

@@ -7,9 +7,11 @@
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/modal_dialog.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/ui/qt/qt_ui.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTabBar>
@@ -31,6 +33,36 @@ std::string text(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
 }
+
+// The real message boxes of the editor in place of the scripted user while it lives, each
+// answered with Enter, as a map maker in a hurry answers; what they asked and which button
+// Enter pressed.
+class AnsweredByEnter
+{
+public:
+    explicit AnsweredByEnter(QWidget* window)
+    {
+        mBoxes.setParentWindow(window);
+        mScripted = ui::setBackend(&mBoxes);
+        mAnswer.expect<QMessageBox>([this](QMessageBox& box) {
+            asked << box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+            pressed = box.clickedButton() ? box.standardButton(box.clickedButton())
+                                          : QMessageBox::NoButton;
+        });
+    }
+    ~AnsweredByEnter() { ui::setBackend(mScripted); }
+    AnsweredByEnter(const AnsweredByEnter&) = delete;
+    AnsweredByEnter& operator=(const AnsweredByEnter&) = delete;
+
+    QStringList asked;
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+
+private:
+    ui::QtBackend mBoxes;
+    ui::Backend* mScripted = nullptr;
+    ModalAnswer mAnswer;
+};
 
 class ArchiveSaves : public WindowWithMaps
 {
@@ -305,7 +337,7 @@ TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
     user.answerMsgBox(ui::vbNo);
     ASSERT_EQ(save(), QStringList { question });
     EXPECT_EQ(user.lastMessage()->title, "Save Map");
-    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
     EXPECT_EQ(readBytes(path("LExp.ufo")), second) << "No writes nothing";
     EXPECT_TRUE(InterfaceEnabled);
 
@@ -325,6 +357,61 @@ TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
     setGravity("60");
     EXPECT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
     EXPECT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "60");
+}
+
+// Each question a save asks before it loses work (another map's changes to this map's members,
+// members the archive cannot keep) answered with Enter: No, and the archive stays as it was.
+TEST_F(ArchiveSaves, EnterOnAQuestionThatLosesWorkAnswersNoAndWritesNothing)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        const char* archive;
+        const char* question;
+    } rows[] = {
+        { "changes another map made",
+            [&] {
+                // The map file exported beside the archive, opened and saved over it with Yes.
+                saveAsLExpAndExport();
+                openThroughMenu(path("LExp.tnt"));
+                setGravity("90");
+                user.answerMsgBox(ui::vbYes);
+                ASSERT_EQ(save().size(), 1);
+                clickMapTab(0);
+            },
+            "LExp.ufo",
+            "The archive LExp.ufo holds changes to maps\\LExp.ota made since this map was opened "
+            "or last saved, by another open map or another program, which saving will replace. "
+            "Save anyway?" },
+        { "members the archive cannot keep",
+            [&] {
+                ASSERT_TRUE(fixture::writeGameArchiveKeepingCase(path("Odd.ufo").toStdString(),
+                    { { "maps\\Odd.tnt", text(tnt) }, { "Readme.txt", "the readme" },
+                        { "README.TXT", "its copy" } }));
+                openThroughMenu(path("Odd.ufo"));
+            },
+            "Odd.ufo",
+            "The archive Odd.ufo holds files whose names an archive cannot hold beside the "
+            "others, which saving will remove: README.TXT (the name of Readme.txt in other case, "
+            "which names in an archive do not tell apart). Save anyway?" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitializeMaps();
+        RefreshMapTabs();
+        row.open();
+        setGravity("70");
+        const std::vector<uint8_t> before = readBytes(path(row.archive));
+        ASSERT_FALSE(before.empty());
+        AnsweredByEnter enter(window.get());
+        window->action("mnuFileSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(enter.asked, QStringList { row.question }) << enter.asked.join("|").toStdString();
+        EXPECT_EQ(enter.pressed, QMessageBox::No);
+        EXPECT_EQ(readBytes(path(row.archive)), before) << "nothing written";
+    }
 }
 
 namespace {
