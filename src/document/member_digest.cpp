@@ -3,7 +3,6 @@
 
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpiutil.h"
-#include "platform/parallel.h"
 
 #include <algorithm>
 
@@ -38,16 +37,16 @@ void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
     size_t last = first;
     while (last < mBlocks.size() && uint64_t(last) * BlockSize + blockLength(last) <= end)
         ++last;
-    // A large read's blocks are hashed on several threads, as its chunks were decoded.
-    parallel::WorkerPool::shared().run(last - first, parallel::threadCount(), [&](size_t i) {
-        const size_t block = first + i;
+    // Hashed on the caller: the CRC-32 of a whole map member takes a few milliseconds, which
+    // sharing out among threads does not win back.
+    for (size_t block = first; block < last; ++block) {
         const uint64_t hash
             = hpi::bytesCheck(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
         const std::lock_guard<std::mutex> lock(mLock);
         mBlocks[block] = hash;
         mTaken[block] = 1;
         mParts.erase(block);
-    });
+    }
     const uint64_t tail = uint64_t(last) * BlockSize;
     if (tail < end)
         gather(tail, bytes + (tail - offset), size_t(end - tail));
