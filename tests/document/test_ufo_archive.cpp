@@ -733,6 +733,26 @@ TEST_F(UfoArchive, UnprivilegedSaveIntoAReadOnlyFolderKeepsTheOldArchive)
     EXPECT_EQ(readBytes(qpath("locked/Coast.ufo")), saved);
 }
 
+// An archive this user may replace but not read: the save asks once, and Yes replaces it.
+TEST_F(UfoArchive, UnprivilegedSaveOverAnArchiveThatCannotBeReadAsksOnceAndReplacesIt)
+{
+    openIsland();
+    ASSERT_TRUE(writeBytes(qpath("island.ufo"), { 'o', 'l', 'd' }));
+    QFile::setPermissions(qpath("island.ufo"), QFileDevice::WriteOwner);
+    if (::access(qpath("island.ufo").toLocal8Bit().constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user can read files without the right to";
+
+    script.answerMsgBox(ui::vbYes);
+    script.answerMsgBox(ui::vbYes);
+    EXPECT_TRUE(SaveCurrentMap(path("island.ufo"), 2));
+    EXPECT_EQ(script.messages(),
+        QStringList { "The archive island.ufo cannot be read: saving will replace it and "
+                      "whatever it holds. Save anyway?" });
+    // The new archive has the mode of the one it replaced.
+    QFile::setPermissions(qpath("island.ufo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(readMember(path("island.ufo"), "maps\\island.tnt") == current().tntFileBytes());
+}
+
 // The same failure for any user, root included: the archive's name is taken by a folder, so the
 // packed file cannot be renamed into place.
 TEST_F(UfoArchive, SaveThatCannotBeRenamedIntoPlaceReportsAndLeavesNoPartialFile)

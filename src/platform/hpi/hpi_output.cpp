@@ -247,21 +247,29 @@ bool lockReplaced(int fd)
 void OutputFile::replaceChecked(const FileStamp& expected)
 {
     const int replaced = ::open(mTarget.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (replaced < 0)
+    if (replaced < 0 && errno == ENOENT)
         throw TargetChanged(mTarget + " was removed since it was read");
-    if (!lockReplaced(replaced)) {
-        ::close(replaced);
+    // A file this user may replace but not read is checked without the lock.
+    const auto closeReplaced = [replaced] {
+        if (replaced >= 0)
+            ::close(replaced);
+    };
+    if (replaced >= 0 && !lockReplaced(replaced)) {
+        closeReplaced();
         throw std::runtime_error("cannot replace " + mTarget + ": another program holds it");
     }
-    if (FileStamp::ofOpen(replaced) != expected || FileStamp::of(mTarget) != expected) {
-        ::close(replaced);
+    if ((replaced >= 0 && FileStamp::ofOpen(replaced) != expected)
+        || FileStamp::of(mTarget) != expected) {
+        closeReplaced();
         throw TargetChanged(mTarget + " was written by another since it was read");
     }
     if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0) {
         const std::runtime_error error = systemError("cannot replace " + mTarget);
-        ::close(replaced);
+        closeReplaced();
         throw error;
     }
+    if (replaced < 0)
+        return;
     ::flock(replaced, LOCK_UN);
     if (expected.size >= LargeReplacedFile)
         letGo(replaced);
