@@ -45,11 +45,7 @@ void classTAMap::Initialize()
     ViewY = 0;
     SelectedTile = 0;
     PackMethod = 2;
-    SourceArchive.clear();
-    SourceMember.clear();
-    SourceMapDigest = {};
-    SourceSettingsDigest = {};
-    SourceWritten = {};
+    Source = {};
     // A view the canvas kept of the document shows what it no longer holds.
     changes::recordWholeView();
 }

@@ -8,6 +8,7 @@
 #include "document/feature_cell_list.h"
 #include "document/member_digest.h"
 #include "document/ota_file.h"
+#include "platform/file_stamp.h"
 
 #include <QRect>
 
@@ -269,19 +270,23 @@ public:
     // The pack method the map was last saved or opened with (1 LZ77, 2 zlib); Save packs with
     // it, so a map saved for the base game stays readable there.
     int16_t PackMethod = 2;
-    // The archive and member the map was last read from or saved as, when it stands in an
-    // archive: saving into that archive writes the map under that member and its settings
-    // member, and keeps every other member, other maps among them.
-    std::string SourceArchive;
-    std::string SourceMember;
-    // What SourceArchive held under the map member and its settings member when the map last
-    // read or wrote them: a save into it asks first when another open map or another program
-    // has changed them since.
-    MemberDigest SourceMapDigest;
-    MemberDigest SourceSettingsDigest;
-    // SourceArchive as the map last wrote it: while it stands so, nobody changed it since, and
-    // its members need not be read to tell.
-    FileStamp SourceWritten;
+    // The archive the map was last read from or saved as, when it stands in one; set and reset
+    // whole.
+    struct ArchiveOrigin
+    {
+        // Saving into that archive writes the map under this member and its settings member,
+        // and keeps every other member, other maps among them.
+        std::string archive;
+        std::string member;
+        // What the archive held under the two members when the map last read or wrote them: a
+        // save into it asks first when another open map or another program changed them since.
+        MemberDigest mapDigest;
+        MemberDigest settingsDigest;
+        // The archive's file when the map last read or wrote it: while it stands so, nobody
+        // changed it since, and its members need not be read to tell.
+        FileStamp stamp;
+    };
+    ArchiveOrigin Source;
     // Writes the map as an archive at archivePath(MapFilename) with pack method CompressType
     // (Filename is not used): its settings, its map file and the credit text, and every other
     // member the archive it replaces held, as it was. The map's members are named after the

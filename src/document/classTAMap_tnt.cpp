@@ -162,11 +162,7 @@ std::string classTAMap::LoadMap(const std::string& Filename)
         file.close();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(Filename);
-        SourceArchive.clear();
-        SourceMember.clear();
-        SourceMapDigest = {};
-        SourceSettingsDigest = {};
-        SourceWritten = {};
+        Source = {};
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const std::exception& error) {
@@ -199,11 +195,8 @@ std::string classTAMap::LoadMapHPI(
         progress.reset();
         MapLoaded = true;
         MapFilename = paths::withoutShortExtension(HPIFilename);
-        SourceArchive = HPIFilename;
-        SourceMember = Filename;
-        SourceMapDigest = source.digest();
-        SourceSettingsDigest = memberDigest(HPI, paths::settingsPathOf(Filename));
-        SourceWritten = {};
+        Source = { HPIFilename, Filename, source.digest(),
+            memberDigest(HPI, paths::settingsPathOf(Filename)), hpi::HPIArchiveStamp(HPI) };
         MapInitialize();
         tellTilesPastCount(pastCount, TNTHeader[tnt::TileCount]);
     } catch (const tnt::VersionError&) {

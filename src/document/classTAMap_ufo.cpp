@@ -45,6 +45,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Another save replaced the archive after this one read it: nothing was written.
+class Overtaken : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How often a save reads the archive again and writes anew when other saves keep replacing it
+// before it can, before it gives up and says so.
+constexpr int SaveAttempts = 8;
+
 std::string mapMember(const std::string& title, const char* extension)
 {
     return "maps\\" + title + extension;
@@ -69,7 +80,7 @@ bool sameFile(const std::string& a, const std::string& b)
 // True when target is the archive the map was last read from or saved as.
 bool readFrom(const classTAMap& map, const std::string& target)
 {
-    return !map.SourceMember.empty() && sameFile(map.SourceArchive, target);
+    return !map.Source.member.empty() && sameFile(map.Source.archive, target);
 }
 
 // Saved back into the archive it was read from, the map keeps the member it came from, so that
@@ -78,7 +89,7 @@ bool readFrom(const classTAMap& map, const std::string& target)
 MapMembers mapMembers(const classTAMap& map, const std::string& target, const std::string& title)
 {
     if (readFrom(map, target))
-        return { paths::settingsPathOf(map.SourceMember), map.SourceMember };
+        return { paths::settingsPathOf(map.Source.member), map.Source.member };
     return { mapMember(title, ".ota"), mapMember(title, ".tnt") };
 }
 
@@ -141,16 +152,29 @@ struct LostMember
     QString why;
 };
 
+// A member as saving writes it: one of the map's own (its settings, its map file, the credit
+// text), made anew, or one kept from the archive being replaced.
+struct PlacedMember
+{
+    std::string member;
+    std::shared_ptr<const HeldBytes> kept;
+};
+
 // What the archive being replaced holds besides the map's own members: a credit text, a readme,
 // feature files shipped with the map, other maps. Saving keeps them byte for byte under their
 // own names; the members that cannot be read or cannot stand beside the others, or the whole
 // archive, are named to the user.
 struct OtherMembers
 {
+    // The archive's file as it was read; the save replaces it only while it stands so.
+    FileStamp read;
     // The map's own members, when it was read from the archive or saved as it, that another
     // open map or another program changed since.
     std::vector<std::string> changed;
-    std::vector<std::pair<std::string, std::shared_ptr<const HeldBytes>>> members;
+    // Every member saving writes, in the order the archive held them, so that a reader (the
+    // map picker's list among them) finds them as before; the map's own members that it did
+    // not hold come last.
+    std::vector<PlacedMember> members;
     std::vector<std::string> unreadable;
     std::vector<LostMember> clashing;
     bool archiveUnreadable = false;
@@ -163,7 +187,7 @@ std::vector<std::string> changedMembers(
 {
     std::vector<std::string> changed;
     const std::pair<const std::string&, const MemberDigest&> members[]
-        = { { own.map, map.SourceMapDigest }, { own.settings, map.SourceSettingsDigest } };
+        = { { own.map, map.Source.mapDigest }, { own.settings, map.Source.settingsDigest } };
     for (const auto& [member, then] : members) {
         const MemberDigest now = memberDigest(archive, member);
         if (now.state != MemberDigest::State::Absent && now != then)
@@ -172,34 +196,24 @@ std::vector<std::string> changedMembers(
     return changed;
 }
 
-// What the archive at archivePath holds besides the map's own members, and which of these
-// changed since the map read or wrote them when source, the map, was read from it.
-OtherMembers otherMembers(
-    const MapMembers& own, const std::string& archivePath, const classTAMap* source)
+// The members of the archive open as archive that saving keeps, in their order, with the map's
+// own members where they stand; those named written that it does not hold are left in
+// written.
+void placeMembers(OtherMembers& other, int32_t archive, std::vector<std::string>& written)
 {
-    OtherMembers other;
-    if (!QFileInfo(QString::fromStdString(archivePath)).isFile())
-        return other;
-    const int32_t archive = hpi::HPIOpen(archivePath);
-    if (archive == 0) {
-        other.archiveUnreadable = true;
-        return other;
-    }
-    if (source && FileStamp::of(archivePath) != source->SourceWritten)
-        other.changed = changedMembers(*source, own, archive);
     std::vector<std::string> listed;
     hpi::HPIForEachFile(
         archive, [&listed](const std::string& member) { listed.push_back(member); });
-    // The members the save writes anew replace the first member of each of their names, the
-    // one a reader finds.
-    std::vector<std::string> written = { own.settings, own.map, CreditMember };
     MemberNames names;
     for (const std::string& member : written)
         names.add(member, true);
+    // The members the save writes anew replace the first member of each of their names, the
+    // one a reader finds.
     for (const std::string& member : listed) {
         const auto replaced = std::find_if(written.begin(), written.end(),
             [&](const std::string& name) { return text::equalsIgnoreCase(name, member); });
         if (replaced != written.end()) {
+            other.members.push_back({ *replaced, nullptr });
             written.erase(replaced);
             continue;
         }
@@ -209,12 +223,35 @@ OtherMembers otherMembers(
         }
         std::optional<std::vector<uint8_t>> bytes = hpi::HPIReadFile(archive, member);
         if (bytes)
-            other.members.emplace_back(
-                member, std::make_shared<const HeldBytes>(std::move(*bytes)));
+            other.members.push_back(
+                { member, std::make_shared<const HeldBytes>(std::move(*bytes)) });
         else
             other.unreadable.push_back(member);
     }
-    hpi::HPIClose(archive);
+}
+
+// What the archive at archivePath holds besides the map's own members, and which of these
+// changed since the map read or wrote them when source, the map, was read from it.
+OtherMembers otherMembers(
+    const MapMembers& own, const std::string& archivePath, const classTAMap* source)
+{
+    OtherMembers other;
+    std::vector<std::string> written = { own.settings, own.map, CreditMember };
+    // Taken before the archive is opened: one replaced in between is found changed when the
+    // save would replace it.
+    other.read = archivePath.empty() ? FileStamp {} : FileStamp::of(archivePath);
+    const int32_t archive = other.read.found ? hpi::HPIOpen(archivePath) : 0;
+    if (archive != 0) {
+        other.read = hpi::HPIArchiveStamp(archive);
+        if (source && other.read != source->Source.stamp)
+            other.changed = changedMembers(*source, own, archive);
+        placeMembers(other, archive, written);
+        hpi::HPIClose(archive);
+    } else {
+        other.archiveUnreadable = other.read.found;
+    }
+    for (std::string& member : written)
+        other.members.push_back({ std::move(member), nullptr });
     return other;
 }
 
@@ -265,7 +302,9 @@ bool confirmLosing(const OtherMembers& other, const std::string& archivePath)
                     : QStringLiteral("It also holds %1.").arg(what));
         question = sentences.join(QLatin1Char(' ')) + QStringLiteral(" Save anyway?");
     }
-    return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation, QStringLiteral("Save Map"))
+    // Each of these loses something for good: No is the answer Enter gives.
+    return ui::MsgBox(question, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2,
+               QStringLiteral("Save Map"))
         == ui::vbYes;
 }
 
@@ -302,22 +341,27 @@ AddedMembers addMembers(
     // made from the map's arrays while packing runs, never held whole.
     const auto mapFile = std::make_shared<DigestingBytes>(map.tntFileMember());
     std::string settings = map.OTAText();
-    addMember(pack, own.settings, settings.data(), settings.size());
-    if (hpi::HPIAddFileFromBytes(pack, own.map, mapFile) == 0)
-        throw std::runtime_error(own.map + " could not be added to the archive.");
-    if (!classTAMap::SaveCopyright(pack))
-        throw std::runtime_error(CreditMember + " could not be added to the archive.");
-    // Members that clash were left out before; one refused here is no matter of memory.
-    for (const auto& [member, bytes] : other.members) {
-        if (hpi::HPIAddFileFromBytes(pack, member, bytes) == 0)
-            throw WriteError(member + " could not be kept in the archive.");
+    for (const auto& [member, kept] : other.members) {
+        if (kept) {
+            // Members that clash were left out before; one refused here is no matter of memory.
+            if (hpi::HPIAddFileFromBytes(pack, member, kept) == 0)
+                throw WriteError(member + " could not be kept in the archive.");
+        } else if (member == own.settings) {
+            addMember(pack, own.settings, settings.data(), settings.size());
+        } else if (member == own.map) {
+            if (hpi::HPIAddFileFromBytes(pack, own.map, mapFile) == 0)
+                throw std::runtime_error(own.map + " could not be added to the archive.");
+        } else if (!classTAMap::SaveCopyright(pack)) {
+            throw std::runtime_error(CreditMember + " could not be added to the archive.");
+        }
     }
     return { mapFile, std::move(settings) };
 }
 
-// Writes the archive; returns the digests of the map's members as written.
+// Writes the archive, where it still is the one other was read from; returns the digests of the
+// map's members as written, and the new archive's stamp in replaced.
 WrittenDigests writeArchive(classTAMap& map, const std::string& target, const MapMembers& own,
-    const OtherMembers& other, int16_t CompressType)
+    const OtherMembers& other, int16_t CompressType, hpi::ReplacedFile& replaced)
 {
     const int32_t pack = hpi::HPICreate(target, PackProgressCallback);
     if (pack == 0)
@@ -333,8 +377,11 @@ WrittenDigests writeArchive(classTAMap& map, const std::string& target, const Ma
     progressWindow().Captions(QStringLiteral("Compressing map..."), QString());
     // Packed beside the old archive and renamed over it, so a failed save keeps it.
     hpi::PackError why;
-    if (hpi::HPIPackArchive(pack, CompressType, &why) != 0)
+    replaced = { other.read, {} };
+    if (hpi::HPIPackArchive(pack, CompressType, &why, &replaced) != 0)
         return { added.map->digest(), digestOf(added.settings) };
+    if (why.changedMeanwhile)
+        throw Overtaken(why.reason);
     if (why.outOfMemory || why.reason.empty())
         throw std::runtime_error("the archive " + target + " could not be written.");
     throw WriteError(why.reason + ".");
@@ -416,27 +463,34 @@ bool classTAMap::SaveMap(const std::string& Filename, int16_t CompressType)
         return false;
     const std::string target = MapFilename.empty() ? std::string() : archivePath(MapFilename);
     const MapMembers own = mapMembers(*this, target, archiveTitle(MapFilename));
-    OtherMembers other;
-    if (!target.empty()) {
-        ui::BusyPointer busy;
-        other = otherMembers(own, target, readFrom(*this, target) ? this : nullptr);
-    }
-    if (!confirmLosing(other, target))
-        return false;
-
     QString message;
-    {
+    // Another save (another editor's, of another map of the archive) that replaces the archive
+    // after this one read it makes this one read it again and write anew, so that neither
+    // undoes the other.
+    for (int attempt = 1; message.isEmpty(); ++attempt) {
+        OtherMembers other;
+        {
+            ui::BusyPointer busy;
+            other = otherMembers(own, target, readFrom(*this, target) ? this : nullptr);
+        }
+        if (!confirmLosing(other, target))
+            return false;
         ui::BusyPointer busy;
         ProgressSession progress(QStringLiteral("Initializing..."), QStringLiteral("Saving map"));
         ui::DoEvents();
         try {
-            const WrittenDigests written = writeArchive(*this, target, own, other, CompressType);
-            SourceArchive = target;
-            SourceMember = own.map;
-            SourceMapDigest = written.map;
-            SourceSettingsDigest = written.settings;
-            SourceWritten = FileStamp::of(target);
+            hpi::ReplacedFile replaced;
+            const WrittenDigests written
+                = writeArchive(*this, target, own, other, CompressType, replaced);
+            Source = { target, own.map, written.map, written.settings, replaced.written };
             return true;
+        } catch (const Overtaken&) {
+            if (attempt < SaveAttempts)
+                continue;
+            message = QStringLiteral("There was an error saving this map: other saves replaced "
+                                     "%1 each time before this one could. The map was not "
+                                     "saved; save it again.")
+                          .arg(QString::fromStdString(paths::nativeFileName(target)));
         } catch (const CreateError& error) {
             message = QStringLiteral("There was an error saving your map: ")
                 + QString::fromUtf8(error.what());

@@ -2,7 +2,7 @@
 #include "document/map_names.h"
 
 #include "document/classTAMap.h"
-#include "document/member_digest.h"
+#include "platform/file_stamp.h"
 #include "platform/hpi/hpiutil.h"
 #include "platform/text.h"
 
@@ -44,9 +44,9 @@ int32_t mapsIn(const std::string& path)
 
 QString mapOfArchive(const classTAMap& map)
 {
-    if (map.SourceMember.empty() || map.SourceArchive.empty() || mapsIn(map.SourceArchive) < 2)
+    if (map.Source.member.empty() || map.Source.archive.empty() || mapsIn(map.Source.archive) < 2)
         return QString();
-    std::string name = map.SourceMember.substr(map.SourceMember.rfind('\\') + 1);
+    std::string name = map.Source.member.substr(map.Source.member.rfind('\\') + 1);
     if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
         name.erase(dot);
     return text::fromCp1252(name);

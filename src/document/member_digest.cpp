@@ -3,9 +3,6 @@
 
 #include "platform/hpi/hpi_chunk.h"
 #include "platform/hpi/hpiutil.h"
-#include "platform/parallel.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -40,16 +37,16 @@ void DigestBuilder::take(uint64_t offset, const uint8_t* bytes, size_t count)
     size_t last = first;
     while (last < mBlocks.size() && uint64_t(last) * BlockSize + blockLength(last) <= end)
         ++last;
-    // A large read's blocks are hashed on several threads, as its chunks were decoded.
-    parallel::WorkerPool::shared().run(last - first, parallel::threadCount(), [&](size_t i) {
-        const size_t block = first + i;
+    // Hashed on the caller: the CRC-32 of a whole map member takes a few milliseconds, which
+    // sharing out among threads does not win back.
+    for (size_t block = first; block < last; ++block) {
         const uint64_t hash
             = hpi::crc32Of(bytes + (uint64_t(block) * BlockSize - offset), blockLength(block));
         const std::lock_guard<std::mutex> lock(mLock);
         mBlocks[block] = hash;
         mTaken[block] = 1;
         mParts.erase(block);
-    });
+    }
     const uint64_t tail = uint64_t(last) * BlockSize;
     if (tail < end)
         gather(tail, bytes + (tail - offset), size_t(end - tail));
@@ -153,15 +150,4 @@ MemberDigest DigestingBytes::digest() const
         mBytes->copy(offset, destination, count);
         return true;
     });
-}
-
-FileStamp FileStamp::of(const std::string& path)
-{
-    struct stat status;
-    if (::stat(path.c_str(), &status) != 0)
-        return {};
-    const auto nanoseconds
-        = [](const timespec& time) { return int64_t(time.tv_sec) * 1000000000 + time.tv_nsec; };
-    return { true, uint64_t(status.st_dev), uint64_t(status.st_ino), int64_t(status.st_size),
-        nanoseconds(status.st_mtim), nanoseconds(status.st_ctim) };
 }

@@ -1,5 +1,4 @@
-// Digests of archive members and stamps of archive files, to tell whether a member changed
-// since a map read or wrote it.
+// Digests of archive members, to tell whether a member changed since a map read or wrote it.
 #pragma once
 
 #include "platform/hpi/hpi_types.h"
@@ -84,20 +83,4 @@ public:
 private:
     std::shared_ptr<const hpi::MemberBytes> mBytes;
     mutable DigestBuilder mDigest;
-};
-
-// Which file stands at a path and when it was last changed. A file replaced by another, written
-// in place or touched gets another stamp; one that is not there gets none, which equals no
-// stamp.
-struct FileStamp
-{
-    bool found = false;
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    int64_t size = 0;
-    int64_t modified = 0;
-    int64_t changed = 0;
-
-    static FileStamp of(const std::string& path);
-    bool operator==(const FileStamp&) const = default;
 };

@@ -377,8 +377,8 @@ TEST_F(UfoArchive, SavingIntoTheArchiveTheMapCameFromWritesTheMemberItWasReadFro
     ASSERT_TRUE(SaveCurrentMap("", 2));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
     EXPECT_EQ(fixture::archiveMembers(path("Coast.ufo")),
-        (Members { "maps\\Beach.ota", "maps\\Beach.tnt", "Quorvane.txt", "readme.txt" }))
-        << "the settings member of another case is the map's own";
+        (Members { "maps\\Beach.tnt", "maps\\Beach.ota", "readme.txt", "Quorvane.txt" }))
+        << "the settings member of another case is the map's own, where it stood";
     EXPECT_TRUE(readMember(path("Coast.ufo"), "maps\\Beach.tnt") == current().tntFileBytes());
 
     // Saved as another archive, the map's members are named after it.
@@ -457,13 +457,18 @@ TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst
             { "maps\\Second.tnt", asText(second.bytes()) }, { "maps\\Second.ota", BeachOta },
             { "readme.txt", "two maps" } }));
     openMember("Twin.ufo", "maps\\Second.tnt");
+    // The map knows the archive as it read it, so its first save reads no member again to tell
+    // that nobody changed them.
+    EXPECT_EQ(current().Source.stamp, FileStamp::of(path("Twin.ufo")));
+    EXPECT_TRUE(current().Source.stamp.found);
 
     current().Heights[2] = 55;
     ASSERT_TRUE(SaveCurrentMap("", 2));
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    // Every member where it stood; the credit text the archive lacked comes last.
     EXPECT_EQ(fixture::archiveMembers(path("Twin.ufo")),
-        (Members { "maps\\Second.ota", "maps\\Second.tnt", "maps\\Twin.tnt", "maps\\Twin.ota",
-            "Quorvane.txt", "readme.txt" }));
+        (Members { "maps\\Twin.tnt", "maps\\Twin.ota", "maps\\Second.tnt", "maps\\Second.ota",
+            "readme.txt", "Quorvane.txt" }));
     EXPECT_TRUE(readMember(path("Twin.ufo"), "maps\\Second.tnt") == current().tntFileBytes());
     EXPECT_TRUE(readMember(path("Twin.ufo"), "maps\\Twin.tnt") == first.bytes());
     EXPECT_EQ(asText(readMember(path("Twin.ufo"), "maps\\Twin.ota")), firstOta);
@@ -473,6 +478,79 @@ TEST_F(UfoArchive, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMemberBesideTheFirst
     const std::vector<uint8_t> saved = readBytes(qpath("Twin.ufo"));
     ASSERT_TRUE(SaveCurrentMap("", 2));
     EXPECT_EQ(readBytes(qpath("Twin.ufo")), saved);
+}
+
+// Another editor's save of the archive lands while this save writes it, once or again and again:
+// this save reads the archive once more and writes anew, so that the other's work stays; it
+// asks when the other changed this map's own members, and says so when it never got its turn.
+TEST_F(UfoArchive, ASaveThatAnotherSaveOvertakesReadsTheArchiveAgainAndUndoesNothing)
+{
+    const std::string twinTnt = asText(TntFixture::make(4, 4, 1).bytes());
+    const std::string secondTnt = asText(TntFixture::make(6, 4, 2).bytes());
+    const auto settings = [](int gravity) {
+        return "[GlobalHeader]\r\n\t{\r\n\tgravity=" + std::to_string(gravity) + ";\r\n\t}\r\n";
+    };
+    // The archive as the other editor writes it: its map's settings, and perhaps this map's.
+    const auto writeTwin = [&](int twinGravity, int secondGravity) {
+        return fixture::writeGameArchive(path("Twin.ufo"),
+            { { "maps\\Twin.tnt", twinTnt }, { "maps\\Twin.ota", settings(twinGravity) },
+                { "maps\\Second.tnt", secondTnt }, { "maps\\Second.ota", settings(secondGravity) },
+                { "readme.txt", "two maps" } });
+    };
+    const QString stale = "The archive Twin.ufo holds changes to maps\\Second.ota made since this "
+                          "map was opened or last saved, by another open map or another program, "
+                          "which saving will replace. Save anyway?";
+    const QString neverItsTurn
+        = "There was an error saving this map: other saves replaced Twin.ufo each time before "
+          "this one could. The map was not saved; save it again.";
+    const struct
+    {
+        const char* name;
+        int overtakes;
+        bool ownSettings; // the other save changes this map's settings too
+        bool saved;
+        QStringList messages;
+    } rows[] = {
+        { "once", 1, false, true, {} },
+        { "three times", 3, false, true, {} },
+        { "with this map's settings, answered No", 1, true, false, { stale } },
+        { "at every try", 1000, false, false, { neverItsTurn } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitializeMaps();
+        ASSERT_TRUE(writeTwin(100, 100));
+        openMember("Twin.ufo", "maps\\Second.tnt");
+        current().Heights[2] = 55;
+        script.clear();
+        if (!row.messages.isEmpty())
+            script.answerMsgBox(ui::vbNo);
+        // The other save lands once the packing of each try has begun.
+        int landed = 0;
+        progress.statuses.clear();
+        progress.onUpdate = [&](int32_t, int32_t) {
+            if (landed < row.overtakes && landed < progress.statuses.count("Compressing map...")) {
+                ++landed;
+                EXPECT_TRUE(writeTwin(100 + landed, row.ownSettings ? 200 : 100));
+            }
+        };
+        const std::vector<uint8_t> second = current().tntFileBytes();
+        EXPECT_EQ(SaveCurrentMap("", 2), row.saved);
+        progress.onUpdate = nullptr;
+        EXPECT_EQ(script.messages(), row.messages);
+        EXPECT_GE(landed, std::min(row.overtakes, 4)) << "tried again each time";
+        EXPECT_EQ(asText(readMember(path("Twin.ufo"), "maps\\Twin.ota")), settings(100 + landed))
+            << "the other save's work is kept";
+        EXPECT_EQ(readMember(path("Twin.ufo"), "maps\\Second.tnt"),
+            row.saved ? second : std::vector<uint8_t>(secondTnt.begin(), secondTnt.end()));
+    }
+    // A save that never got its turn saves when it does, asking nothing.
+    script.clear();
+    const std::vector<uint8_t> before = readBytes(qpath("Twin.ufo"));
+    ASSERT_TRUE(SaveCurrentMap("", 2));
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join("|").toStdString();
+    EXPECT_NE(readBytes(qpath("Twin.ufo")), before);
+    EXPECT_TRUE(readMember(path("Twin.ufo"), "maps\\Second.tnt") == current().tntFileBytes());
 }
 
 TEST_F(UfoArchive, APlainSaveAsksBeforeReplacingAnArchiveTheMapWasNotReadFrom)
@@ -548,7 +626,7 @@ TEST_F(UfoArchive, MembersThatCannotBeReadAreNamedBeforeSavingRemovesThem)
     script.answerMsgBox(ui::vbYes);
     EXPECT_TRUE(SaveCurrentMap("", 2));
     EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")),
-        (Members { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" }));
+        (Members { "maps\\Pack.tnt", "maps\\Pack.ota", "Quorvane.txt" }));
 
     // A file of the name that is no archive at all.
     script.clear();
@@ -597,9 +675,10 @@ TEST_F(UfoArchive, MembersWithEmptyNamesAreKeptAndThoseThatClashAreNamed)
     script.answerMsgBox(ui::vbYes);
     ASSERT_TRUE(SaveCurrentMap("", 2));
     EXPECT_EQ(script.messages().size(), 1) << script.messages().join("|").toStdString();
-    Members expected = { "maps\\Pack.ota", "maps\\Pack.tnt", "Quorvane.txt" };
+    Members expected = { "maps\\Pack.tnt", "maps\\Pack.ota" };
     for (const fixture::ArchiveMember& member : kept)
         expected.push_back(member.first);
+    expected.push_back("Quorvane.txt");
     EXPECT_EQ(fixture::archiveMembers(path("Pack.ufo")), expected);
     for (const fixture::ArchiveMember& member : kept)
         EXPECT_EQ(asText(readMember(path("Pack.ufo"), member.first)), member.second)
@@ -652,6 +731,26 @@ TEST_F(UfoArchive, UnprivilegedSaveIntoAReadOnlyFolderKeepsTheOldArchive)
     EXPECT_EQ(
         QDir(qpath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "Coast.ufo" });
     EXPECT_EQ(readBytes(qpath("locked/Coast.ufo")), saved);
+}
+
+// An archive this user may replace but not read: the save asks once, and Yes replaces it.
+TEST_F(UfoArchive, UnprivilegedSaveOverAnArchiveThatCannotBeReadAsksOnceAndReplacesIt)
+{
+    openIsland();
+    ASSERT_TRUE(writeBytes(qpath("island.ufo"), { 'o', 'l', 'd' }));
+    QFile::setPermissions(qpath("island.ufo"), QFileDevice::WriteOwner);
+    if (::access(qpath("island.ufo").toLocal8Bit().constData(), R_OK) == 0)
+        GTEST_SKIP() << "this user can read files without the right to";
+
+    script.answerMsgBox(ui::vbYes);
+    script.answerMsgBox(ui::vbYes);
+    EXPECT_TRUE(SaveCurrentMap(path("island.ufo"), 2));
+    EXPECT_EQ(script.messages(),
+        QStringList { "The archive island.ufo cannot be read: saving will replace it and "
+                      "whatever it holds. Save anyway?" });
+    // The new archive has the mode of the one it replaced.
+    QFile::setPermissions(qpath("island.ufo"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(readMember(path("island.ufo"), "maps\\island.tnt") == current().tntFileBytes());
 }
 
 // The same failure for any user, root included: the archive's name is taken by a folder, so the

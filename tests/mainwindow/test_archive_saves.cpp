@@ -7,12 +7,17 @@
 #include "dialogs/FrmMapSettings.h"
 #include "dialogs/modal_dialog.h"
 #include "platform/hpi/hpiutil.h"
+#include "platform/ui/qt/qt_ui.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTabBar>
 #include <QTest>
+
+#include <iostream>
 
 namespace {
 
@@ -28,6 +33,36 @@ std::string text(const std::vector<uint8_t>& bytes)
 {
     return std::string(bytes.begin(), bytes.end());
 }
+
+// The real message boxes of the editor in place of the scripted user while it lives, each
+// answered with Enter, as a map maker in a hurry answers; what they asked and which button
+// Enter pressed.
+class AnsweredByEnter
+{
+public:
+    explicit AnsweredByEnter(QWidget* window)
+    {
+        mBoxes.setParentWindow(window);
+        mScripted = ui::setBackend(&mBoxes);
+        mAnswer.expect<QMessageBox>([this](QMessageBox& box) {
+            asked << box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+            pressed = box.clickedButton() ? box.standardButton(box.clickedButton())
+                                          : QMessageBox::NoButton;
+        });
+    }
+    ~AnsweredByEnter() { ui::setBackend(mScripted); }
+    AnsweredByEnter(const AnsweredByEnter&) = delete;
+    AnsweredByEnter& operator=(const AnsweredByEnter&) = delete;
+
+    QStringList asked;
+    QMessageBox::StandardButton pressed = QMessageBox::NoButton;
+
+private:
+    ui::QtBackend mBoxes;
+    ui::Backend* mScripted = nullptr;
+    ModalAnswer mAnswer;
+};
 
 class ArchiveSaves : public WindowWithMaps
 {
@@ -151,13 +186,29 @@ TEST_F(ArchiveSaves, TheSecondMapOfAnArchiveIsSavedUnderItsOwnMembersBesideTheFi
     run("mnuFileSave");
     EXPECT_TRUE(user.messages().isEmpty()) << user.messages().join("|").toStdString();
 
+    // Every member where it stood; the credit text the archive lacked comes last.
     EXPECT_EQ(members(path("Twin.ufo")),
-        (Members { "maps\\Second.ota", "maps\\Second.tnt", "maps\\Twin.tnt", "maps\\Twin.ota",
-            "Quorvane.txt", "Readme.txt", "features\\Rocks\\rock.tdf" }));
+        (Members { "maps\\Twin.tnt", "maps\\Twin.ota", "maps\\Second.tnt", "maps\\Second.ota",
+            "Readme.txt", "features\\Rocks\\rock.tdf", "Quorvane.txt" }));
     for (const auto& [name, bytes] : others)
         EXPECT_EQ(member(path("Twin.ufo"), name), bytes) << name;
     EXPECT_NE(
         member(path("Twin.ufo"), "maps\\Second.ota").find("\tgravity=90;\r\n"), std::string::npos);
+
+    // File > Open lists the maps as before the save, so Enter opens the first map as it did.
+    openThroughMenu(path("Twin.ufo"));
+    FrmHPIView& picker = FrmHPIView::instance();
+    ASSERT_TRUE(picker.isLoaded());
+    auto* list = picker.findChild<QListWidget*>("LstHPI");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "maps\\Twin.tnt");
+    EXPECT_EQ(list->item(1)->text(), "maps\\Second.tnt");
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_FALSE(picker.isLoaded());
+    ASSERT_EQ(CurrentMap, 1);
+    EXPECT_EQ(map(1).Width(), 6) << "the first map";
+    CloseMap(1);
 
     // Both maps open again from the archive, each as it was saved.
     openFromArchive(path("Twin.ufo"), "maps\\Second.tnt");
@@ -246,11 +297,12 @@ TEST_F(ArchiveSaves, MembersOfAnotherPackersArchiveAreKeptOrNamedWithTheReason)
     user.answerMsgBox(ui::vbYes);
     run("mnuFileSave");
     EXPECT_EQ(user.messages(), QStringList { question });
-    Members expected = { "maps\\Odd.ota", "maps\\Odd.tnt", "Quorvane.txt" };
+    Members expected = { "maps\\Odd.tnt", "maps\\Odd.ota" };
     for (const auto& [name, bytes] : kept) {
         expected.push_back(name);
         EXPECT_EQ(member(path("Odd.ufo"), name), bytes) << name;
     }
+    expected.push_back("Quorvane.txt");
     EXPECT_EQ(members(path("Odd.ufo")), expected);
 
     openThroughMenu(path("Odd.ufo"));
@@ -284,7 +336,7 @@ TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
     user.answerMsgBox(ui::vbNo);
     ASSERT_EQ(save(), QStringList { question });
     EXPECT_EQ(user.lastMessage()->title, "Save Map");
-    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation);
+    EXPECT_EQ(user.lastMessage()->style, ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2);
     EXPECT_EQ(readBytes(path("LExp.ufo")), second) << "No writes nothing";
     EXPECT_TRUE(InterfaceEnabled);
 
@@ -304,6 +356,148 @@ TEST_F(ArchiveSaves, AMapSavedOverByAnotherOpenMapAsksBeforeReplacingThatWork)
     setGravity("60");
     EXPECT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
     EXPECT_EQ(gravityOf(path("LExp.ufo"), "maps\\LExp.ota"), "60");
+}
+
+// Each question a save asks before it loses work (another map's changes to this map's members,
+// members the archive cannot keep) answered with Enter: No, and the archive stays as it was.
+TEST_F(ArchiveSaves, EnterOnAQuestionThatLosesWorkAnswersNoAndWritesNothing)
+{
+    const auto tnt = TntFixture::make(6, 4, 3).bytes();
+    const struct
+    {
+        const char* name;
+        std::function<void()> open;
+        const char* archive;
+        const char* question;
+    } rows[] = {
+        { "changes another map made",
+            [&] {
+                // The map file exported beside the archive, opened and saved over it with Yes.
+                saveAsLExpAndExport();
+                openThroughMenu(path("LExp.tnt"));
+                setGravity("90");
+                user.answerMsgBox(ui::vbYes);
+                ASSERT_EQ(save().size(), 1);
+                clickMapTab(0);
+            },
+            "LExp.ufo",
+            "The archive LExp.ufo holds changes to maps\\LExp.ota made since this map was opened "
+            "or last saved, by another open map or another program, which saving will replace. "
+            "Save anyway?" },
+        { "members the archive cannot keep",
+            [&] {
+                ASSERT_TRUE(fixture::writeGameArchiveKeepingCase(path("Odd.ufo").toStdString(),
+                    { { "maps\\Odd.tnt", text(tnt) }, { "Readme.txt", "the readme" },
+                        { "README.TXT", "its copy" } }));
+                openThroughMenu(path("Odd.ufo"));
+            },
+            "Odd.ufo",
+            "The archive Odd.ufo holds files whose names an archive cannot hold beside the "
+            "others, which saving will remove: README.TXT (the name of Readme.txt in other case, "
+            "which names in an archive do not tell apart). Save anyway?" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        InitializeMaps();
+        RefreshMapTabs();
+        row.open();
+        setGravity("70");
+        const std::vector<uint8_t> before = readBytes(path(row.archive));
+        ASSERT_FALSE(before.empty());
+        AnsweredByEnter enter(window.get());
+        window->action("mnuFileSave")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(enter.asked, QStringList { row.question }) << enter.asked.join("|").toStdString();
+        EXPECT_EQ(enter.pressed, QMessageBox::No);
+        EXPECT_EQ(readBytes(path(row.archive)), before) << "nothing written";
+    }
+}
+
+namespace {
+
+// The two editors of the test below: runs of this program that each run the test after it
+// alone, told their archive, map and number of saves.
+const char* const EditorTest = "ArchiveSaves.DISABLED_OneOfTwoEditorsSavingAtOnce";
+const char* const EditorArchive = "QUORVANE_TEST_EDITOR_ARCHIVE";
+const char* const EditorMap = "QUORVANE_TEST_EDITOR_MAP";
+const char* const EditorSaves = "QUORVANE_TEST_EDITOR_SAVES";
+
+} // namespace
+
+// One of the two editors below: started by that test, never in a run of its own (so it is
+// disabled). It opens its map through File > Open, says so and waits to be told to go; then it
+// saves the map again and again, each time with another gravity set in Map Settings, and
+// before each edit finds its last save still in the archive.
+TEST_F(ArchiveSaves, DISABLED_OneOfTwoEditorsSavingAtOnce)
+{
+    const QString archive = qEnvironmentVariable(EditorArchive);
+    const QString mapMember = qEnvironmentVariable(EditorMap);
+    const int saves = qEnvironmentVariableIntValue(EditorSaves);
+    ASSERT_FALSE(archive.isEmpty());
+    openFromArchive(archive, mapMember);
+    ASSERT_EQ(CurrentMap, 0);
+    const std::string settingsMember = mapMember.chopped(4).toStdString() + ".ota";
+    std::cout << "ready" << std::endl;
+    std::string go;
+    std::getline(std::cin, go);
+    for (int saved = 0; saved < saves; ++saved) {
+        if (saved > 0) {
+            ASSERT_EQ(gravityOf(archive, settingsMember), std::to_string(saved))
+                << "save " << saved << " was reported done and then undone by the other editor";
+        }
+        setGravity(QString::number(saved + 1));
+        ASSERT_TRUE(save().isEmpty()) << user.messages().join("|").toStdString();
+    }
+}
+
+// Two editors on one game folder, each with another map of one archive, saving at the same
+// moments again and again: every save each reports done stays in the archive, and both maps'
+// last saves are in it at the end.
+TEST_F(ArchiveSaves, TwoEditorsSavingMapsOfOneArchiveAtOnceKeepEachOthersSaves)
+{
+    // Maps large enough that their saves overlap.
+    const auto twin = TntFixture::make(64, 64, 120).bytes();
+    const auto second = TntFixture::make(48, 64, 100).bytes();
+    ASSERT_TRUE(fixture::writeGameArchive(path("Twin.ufo").toStdString(),
+        { { "maps\\Twin.tnt", text(twin) }, { "maps\\Twin.ota", otaWithGravity("Twin") },
+            { "maps\\Second.tnt", text(second) }, { "maps\\Second.ota", otaWithGravity("Second") },
+            { "Readme.txt", "two maps by one map maker" } }));
+    constexpr int Saves = 25;
+    const char* const maps[] = { "maps\\Twin.tnt", "maps\\Second.tnt" };
+    QProcess editors[2];
+    for (int i = 0; i < 2; ++i) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // The editor runs its one test whatever share of the tests this run was given.
+        for (const QString& name : environment.keys())
+            if (name.startsWith("GTEST_"))
+                environment.remove(name);
+        environment.insert(EditorArchive, path("Twin.ufo"));
+        environment.insert(EditorMap, maps[i]);
+        environment.insert(EditorSaves, QString::number(Saves));
+        editors[i].setProcessEnvironment(environment);
+        editors[i].setProcessChannelMode(QProcess::MergedChannels);
+        editors[i].start(QCoreApplication::applicationFilePath(),
+            { "--gtest_also_run_disabled_tests", QString("--gtest_filter=") + EditorTest });
+    }
+    QByteArray said[2];
+    for (int i = 0; i < 2; ++i) {
+        while (!said[i].contains("ready\n") && editors[i].waitForReadyRead(60000))
+            said[i] += editors[i].readAll();
+        ASSERT_TRUE(said[i].contains("ready\n")) << said[i].toStdString();
+    }
+    for (QProcess& editor : editors) {
+        editor.write("go\n");
+        ASSERT_TRUE(editor.waitForBytesWritten(10000));
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(editors[i].waitForFinished(120000));
+        said[i] += editors[i].readAll();
+        EXPECT_EQ(editors[i].exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editors[i].exitCode(), 0) << maps[i] << ":\n" << said[i].toStdString();
+    }
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Twin.ota"), std::to_string(Saves));
+    EXPECT_EQ(gravityOf(path("Twin.ufo"), "maps\\Second.ota"), std::to_string(Saves));
+    EXPECT_EQ(member(path("Twin.ufo"), "Readme.txt"), "two maps by one map maker");
 }
 
 TEST_F(ArchiveSaves, TwoMapsOfOneArchiveOpenTogetherSaveInTurnWithoutAQuestion)
@@ -340,7 +534,7 @@ TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
     const std::vector<fixture::ArchiveMember> archive = { { "maps\\Twin.tnt", text(tnt) },
         { "maps\\Twin.ota", otaWithGravity("Twin") }, { "Readme.txt", "from Windows" } };
     ASSERT_TRUE(fixture::writeGameArchive(path("Twin.UFO").toStdString(), archive));
-    const Members written = { "maps\\Twin.ota", "maps\\Twin.tnt", "Quorvane.txt", "Readme.txt" };
+    const Members written = { "maps\\Twin.tnt", "maps\\Twin.ota", "Readme.txt", "Quorvane.txt" };
 
     // Opened from it, the map's Save writes into it and asks nothing.
     openThroughMenu(path("Twin.UFO"));
@@ -379,6 +573,6 @@ TEST_F(ArchiveSaves, AnArchiveNamedInUpperCaseIsTheOneSavedAndNoTwinAppears)
         save(), QStringList { path("LExp.UFO") + " already exists.\nDo you want to replace it?" });
     EXPECT_EQ(archives(), (QStringList { "LExp.UFO", "Twin.UFO" }));
     EXPECT_EQ(members(path("LExp.UFO")),
-        (Members { "maps\\LExp.ota", "maps\\LExp.tnt", "Quorvane.txt", "Readme.txt" }));
+        (Members { "maps\\LExp.tnt", "maps\\LExp.ota", "Readme.txt", "Quorvane.txt" }));
     EXPECT_TRUE(save().isEmpty()) << "the archive is now the map's";
 }

@@ -33,6 +33,8 @@ public:
     int find(const std::string& path) const;
     uint8_t key() const { return mKey; }
     uint64_t size() const { return mSource->size(); }
+    // The archive's file as it was when it was opened.
+    FileStamp stamp() const { return mSource->stamp(); }
 
     // n bytes at absolute position off with the archive cipher undone; throws FormatError when
     // they lie outside the file.

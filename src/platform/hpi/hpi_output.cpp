@@ -4,6 +4,7 @@
 #include "platform/hpi/file_target.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,9 @@ constexpr uint64_t WritebackStep = uint64_t(4) << 20;
 // blocks when the last descriptor of it closes, which for a large file takes a while that the
 // save need not wait for. Smaller ones are let go at once.
 constexpr off_t LargeReplacedFile = off_t(8) << 20;
+
+// How long a checked commit waits for the lock on the file it replaces.
+constexpr auto ReplaceLockWait = std::chrono::seconds(5);
 
 // The file the rename is about to replace, held open so that the rename itself does not free it;
 // -1 when there is none.
@@ -215,26 +219,109 @@ void OutputFile::giveName()
     throw std::runtime_error("cannot write " + mTarget + ": no free temporary name");
 }
 
-void OutputFile::commit()
+namespace {
+
+// Takes the lock that checked commits of a file take on it, waiting for one that holds it; such
+// a commit holds it only while it checks and renames. False when some other program holds it
+// all the while.
+bool lockReplaced(int fd)
+{
+    const auto until = std::chrono::steady_clock::now() + ReplaceLockWait;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        // A file system without such locks leaves the check alone to do.
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+// The file at the target, opened and locked, is checked to be the one expected and replaced
+// before the lock goes: a commit that waited for the lock meanwhile finds the file it locked
+// no longer at the path. The lock is advisory and on the file only, so readers of the archive
+// never wait for it.
+void OutputFile::replaceChecked(const FileStamp& expected)
+{
+    const int replaced = ::open(mTarget.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (replaced < 0 && errno == ENOENT)
+        throw TargetChanged(mTarget + " was removed since it was read");
+    // A file this user may replace but not read is checked without the lock.
+    const auto closeReplaced = [replaced] {
+        if (replaced >= 0)
+            ::close(replaced);
+    };
+    if (replaced >= 0 && !lockReplaced(replaced)) {
+        closeReplaced();
+        throw std::runtime_error("cannot replace " + mTarget + ": another program holds it");
+    }
+    if ((replaced >= 0 && FileStamp::ofOpen(replaced) != expected)
+        || FileStamp::of(mTarget) != expected) {
+        closeReplaced();
+        throw TargetChanged(mTarget + " was written by another since it was read");
+    }
+    if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0) {
+        const std::runtime_error error = systemError("cannot replace " + mTarget);
+        closeReplaced();
+        throw error;
+    }
+    if (replaced < 0)
+        return;
+    ::flock(replaced, LOCK_UN);
+    if (expected.size >= LargeReplacedFile)
+        letGo(replaced);
+    else
+        ::close(replaced);
+}
+
+// Puts the file where none stood when its writer looked, unless one stands there now.
+void OutputFile::placeAnew()
+{
+    if (::renameat2(AT_FDCWD, mTempPath.c_str(), AT_FDCWD, mTarget.c_str(), RENAME_NOREPLACE) == 0)
+        return;
+    // A file system that cannot rename so refuses a second link where a file stands as well.
+    if (errno == EINVAL || errno == ENOSYS) {
+        if (::link(mTempPath.c_str(), mTarget.c_str()) == 0) {
+            ::unlink(mTempPath.c_str());
+            return;
+        }
+    }
+    if (errno == EEXIST)
+        throw TargetChanged(mTarget + " was written by another since it was looked for");
+    throw systemError("cannot replace " + mTarget);
+}
+
+FileStamp OutputFile::commit(const FileStamp* expected)
 {
     if (::fsync(mFd) != 0)
         throw systemError("cannot write " + mTarget);
     if (mTempPath.empty())
         giveName();
-    const int replaced = holdReplaced(mTarget);
     // Renamed while still open and locked, so no sweep can take it in between.
-    if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0) {
-        const std::runtime_error error = systemError("cannot replace " + mTarget);
-        if (replaced >= 0)
-            ::close(replaced);
-        throw error;
+    if (expected && expected->found) {
+        replaceChecked(*expected);
+    } else if (expected) {
+        placeAnew();
+    } else {
+        const int replaced = holdReplaced(mTarget);
+        if (::rename(mTempPath.c_str(), mTarget.c_str()) != 0) {
+            const std::runtime_error error = systemError("cannot replace " + mTarget);
+            if (replaced >= 0)
+                ::close(replaced);
+            throw error;
+        }
+        letGo(replaced);
     }
-    letGo(replaced);
     mCommitted = true;
+    const FileStamp written = FileStamp::ofOpen(mFd);
     const int fd = mFd;
     mFd = -1;
     if (::close(fd) != 0)
         throw systemError("cannot write " + mTarget);
+    return written;
 }
 
 } // namespace hpi

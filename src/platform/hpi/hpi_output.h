@@ -5,11 +5,21 @@
 // left.
 #pragma once
 
+#include "platform/file_stamp.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 namespace hpi {
+
+// The file a checked commit was to replace is no longer the one its writer read.
+class TargetChanged : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class OutputFile
 {
@@ -24,8 +34,12 @@ public:
 
     // Throws std::runtime_error on a device error.
     void writeAt(uint64_t pos, const uint8_t* data, size_t n);
-    // Flushes to disk and renames over the target; throws std::runtime_error.
-    void commit();
+    // Flushes to disk and renames over the target; throws std::runtime_error. With expected,
+    // the target is replaced only while it is still that file, or while no file stands there
+    // when expected found none; else TargetChanged is thrown and nothing is replaced. The
+    // check and the rename are one step for all checked commits of the target. Returns the
+    // stamp of the file put in place.
+    FileStamp commit(const FileStamp* expected = nullptr);
 
     // Whether the temporary file may be an unnamed one (tests turn it off to try the other way).
     static void setUnnamedTemporaryFiles(bool allowed);
@@ -33,6 +47,8 @@ public:
 private:
     void openNamed();
     void giveName();
+    void replaceChecked(const FileStamp& expected);
+    void placeAnew();
     void startWriteback(uint64_t end);
 
     std::string mTarget; // where the links lead

@@ -315,7 +315,7 @@ void writeDirectory(OutputFile& out, const Layout& layout,
 
 } // namespace
 
-bool HpiPack::pack(int32_t method, PackError& error)
+bool HpiPack::pack(int32_t method, PackError& error, ReplacedFile* replaced)
 {
     auto fail = [&error](std::string why) {
         error.reason = std::move(why);
@@ -355,8 +355,13 @@ bool HpiPack::pack(int32_t method, PackError& error)
         writeDirectory(out, layout, mMembers, uint32_t(directorySize), headerKey, uint8_t(method));
         const size_t trailerSize = sizeof HpiTrailer - 1;
         out.writeAt(data.end(), reinterpret_cast<const uint8_t*>(HpiTrailer), trailerSize);
-        out.commit();
+        const FileStamp written = out.commit(replaced ? &replaced->expected : nullptr);
+        if (replaced)
+            replaced->written = written;
         return true;
+    } catch (const TargetChanged& e) {
+        error.changedMeanwhile = true;
+        return fail(e.what());
     } catch (const std::bad_alloc&) {
         error.outOfMemory = true;
         return fail("there is not enough memory to pack the archive");

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hpi {
@@ -15,9 +14,10 @@ namespace {
 class FileSource : public ArchiveSource
 {
 public:
-    FileSource(int fd, uint64_t size)
+    FileSource(int fd, const FileStamp& stamp)
         : mFd(fd)
-        , mSize(size)
+        , mSize(uint64_t(stamp.size))
+        , mStamp(stamp)
     { }
     ~FileSource() override { ::close(mFd); }
     FileSource(const FileSource&) = delete;
@@ -43,9 +43,12 @@ public:
         return true;
     }
 
+    FileStamp stamp() const override { return mStamp; }
+
 private:
     int mFd;
     uint64_t mSize;
+    FileStamp mStamp;
 };
 
 class MemorySource : public ArchiveSource
@@ -77,13 +80,12 @@ std::unique_ptr<ArchiveSource> openFileSource(const std::string& path)
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
-    struct stat st
-    { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const FileStamp stamp = FileStamp::ofOpen(fd);
+    if (!stamp.found) {
         ::close(fd);
         return nullptr;
     }
-    return std::make_unique<FileSource>(fd, uint64_t(st.st_size));
+    return std::make_unique<FileSource>(fd, stamp);
 }
 
 std::unique_ptr<ArchiveSource> memorySource(std::vector<uint8_t> bytes)

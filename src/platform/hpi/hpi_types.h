@@ -1,6 +1,9 @@
 // The types the archive library's facade and its parts share: the packing progress callback,
-// the bytes of a member made while it is packed and what they hold, and why a pack failed.
+// the bytes of a member made while it is packed and what they hold, why a pack failed and the
+// file it replaces.
 #pragma once
+
+#include "platform/file_stamp.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +43,21 @@ public:
     }
 };
 
-// Why a pack was not written: what the system said (a full disk, a read-only file), or that
-// memory ran out.
+// Why a pack was not written: what the system said (a full disk, a read-only file), that
+// memory ran out, or that the file it was to replace had changed since its writer read it.
 struct PackError
 {
     std::string reason;
     bool outOfMemory = false;
+    bool changedMeanwhile = false;
+};
+
+// The file a pack replaces as its writer read it (none found when there was none), so that a
+// save does not replace what another wrote since; and the file the pack put there.
+struct ReplacedFile
+{
+    FileStamp expected;
+    FileStamp written;
 };
 
 } // namespace hpi

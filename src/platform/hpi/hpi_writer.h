@@ -29,8 +29,9 @@ public:
     void markBroken() { mBroken = true; }
 
     // Compresses and writes the archive beside its target, then renames it into place; false on
-    // any failure, which leaves an existing archive as it was, and error says why.
-    bool pack(int32_t method, PackError& error);
+    // any failure, which leaves an existing archive as it was, and error says why. With
+    // replaced, only while the target is still the file expected.
+    bool pack(int32_t method, PackError& error, ReplacedFile* replaced = nullptr);
 
     struct Node
     {

@@ -7,8 +7,6 @@
 #include "platform/hpi/hpi_writer.h"
 #include "platform/large_arrays.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <list>
 #include <map>
@@ -106,25 +104,25 @@ class ArchiveCache
 public:
     std::shared_ptr<const HpiArchive> get(const std::string& path)
     {
-        const std::optional<FileStamp> now = stampOf(path);
+        const FileStamp now = FileStamp::of(path);
         std::lock_guard lock(mMutex);
         for (auto it = mEntries.begin(); it != mEntries.end(); ++it) {
             if (it->path != path)
                 continue;
-            if (now && it->stamp == *now) {
+            if (now.found && it->stamp == now) {
                 mEntries.splice(mEntries.begin(), mEntries, it);
                 return mEntries.front().archive;
             }
             mEntries.erase(it);
             break;
         }
-        if (!now)
+        if (!now.found)
             return nullptr;
         auto source = openFileSource(path);
         if (!source)
             return nullptr;
         auto archive = std::make_shared<const HpiArchive>(std::move(source));
-        mEntries.push_front({ path, *now, archive });
+        mEntries.push_front({ path, now, archive });
         if (mEntries.size() > Capacity)
             mEntries.pop_back();
         return archive;
@@ -139,30 +137,12 @@ public:
 private:
     static constexpr size_t Capacity = 8;
 
-    struct FileStamp
-    {
-        dev_t device;
-        ino_t inode;
-        off_t size;
-        int64_t modifiedNs;
-        bool operator==(const FileStamp&) const = default;
-    };
     struct Entry
     {
         std::string path;
         FileStamp stamp;
         std::shared_ptr<const HpiArchive> archive;
     };
-
-    static std::optional<FileStamp> stampOf(const std::string& path)
-    {
-        struct stat st
-        { };
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-            return std::nullopt;
-        return FileStamp { st.st_dev, st.st_ino, st.st_size,
-            int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
-    }
 
     std::mutex mMutex;
     std::list<Entry> mEntries; // most recently used first
@@ -216,6 +196,12 @@ int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath)
     }
     memberPath = arch->files()[size_t(cursor)].path;
     return cursor + 1;
+}
+
+FileStamp HPIArchiveStamp(int32_t archive)
+{
+    auto arch = archives().get(archive);
+    return arch ? arch->stamp() : FileStamp {};
 }
 
 bool HPIForEachFile(int32_t archive, const std::function<void(const std::string&)>& visit)
@@ -355,7 +341,7 @@ int32_t HPIAddFileFromBytes(
 }
 
 // The pack is used up by this call, whatever its result.
-int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error)
+int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error, ReplacedFile* replaced)
 {
     auto p = packs().take(pack);
     PackError ignored;
@@ -364,7 +350,7 @@ int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error)
         why.reason = "no archive is being built";
         return 0;
     }
-    return p->pack(method, why) ? 1 : 0;
+    return p->pack(method, why, replaced) ? 1 : 0;
 }
 
 } // namespace hpi

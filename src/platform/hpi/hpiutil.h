@@ -18,6 +18,8 @@ namespace hpi {
 
 int32_t HPIOpen(const std::string& archivePath);
 void HPIClose(int32_t archive);
+// The archive's file as it was when HPIOpen opened it; none for no such archive.
+FileStamp HPIArchiveStamp(int32_t archive);
 // Lists files in stored order with their full "\"-joined paths. Start with cursor 0; returns the
 // next cursor, 0 when no entry is left.
 int32_t HPIGetFiles(int32_t archive, int32_t cursor, std::string& memberPath);
@@ -75,8 +77,11 @@ private:
     std::vector<uint8_t> mBytes;
 };
 
-// method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given.
-int32_t HPIPackArchive(int32_t pack, int32_t method, PackError* error = nullptr);
+// method 1: LZ77, 2: zlib. Returns 0 on failure, and then fills error when it is given. With
+// replaced, the archive is put in place only while the file it replaces is still the one
+// expected (see ReplacedFile); else nothing is replaced and error says changedMeanwhile.
+int32_t HPIPackArchive(
+    int32_t pack, int32_t method, PackError* error = nullptr, ReplacedFile* replaced = nullptr);
 
 // The game's folder, ending in "/", or "" when it cannot be found.
 std::string GetTADirectory();

@@ -3,6 +3,7 @@
 #include "platform/ui/settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_stamp.h"
 #include "platform/text.h"
 #include "platform/ui/settings_ini.h"
 #include "platform/ui/ui.h"
@@ -18,33 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
-
 namespace ui {
 
 namespace {
 
 // What the file on the disk is and how it looked, so that a change by someone else (another
 // run of the editor, a hand edit) since the store last read or wrote it shows.
-struct FileStamp
-{
-    bool exists = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modified = 0; // nanoseconds
-
-    bool operator==(const FileStamp&) const = default;
-};
-
 FileStamp stampOf(const QString& path)
 {
-    struct stat st
-    { };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return { true, st.st_dev, st.st_ino, st.st_size,
-        int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec };
+    return FileStamp::of(QFile::encodeName(path).toStdString());
 }
 
 // A change of this run not yet in the file: a key's new text, or the key removed.

@@ -1,6 +1,6 @@
 // Where a pack is written: beside the archive until complete, nothing left when a save is killed
 // midway, leftovers of killed saves swept by the next, read-only archives kept, links followed, a
-// large replaced archive let go.
+// large replaced archive let go, and an archive that changed since its writer read it kept.
 #include "platform/hpi/hpi_output.h"
 #include "platform/hpi/hpi_test_support.h"
 #include "platform/hpi/hpi_writer.h"
@@ -13,10 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -188,4 +193,96 @@ TEST_F(PackTarget, TemporaryNamesOfAnArchive)
     EXPECT_FALSE(hpi::isTemporaryNameOf(".Coast.ufo.aB3-Y9", "Coast.ufo"));
     EXPECT_FALSE(hpi::isTemporaryNameOf(".coast.ufo.aB3xY9", "Coast.ufo"));
     EXPECT_FALSE(hpi::isTemporaryNameOf("Coast.ufo.aB3xY9", "Coast.ufo"));
+}
+
+// A checked commit puts its file in place only where the file it replaces is still the one its
+// writer read, or none stands where none stood; else the other's file stays and nothing of this
+// one is left beside it.
+TEST_F(PackTarget, ACheckedCommitReplacesOnlyTheFileItsWriterRead)
+{
+    const std::vector<uint8_t> ours = { 9, 9, 9 }, theirs = { 7, 7, 7, 7 };
+    const struct
+    {
+        const char* name;
+        bool before; // a file stands at the target when the writer reads it
+        std::function<void(const std::string& target)> meanwhile;
+        bool placed;
+    } rows[] = {
+        { "unchanged", true, [](const std::string&) {}, true },
+        { "replaced by another save", true,
+            [&](const std::string& target) {
+                hpitest::writeBytes(target + ".other", theirs);
+                ::rename((target + ".other").c_str(), target.c_str());
+            },
+            false },
+        { "written in place, its size kept", true,
+            [](const std::string& target) {
+                const int fd = ::open(target.c_str(), O_WRONLY);
+                EXPECT_EQ(::pwrite(fd, "x", 1, 0), 1);
+                // A time of its own, so that a clock too coarse to tell cannot hide the change.
+                const timespec times[2] = { { 0, UTIME_OMIT }, { 1000000000, 0 } };
+                ::futimens(fd, times);
+                ::close(fd);
+            },
+            false },
+        { "removed", true, [](const std::string& target) { ::unlink(target.c_str()); }, false },
+        { "none, still none", false, [](const std::string&) {}, true },
+        { "none, then another's", false,
+            [&](const std::string& target) { hpitest::writeBytes(target, theirs); }, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        const std::string target = hpitest::pathIn(dir, "Coast.ufo");
+        if (row.before)
+            hpitest::writeBytes(target, { 1, 2, 3 });
+        const FileStamp read = FileStamp::of(target);
+        FileStamp there;
+        {
+            hpi::OutputFile out(target);
+            out.writeAt(0, ours.data(), ours.size());
+            row.meanwhile(target);
+            there = FileStamp::of(target);
+            const std::vector<uint8_t> left = there.found ? hpitest::readBytes(target) : ours;
+            if (row.placed) {
+                const FileStamp written = out.commit(&read);
+                EXPECT_EQ(written, FileStamp::of(target));
+                EXPECT_EQ(hpitest::readBytes(target), ours);
+            } else {
+                EXPECT_THROW(out.commit(&read), hpi::TargetChanged);
+                EXPECT_EQ(FileStamp::of(target), there);
+                EXPECT_EQ(there.found ? hpitest::readBytes(target) : ours, left);
+            }
+        }
+        EXPECT_EQ(entries(dir).size(), size_t(row.placed || there.found)) << "nothing beside";
+    }
+}
+
+// Another save that holds the archive while it checks and replaces it makes this one wait and
+// then find the archive replaced: the two checks never fall between each other's renames.
+TEST_F(PackTarget, ACheckedCommitWaitsForAnotherThatHoldsTheArchive)
+{
+    QTemporaryDir dir;
+    const std::string target = hpitest::pathIn(dir, "Coast.ufo");
+    hpitest::writeBytes(target, { 1, 2, 3 });
+    const FileStamp read = FileStamp::of(target);
+    hpi::OutputFile out(target);
+    out.writeAt(0, std::vector<uint8_t> { 9 }.data(), 1);
+
+    std::atomic<bool> held { false };
+    std::thread other([&] {
+        const int fd = ::open(target.c_str(), O_RDONLY);
+        ::flock(fd, LOCK_EX);
+        held = true;
+        // Long enough for the commit below to be waiting for the lock by the time it is let go.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        hpitest::writeBytes(target + ".new", { 7, 7 });
+        ::rename((target + ".new").c_str(), target.c_str());
+        ::close(fd);
+    });
+    while (!held)
+        std::this_thread::yield();
+    EXPECT_THROW(out.commit(&read), hpi::TargetChanged);
+    other.join();
+    EXPECT_EQ(hpitest::readBytes(target), (std::vector<uint8_t> { 7, 7 }));
 }
