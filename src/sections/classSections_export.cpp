@@ -228,9 +228,18 @@ std::optional<QString> classSections::exportWorld(
     progress.Show();
     progress.Captions(QStringLiteral("Writing file..."), QStringLiteral("Export Sections"));
     hpi::PackError why;
-    if (hpi::HPIPackArchive(pack, 2, &why) == 0)
+    // Put in place only while the file there is the one the kept members came from, or, where
+    // none was, while none is.
+    hpi::ReplacedFile replaced { into ? into->read : FileStamp {}, {} };
+    if (hpi::HPIPackArchive(pack, 2, &why, &replaced) == 0) {
+        if (why.changedMeanwhile)
+            return QStringLiteral("%1 was changed by another program while the world was "
+                                  "exported, and was left as that program wrote it. Export "
+                                  "the world again.")
+                .arg(Filename);
         return ui::WithReason(QStringLiteral("The archive %1 could not be written.").arg(Filename),
             QString::fromStdString(why.reason));
+    }
     world.ClearBuffer();
     return std::nullopt;
 }

@@ -81,8 +81,11 @@ void readKeptMembers(TilesetTarget& Target, const QString& Archive)
         }
         std::erase_if(*part, [](const TilesetTarget::Member& m) { return !m.bytes; });
     }
-    if (archive != 0)
+    if (archive != 0) {
+        Target.read = hpi::HPIArchiveStamp(archive);
         hpi::HPIClose(archive);
+    } else
+        Target.read = FileStamp::of(QFile::encodeName(Archive).toStdString());
 }
 
 bool mayExportInto(

@@ -2,6 +2,7 @@
 // world's own sections, which the export writes anew, and everything else, kept byte for byte.
 #pragma once
 
+#include "platform/file_stamp.h"
 #include "platform/hpi/hpiutil.h"
 
 #include <QString>
@@ -32,6 +33,9 @@ struct TilesetTarget
     std::vector<Member> after;
     // Other members whose bytes cannot be read: the export cannot keep them.
     std::vector<std::string> lost;
+    // The file as its members were read: the export replaces it only while it still stands so,
+    // so that a map another editor saved into it meanwhile is not undone.
+    FileStamp read;
 };
 
 // What the archive at Archive holds besides the sections Written (member paths of the world

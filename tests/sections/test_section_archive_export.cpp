@@ -388,3 +388,36 @@ TEST_F(SectionExportTest, SaveSectionWritesTheChosenSectionAsALooseFile)
     EXPECT_EQ(sctfixture::readI32(bytes, 20), b.height);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 28, bytes.begin() + 28 + 2048), b.tiles);
 }
+
+TEST_F(SectionExportTest, AnArchiveAnotherProgramWritesWhileTheWorldIsExportedIsLeftAsItWrote)
+{
+    const QString archive = QString::fromStdString(target);
+    ASSERT_TRUE(fixture::writeGameArchive(target, { { "maps\\Twin.ota", "first" } }));
+    // Another editor saves its map into the archive once this export is writing.
+    bool landed = false;
+    progress.onUpdate = [&](int32_t, int32_t) {
+        if (!landed && progress.statuses.contains("Writing file...")) {
+            landed = true;
+            EXPECT_TRUE(fixture::writeGameArchive(target, { { "maps\\Twin.ota", "second" } }));
+        }
+    };
+    const std::vector<uint8_t> before = fixture::readFile(archive);
+    user.answerMsgBox(ui::vbYes);
+    EXPECT_FALSE(exportTo(target));
+    ASSERT_TRUE(landed);
+    EXPECT_TRUE(lastText().startsWith(archive
+        + " was changed by another program while the "
+          "world was exported"))
+        << lastText().toStdString();
+    EXPECT_EQ(fixture::archiveMembers(target), std::vector<std::string> { "maps\\Twin.ota" });
+    EXPECT_NE(fixture::readFile(archive), before) << "the other program's archive stands";
+
+    // Exported again, the world joins what the other program wrote.
+    progress.onUpdate = nullptr;
+    user.clear();
+    user.answerMsgBox(ui::vbYes);
+    ASSERT_TRUE(exportTo(target));
+    const std::vector<std::string> members = fixture::archiveMembers(target);
+    EXPECT_EQ(members.size(), 4u);
+    EXPECT_EQ(members.front(), "maps\\Twin.ota");
+}
