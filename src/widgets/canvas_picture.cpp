@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cstdlib>
+
 CanvasPicture::CanvasPicture(QWidget* parent)
     : PictureBox(parent)
 {
@@ -36,6 +38,19 @@ void CanvasPicture::paintAgain(const QRegion& area)
     const QRegion stale = uncovered(*this, area);
     if (!stale.isEmpty())
         update(stale);
+}
+
+bool CanvasPicture::moveShown(const QRect& area, QPoint delta)
+{
+    // The bars lie along the right and bottom edges, so what they leave free is one rectangle.
+    const QRegion open = uncovered(*this, area);
+    if (delta.isNull() || open.rectCount() != 1 || !isVisible())
+        return false;
+    const QRect moved = open.boundingRect();
+    if (std::abs(delta.x()) >= moved.width() || std::abs(delta.y()) >= moved.height())
+        return false;
+    scroll(delta.x(), delta.y(), moved);
+    return true;
 }
 
 void CanvasPicture::Cls()

@@ -15,8 +15,11 @@ public:
     // Paints the area again, but not where the canvas's scroll bars and corner box cover it:
     // they keep their pixels unless they changed themselves.
     void paintAgain(const QRegion& area) override;
-    // Moves what the canvas shows of the area along with its picture, but not under the scroll
-    // bars and the corner box; the outlines over it stay where they are.
+    // Moves what the canvas shows of the area by delta, as its picture is about to move, but
+    // not under the scroll bars and the corner box. False when nothing was moved (the area is
+    // then to be painted whole). What comes into view, and the outlines that moved along, are
+    // painted as told after.
+    bool moveShown(const QRect& area, QPoint delta);
     // Shows no map: the background colour only.
     void Cls() override;
 
