@@ -16,6 +16,7 @@
 #include "support/gaf_fixture.h"
 #include "support/game_archive_fixture.h"
 #include "support/loaded_feature.h"
+#include "support/pixel_difference.h"
 #include "view/current_map_view.h"
 #include "widgets/controls.h"
 
@@ -25,7 +26,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
@@ -143,39 +143,11 @@ protected:
                 free -= control->geometry();
         return free;
     }
-    // Where within area the two pictures differ, as text (how many pixels, within which box,
-    // the first); empty when nowhere.
-    static std::string difference(const QImage& shown, const QImage& fresh, const QRegion& area)
-    {
-        if (shown.size() != fresh.size())
-            return "sizes differ";
-        int64_t count = 0;
-        QRect box;
-        for (const QRect& r : area) {
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
-                const auto* b = reinterpret_cast<const QRgb*>(fresh.constScanLine(y));
-                if (std::memcmp(a + r.left(), b + r.left(), size_t(r.width()) * 4) == 0)
-                    continue;
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    if ((a[x] ^ b[x]) & 0xFFFFFFu) {
-                        ++count;
-                        box |= QRect(x, y, 1, 1);
-                    }
-                }
-            }
-        }
-        if (count == 0)
-            return {};
-        return std::to_string(count) + " pixels within " + std::to_string(box.width()) + " x "
-            + std::to_string(box.height()) + " at " + std::to_string(box.x()) + ","
-            + std::to_string(box.y());
-    }
     // What the window system holds of the canvas against a fresh redraw, where the bars and
     // whatever else is given leave it free.
     std::string shownDiffers(const QRegion& hidden = QRegion()) const
     {
-        return difference(canvasOnScreen(), freshPicture(), uncovered() - hidden);
+        return pixelDifference(canvasOnScreen(), freshPicture(), uncovered() - hidden);
     }
 
     // One scroll of the storm.

@@ -2,6 +2,7 @@
 // display of their own): what the display shows after moves, pictures put past the backing
 // store, another window over the widget and taken away, and the widget moved in its window, is
 // what the widget paints.
+#include "support/pixel_difference.h"
 #include "support/program_test.h"
 #include "widgets/display_copy.h"
 
@@ -71,7 +72,7 @@ protected:
             QGuiApplication::sync();
     }
     // What the display shows of the widget, where the given part leaves it free, against what
-    // it paints: the differing pixels, as text; empty when none differ.
+    // it paints (pixelDifference).
     static std::string differs(const Pattern& pattern, const QRegion& hidden = QRegion())
     {
         const QWidget* window = pattern.window();
@@ -81,21 +82,8 @@ protected:
                   ->grabWindow(window->winId(), at.x(), at.y(), pattern.width(), pattern.height())
                   .toImage()
                   .convertToFormat(QImage::Format_RGB32);
-        const QImage painted = pattern.picture(pattern.rect());
-        int count = 0;
-        QRect box;
-        for (const QRect& r : QRegion(pattern.rect()) - hidden)
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    if ((shown.pixel(x, y) ^ painted.pixel(x, y)) & 0xFFFFFFu) {
-                        ++count;
-                        box |= QRect(x, y, 1, 1);
-                    }
-        if (count == 0)
-            return {};
-        return std::to_string(count) + " pixels within " + std::to_string(box.width()) + " x "
-            + std::to_string(box.height()) + " at " + std::to_string(box.x()) + ","
-            + std::to_string(box.y());
+        return pixelDifference(
+            shown, pattern.picture(pattern.rect()), QRegion(pattern.rect()) - hidden);
     }
 
     // The picture moved by delta, as a scroll moves it: the display moves what it shows, and
