@@ -164,6 +164,64 @@ void restoreMap()
     changes::recordWholeView();
 }
 
+// The display's own copy of the whole window onto itself, moved a tile down and up by turns,
+// until the display has done it: what a scroll costs the display at the least. Its time in
+// microseconds; 0 without a display.
+double copyOnDisplay()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!onDisplay() || !connection)
+        return 0.0;
+    const FrmQuorvane& w = *editor().window;
+    const auto window = xcb_window_t(w.winId());
+    static xcb_gcontext_t context = 0;
+    static xcb_window_t contextOf = 0;
+    if (contextOf != window) {
+        context = xcb_generate_id(connection);
+        // No reports of what could not be copied: the window is not painted again after it.
+        const uint32_t noExposures = 0;
+        xcb_create_gc(connection, context, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+        contextOf = window;
+    }
+    static int turn = 0;
+    const int16_t down = ++turn % 2 == 0 ? 32 : 0;
+    const int16_t up = int16_t(32 - down);
+    const auto start = std::chrono::steady_clock::now();
+    xcb_copy_area(connection, window, window, context, 0, up, 0, down, uint16_t(w.width()),
+        uint16_t(w.height() - 32));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// Times the display's copy of the window outside the benchmark's own time, after each step, so
+// that both are taken in the same run at the same load; the mean goes to the run's counters.
+class CopyBeside
+{
+public:
+    explicit CopyBeside(benchmark::State& state)
+        : mState(state)
+    { }
+    void time()
+    {
+        if (!onDisplay())
+            return;
+        mState.PauseTiming();
+        mTotal += copyOnDisplay();
+        mState.ResumeTiming();
+    }
+    ~CopyBeside()
+    {
+        if (onDisplay() && mState.iterations() > 0)
+            mState.counters["display_copy_us"] = mTotal / double(mState.iterations());
+    }
+
+private:
+    benchmark::State& mState;
+    double mTotal = 0;
+};
+
 // Puts the map back as it was opened, sizes the main window so that its canvas has that size,
 // and lets it settle; a window manager takes a while to grant the size.
 void sizeCanvas(CanvasSize size)
@@ -253,6 +311,7 @@ void scrollAndPaint(benchmark::State& state, CanvasSize size)
     int32_t step = 0;
     // The program's own part: until its paint is handed to the display, which then copies it.
     std::chrono::steady_clock::duration own {};
+    CopyBeside copy(state);
     for (auto _ : state) {
         const auto [dx, dy] = Steps[step++ % 4];
         x = map.ViewX + dx;
@@ -262,6 +321,7 @@ void scrollAndPaint(benchmark::State& state, CanvasSize size)
         paintOnly();
         own += std::chrono::steady_clock::now() - start;
         waitForDisplay();
+        copy.time();
     }
     countPaints(state, paints0, pixels0, bars0);
     state.counters["own_us"]
@@ -351,10 +411,18 @@ void wheelNotch(benchmark::State& state)
     e.map().ScrollMap(x, y);
     paintChanges();
     int32_t step = 0;
+    std::chrono::steady_clock::duration own {};
+    CopyBeside copy(state);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         e.window->Canvas_Wheel(QPoint(0, step++ % 2 == 0 ? -120 : 120), Qt::NoModifier);
-        paintChanges();
+        paintOnly();
+        own += std::chrono::steady_clock::now() - start;
+        waitForDisplay();
+        copy.time();
     }
+    state.counters["own_us"]
+        = std::chrono::duration<double, std::micro>(own).count() / double(state.iterations());
 }
 
 // Takes away, untimed, what a spray step placed and selected, and has the view show it gone:
@@ -501,14 +569,29 @@ int main(int argc, char** argv)
             size.width, size.height, qPrintable(timed(name)),
             qPrintable(timed(name + "OneThread")));
     }
+    // The whole path over the display's copy of the whole window onto itself, timed after each
+    // step.
+    const auto overCopy = [&](const std::string& name, bool goal) {
+        const double copy = reporter.counter(name, "display_copy_us");
+        const double medianCopy = reporter.medianCounter(name, "display_copy_us");
+        if (copy <= 0 || medianCopy <= 0)
+            return QString("no display to copy on");
+        return QString::asprintf("%5.2f (median %5.2f; the copy %.0f us, median %.0f us)%s",
+            reporter.time(name) / copy, reporter.medianTime(name) / medianCopy, copy, medianCopy,
+            goal ? " (goal 1.5)" : "");
+    };
     for (const CanvasSize& size : Sizes) {
         const std::string name = std::string("ScrollAndPaint") + size.name;
         const bool goal = size.width == Uhd.width;
         std::printf("a scroll by one tile, %d x %d, / one frame at 60 Hz: the program's own time "
-                    "= %s%s, the whole path = %s%s; one thread %s, %s\n",
+                    "= %s%s, the whole path = %s; one thread %s, %s\n",
             size.width, size.height, qPrintable(own(name)), goal ? " (goal 0.25)" : "",
-            qPrintable(timed(name)), goal ? " (goal 0.6)" : "", qPrintable(own(name + "OneThread")),
+            qPrintable(timed(name)), qPrintable(own(name + "OneThread")),
             qPrintable(timed(name + "OneThread")));
+        std::printf(
+            "  the whole path / the display's copy of the whole window onto itself = %s; one "
+            "thread %s\n",
+            qPrintable(overCopy(name, goal)), qPrintable(overCopy(name + "OneThread", false)));
     }
     const auto medianRatio = [&](const std::string& name, const std::string& base) {
         const double b = reporter.medianTime(base);
@@ -520,6 +603,15 @@ int main(int argc, char** argv)
         medianRatio("EditAndPaintFullHd", "DrawAndPaintFullHd"),
         reporter.ratio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"),
         medianRatio("EditAndPaintFullHdOneThread", "DrawAndPaintFullHdOneThread"));
+    std::printf("a wheel notch over the 3840 x 2160 canvas / one frame at 60 Hz: the program's own "
+                "time = %s (goal 0.25), the whole path = %s; one thread %s, %s\n",
+        qPrintable(own("WheelNotchUhd")), qPrintable(timed("WheelNotchUhd")),
+        qPrintable(own("WheelNotchUhdOneThread")), qPrintable(timed("WheelNotchUhdOneThread")));
+    std::printf(
+        "  the whole path / the display's copy of the whole window onto itself = %s; one thread "
+        "%s\n",
+        qPrintable(overCopy("WheelNotchUhd", true)),
+        qPrintable(overCopy("WheelNotchUhdOneThread", false)));
     for (const char* name : { "WheelNotchUhd", "HeightBrushStepUhd", "SprayStepUhd" })
         std::printf("%s / one frame at 60 Hz = %s; one thread %s\n", name, qPrintable(timed(name)),
             qPrintable(timed(std::string(name) + "OneThread")));

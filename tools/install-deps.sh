@@ -5,7 +5,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev zlib1g-dev libdeflate-dev
           libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          x11-utils imagemagick libxtst6 python3 clang clang-format-14 libclang-rt-14-dev lld openbox libxcb1-dev "$@")
+          x11-utils imagemagick libxtst6 python3 clang clang-format-14 libclang-rt-14-dev lld openbox libxcb1-dev
+          libxcb-shm0-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

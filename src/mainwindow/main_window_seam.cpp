@@ -11,6 +11,7 @@
 #include "sections/classSections.h"
 #include "sections/section_globals.h"
 #include "view/current_map_view.h"
+#include "widgets/canvas_picture.h"
 #include "widgets/controls.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,11 @@ void MainWindowSeam::pictureChanged(ui::Surface surface, const QRegion& changed)
         mWindow.MiniMapWindow->PicMiniMap->pictureChanged(changed);
     else if (PictureBox* box = controls(surface).picture)
         box->pictureChanged(changed);
+}
+
+bool MainWindowSeam::canvasScrolled(const QRect& area, QPoint delta)
+{
+    return static_cast<CanvasPicture*>(mWindow.Canvas)->moveShown(area, delta);
 }
 
 void MainWindowSeam::viewChanged()

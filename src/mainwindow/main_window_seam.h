@@ -25,6 +25,7 @@ public:
     bool interfaceEnabled() const override;
     QImage* picture(ui::Surface surface) override;
     void pictureChanged(ui::Surface surface, const QRegion& changed) override;
+    bool canvasScrolled(const QRect& area, QPoint delta) override;
     void viewChanged() override;
     void canvasScrollBarsChanged() override;
     void setMinimapViewFrame(const QRect& frame, bool visible) override;

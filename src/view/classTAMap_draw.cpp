@@ -2,6 +2,7 @@
 // sea-level strip, and the lookups from map pixels to tiles and cells.
 #include "document/classTAMap.h"
 
+#include "canvas/canvas_shapes.h"
 #include "canvas/canvas_state.h"
 #include "canvas/fast_wins.h"
 #include "canvas/map_geometry.h"
@@ -231,10 +232,14 @@ void classTAMap::redrawView(bool everything, const QRect& changedCells)
             && MapCanvas.ShownSurface == canvas->hBitmap && std::abs(delta.x()) < view.width()
             && std::abs(delta.y()) < view.height() && (delta.isNull() || !gridFollowsView);
         QRegion composed(view);
+        bool shownMoved = false;
         if (kept) {
             // Moved along with the view, what stays in view needs no drawing: only what comes
             // into view, the edges it moved across and what the cells changed.
             const CellReach reach = cellReach(*this);
+            // What the canvas shows moves along too, where the window can move it; before the
+            // surface moves, as the window paints what it has still to paint from it first.
+            shownMoved = !delta.isNull() && ui::window().canvasScrolled(view, delta);
             canvas->Scroll(view, delta);
             // What comes into view lies within the edges composed anew.
             const bool shortContour = ShowContour && !ShowHeight && OverlayArea.Usable
@@ -253,19 +258,26 @@ void classTAMap::redrawView(bool everything, const QRect& changedCells)
         }
         if (kept && CheckKeptViews)
             checkKeptView(*canvas, view);
-        if (ShowStartingPositions || ToolType == Tool::Special)
+        // A moved view changes nothing the minimap shows but its frame, which the move placed.
+        const bool movedOnly = kept && !delta.isNull() && changedCells.isEmpty();
+        if ((ShowStartingPositions || ToolType == Tool::Special) && !movedOnly)
             MiniMapRefresh();
         MapCanvas.ShownMap = this;
         MapCanvas.ShownOrigin = origin;
         MapCanvas.Shown = view;
         MapCanvas.ShownSurface = canvas->hBitmap;
         MapCanvas.Bounds = bounds;
-        // A moved view shows every pixel elsewhere and is painted whole: on X that costs the
-        // display less than moving what its window shows. The edges are drawn over the map as
-        // it is painted: where they were and are now are painted again unless they lie alike.
+        // The edges and the outlines are drawn over the map as it is painted. Where what the
+        // canvas showed moved along, they moved with it: where they went and where they are
+        // now are painted again. A view moved otherwise is painted whole; one that stayed has
+        // the edges painted again where they were and are now, unless they lie alike.
         QRegion changed = composed;
         const QRegion edgesBefore = edgePixels(before, view), edgesNow = edgePixels(bounds, view);
-        if (!delta.isNull())
+        if (shownMoved) {
+            const QRegion outlines = CanvasOutlines();
+            changed += ((outlines + edgesBefore).translated(delta) + outlines + edgesNow)
+                           .intersected(view);
+        } else if (!delta.isNull())
             changed = QRegion(view);
         else if (edgesBefore != edgesNow)
             changed += edgesBefore + edgesNow;

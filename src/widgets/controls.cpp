@@ -2,10 +2,12 @@
 #include "widgets/controls.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -171,7 +173,19 @@ void LineControl::paintEvent(QPaintEvent*)
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent)
-{ }
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool ScrollBar::event(QEvent* event)
+{
+    const bool handled = QScrollBar::event(event);
+    // The bar paints every pixel, on the window's colour, so what lies under it is never painted
+    // for it; a style's polish may have said otherwise.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    return handled;
+}
 
 bool ScrollBar::setValueChecked(int value)
 {
@@ -189,6 +203,64 @@ void ScrollBar::stepBy(int64_t steps)
 }
 
 void ScrollBar::turnWheel(int angleDelta) { stepBy(-mWheel.take(angleDelta)); }
+
+void ScrollBar::paintEvent(QPaintEvent* event)
+{
+    // While a part is held down only Qt's own painting knows which one, and shows it pressed.
+    if (isSliderDown() || repeatAction() != SliderNoAction)
+        return QScrollBar::paintEvent(event);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    option.subControls = QStyle::SC_All;
+    if (underMouse())
+        option.activeSubControls = style()->hitTestComplexControl(
+            QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), palette().window());
+    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    mThumb = thumb();
+    mAtEnds = atEnds();
+}
+
+QRect ScrollBar::thumb() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+void ScrollBar::sliderChange(SliderChange change)
+{
+    const QPoint steps(singleStep(), pageStep());
+    if (change == SliderStepsChange && steps == mSteps)
+        return;
+    mSteps = steps;
+    // A bar that shows itself only while it moves paints itself whole.
+    if (change != SliderValueChange
+        || style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+        return QScrollBar::sliderChange(change);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    // A style may draw a thumb's frame a pixel or two beyond its place.
+    constexpr int Frame = 2;
+    QRegion changed = QRegion(mThumb.adjusted(-Frame, -Frame, Frame, Frame))
+        + thumb().adjusted(-Frame, -Frame, Frame, Frame);
+    // The arrows show whether the bar can move further.
+    if (atEnds() != mAtEnds) {
+        for (const QStyle::SubControl arrow :
+            { QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine })
+            changed += style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, this);
+    }
+    mThumb = thumb();
+    mAtEnds = atEnds();
+    update(changed);
+}
+
+std::pair<bool, bool> ScrollBar::atEnds() const
+{
+    return { value() == minimum(), value() == maximum() };
+}
 
 int64_t WheelSteps::take(int angleDelta)
 {

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <utility>
 
 class QLineEdit;
 class QPainter;
@@ -118,8 +119,28 @@ public:
     // minimum, by the desktop's lines per notch.
     void turnWheel(int angleDelta);
 
+protected:
+    // Paints what Qt's bar paints, on the window's colour, clipped to what is to be painted: the
+    // style then fills only that, not the whole bar, which along a wide canvas costs as much as
+    // the picture's new strip. What lies under the bar is never painted for it.
+    void paintEvent(QPaintEvent* event) override;
+    // A new value paints the thumb where it was and is, and the arrows when the bar reaches or
+    // leaves an end, not the whole bar; steps set again as they were paint nothing.
+    void sliderChange(SliderChange change) override;
+    // The style's own setting whether the bar paints every pixel gives way to the bar's.
+    bool event(QEvent* event) override;
+
 private:
+    QRect thumb() const;
+    // Whether the bar stands at its minimum and at its maximum.
+    std::pair<bool, bool> atEnds() const;
+
     WheelSteps mWheel;
+    // The thumb as last painted or asked to be painted, and the steps it was painted with.
+    QRect mThumb;
+    QPoint mSteps;
+    // Where it stood as to its ends when last painted or asked to be.
+    std::pair<bool, bool> mAtEnds;
 };
 
 // A slider with the three events the editor's handlers use: Scroll while its thumb is dragged

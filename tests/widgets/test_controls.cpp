@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -103,6 +105,60 @@ TEST_F(ScrollBarControl, AWheelScrollsByTheDesktopsLinesPerNotchAndAddsUpSmallTu
     EXPECT_EQ(steps.take(-Notch / 2), -1); // half a notch of three lines: one step and a half
     EXPECT_EQ(steps.take(-Notch / 2), -2);
     QApplication::setWheelScrollLines(desktopLines);
+}
+
+TEST_F(ScrollBarControl, AMovedBarShowsWhatQtsOwnBarShowsThoughItPaintsOnlyWhatChanged)
+{
+    // The bar and Qt's own side by side in one window; what reaches the window's backing store
+    // of each is compared.
+    QWidget window;
+    window.resize(700, 300);
+    ScrollBar bar(Qt::Horizontal, &window), across(Qt::Vertical, &window);
+    QScrollBar plain(Qt::Horizontal, &window), plainAcross(Qt::Vertical, &window);
+    bar.setGeometry(10, 10, 600, 18);
+    plain.setGeometry(10, 40, 600, 18);
+    across.setGeometry(630, 10, 18, 250);
+    plainAcross.setGeometry(660, 10, 18, 250);
+    window.show();
+    QApplication::processEvents();
+    const auto shown = [&window](const QWidget& w) {
+        return window.screen()
+            ->grabWindow(window.winId(), w.x(), w.y(), w.width(), w.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const struct
+    {
+        const char* name;
+        int minimum, maximum, page, value;
+        bool enabled;
+    } steps[] = {
+        { "at the start", 0, 100, 10, 0, true },
+        { "a step on", 0, 100, 10, 1, true },
+        { "another step on", 0, 100, 10, 2, true },
+        { "a step back", 0, 100, 10, 1, true },
+        { "far on", 0, 100, 10, 60, true },
+        { "at the end", 0, 100, 10, 100, true },
+        { "back by a step", 0, 100, 10, 99, true },
+        { "a larger page", 0, 100, 40, 99, true },
+        { "a shorter range", 0, 30, 40, 30, true },
+        { "back to the start", 0, 30, 40, 0, true },
+        { "nothing to scroll", 0, 0, 40, 0, true },
+        { "disabled", 0, 50, 10, 20, false },
+        { "enabled again", 0, 50, 10, 25, true },
+    };
+    for (const auto& step : steps) {
+        for (QScrollBar* b : { static_cast<QScrollBar*>(&bar), &plain,
+                 static_cast<QScrollBar*>(&across), &plainAcross }) {
+            b->setRange(step.minimum, step.maximum);
+            b->setPageStep(step.page);
+            b->setValue(step.value);
+            b->setEnabled(step.enabled);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(shown(bar), shown(plain)) << step.name;
+        EXPECT_EQ(shown(across), shown(plainAcross)) << step.name;
+    }
 }
 
 TEST_F(PictureBoxMemory, ADrawingIsKeptWhereItFitsAndNewRoomTakesTheBackColour)

@@ -77,6 +77,15 @@ public:
     virtual void pictureChanged(
         [[maybe_unused]] Surface surface, [[maybe_unused]] const QRegion& changed)
     { }
+    // The canvas's picture is about to move by delta within area (a scroll): what the window
+    // shows of it moves along, on the display itself where it can, and what comes into view or
+    // differs is told with pictureChanged after. False when nothing was moved: the whole area
+    // is then told as changed. What the window had still to paint is painted first, from the
+    // picture as it stands before the move.
+    virtual bool canvasScrolled([[maybe_unused]] const QRect& area, [[maybe_unused]] QPoint delta)
+    {
+        return false;
+    }
 
     // --- The map view ---
     // Something of what the map view shows was recorded as changed (canvas/view_changes.h):
