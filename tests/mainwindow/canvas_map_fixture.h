@@ -4,6 +4,9 @@
 
 #include "main_window_fixture.h"
 
+#include "canvas/canvas_shapes.h"
+#include "canvas/canvas_state.h"
+#include "canvas/fast_wins.h"
 #include "document/classTAMap.h"
 #include "document/document_globals.h"
 #include "mainwindow/FrmQuorvane.h"
@@ -57,6 +60,27 @@ protected:
         ASSERT_EQ(CurrentMap, 0);
     }
     classTAMap& map() const { return *Maps[0]; }
+
+    // The view drawn from scratch as the canvas shows it: composed anew through the palette,
+    // the playable area's edges over it, and, WithOutlines, the tool cursor, the selection
+    // frames and the band over those. The canvas surface is left as it was.
+    static constexpr bool WithOutlines = true;
+    QImage freshPicture(bool outlines = false) const
+    {
+        const std::vector<uint8_t> kept(FastWins[0].bits().begin(), FastWins[0].bits().end());
+        map().compose();
+        QImage fresh(window->Canvas->size(), QImage::Format_RGB32);
+        fresh.fill(Qt::black);
+        FastWins[0].Show(fresh, 0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight, 0, 0);
+        map().DrawBounds(fresh);
+        std::copy(kept.begin(), kept.end(), FastWins[0].bits().begin());
+        if (outlines) {
+            for (const CanvasShape* shape :
+                { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber })
+                shape->xorInto(fresh, QPoint(0, 0));
+        }
+        return fresh;
+    }
 
     // An event straight to the canvas, at a position that may fall between pixels.
     void send(QEvent::Type type, QPointF pos, Qt::MouseButton button, Qt::MouseButtons held)

@@ -113,20 +113,6 @@ protected:
     // What the canvas paints of its map, outlines aside.
     QImage picture() const { return canvasPicture(); }
 
-    // The picture the canvas shows when drawn from scratch: the whole view composed anew
-    // through the palette, the playable-area edges over it. The canvas surface is left as it
-    // was.
-    QImage freshPicture() const
-    {
-        const std::vector<uint8_t> kept(FastWins[0].bits().begin(), FastWins[0].bits().end());
-        map().compose();
-        QImage fresh(window->Canvas->size(), QImage::Format_RGB32);
-        fresh.fill(Qt::black);
-        FastWins[0].Show(fresh, 0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight, 0, 0);
-        map().DrawBounds(fresh);
-        std::copy(kept.begin(), kept.end(), FastWins[0].bits().begin());
-        return fresh;
-    }
     // What the canvas shows of its picture: the outlines over it.
     QImage shownPicture() const
     {

@@ -31,27 +31,6 @@ protected:
     }
     std::string readOut() const { return window->StatusPanels[2]->text().toStdString(); }
     uint8_t& height(int32_t col, int32_t row) { return map().Heights[size_t(row * 32 + col)]; }
-    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonPress, at, button, button);
-    }
-    void moveTo(QPoint at, Qt::MouseButtons held = Qt::NoButton)
-    {
-        send(QEvent::MouseMove, at, Qt::NoButton, held);
-    }
-    void release(QPoint at, Qt::MouseButton button = Qt::LeftButton)
-    {
-        send(QEvent::MouseButtonRelease, at, button, Qt::NoButton);
-    }
-    // The canvas after an act shows what a forced full redraw shows, pixel for pixel.
-    void expectCanvasAsRedrawn()
-    {
-        // The view is drawn once the events of the act have been handled.
-        QApplication::processEvents();
-        const QImage shown = canvasPicture();
-        DrawCurrentMap();
-        EXPECT_TRUE(canvasPicture() == shown) << "the canvas differs from a full redraw";
-    }
     // The pointer comes to rest on the canvas at `at`, as the window system tells it. It comes
     // from a pixel away: a move to where the last window's test left it would be dropped.
     void restPointer(QPoint at)
@@ -70,17 +49,17 @@ TEST_F(CanvasReadOut, AClickOfTheHeightToolShowsTheHeightItLeftWithoutAMove)
 {
     height(2, 2) = 140;
     tool("Height");
-    moveTo(QPoint(40, 40));
+    moveTo(QPoint(40, 40), Qt::NoButton);
     ASSERT_EQ(readOut(), "x: 2, y: 2, h: 140 ");
-    press(QPoint(40, 40));
+    act([&] { press(QPoint(40, 40)); }, "a press");
     EXPECT_EQ(height(2, 2), 144);
     EXPECT_EQ(readOut(), "x: 2, y: 2, h: 144 ") << "shown at the press";
-    release(QPoint(40, 40));
+    act([&] { release(QPoint(40, 40)); }, "a release");
     EXPECT_EQ(readOut(), "x: 2, y: 2, h: 144 ");
 
     // A stroke shows each cell as it leaves it.
     height(3, 2) = 10;
-    moveTo(QPoint(50, 40), Qt::LeftButton);
+    act([&] { moveTo(QPoint(50, 40)); }, "a stroke");
     EXPECT_EQ(readOut(), "x: 3, y: 2, h: 14 ");
     release(QPoint(50, 40));
 }
@@ -90,9 +69,7 @@ TEST_F(CanvasReadOut, AfterARubberBandTheReadOutShowsTheCellUnderThePointerNotZe
     height(7, 7) = 90;
     toolbarButton("region");
     ASSERT_EQ(Mode, CursorMode::Selection);
-    press(QPoint(40, 40));
-    moveTo(QPoint(116, 116), Qt::LeftButton);
-    release(QPoint(116, 116));
+    drag({ QPoint(40, 40), QPoint(116, 116) });
     ASSERT_TRUE(map().OverlayArea.Usable) << "the rectangle was lifted";
     // The cell lies in the floating block, which holds its height now.
     EXPECT_EQ(readOut(), "x: 7, y: 7, h: 90 ");
@@ -123,20 +100,16 @@ TEST_F(CanvasReadOut, ACommandGivenByItsKeyLeavesTheReadOutOfTheCellUnderThePoin
     ASSERT_EQ(window->StatusPanels[4]->text(), "pine ");
 
     // Del clears the selected tree under the pointer: its name goes from the read-out.
-    QTest::keyClick(window.get(), Qt::Key_Delete);
-    QApplication::processEvents();
+    key(Qt::Key_Delete);
     ASSERT_EQ(map().FeatureMap[size_t(cell)], classTAMap::NoFeature);
     EXPECT_TRUE(window->StatusPanels[4]->isHidden());
-    expectCanvasAsRedrawn();
 }
 
 TEST_F(CanvasReadOut, TheRegionsSetHeightShowsTheHeightItSetUnderThePointer)
 {
     tool("Height");
     toolbarButton("region");
-    press(QPoint(40, 40));
-    moveTo(QPoint(116, 116), Qt::LeftButton);
-    release(QPoint(116, 116));
+    drag({ QPoint(40, 40), QPoint(116, 116) });
     ASSERT_TRUE(SelectionRubberband.Usable);
     restPointer(QPoint(88, 72));
     ASSERT_EQ(readOut(), "x: 5, y: 4, h: 0 ");

@@ -116,22 +116,6 @@ protected:
             QGuiApplication::sync();
     }
 
-    // The view drawn from scratch as the canvas shows it: composed anew, through the palette,
-    // the playable area's edges and the outlines over it. The canvas surface is left as it was.
-    QImage freshPicture() const
-    {
-        const std::vector<uint8_t> kept(FastWins[0].bits().begin(), FastWins[0].bits().end());
-        map().compose();
-        QImage fresh(window->Canvas->size(), QImage::Format_RGB32);
-        fresh.fill(Qt::black);
-        FastWins[0].Show(fresh, 0, 0, MapCanvas.ScaleWidth, MapCanvas.ScaleHeight, 0, 0);
-        map().DrawBounds(fresh);
-        std::copy(kept.begin(), kept.end(), FastWins[0].bits().begin());
-        for (const CanvasShape* shape :
-            { &MapCanvas.Selected, &MapCanvas.CanvasCursor, &MapCanvas.Rubber })
-            shape->xorInto(fresh, QPoint(0, 0));
-        return fresh;
-    }
     // The part of the canvas its scroll bars and corner box leave free.
     QRegion uncovered() const
     {
@@ -147,7 +131,7 @@ protected:
     // whatever else is given leave it free.
     std::string shownDiffers(const QRegion& hidden = QRegion()) const
     {
-        return pixelDifference(canvasOnScreen(), freshPicture(), uncovered() - hidden);
+        return pixelDifference(canvasOnScreen(), freshPicture(WithOutlines), uncovered() - hidden);
     }
 
     // One scroll of the storm.
